@@ -1,0 +1,242 @@
+// Minimal logger: writes lines directly, with rotation by size and day.
+#include "app/FileLogger.h"
+
+#include "app/UserPaths.h"
+
+#include <QDateTime>
+#include <QDir>
+#include <QMutex>
+
+#include <atomic>
+#include <cstdio>
+#include <sys/stat.h>
+
+namespace {
+QMutex& registryMutex()
+{
+    static QMutex m;
+    return m;
+}
+
+std::string dayFolder()
+{
+    const QDate d = QDate::currentDate();
+    char buf[32];
+    std::snprintf(buf, sizeof buf, "%04d/%02d/%02d/", d.year(), d.month(), d.day());
+    return buf;
+}
+} // namespace
+
+FileLogger::FileLogger() { m_lock.create(); }
+
+FileLogger::~FileLogger() { close(); }
+
+void FileLogger::init(const QByteArray& rootFolder, const QByteArray& name, int threshold, bool queued,
+                      int64_t maxSize)
+{
+    m_rootFolder = rootFolder.toStdString();
+    if (m_rootFolder.empty() || (m_rootFolder.back() != '/' && m_rootFolder.back() != '\\'))
+        m_rootFolder += '/';
+    m_name = name.toStdString();
+    m_threshold = threshold;
+    m_queued = queued;
+    m_maxSize = maxSize;
+    m_wake.create(&m_lock);
+    m_lock.lock();
+    openDayFolder();
+    rotate();
+    m_lock.unlock();
+    m_initialised = true;
+}
+
+void FileLogger::close()
+{
+    m_wake.signal();
+    m_wake.close();
+    m_lock.lock();
+    if (m_file) {
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+    m_queue.clear();
+    m_lock.unlock();
+}
+
+void FileLogger::openDayFolder()
+{
+    if (m_file) {
+        std::fflush(m_file);
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+    m_currentFolder = m_rootFolder + dayFolder();
+}
+
+void FileLogger::rotate()
+{
+    const std::string oldPath = m_currentFolder + m_name + ".log";
+    if (m_file) {
+        std::fflush(m_file);
+        std::fclose(m_file);
+        m_file = nullptr;
+    }
+    const QDateTime now = QDateTime::currentDateTime();
+    char stamp[64];
+    std::snprintf(stamp, sizeof stamp, "_%04d-%02d-%02d-%02d-%02d-%02d.log", now.date().year(), now.date().month(),
+                  now.date().day(), now.time().hour(), now.time().minute(), now.time().second());
+    std::rename(oldPath.c_str(), (oldPath + stamp).c_str());
+    openDayFolder();
+    QDir().mkpath(QString::fromLocal8Bit(m_currentFolder.c_str()));
+    m_file = std::fopen((m_currentFolder + m_name + ".log").c_str(), "w");
+}
+
+void FileLogger::writeLine(const std::string& line)
+{
+    if (!m_file)
+        return;
+    std::fwrite(line.data(), 1, line.size(), m_file);
+    std::fflush(m_file);
+    struct stat st {};
+    const bool big = ::fstat(fileno(m_file), &st) == 0 && st.st_size > m_maxSize;
+    if (big || m_currentFolder.find(dayFolder()) == std::string::npos)
+        rotate();
+}
+
+void FileLogger::print(int level, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    vprint(level, format, args);
+    va_end(args);
+}
+
+void FileLogger::vprint(int level, const char* format, va_list args)
+{
+    if (!m_initialised) {
+        std::fputs("Log not init!", stdout);
+        return;
+    }
+    if (!isLevelEnabled(level))
+        return;
+    const QDateTime now = QDateTime::currentDateTime();
+    char head[64];
+    std::snprintf(head, sizeof head, "[%04d-%02d-%02d %02d:%02d:%02d:%03d]", now.date().year(), now.date().month(),
+                  now.date().day(), now.time().hour(), now.time().minute(), now.time().second(),
+                  now.time().msec());
+    char body[4096];
+    std::vsnprintf(body, sizeof body, format, args);
+    std::string line = std::string(head) + body + "\n";
+    m_lock.lock();
+    if (m_queued) {
+        m_queue.push_back(line);
+        const bool wake = m_queue.size() > 9;
+        m_lock.unlock();
+        if (wake)
+            m_wake.signal();
+        return;
+    }
+    writeLine(line);
+    m_lock.unlock();
+}
+
+void FileLogger::setThreshold(int threshold) { m_threshold = threshold; }
+
+bool FileLogger::isLevelEnabled(int level) const { return level > 0 && level <= m_threshold; }
+
+void FileLogger::writerLoop()
+{
+    m_writerRunning = true;
+    while (m_writerRunning) {
+        m_wake.waitFor(2);
+        for (;;) {
+            m_lock.lock();
+            if (m_queue.empty()) {
+                m_lock.unlock();
+                break;
+            }
+            std::string line = std::move(m_queue.front());
+            m_queue.pop_front();
+            writeLine(line);
+            m_lock.unlock();
+        }
+    }
+}
+
+void FileLogger::stopWriter()
+{
+    m_writerRunning = false;
+    m_wake.signal();
+}
+
+QByteArray FileLogger::currentFilePath() const
+{
+    return QByteArray::fromStdString(m_currentFolder + m_name + ".log");
+}
+
+LoggerRegistry* LoggerRegistry::instance()
+{
+    static std::atomic<LoggerRegistry*> inst{nullptr};
+    if (LoggerRegistry* r = inst.load(std::memory_order_acquire))
+        return r;
+    QMutexLocker l(&registryMutex());
+    if (!inst.load())
+        inst.store(new LoggerRegistry, std::memory_order_release);
+    return inst.load();
+}
+
+FileLogger* LoggerRegistry::inert()
+{
+    if (!m_inert)
+        m_inert = new FileLogger;
+    return m_inert;
+}
+
+FileLogger* LoggerRegistry::getLogger(const QString& name, const QString& folder, int threshold, bool queued)
+{
+    QMutexLocker l(&registryMutex());
+    if (m_shutdown)
+        return inert();
+    QString root = folder.isEmpty() ? logDir() : folder;
+    if (root.isEmpty())
+        return inert();
+    const QString n = name.isEmpty() ? QString::fromLatin1(LogName::Default) : name;
+    const QString key = folder + n;
+    auto it = m_loggers.find(key);
+    if (it != m_loggers.end())
+        return it->second;
+    auto* logger = new FileLogger;
+    logger->init(root.toLocal8Bit(), n.toLocal8Bit(), threshold, queued, 10485760);
+    m_loggers.emplace(key, logger);
+    return logger;
+}
+
+void LoggerRegistry::closeAll()
+{
+    QMutexLocker l(&registryMutex());
+    for (auto& kv : m_loggers) {
+        kv.second->stopWriter();
+        delete kv.second;
+    }
+    m_loggers.clear();
+}
+
+void LoggerRegistry::shutdown()
+{
+    closeAll();
+    QMutexLocker l(&registryMutex());
+    m_shutdown = true;
+}
+
+FileLogger* qvLog(const char* name)
+{
+    return LoggerRegistry::instance()->getLogger(QString::fromLatin1(name), QString(), 5, false);
+}
+
+QString maskSecret(const QString& text, const QString& secret)
+{
+    if (secret.isEmpty())
+        return text;
+    QString out = text;
+    out.replace(secret, QStringLiteral("***"));
+    return out;
+}

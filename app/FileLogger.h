@@ -1,0 +1,93 @@
+#pragma once
+// Named file loggers: one text file per (root folder, name) in a folder of the day, rotated at
+// 10 MiB or at a change of day. Get one from the registry and print:
+//   LoggerRegistry::instance()->getLogger("infoLog", QString(), 5, false)->print(3, "[Action] %s", ...);
+// Never pass a password or the session token to print: mask it first (maskSecret).
+
+#include <QByteArray>
+#include <QString>
+
+#include <cstdarg>
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <string>
+
+#include "app/Win32Event.h"
+#include "app/Win32Mutex.h"
+
+// Logger names used across the client.
+namespace LogName {
+inline constexpr const char* Info = "infoLog";
+inline constexpr const char* Sql = "sqlLog";
+inline constexpr const char* Udp = "udpLog";
+inline constexpr const char* Msg = "msgLog";
+inline constexpr const char* HardDiskStat = "MacHardDiskStat";
+inline constexpr const char* LoginInfo = "actLoginInfo";
+inline constexpr const char* Default = "qvlogger";
+} // namespace LogName
+
+class FileLogger {
+public:
+    FileLogger();
+    ~FileLogger();
+
+    void init(const QByteArray& rootFolder, const QByteArray& name, int threshold, bool queued, int64_t maxSize);
+    void close();
+
+    void print(int level, const char* format, ...) __attribute__((format(printf, 3, 4)));
+    void vprint(int level, const char* format, va_list args);
+
+    void setThreshold(int threshold);
+    bool isLevelEnabled(int level) const;
+    bool isInitialised() const { return m_initialised; }
+
+    // Body of a writer thread for a queued logger.
+    void writerLoop();
+    void stopWriter();
+
+    // The file being written, for tests and diagnostics.
+    QByteArray currentFilePath() const;
+
+private:
+    void openDayFolder();
+    void rotate();
+    void writeLine(const std::string& line);
+
+    std::string m_name;
+    std::string m_currentFolder;
+    std::string m_rootFolder;
+    int m_threshold = 5;
+    bool m_queued = false;
+    int64_t m_maxSize = 10485760;
+    FILE* m_file = nullptr;
+    Win32Mutex m_lock;
+    Win32Event m_wake;
+    std::deque<std::string> m_queue;
+    volatile bool m_writerRunning = false;
+    bool m_initialised = false;
+};
+
+class LoggerRegistry {
+public:
+    static LoggerRegistry* instance();
+
+    // Never null: the inert logger when no folder is known or after shutdown.
+    FileLogger* getLogger(const QString& name, const QString& folder, int threshold = 5, bool queued = false);
+    void closeAll();
+    void shutdown();
+
+private:
+    LoggerRegistry() = default;
+    FileLogger* inert();
+
+    std::map<QString, FileLogger*> m_loggers;
+    FileLogger* m_inert = nullptr;
+    bool m_shutdown = false;
+};
+
+// The registry's usual call: logger `name` in the signed-in user's log folder.
+FileLogger* qvLog(const char* name = LogName::Info);
+
+// Replaces a secret in text (token, password) with "***" before it is logged.
+QString maskSecret(const QString& text, const QString& secret);

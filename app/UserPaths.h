@@ -1,0 +1,37 @@
+#pragma once
+// The per-user folder tree under the documents folder and the per-user settings file.
+// Every builder creates its folder (with missing parents) when asked. Ids that name folders come
+// from the server, so an id that could leave its parent folder ("..", a separator) is refused:
+// the builders then return the empty text and create nothing.
+
+#include <QString>
+
+// True when the text can be used as one folder name inside a parent folder.
+bool isSafeFolderName(const QString& name);
+
+QString appDataRoot();
+QString usersDir();
+QString currentUserDir();
+QString userDbDir();
+QString userImageDir();
+QString userHeadIcoDir();
+QString userWordIcoDir();
+QString defaultFileRecvDir();
+QString fileRecvDir();
+QString taskFileDir();
+QString taskFileDirFor(const QString& taskId);
+QString userTempDir();
+QString soundDir();
+QString logDir();
+QString logBeforeLoginDir();
+QString userDirFor(const QString& userId);
+QString headIcoHistoryDir();
+QString jsonCacheDir();
+
+// Kind 1: the settings file "<user id>.ini"; any other kind "<user id>.qv".
+QString userFilePath(int kind = 1);
+
+QString getSaveAsPath();
+void setSaveAsPath(const QString& filePath);
+QString getOpenFilePath();
+void setOpenFilePath(const QString& filePath);

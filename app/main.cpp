@@ -1,0 +1,33 @@
+#include "app/AppEntry.h"
+#include "app/SessionValues.h"
+#include "mainwindow/MainWindow.h"
+
+#include <QApplication>
+#include <QTranslator>
+
+#include <memory>
+
+// Start-up: scheme switch, application, style sheet, translators, the hidden main window
+// (which decides what is shown first), then the event loop until something quits.
+int main(int argc, char** argv)
+{
+    setUseHttpsScheme(schemeFromArguments(argc, argv, useHttpsScheme()));
+    QApplication app(argc, argv);
+    app.setStyleSheet(QStringLiteral("QWidget { font-family: Microsoft YaHei; }"));
+    auto qtTr = std::make_unique<QTranslator>();
+    if (qtTr->load(QStringLiteral(":/ZWTranslation/qt_zh_CN.qm")))
+        app.installTranslator(qtTr.get());
+    auto widgetsTr = std::make_unique<QTranslator>();
+    if (widgetsTr->load(QStringLiteral(":/ZWTranslation/widgets.qm")))
+        app.installTranslator(widgetsTr.get());
+    app.setQuitOnLastWindowClosed(false);
+    int rc = 0;
+    {
+        MainWindow w;
+        w.setStyleSheet(QStringLiteral("QFrame{border: none;}"));
+        rc = app.exec();
+    }
+    widgetsTr.reset();
+    qtTr.reset();
+    return rc;
+}

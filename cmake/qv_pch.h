@@ -1,0 +1,8 @@
+// Qt headers only: project headers change too often to precompile.
+#pragma once
+#ifdef __cplusplus
+#include <QtCore>
+#include <QtGui>
+#include <QtWidgets>
+#include <QtNetwork>
+#endif

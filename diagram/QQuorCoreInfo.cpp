@@ -1,0 +1,3 @@
+#include "diagram/QQuorCoreInfo.h"
+
+const char* qquorcoreVersion() { return "1.0.0"; }

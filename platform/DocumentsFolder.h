@@ -1,0 +1,5 @@
+#pragma once
+#include <QString>
+
+// The user's documents folder, without a trailing separator.
+QString platformDocumentsFolder();
