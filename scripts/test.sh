@@ -8,7 +8,16 @@ jobs=$(nproc)
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 gen=(); command -v ninja >/dev/null && gen=(-G Ninja)
-cmake -S . -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_BUILD_FUZZERS=ON >/dev/null
+# The fuzz targets are built with clang and libFuzzer in a build of their own; the normal
+# build's tests then run them for a bounded number of inputs.
+fuzzdir=""
+if command -v clang++ >/dev/null; then
+  CC=clang CXX=clang++ cmake -S . -B "$build-fuzz" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+    -DQV_FUZZ_BUILD=ON >/dev/null
+  cmake --build "$build-fuzz" -j "$jobs" --target qv_fuzzers
+  fuzzdir="$PWD/$build-fuzz/fuzz"
+fi
+cmake -S . -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ_BIN_DIR="$fuzzdir" >/dev/null
 cmake --build "$build" -j "$jobs"
 cd "$build"
 ctest --output-on-failure -j "$jobs" --timeout 300
