@@ -1,0 +1,108 @@
+#include "app/SessionValues.h"
+#include "app/UserPaths.h"
+#include "platform/DocumentsFolder.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+#include <QTest>
+
+class tst_UserPaths : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void treeUnderDocuments();
+    void logDirBeforeLoginCreatesNothing();
+    void unsafeIdsStayInside_data();
+    void unsafeIdsStayInside();
+    void taskFolderChainInOneCall();
+    void settingsFileKinds();
+    void saveAndOpenFolders();
+};
+
+void tst_UserPaths::init()
+{
+    setApiUserId(QString());
+    setUserId(QString());
+}
+
+void tst_UserPaths::treeUnderDocuments()
+{
+    setApiUserId("u-1");
+    setUserId("u-1");
+    const QString root = platformDocumentsFolder() + "/Quorvane/Users/";
+    QCOMPARE(usersDir(), root);
+    QCOMPARE(currentUserDir(), root + "u-1/");
+    QCOMPARE(userDbDir(), root + "u-1/db/");
+    QCOMPARE(defaultFileRecvDir(), root + "u-1/FileRecv");
+    QCOMPARE(logDir(), root + "u-1/log/");
+    QCOMPARE(logBeforeLoginDir(), root + "LogBeforeLogin/");
+    QVERIFY(QFileInfo(userDbDir()).isDir());
+    QVERIFY(QFileInfo(soundDir()).isDir());
+}
+
+void tst_UserPaths::logDirBeforeLoginCreatesNothing()
+{
+    const QString root = platformDocumentsFolder() + "/Quorvane/Users/";
+    QDir(root).removeRecursively();
+    QCOMPARE(logDir(), QString());
+    QVERIFY(!QFileInfo::exists(root));
+    QCOMPARE(userDirFor(QString()), QString());
+    QVERIFY(!QFileInfo::exists(root));
+}
+
+void tst_UserPaths::unsafeIdsStayInside_data()
+{
+    QTest::addColumn<QString>("id");
+    QTest::newRow("dot dot") << "..";
+    QTest::newRow("dot") << ".";
+    QTest::newRow("slash") << "../../etc";
+    QTest::newRow("backslash") << "a\\b";
+    QTest::newRow("nested") << "a/b";
+}
+
+void tst_UserPaths::unsafeIdsStayInside()
+{
+    QFETCH(QString, id);
+    QVERIFY(!isSafeFolderName(id));
+    QCOMPARE(userDirFor(id), QString());
+    setApiUserId("u-1");
+    QCOMPARE(taskFileDirFor(id), QString());
+    setApiUserId(id);
+    QCOMPARE(currentUserDir(), QString());
+    QCOMPARE(logDir(), QString());
+    QCOMPARE(userDbDir(), QString());
+}
+
+void tst_UserPaths::taskFolderChainInOneCall()
+{
+    setApiUserId("u-2");
+    const QString root = platformDocumentsFolder() + "/Quorvane/Users/u-2/";
+    QDir(root).removeRecursively();
+    QCOMPARE(taskFileDirFor("t-9"), root + "TaskFile/t-9/");
+    QVERIFY(QFileInfo(root + "TaskFile/t-9").isDir());
+}
+
+void tst_UserPaths::settingsFileKinds()
+{
+    setApiUserId("u-3");
+    setUserId("u-3");
+    QCOMPARE(userFilePath(1), currentUserDir() + "u-3.ini");
+    QCOMPARE(userFilePath(2), currentUserDir() + "u-3.qv");
+}
+
+void tst_UserPaths::saveAndOpenFolders()
+{
+    setApiUserId("u-4");
+    setUserId("u-4");
+    QCOMPARE(getSaveAsPath(), currentUserDir());
+    QCOMPARE(getOpenFilePath(), platformDocumentsFolder());
+    setSaveAsPath("C:/data/report.xlsx");
+    QCOMPARE(getSaveAsPath(), QString("C:/data/"));
+    setOpenFilePath("/home/x/pic.png");
+    setOpenFilePath("bare-name.txt");
+    QCOMPARE(getOpenFilePath(), QString("/home/x/"));
+}
+
+QTEST_GUILESS_MAIN(tst_UserPaths)
+#include "tst_UserPaths.moc"
