@@ -1,0 +1,23 @@
+#pragma once
+// Replies of the message API: the {"success": bool, "result": text or payload} envelope and
+// the synced private and group messages. Stateless; any thread.
+
+#include <QJsonObject>
+#include <QString>
+
+#include "api/ImRecords.h"
+
+class JsonImResult {
+public:
+    JsonImResult() = default;
+    // False for an empty object (msg untouched); true with msg "success" when "success" is true.
+    bool parseSuccess(const QJsonObject& reply, const QString& failText, QString& msg) const;
+};
+
+class JsonImMessage {
+public:
+    JsonImMessage() = default;
+    // Every field is written when the object has keys, so earlier content does not survive.
+    bool parsePrivateMessage(const QJsonObject& obj, ActRecordInfo& record) const;
+    bool parseGroupMessage(const QJsonObject& obj, ActRecordInfo& record) const;
+};

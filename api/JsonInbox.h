@@ -1,0 +1,14 @@
+#pragma once
+// Parser of one synced mail. Mails of another user are not converted.
+
+#include <QJsonObject>
+
+#include "api/MailRecords.h"
+
+class JsonInbox {
+public:
+    JsonInbox() = default;
+    ~JsonInbox() = default;
+    // False, record untouched, for an empty object or a "user_id" other than the signed-in user.
+    bool parseMail(const QJsonObject& obj, InboxMailInfo& mail) const;
+};

@@ -1,0 +1,38 @@
+#pragma once
+// Value conversions of the reply parsers. Servers send loosely typed JSON; each reading gives a
+// fixed default for a value of the wrong type instead of guessing.
+
+#include <QDateTime>
+#include <QJsonObject>
+#include <QJsonValue>
+#include <QString>
+
+namespace JsonValue {
+
+// A JSON string, else "".
+QString text(const QJsonValue& v);
+// An integral JSON number inside the int range, else 0.
+int wholeNumber(const QJsonValue& v);
+// Only a non-zero integral number counts: the literal true reads false.
+bool flag(const QJsonValue& v);
+// A JSON number truncated toward zero (saturated to the 64-bit range), else 0.
+qint64 longNumber(const QJsonValue& v);
+// A JSON number truncated toward zero to int (saturated), else 0.
+int truncatedNumber(const QJsonValue& v);
+// A JSON string holding a decimal int, else 0.
+int counterText(const QJsonValue& v);
+// A JSON string holding a decimal 64-bit integer, else 0.
+qint64 longFromText(const QJsonValue& v);
+// Only the literals true and false.
+bool boolean(const QJsonValue& v);
+// Milliseconds since 1970 UTC as local time; anything not a number reads as 0.
+QDateTime instant(const QJsonValue& v);
+// Like instant, but JSON null leaves the field unchanged.
+void date(const QJsonValue& v, QDateTime& field);
+// Like date, but 0 also leaves the field unchanged.
+void endDate(const QJsonValue& v, QDateTime& field);
+
+// The top-level object of reply bytes; empty for anything that is not one JSON object.
+QJsonObject replyObject(const QByteArray& bytes);
+
+} // namespace JsonValue

@@ -1,0 +1,389 @@
+#include "tests/support/http/HttpTestServer.h"
+
+#include <QCoreApplication>
+#include <QDeadlineTimer>
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+#include <QUrl>
+
+#include <memory>
+
+struct HttpTestServer::Conn {
+    QByteArray buffer;
+    bool busy = false; // a reply is being delayed, dripped or stalled
+};
+
+namespace {
+QString decodeComponent(QByteArray s)
+{
+    s.replace('+', ' ');
+    return QUrl::fromPercentEncoding(s);
+}
+
+QList<QPair<QString, QString>> decodePairs(const QByteArray& text)
+{
+    QList<QPair<QString, QString>> out;
+    for (const QByteArray& piece : text.split('&')) {
+        if (piece.isEmpty())
+            continue;
+        const int eq = piece.indexOf('=');
+        if (eq < 0)
+            out.append({decodeComponent(piece), QString()});
+        else
+            out.append({decodeComponent(piece.left(eq)), decodeComponent(piece.mid(eq + 1))});
+    }
+    return out;
+}
+
+QByteArray reason(int status)
+{
+    switch (status) {
+    case 200: return "OK";
+    case 301: return "Moved Permanently";
+    case 302: return "Found";
+    case 303: return "See Other";
+    case 307: return "Temporary Redirect";
+    case 308: return "Permanent Redirect";
+    case 400: return "Bad Request";
+    case 404: return "Not Found";
+    case 500: return "Internal Server Error";
+    default: return "Status";
+    }
+}
+
+QByteArray headerParam(const QByteArray& header, const QByteArray& name)
+{
+    // name="value" or name=value inside a header such as Content-Disposition.
+    const QByteArray key = name + '=';
+    int i = 0;
+    while ((i = header.indexOf(key, i)) >= 0) {
+        if (i == 0 || header[i - 1] == ' ' || header[i - 1] == ';') {
+            int start = i + key.size();
+            if (start < header.size() && header[start] == '"') {
+                const int end = header.indexOf('"', start + 1);
+                return header.mid(start + 1, end < 0 ? -1 : end - start - 1);
+            }
+            int end = header.indexOf(';', start);
+            return header.mid(start, end < 0 ? -1 : end - start).trimmed();
+        }
+        i += key.size();
+    }
+    return QByteArray();
+}
+} // namespace
+
+QString HttpTestRequest::queryValue(const QString& name) const
+{
+    for (const auto& p : query)
+        if (p.first == name)
+            return p.second;
+    return QString();
+}
+
+QString HttpTestRequest::formValue(const QString& name) const
+{
+    for (const auto& p : form)
+        if (p.first == name)
+            return p.second;
+    return QString();
+}
+
+QStringList HttpTestRequest::formNames() const
+{
+    QStringList names;
+    for (const auto& p : form)
+        names << p.first;
+    return names;
+}
+
+HttpTestReply HttpTestReply::json(const QByteArray& body, int status)
+{
+    HttpTestReply r;
+    r.status = status;
+    r.body = body;
+    r.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/json;charset=UTF-8")));
+    return r;
+}
+
+HttpTestReply HttpTestReply::redirect(const QByteArray& location, int status)
+{
+    HttpTestReply r;
+    r.status = status;
+    r.body = "moved";
+    r.headers.append(qMakePair(QByteArray("Location"), location));
+    return r;
+}
+
+HttpTestServer::HttpTestServer(QObject* parent)
+    : QObject(parent)
+    , m_server(new QTcpServer(this))
+{
+    connect(m_server, &QTcpServer::newConnection, this, &HttpTestServer::onNewConnection);
+}
+
+HttpTestServer::~HttpTestServer()
+{
+    for (auto it = m_conns.begin(); it != m_conns.end(); ++it) {
+        it.key()->disconnect(this);
+        delete it.value();
+    }
+    m_conns.clear();
+}
+
+bool HttpTestServer::start() { return m_server->listen(QHostAddress(QHostAddress::LocalHost), 0); }
+
+quint16 HttpTestServer::port() const { return m_server->serverPort(); }
+
+QString HttpTestServer::hostAndPort() const { return QStringLiteral("127.0.0.1:%1").arg(port()); }
+
+QString HttpTestServer::baseUrl() const { return QStringLiteral("http://") + hostAndPort(); }
+
+void HttpTestServer::script(const QString& path, const HttpTestReply& reply, const QByteArray& method)
+{
+    scriptSequence(path, {reply}, method);
+}
+
+void HttpTestServer::scriptSequence(const QString& path, const QList<HttpTestReply>& replies,
+                                    const QByteArray& method)
+{
+    m_scripts[QString::fromLatin1(method) + QLatin1Char(' ') + path] = replies;
+}
+
+void HttpTestServer::clear()
+{
+    m_scripts.clear();
+    m_requests.clear();
+    m_mismatches.clear();
+}
+
+QList<HttpTestRequest> HttpTestServer::requestsTo(const QString& path) const
+{
+    QList<HttpTestRequest> out;
+    for (const auto& r : m_requests)
+        if (r.path == path)
+            out.append(r);
+    return out;
+}
+
+bool HttpTestServer::waitForRequests(int n, int timeoutMs)
+{
+    QDeadlineTimer deadline(timeoutMs);
+    while (m_requests.size() < n && !deadline.hasExpired())
+        QCoreApplication::processEvents(QEventLoop::AllEvents | QEventLoop::WaitForMoreEvents, 20);
+    return m_requests.size() >= n;
+}
+
+void HttpTestServer::onNewConnection()
+{
+    while (QTcpSocket* s = m_server->nextPendingConnection()) {
+        m_conns.insert(s, new Conn);
+        connect(s, &QTcpSocket::readyRead, this, [this, s] { onReadyRead(s); });
+        connect(s, &QTcpSocket::disconnected, this, [this, s] {
+            delete m_conns.take(s);
+            s->deleteLater();
+        });
+    }
+}
+
+void HttpTestServer::onReadyRead(QTcpSocket* socket)
+{
+    Conn* c = m_conns.value(socket);
+    if (!c)
+        return;
+    c->buffer += socket->readAll();
+    while (!c->busy) {
+        HttpTestRequest req;
+        if (!parseOne(*c, req))
+            return;
+        m_requests.append(req);
+        emit requestReceived(m_requests.size() - 1);
+        answer(socket, req);
+    }
+}
+
+bool HttpTestServer::parseOne(Conn& c, HttpTestRequest& req)
+{
+    const int headEnd = c.buffer.indexOf("\r\n\r\n");
+    if (headEnd < 0)
+        return false;
+    const QList<QByteArray> lines = c.buffer.left(headEnd).split('\n');
+    const QList<QByteArray> first = lines.value(0).trimmed().split(' ');
+    if (first.size() < 3) {
+        m_mismatches << QStringLiteral("malformed request line: ") + QString::fromLatin1(lines.value(0));
+        c.buffer.clear();
+        return false;
+    }
+    req.method = first[0];
+    req.rawTarget = first[1];
+    for (int i = 1; i < lines.size(); ++i) {
+        const QByteArray line = lines[i].trimmed();
+        const int colon = line.indexOf(':');
+        if (colon > 0)
+            req.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
+    }
+    int pos = headEnd + 4;
+    if (req.headers.value("transfer-encoding").toLower() == "chunked") {
+        QByteArray body;
+        for (;;) {
+            const int lineEnd = c.buffer.indexOf("\r\n", pos);
+            if (lineEnd < 0)
+                return false;
+            bool ok = false;
+            const int size = c.buffer.mid(pos, lineEnd - pos).split(';').value(0).trimmed().toInt(&ok, 16);
+            if (!ok) {
+                m_mismatches << QStringLiteral("bad chunk size");
+                c.buffer.clear();
+                return false;
+            }
+            if (c.buffer.size() < lineEnd + 2 + size + 2)
+                return false;
+            if (size == 0) {
+                pos = lineEnd + 4;
+                break;
+            }
+            body += c.buffer.mid(lineEnd + 2, size);
+            pos = lineEnd + 2 + size + 2;
+        }
+        req.body = body;
+    } else {
+        const int length = req.headers.value("content-length", "0").toInt();
+        if (c.buffer.size() < pos + length)
+            return false;
+        req.body = c.buffer.mid(pos, length);
+        pos += length;
+    }
+    c.buffer.remove(0, pos);
+
+    const int q = req.rawTarget.indexOf('?');
+    req.path = QUrl::fromPercentEncoding(q < 0 ? req.rawTarget : req.rawTarget.left(q));
+    if (q >= 0) {
+        req.rawQuery = req.rawTarget.mid(q + 1);
+        req.query = decodePairs(req.rawQuery);
+    }
+    parseBody(req);
+    return true;
+}
+
+void HttpTestServer::parseBody(HttpTestRequest& req)
+{
+    const QByteArray type = req.headers.value("content-type");
+    if (type.toLower().startsWith("application/x-www-form-urlencoded")) {
+        req.form = decodePairs(req.body);
+        return;
+    }
+    if (!type.toLower().startsWith("multipart/form-data"))
+        return;
+    const QByteArray boundary = headerParam(type, "boundary");
+    if (boundary.isEmpty()) {
+        m_mismatches << QStringLiteral("multipart without boundary");
+        return;
+    }
+    const QByteArray delim = "--" + boundary;
+    int pos = req.body.indexOf(delim);
+    while (pos >= 0) {
+        pos += delim.size();
+        if (req.body.mid(pos, 2) == "--")
+            return;
+        pos += 2; // CRLF after the delimiter
+        const int headEnd = req.body.indexOf("\r\n\r\n", pos);
+        const int next = req.body.indexOf("\r\n" + delim, pos);
+        if (headEnd < 0 || next < 0 || headEnd > next) {
+            m_mismatches << QStringLiteral("truncated multipart body");
+            return;
+        }
+        HttpTestPart part;
+        for (const QByteArray& line : req.body.mid(pos, headEnd - pos).split('\n')) {
+            const QByteArray l = line.trimmed();
+            const int colon = l.indexOf(':');
+            if (colon < 0)
+                continue;
+            const QByteArray name = l.left(colon).trimmed().toLower();
+            const QByteArray value = l.mid(colon + 1).trimmed();
+            if (name == "content-disposition") {
+                part.name = QString::fromUtf8(headerParam(value, "name"));
+                part.fileName = QString::fromUtf8(headerParam(value, "filename"));
+            } else if (name == "content-type") {
+                part.contentType = value;
+            }
+        }
+        part.data = req.body.mid(headEnd + 4, next - headEnd - 4);
+        req.parts.append(part);
+        pos = next + 2;
+    }
+}
+
+void HttpTestServer::answer(QTcpSocket* socket, const HttpTestRequest& req)
+{
+    auto it = m_scripts.find(QString::fromLatin1(req.method) + QLatin1Char(' ') + req.path);
+    if (it == m_scripts.end())
+        it = m_scripts.find(QLatin1Char(' ') + req.path);
+    if (it == m_scripts.end() || it->isEmpty()) {
+        m_mismatches << QStringLiteral("unscripted request: %1 %2").arg(QString::fromLatin1(req.method), req.path);
+        sendReply(socket, HttpTestReply::json("{\"result\":-1,\"msg\":\"not scripted\"}", 404));
+        return;
+    }
+    const HttpTestReply reply = it->size() > 1 ? it->takeFirst() : it->first();
+    sendReply(socket, reply);
+}
+
+void HttpTestServer::sendReply(QTcpSocket* socket, const HttpTestReply& reply)
+{
+    Conn* c = m_conns.value(socket);
+    if (!c)
+        return;
+    QPointer<QTcpSocket> guard(socket);
+    if (reply.delayMs > 0 && !c->busy) {
+        c->busy = true;
+        HttpTestReply now = reply;
+        now.delayMs = 0;
+        QTimer::singleShot(reply.delayMs, this, [this, guard, now] {
+            if (!guard || !m_conns.contains(guard))
+                return;
+            m_conns.value(guard)->busy = false;
+            sendReply(guard, now);
+            onReadyRead(guard);
+        });
+        return;
+    }
+    if (reply.closeWithoutReply) {
+        socket->disconnectFromHost();
+        return;
+    }
+    QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status) + "\r\n";
+    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    for (const auto& h : reply.headers)
+        head += h.first + ": " + h.second + "\r\n";
+    head += "\r\n";
+    if (reply.stallAfter >= 0) {
+        c->busy = true; // this connection never answers again
+        if (reply.stallAfter > 0)
+            socket->write(head + reply.body.left(reply.stallAfter));
+        return;
+    }
+    if (reply.dripBytes > 0 && reply.dripIntervalMs > 0) {
+        c->busy = true;
+        socket->write(head);
+        auto* timer = new QTimer(socket);
+        auto sent = std::make_shared<int>(0);
+        connect(timer, &QTimer::timeout, this, [this, guard, timer, sent, reply] {
+            if (!guard)
+                return;
+            guard->write(reply.body.mid(*sent, reply.dripBytes));
+            *sent += reply.dripBytes;
+            if (*sent >= reply.body.size()) {
+                timer->stop();
+                timer->deleteLater();
+                if (Conn* conn = m_conns.value(guard)) {
+                    conn->busy = false;
+                    onReadyRead(guard);
+                }
+            }
+        });
+        timer->start(reply.dripIntervalMs);
+        return;
+    }
+    socket->write(head + reply.body);
+}
