@@ -106,6 +106,8 @@ class tst_ResourcePaths : public QObject
 private slots:
     void namedPathLoads_data();
     void namedPathLoads();
+    void pictureHasItsStatedSize_data();
+    void pictureHasItsStatedSize();
     void pathMissingOnPurpose_data();
     void pathMissingOnPurpose();
     void styleSheetParsesAndItsImagesExist_data();
@@ -164,6 +166,29 @@ void tst_ResourcePaths::namedPathLoads()
         QVERIFY2(tr.load(path), "QTranslator refuses the catalogue");
         QVERIFY(!tr.isEmpty());
     }
+}
+
+void tst_ResourcePaths::pictureHasItsStatedSize_data()
+{
+    // Sizes the windows lay out around (scaled labels, fixed icon slots).
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<QSize>("size");
+    QTest::newRow("big loading animation") << QStringLiteral(":/public/loading124.gif") << QSize(128, 128);
+    QTest::newRow("task template picture") << QStringLiteral(":/task/quartertemplates.png") << QSize(150, 100);
+    QTest::newRow("parent task help 1") << QStringLiteral(":/task/Parenttaskrelationships1.png") << QSize(649, 247);
+    QTest::newRow("parent task help 3") << QStringLiteral(":/task/Parenttaskrelationships3.png") << QSize(784, 247);
+    QTest::newRow("add group icon") << QStringLiteral(":/public/add_gbs.png") << QSize(12, 12);
+    QTest::newRow("presence dot 12") << QStringLiteral(":/public/Online12.png") << QSize(12, 12);
+    QTest::newRow("presence dot 14") << QStringLiteral(":/public/Busy14.png") << QSize(14, 14);
+    QTest::newRow("scroll arrow") << QStringLiteral(":/im/scrollbaruparrow.png") << QSize(8, 8);
+    QTest::newRow("file icon frame") << QStringLiteral(":/public/filetransdefaultico.png") << QSize(44, 44);
+}
+
+void tst_ResourcePaths::pictureHasItsStatedSize()
+{
+    QFETCH(QString, path);
+    QFETCH(QSize, size);
+    QCOMPARE(QImageReader(path).size(), size);
 }
 
 void tst_ResourcePaths::pathMissingOnPurpose_data()
