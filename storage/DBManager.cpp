@@ -1,0 +1,82 @@
+#include "storage/DBManager.h"
+
+#include "app/InstallSettings.h"
+#include "app/SessionValues.h"
+#include "app/UserPaths.h"
+#include "storage/DBUsers.h"
+
+#include <QAtomicPointer>
+#include <QCryptographicHash>
+#include <QMutex>
+
+namespace {
+
+QMutex g_mutex;
+QAtomicPointer<DBManager> g_instance;
+
+QMutex g_groupsMutex;
+QString* g_groupsPath = nullptr;
+
+// Which characters of the digest make the password; fixed for every build that must open the
+// same files.
+constexpr int kPasswordPositions[] = {3, 29, 11, 0, 22, 17};
+
+} // namespace
+
+DBManager* DBManager::instance()
+{
+    if (DBManager* p = g_instance.loadAcquire())
+        return p;
+    QMutexLocker locker(&g_mutex);
+    if (DBManager* p = g_instance.loadAcquire())
+        return p;
+    auto* m = new DBManager;
+    g_instance.storeRelease(m);
+    return m;
+}
+
+QString DBManager::userDbPath()
+{
+    const QString dir = usersDir();
+    return dir.isEmpty() ? QString() : dir + QLatin1String(DBFile::Users);
+}
+
+QString DBManager::perUserDbPath(const char* fileName)
+{
+    const QString dir = userDbDir();
+    return dir.isEmpty() ? QString() : dir + QLatin1String(fileName);
+}
+
+DBUsers* DBManager::userDb()
+{
+    return DBUsers::instance(userDbPath(), userDbPassword());
+}
+
+QString* DBManager::groupsStore()
+{
+    QMutexLocker locker(&g_groupsMutex);
+    if (!g_groupsPath)
+        g_groupsPath = new QString(perUserDbPath(DBFile::Groups));
+    return g_groupsPath;
+}
+
+QString DBManager::userDbPassword() const
+{
+    return InstallSettings::text(QStringLiteral("database/userDbPassword"), QStringLiteral("q4mw2t"));
+}
+
+QString DBManager::databasePassword() const
+{
+    return databasePasswordFor(apiUserId());
+}
+
+QString DBManager::databasePasswordFor(const QString& userId)
+{
+    const QString constant = InstallSettings::text(QStringLiteral("database/userKeyConstant"), QStringLiteral("vkrmzq"));
+    const QByteArray digest =
+        QCryptographicHash::hash((userId + constant).toUtf8(), QCryptographicHash::Md5).toHex();
+    QString out;
+    for (int p : kPasswordPositions)
+        out += QLatin1Char(digest.at(p));
+    return out;
+}

@@ -1,0 +1,74 @@
+#pragma once
+// The one place through which the client reaches its local data files: the remembered-accounts
+// database of the installation, the self-built groups file and the per-user databases. A getter
+// builds the path and password and hands them to the store's instance function, which keeps the
+// values of its first call.
+//
+// The getters of the per-user stores are defined beside their stores (each a single line calling
+// perUserStore), so this library does not depend on the subsystems that use it.
+
+#include <QString>
+
+class DBUsers;
+class DBOrg;
+class DBTask;
+class DBTaskDraft;
+class DBChatRecord;
+class DBChatContact;
+class DBInbox;
+class DbInBoxContact;
+class DBMailDraft;
+class DbMsgSetting;
+
+namespace DBFile {
+inline constexpr const char* Users = "en_user.db";
+inline constexpr const char* Groups = "groups.xml";
+inline constexpr const char* Org = "en_org.db";
+inline constexpr const char* Task = "en_task.db";
+inline constexpr const char* TaskDraft = "en_taskdraft.db";
+inline constexpr const char* ChatRecord = "en_chatrecord.db";
+inline constexpr const char* ChatContact = "en_chatcontact.db";
+inline constexpr const char* Inbox = "en_inbox.db";
+inline constexpr const char* InboxContact = "en_inbox_contact.db";
+inline constexpr const char* MailDraft = "en_maildraft.db";
+inline constexpr const char* Setting = "en_setting.db";
+} // namespace DBFile
+
+class DBManager {
+public:
+    static DBManager* instance();
+
+    DBUsers* userDb();
+    // The process-wide holder of the groups file's path ("groups.xml" in the user's db folder).
+    QString* groupsStore();
+
+    DBOrg* orgDb();
+    DBTask* taskDb();
+    DBTaskDraft* taskDraftDb();
+    DBChatRecord* chatRecordDb();
+    DBChatContact* chatContactDb();
+    DBInbox* inboxDb();
+    DbInBoxContact* inboxContactDb();
+    DBMailDraft* mailDraftDb();
+    DbMsgSetting* settingDb();
+
+    // Six lower-case hexadecimal characters derived from the signed-in user's id; the same for
+    // that user on every machine and at every sign-in. Never stored.
+    QString databasePassword() const;
+    static QString databasePasswordFor(const QString& userId);
+    // The remembered-accounts password (installation setting "database/userDbPassword").
+    QString userDbPassword() const;
+
+    static QString userDbPath();
+    // The per-user file in the signed-in user's db folder; "" before sign-in.
+    static QString perUserDbPath(const char* fileName);
+
+    template <class Store>
+    Store* perUserStore(const char* fileName)
+    {
+        return Store::instance(perUserDbPath(fileName), databasePassword());
+    }
+
+private:
+    DBManager() = default;
+};

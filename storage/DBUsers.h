@@ -1,0 +1,79 @@
+#pragma once
+// The accounts that signed in on this installation (table USERS of "en_user.db"), so the login
+// window can offer them again. One store per process; any thread may call it.
+//
+// The remembered password is stored only in protected form (DataProtection); callers always see
+// it as typed. LOGIN_TIME holds milliseconds since the epoch; the record carries Qt::TextDate text.
+
+#include "storage/SqliteHelperV2.h"
+
+#include <QList>
+#include <QMetaType>
+#include <QReadWriteLock>
+#include <QString>
+
+struct DBUserInfo {
+    QString loginId;
+    QString mail;
+    QString phone;
+    QString userId;
+    QString name;
+    QString userIcon;
+    QString company;
+    QString companyIcon;
+    QString password;
+    int loginState = 0;
+    QString loginTime;
+    bool isSavePassword = false;
+    bool isAutoLogin = false;
+};
+Q_DECLARE_METATYPE(DBUserInfo)
+
+class DBUsers : public SqliteHelperV2 {
+    Q_OBJECT
+public:
+    static constexpr int kSchemaVersion = 4;
+
+    DBUsers(const QString& prefix, const QString& dbPath, const QString& password, int version);
+
+    // The process's store; the path and password of the first call are kept.
+    static DBUsers* instance(const QString& dbPath, const QString& password);
+
+    void createTables(QSqlDatabase& db) override;
+    // Keeps every row: columns the file lacks are added with empty values, unknown ones dropped.
+    void upgradeTables(QSqlDatabase& db, int oldVersion, int newVersion) override;
+
+    bool existsUser(const QString& userId);
+    bool existsMail(const QString& mail);
+    bool insertUser(const DBUserInfo& info);
+    bool updateUser(const DBUserInfo& info);
+    bool saveUser(const DBUserInfo& info);
+    bool deleteUser(const QString& userId);
+    bool deleteUserByMail(const QString& mail);
+    bool deleteAllUsers();
+    bool getUserById(const QString& userId, DBUserInfo& info);
+    bool getUserByLoginId(const QString& loginId, DBUserInfo& info);
+    bool getUserByMail(const QString& mail, DBUserInfo& info);
+    // Login name, mail or phone in; the matching row's user id out.
+    bool findUserId(QString& account);
+    void listUsers(QList<DBUserInfo>& users);
+    // Inserts every record in one transaction; a record whose key is taken fails alone.
+    bool replaceAll(const QList<DBUserInfo>& users);
+
+    QStringList createStatements() const;
+    QStringList dropStatements() const;
+
+    // The stored forms, exposed for tests of the conversions.
+    static qint64 loginTimeToMs(const QString& text);
+    static QString loginTimeFromMs(qint64 ms);
+    static QString protectPassword(const QString& password);
+    static QString unprotectPassword(const QString& stored);
+
+private:
+    QVariantList rowValues(const DBUserInfo& info) const;
+    bool readOne(const QString& column, const QString& value, DBUserInfo& info);
+    static void readRow(const QSqlQuery& q, DBUserInfo& info);
+
+    QReadWriteLock m_lock;
+    QString m_table;
+};

@@ -1,0 +1,622 @@
+#include "storage/SqlCipherDriver.h"
+
+#include <QDateTime>
+#include <QSqlDatabase>
+#include <QSqlDriverCreator>
+#include <QSqlError>
+#include <QSqlField>
+#include <QSqlRecord>
+#include <QStringList>
+
+#include <mutex>
+
+#include <sqlcipher/sqlite3.h>
+
+const char* const SqlCipherDriver::kDriverName = "SQLITECIPHER";
+
+namespace {
+
+QString sqliteMessage(sqlite3* db)
+{
+    if (!db)
+        return QStringLiteral("no connection");
+    return QString::fromUtf8(sqlite3_errmsg(db));
+}
+
+// Type of a column for QSqlField, from its declared type by SQLite's affinity rules.
+QVariant::Type declaredType(const char* decl)
+{
+    if (!decl)
+        return QVariant::String;
+    const QByteArray t = QByteArray(decl).toUpper();
+    if (t.contains("INT"))
+        return QVariant::LongLong;
+    if (t.contains("CHAR") || t.contains("CLOB") || t.contains("TEXT"))
+        return QVariant::String;
+    if (t.contains("BLOB"))
+        return QVariant::ByteArray;
+    if (t.contains("REAL") || t.contains("FLOA") || t.contains("DOUB"))
+        return QVariant::Double;
+    return QVariant::String;
+}
+
+bool onlyTerminators(const QString& rest)
+{
+    for (const QChar c : rest) {
+        if (!c.isSpace() && c != QLatin1Char(';'))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+SqlCipherDriver::SqlCipherDriver(QObject* parent) : QSqlDriver(parent) {}
+
+SqlCipherDriver::~SqlCipherDriver()
+{
+    close();
+}
+
+void SqlCipherDriver::registerDriver()
+{
+    static std::once_flag once;
+    std::call_once(once, [] {
+        QSqlDatabase::registerSqlDriver(QString::fromLatin1(kDriverName),
+                                        new QSqlDriverCreator<SqlCipherDriver>);
+    });
+}
+
+bool SqlCipherDriver::hasFeature(DriverFeature f) const
+{
+    switch (f) {
+    case Transactions:
+    case BLOB:
+    case Unicode:
+    case PreparedQueries:
+    case PositionalPlaceholders:
+    case LastInsertId:
+    case FinishQuery:
+    case LowPrecisionNumbers:
+        return true;
+    // Named placeholders are turned into positional ones by QSqlResult before they reach us.
+    case NamedPlaceholders:
+    case QuerySize:
+    case BatchOperations:
+    case SimpleLocking:
+    case EventNotifications:
+    case MultipleResultSets:
+    case CancelQuery:
+        return false;
+    }
+    return false;
+}
+
+bool SqlCipherDriver::open(const QString& db, const QString&, const QString& password, const QString&,
+                           int, const QString& connOpts)
+{
+    if (isOpen())
+        close();
+
+    int busyTimeout = kDefaultBusyTimeoutMs;
+    for (const QString& opt : connOpts.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+        const QString o = opt.trimmed();
+        if (o.startsWith(QLatin1String("BUSY_TIMEOUT="))) {
+            bool ok = false;
+            const int v = o.mid(13).toInt(&ok);
+            if (ok && v >= 0)
+                busyTimeout = v;
+        }
+    }
+
+    auto fail = [this](const QString& what, int code) {
+        setLastError(QSqlError(QStringLiteral("Error opening database"), what, QSqlError::ConnectionError,
+                               QString::number(code)));
+        if (m_db) {
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+        }
+        setOpenError(true);
+        return false;
+    };
+
+    if (db.isEmpty())
+        return fail(QStringLiteral("no database file given"), SQLITE_MISUSE);
+
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    int rc = sqlite3_open_v2(db.toUtf8().constData(), &m_db, flags, nullptr);
+    if (rc != SQLITE_OK)
+        return fail(sqliteMessage(m_db), rc);
+
+    if (!password.isEmpty()) {
+        const QByteArray key = password.toUtf8();
+        rc = sqlite3_key(m_db, key.constData(), key.size());
+        if (rc != SQLITE_OK)
+            return fail(sqliteMessage(m_db), rc);
+        // Same page size as plain SQLite: fewer, larger pages keep the cost of encryption small.
+        // Part of our file format, so it is set for every keyed file before its first read.
+        rc = sqlite3_exec(m_db, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
+        if (rc != SQLITE_OK)
+            return fail(sqliteMessage(m_db), rc);
+    }
+    sqlite3_busy_timeout(m_db, busyTimeout);
+
+    // The key is only checked when the first page is read: read it now, so a wrong password
+    // fails the open instead of the first statement.
+    rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        QString why = sqliteMessage(m_db);
+        if (rc == SQLITE_NOTADB)
+            why += QStringLiteral(" (wrong password, or not a database file)");
+        return fail(why, rc);
+    }
+
+    setOpen(true);
+    setOpenError(false);
+    return true;
+}
+
+void SqlCipherDriver::close()
+{
+    const auto results = m_results;
+    for (SqlCipherResult* r : results)
+        r->finalize();
+    if (m_db) {
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+    }
+    if (isOpen())
+        setOpen(false);
+    setOpenError(false);
+}
+
+QSqlResult* SqlCipherDriver::createResult() const
+{
+    return new SqlCipherResult(this);
+}
+
+bool SqlCipherDriver::runSimple(const char* sql, const QString& what)
+{
+    if (!m_db)
+        return false;
+    const int rc = sqlite3_exec(m_db, sql, nullptr, nullptr, nullptr);
+    if (rc != SQLITE_OK) {
+        const QSqlError e(what, sqliteMessage(m_db), QSqlError::TransactionError, QString::number(rc));
+        setLastError(e);
+        noteFailure(e.text());
+        return false;
+    }
+    return true;
+}
+
+// IMMEDIATE takes the write lock at the start: two connections that both read and then write
+// inside transactions would otherwise fail at once with "database is locked" instead of waiting.
+bool SqlCipherDriver::beginTransaction()
+{
+    return runSimple("BEGIN IMMEDIATE", QStringLiteral("Unable to begin transaction"));
+}
+
+bool SqlCipherDriver::commitTransaction()
+{
+    return runSimple("COMMIT", QStringLiteral("Unable to commit transaction"));
+}
+
+bool SqlCipherDriver::rollbackTransaction()
+{
+    return runSimple("ROLLBACK", QStringLiteral("Unable to roll back transaction"));
+}
+
+bool SqlCipherDriver::inTransaction() const
+{
+    return m_db && sqlite3_get_autocommit(m_db) == 0;
+}
+
+QStringList SqlCipherDriver::tables(QSql::TableType type) const
+{
+    QStringList out;
+    if (!m_db)
+        return out;
+    QByteArray sql;
+    if (type & QSql::Tables)
+        sql = "SELECT name FROM sqlite_master WHERE type='table' AND name NOT LIKE 'sqlite_%'";
+    if (type & QSql::Views)
+        sql += QByteArray(sql.isEmpty() ? "" : " UNION ALL ") + "SELECT name FROM sqlite_master WHERE type='view'";
+    if (type & QSql::SystemTables)
+        sql += QByteArray(sql.isEmpty() ? "" : " UNION ALL ") +
+               "SELECT name FROM sqlite_master WHERE type='table' AND name LIKE 'sqlite_%'";
+    if (sql.isEmpty())
+        return out;
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(m_db, sql.constData(), -1, &st, nullptr) != SQLITE_OK)
+        return out;
+    while (sqlite3_step(st) == SQLITE_ROW)
+        out << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+    sqlite3_finalize(st);
+    return out;
+}
+
+QSqlRecord SqlCipherDriver::record(const QString& tableName) const
+{
+    QSqlRecord rec;
+    if (!m_db || tableName.isEmpty())
+        return rec;
+    const QString sql = QStringLiteral("PRAGMA table_info(%1)").arg(escapeIdentifier(tableName, TableName));
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare16_v2(m_db, sql.utf16(), -1, &st, nullptr) != SQLITE_OK)
+        return rec;
+    while (sqlite3_step(st) == SQLITE_ROW) {
+        const QString name = QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(st, 1)));
+        const char* decl = reinterpret_cast<const char*>(sqlite3_column_text(st, 2));
+        QSqlField f(name, declaredType(decl), tableName);
+        f.setRequired(sqlite3_column_int(st, 3) != 0);
+        rec.append(f);
+    }
+    sqlite3_finalize(st);
+    return rec;
+}
+
+QString SqlCipherDriver::escapeIdentifier(const QString& identifier, IdentifierType type) const
+{
+    if (isIdentifierEscaped(identifier, type))
+        return identifier;
+    QString s = identifier;
+    s.replace(QLatin1Char('"'), QLatin1String("\"\""));
+    return QLatin1Char('"') + s + QLatin1Char('"');
+}
+
+QVariant SqlCipherDriver::handle() const
+{
+    return QVariant::fromValue(static_cast<void*>(m_db));
+}
+
+// ---------------------------------------------------------------------------------------------
+
+SqlCipherResult::SqlCipherResult(const SqlCipherDriver* driver) : QSqlResult(driver)
+{
+    driver->m_results.insert(this);
+}
+
+SqlCipherResult::~SqlCipherResult()
+{
+    finalize();
+    if (SqlCipherDriver* d = drv())
+        d->m_results.remove(this);
+}
+
+SqlCipherDriver* SqlCipherResult::drv() const
+{
+    // QSqlResult keeps a guarded pointer: null once the driver is gone.
+    return const_cast<SqlCipherDriver*>(static_cast<const SqlCipherDriver*>(driver()));
+}
+
+QVariant SqlCipherResult::handle() const
+{
+    return QVariant::fromValue(static_cast<void*>(m_stmt));
+}
+
+void SqlCipherResult::finalize()
+{
+    if (m_stmt) {
+        sqlite3_finalize(m_stmt);
+        m_stmt = nullptr;
+    }
+    clearRows();
+}
+
+void SqlCipherResult::clearRows()
+{
+    m_rows.clear();
+    m_firstCached = 0;
+    m_done = false;
+    m_failed = false;
+}
+
+void SqlCipherResult::setStatementError(const QString& what, int code)
+{
+    SqlCipherDriver* d = drv();
+    const QSqlError e(what, sqliteMessage(d ? d->m_db : nullptr), QSqlError::StatementError,
+                      QString::number(code));
+    setLastError(e);
+    if (d)
+        d->noteFailure(e.text());
+}
+
+bool SqlCipherResult::compile(const QString& query)
+{
+    finalize();
+    m_record.clear();
+    m_changes = 0;
+    setAt(QSql::BeforeFirstRow);
+    setActive(false);
+    SqlCipherDriver* d = drv();
+    if (!d || !d->m_db) {
+        setStatementError(QStringLiteral("Database not open"), SQLITE_MISUSE);
+        return false;
+    }
+    const void* tail = nullptr;
+    const int rc = sqlite3_prepare16_v2(d->m_db, query.utf16(), (query.size() + 1) * int(sizeof(QChar)),
+                                        &m_stmt, &tail);
+    if (rc != SQLITE_OK) {
+        setStatementError(QStringLiteral("Unable to execute statement"), rc);
+        finalize();
+        return false;
+    }
+    if (!m_stmt) {
+        setStatementError(QStringLiteral("Empty statement"), SQLITE_MISUSE);
+        return false;
+    }
+    // One statement per call: a second one hidden in the text would run unnoticed otherwise.
+    if (tail) {
+        const QString rest = QString::fromUtf16(static_cast<const ushort*>(tail));
+        if (!onlyTerminators(rest)) {
+            const QSqlError e(QStringLiteral("Unable to execute multiple statements at a time"), QString(),
+                              QSqlError::StatementError, QString::number(SQLITE_MISUSE));
+            setLastError(e);
+            d->noteFailure(e.text());
+            finalize();
+            return false;
+        }
+    }
+    const int n = sqlite3_column_count(m_stmt);
+    for (int c = 0; c < n; ++c) {
+        const QString name = QString::fromUtf16(static_cast<const ushort*>(sqlite3_column_name16(m_stmt, c)));
+        QString table;
+        if (const char* t = sqlite3_column_table_name(m_stmt, c))
+            table = QString::fromUtf8(t);
+        m_record.append(QSqlField(name, declaredType(sqlite3_column_decltype(m_stmt, c)), table));
+    }
+    return true;
+}
+
+bool SqlCipherResult::reset(const QString& query)
+{
+    return compile(query) && run();
+}
+
+bool SqlCipherResult::prepare(const QString& query)
+{
+    return compile(query);
+}
+
+bool SqlCipherResult::exec()
+{
+    if (!m_stmt) {
+        setStatementError(QStringLiteral("No statement prepared"), SQLITE_MISUSE);
+        return false;
+    }
+    sqlite3_reset(m_stmt);
+    sqlite3_clear_bindings(m_stmt);
+    clearRows();
+
+    const QVector<QVariant>& values = boundValues();
+    const int expected = sqlite3_bind_parameter_count(m_stmt);
+    if (values.size() != expected) {
+        const QSqlError e(QStringLiteral("Parameter count mismatch"),
+                          QStringLiteral("%1 values bound, %2 expected").arg(values.size()).arg(expected),
+                          QSqlError::StatementError, QString::number(SQLITE_RANGE));
+        setLastError(e);
+        if (SqlCipherDriver* d = drv())
+            d->noteFailure(e.text());
+        return false;
+    }
+    for (int i = 0; i < values.size(); ++i) {
+        const QVariant& v = values.at(i);
+        const int pos = i + 1;
+        int rc = SQLITE_OK;
+        if (v.isNull()) {
+            rc = sqlite3_bind_null(m_stmt, pos);
+        } else {
+            switch (v.userType()) {
+            case QMetaType::Bool:
+                rc = sqlite3_bind_int(m_stmt, pos, v.toBool() ? 1 : 0);
+                break;
+            case QMetaType::Int:
+            case QMetaType::UInt:
+            case QMetaType::Short:
+            case QMetaType::UShort:
+            case QMetaType::Long:
+            case QMetaType::ULong:
+            case QMetaType::LongLong:
+            case QMetaType::Char:
+            case QMetaType::SChar:
+            case QMetaType::UChar:
+                rc = sqlite3_bind_int64(m_stmt, pos, v.toLongLong());
+                break;
+            case QMetaType::ULongLong:
+                rc = sqlite3_bind_int64(m_stmt, pos, static_cast<sqlite3_int64>(v.toULongLong()));
+                break;
+            case QMetaType::Double:
+            case QMetaType::Float:
+                rc = sqlite3_bind_double(m_stmt, pos, v.toDouble());
+                break;
+            case QMetaType::QByteArray: {
+                const QByteArray b = v.toByteArray();
+                rc = sqlite3_bind_blob(m_stmt, pos, b.constData(), b.size(), SQLITE_TRANSIENT);
+                break;
+            }
+            case QMetaType::QDateTime: {
+                const QString s = v.toDateTime().toString(Qt::ISODateWithMs);
+                rc = sqlite3_bind_text16(m_stmt, pos, s.utf16(), s.size() * int(sizeof(QChar)), SQLITE_TRANSIENT);
+                break;
+            }
+            default: {
+                const QString s = v.toString();
+                rc = sqlite3_bind_text16(m_stmt, pos, s.utf16(), s.size() * int(sizeof(QChar)), SQLITE_TRANSIENT);
+                break;
+            }
+            }
+        }
+        if (rc != SQLITE_OK) {
+            setStatementError(QStringLiteral("Unable to bind parameters"), rc);
+            return false;
+        }
+    }
+    return run();
+}
+
+bool SqlCipherResult::run()
+{
+    clearRows();
+    setAt(QSql::BeforeFirstRow);
+    setActive(false);
+    SqlCipherDriver* d = drv();
+    if (!m_stmt || !d || !d->m_db)
+        return false;
+    if (!stepOne() && m_failed)
+        return false; // stepOne has set the error
+    if (m_done)
+        m_changes = sqlite3_changes(d->m_db);
+    setSelect(sqlite3_column_count(m_stmt) > 0);
+    setActive(true);
+    return true;
+}
+
+// Steps one row into the cache. False at the end (m_done set) or on an error.
+bool SqlCipherResult::stepOne()
+{
+    if (!m_stmt || m_done)
+        return false;
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_DONE) {
+        m_done = true;
+        // Ends the read at once, so this connection holds no lock while the caller looks at rows.
+        sqlite3_reset(m_stmt);
+        return false;
+    }
+    if (rc != SQLITE_ROW) {
+        setStatementError(QStringLiteral("Unable to fetch row"), rc);
+        sqlite3_reset(m_stmt);
+        m_done = true;
+        m_failed = true;
+        setActive(false);
+        return false;
+    }
+    if (isForwardOnly() && !m_rows.isEmpty()) {
+        m_firstCached += m_rows.size();
+        m_rows.clear();
+    }
+    const int n = sqlite3_column_count(m_stmt);
+    QVector<QVariant> row(n);
+    const QSql::NumericalPrecisionPolicy policy = numericalPrecisionPolicy();
+    for (int c = 0; c < n; ++c) {
+        switch (sqlite3_column_type(m_stmt, c)) {
+        case SQLITE_INTEGER: {
+            const qint64 v = sqlite3_column_int64(m_stmt, c);
+            if (policy == QSql::LowPrecisionInt32)
+                row[c] = QVariant(int(v));
+            else
+                row[c] = QVariant(qlonglong(v));
+            break;
+        }
+        case SQLITE_FLOAT: {
+            const double v = sqlite3_column_double(m_stmt, c);
+            if (policy == QSql::LowPrecisionInt32)
+                row[c] = QVariant(int(v));
+            else if (policy == QSql::LowPrecisionInt64)
+                row[c] = QVariant(qlonglong(v));
+            else
+                row[c] = QVariant(v);
+            break;
+        }
+        case SQLITE_BLOB: {
+            const void* p = sqlite3_column_blob(m_stmt, c);
+            const int bytes = sqlite3_column_bytes(m_stmt, c);
+            row[c] = QVariant(QByteArray(static_cast<const char*>(p), bytes));
+            break;
+        }
+        case SQLITE_NULL:
+            row[c] = QVariant(QVariant::String);
+            break;
+        default: {
+            const void* p = sqlite3_column_text16(m_stmt, c);
+            const int bytes = sqlite3_column_bytes16(m_stmt, c);
+            row[c] = QVariant(QString(static_cast<const QChar*>(p), bytes / int(sizeof(QChar))));
+            break;
+        }
+        }
+    }
+    m_rows.append(row);
+    return true;
+}
+
+bool SqlCipherResult::fetch(int i)
+{
+    if (i < 0 || !isActive() || !isSelect())
+        return false;
+    while (i >= m_firstCached + m_rows.size()) {
+        if (!stepOne())
+            return false;
+    }
+    if (i < m_firstCached)
+        return false; // forward-only results cannot go back
+    setAt(i);
+    return true;
+}
+
+bool SqlCipherResult::fetchFirst()
+{
+    return fetch(0);
+}
+
+bool SqlCipherResult::fetchLast()
+{
+    if (!isActive() || !isSelect())
+        return false;
+    while (!m_done)
+        stepOne();
+    if (m_failed)
+        return false;
+    const int total = m_firstCached + m_rows.size();
+    if (total == 0)
+        return false;
+    setAt(total - 1);
+    return true;
+}
+
+QVariant SqlCipherResult::data(int i)
+{
+    const int r = at() - m_firstCached;
+    if (r < 0 || r >= m_rows.size() || i < 0 || i >= m_rows.at(r).size())
+        return QVariant();
+    return m_rows.at(r).at(i);
+}
+
+bool SqlCipherResult::isNull(int i)
+{
+    return data(i).isNull();
+}
+
+int SqlCipherResult::size()
+{
+    return -1;
+}
+
+int SqlCipherResult::numRowsAffected()
+{
+    return m_changes;
+}
+
+QSqlRecord SqlCipherResult::record() const
+{
+    if (!isActive() || !isSelect())
+        return QSqlRecord();
+    return m_record;
+}
+
+QVariant SqlCipherResult::lastInsertId() const
+{
+    SqlCipherDriver* d = drv();
+    if (!d || !d->m_db)
+        return QVariant();
+    const qint64 id = sqlite3_last_insert_rowid(d->m_db);
+    return id ? QVariant(qlonglong(id)) : QVariant();
+}
+
+void SqlCipherResult::detachFromResultSet()
+{
+    if (m_stmt)
+        sqlite3_reset(m_stmt);
+    m_done = true;
+}

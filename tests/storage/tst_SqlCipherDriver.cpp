@@ -1,0 +1,346 @@
+#include "storage/SqlCipherDriver.h"
+
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+// One connection for the life of a test function, removed again at the end.
+class Conn {
+public:
+    Conn(const QString& name, const QString& path, const QString& password, const QString& options = QString())
+        : m_name(name)
+    {
+        SqlCipherDriver::registerDriver();
+        QSqlDatabase db = QSqlDatabase::addDatabase(QString::fromLatin1(SqlCipherDriver::kDriverName), name);
+        db.setDatabaseName(path);
+        db.setPassword(password);
+        db.setConnectOptions(options);
+        m_ok = db.open();
+        m_error = db.lastError().text();
+    }
+    ~Conn()
+    {
+        {
+            QSqlDatabase db = QSqlDatabase::database(m_name, false);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(m_name);
+    }
+    QSqlDatabase db() const { return QSqlDatabase::database(m_name, false); }
+    bool ok() const { return m_ok; }
+    QString error() const { return m_error; }
+
+private:
+    QString m_name;
+    bool m_ok = false;
+    QString m_error;
+};
+
+QByteArray fileHead(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return QByteArray();
+    return f.read(16);
+}
+
+} // namespace
+
+class tst_SqlCipherDriver : public QObject {
+    Q_OBJECT
+private slots:
+    void encryptedFileOpensOnlyWithItsPassword();
+    void emptyPasswordGivesPlainFile();
+    void boundValuesRoundTrip_data();
+    void boundValuesRoundTrip();
+    void namedAndPositionalPlaceholders();
+    void resultsByIndexNameAndPosition();
+    void forwardOnlyCannotGoBack();
+    void errorsAreClear_data();
+    void errorsAreClear();
+    void transactionsCommitAndRollBack();
+    void lastInsertIdAndAffectedRows();
+    void lockedFileIsWaitedFor();
+    void qtSqlitePluginNeverLoaded();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_SqlCipherDriver::encryptedFileOpensOnlyWithItsPassword()
+{
+    const QString path = m_dir.filePath("enc.db");
+    {
+        Conn c("enc-write", path, "s3cret-密码");
+        QVERIFY2(c.ok(), qPrintable(c.error()));
+        QSqlQuery q(c.db());
+        QVERIFY(q.exec("CREATE TABLE T(V TEXT)"));
+        QVERIFY(q.exec("INSERT INTO T VALUES('visible only with the key')"));
+    }
+    const QByteArray head = fileHead(path);
+    QCOMPARE(head.size(), 16);
+    QVERIFY(!head.startsWith("SQLite format 3"));
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QVERIFY(!f.readAll().contains("visible only with the key"));
+
+    {
+        Conn c("enc-right", path, "s3cret-密码");
+        QVERIFY2(c.ok(), qPrintable(c.error()));
+        QSqlQuery q(c.db());
+        QVERIFY(q.exec("SELECT V FROM T"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), QString("visible only with the key"));
+    }
+    {
+        Conn c("enc-wrong", path, "s3cret");
+        QVERIFY(!c.ok());
+        QVERIFY2(c.error().contains("wrong password"), qPrintable(c.error()));
+    }
+    {
+        Conn c("enc-none", path, QString());
+        QVERIFY(!c.ok());
+        QVERIFY2(c.error().contains("not a database"), qPrintable(c.error()));
+    }
+}
+
+void tst_SqlCipherDriver::emptyPasswordGivesPlainFile()
+{
+    const QString path = m_dir.filePath("plain.db");
+    {
+        Conn c("plain", path, QString());
+        QVERIFY2(c.ok(), qPrintable(c.error()));
+        QSqlQuery q(c.db());
+        QVERIFY(q.exec("CREATE TABLE T(V TEXT)"));
+    }
+    QVERIFY(fileHead(path).startsWith("SQLite format 3"));
+}
+
+void tst_SqlCipherDriver::boundValuesRoundTrip_data()
+{
+    QTest::addColumn<QVariant>("value");
+    QTest::addColumn<QString>("storedType");
+    QTest::addColumn<QVariant>("expected");
+    QTest::newRow("quotes") << QVariant("O'Neil said \"hi\"; DROP TABLE T;--") << "text"
+                            << QVariant("O'Neil said \"hi\"; DROP TABLE T;--");
+    QTest::newRow("percent and placeholders") << QVariant("100% ?1 :name %2") << "text" << QVariant("100% ?1 :name %2");
+    QTest::newRow("chinese and emoji") << QVariant("任务 😀 完成") << "text" << QVariant("任务 😀 完成");
+    QTest::newRow("empty text stays text") << QVariant(QString("")) << "text" << QVariant(QString(""));
+    QTest::newRow("null") << QVariant() << "null" << QVariant();
+    QTest::newRow("int64") << QVariant(qlonglong(1425287707000LL)) << "integer" << QVariant(qlonglong(1425287707000LL));
+    QTest::newRow("negative int") << QVariant(-7) << "integer" << QVariant(qlonglong(-7));
+    QTest::newRow("double") << QVariant(2.5) << "real" << QVariant(2.5);
+    QTest::newRow("blob with zero bytes") << QVariant(QByteArray("a\0b\xff", 4)) << "blob"
+                                          << QVariant(QByteArray("a\0b\xff", 4));
+}
+
+void tst_SqlCipherDriver::boundValuesRoundTrip()
+{
+    QFETCH(QVariant, value);
+    QFETCH(QString, storedType);
+    QFETCH(QVariant, expected);
+    Conn c("values", m_dir.filePath("values.db"), "pw");
+    QVERIFY(c.ok());
+    QSqlQuery q(c.db());
+    QVERIFY(q.exec("CREATE TABLE IF NOT EXISTS T(V)"));
+    QVERIFY(q.exec("DELETE FROM T"));
+    QVERIFY(q.prepare("INSERT INTO T VALUES(?)"));
+    q.addBindValue(value);
+    QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+    QVERIFY(q.exec("SELECT V, typeof(V) FROM T"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(1).toString(), storedType);
+    if (expected.isValid())
+        QCOMPARE(q.value(0), expected);
+    else
+        QVERIFY(q.value(0).isNull());
+    QVERIFY(!q.next());
+}
+
+void tst_SqlCipherDriver::namedAndPositionalPlaceholders()
+{
+    Conn c("named", m_dir.filePath("named.db"), "pw");
+    QVERIFY(c.ok());
+    QSqlQuery q(c.db());
+    QVERIFY(q.exec("CREATE TABLE T(A TEXT, B TEXT)"));
+    QVERIFY(q.prepare("INSERT INTO T VALUES(:b_second, :a_first)"));
+    q.bindValue(":a_first", "a");
+    q.bindValue(":b_second", "b");
+    QVERIFY(q.exec());
+    // The same statement runs again with new values without being prepared again.
+    q.bindValue(":a_first", "c");
+    q.bindValue(":b_second", "d");
+    QVERIFY(q.exec());
+    QVERIFY(q.prepare("SELECT A, B FROM T WHERE A=? OR A=? ORDER BY A"));
+    q.addBindValue("b");
+    q.addBindValue("d");
+    QVERIFY(q.exec());
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString() + q.value(1).toString(), QString("ba"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString() + q.value(1).toString(), QString("dc"));
+    QVERIFY(!q.next());
+    // A colon inside a literal is text, not a placeholder.
+    QVERIFY(q.exec("SELECT '10:30 :x'"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QString("10:30 :x"));
+}
+
+void tst_SqlCipherDriver::resultsByIndexNameAndPosition()
+{
+    Conn c("results", m_dir.filePath("results.db"), "pw");
+    QVERIFY(c.ok());
+    QSqlQuery q(c.db());
+    QVERIFY(q.exec("CREATE TABLE T(ID INTEGER, NAME TEXT)"));
+    for (int i = 1; i <= 5; ++i)
+        QVERIFY(q.exec(QString("INSERT INTO T VALUES(%1, 'n%1')").arg(i)));
+    QVERIFY(q.exec("SELECT ID, NAME FROM T ORDER BY ID"));
+    QCOMPARE(q.record().count(), 2);
+    QCOMPARE(q.record().fieldName(1), QString("NAME"));
+    QVERIFY(q.last());
+    QCOMPARE(q.value("ID").toInt(), 5);
+    QVERIFY(q.first());
+    QCOMPARE(q.value("NAME").toString(), QString("n1"));
+    QVERIFY(q.seek(2));
+    QCOMPARE(q.value(0).toInt(), 3);
+    QVERIFY(q.previous());
+    QCOMPARE(q.value(1).toString(), QString("n2"));
+    QVERIFY(q.exec("SELECT ID FROM T WHERE ID > 99"));
+    QVERIFY(!q.next());
+    QVERIFY(!q.first());
+}
+
+void tst_SqlCipherDriver::forwardOnlyCannotGoBack()
+{
+    Conn c("forward", m_dir.filePath("forward.db"), "pw");
+    QVERIFY(c.ok());
+    QSqlQuery q(c.db());
+    QVERIFY(q.exec("CREATE TABLE T(ID INTEGER)"));
+    QVERIFY(q.exec("INSERT INTO T VALUES(1),(2),(3)"));
+    q.setForwardOnly(true);
+    QVERIFY(q.exec("SELECT ID FROM T ORDER BY ID"));
+    int sum = 0;
+    while (q.next())
+        sum += q.value(0).toInt();
+    QCOMPARE(sum, 6);
+    QVERIFY(!q.seek(0));
+}
+
+void tst_SqlCipherDriver::errorsAreClear_data()
+{
+    QTest::addColumn<QString>("sql");
+    QTest::addColumn<QString>("fragment");
+    QTest::newRow("syntax") << "SELEKT 1" << "syntax error";
+    QTest::newRow("missing table") << "SELECT * FROM NOPE" << "no such table";
+    QTest::newRow("unique") << "INSERT INTO U VALUES('k')" << "UNIQUE constraint failed";
+    QTest::newRow("two statements") << "SELECT 1; DROP TABLE U" << "multiple statements";
+}
+
+void tst_SqlCipherDriver::errorsAreClear()
+{
+    QFETCH(QString, sql);
+    QFETCH(QString, fragment);
+    Conn c("errors", m_dir.filePath("errors.db"), "pw");
+    QVERIFY(c.ok());
+    QSqlQuery q(c.db());
+    QVERIFY(q.exec("CREATE TABLE IF NOT EXISTS U(K TEXT UNIQUE)"));
+    QVERIFY(q.exec("INSERT OR IGNORE INTO U VALUES('k')"));
+    QVERIFY(!q.exec(sql));
+    QVERIFY2(q.lastError().text().contains(fragment), qPrintable(q.lastError().text()));
+    // The rejected second statement never ran.
+    QVERIFY(q.exec("SELECT count(*) FROM U"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+}
+
+void tst_SqlCipherDriver::transactionsCommitAndRollBack()
+{
+    Conn c("tx", m_dir.filePath("tx.db"), "pw");
+    QVERIFY(c.ok());
+    QSqlDatabase db = c.db();
+    auto* drv = qobject_cast<SqlCipherDriver*>(db.driver());
+    QVERIFY(drv);
+    QSqlQuery q(db);
+    QVERIFY(q.exec("CREATE TABLE T(ID INTEGER)"));
+    QVERIFY(db.transaction());
+    QVERIFY(drv->inTransaction());
+    QVERIFY(q.exec("INSERT INTO T VALUES(1)"));
+    QVERIFY(db.commit());
+    QVERIFY(!drv->inTransaction());
+    QVERIFY(db.transaction());
+    QVERIFY(q.exec("INSERT INTO T VALUES(2)"));
+    QVERIFY(db.rollback());
+    QVERIFY(q.exec("SELECT group_concat(ID) FROM T"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QString("1"));
+    QVERIFY(!db.commit()); // nothing to commit: reported, not pretended
+}
+
+void tst_SqlCipherDriver::lastInsertIdAndAffectedRows()
+{
+    Conn c("ids", m_dir.filePath("ids.db"), "pw");
+    QVERIFY(c.ok());
+    QSqlQuery q(c.db());
+    QVERIFY(q.exec("CREATE TABLE T(ID INTEGER PRIMARY KEY, V TEXT)"));
+    QVERIFY(q.exec("INSERT INTO T(V) VALUES('a')"));
+    QVERIFY(q.exec("INSERT INTO T(V) VALUES('b')"));
+    QCOMPARE(q.lastInsertId().toLongLong(), 2LL);
+    QVERIFY(q.exec("UPDATE T SET V='c'"));
+    QCOMPARE(q.numRowsAffected(), 2);
+}
+
+void tst_SqlCipherDriver::lockedFileIsWaitedFor()
+{
+    const QString path = m_dir.filePath("busy.db");
+    Conn holder("busy-holder", path, "pw");
+    QVERIFY(holder.ok());
+    QSqlDatabase db = holder.db();
+    QSqlQuery q(db);
+    QVERIFY(q.exec("CREATE TABLE T(ID INTEGER)"));
+    QVERIFY(db.transaction());
+    QVERIFY(q.exec("INSERT INTO T VALUES(1)"));
+
+    bool writerOk = false;
+    QString writerError;
+    QThread* writer = QThread::create([&] {
+        Conn c("busy-writer", path, "pw", "BUSY_TIMEOUT=10000");
+        if (!c.ok()) {
+            writerError = c.error();
+            return;
+        }
+        QSqlQuery w(c.db());
+        writerOk = w.exec("INSERT INTO T VALUES(2)");
+        writerError = w.lastError().text();
+    });
+    writer->start();
+    // The writer is now waiting on the lock; it must still be waiting, not failed, when the
+    // holder lets go.
+    QVERIFY(!writer->wait(300));
+    QVERIFY(db.commit());
+    QVERIFY(writer->wait(10000));
+    delete writer;
+    QVERIFY2(writerOk, qPrintable(writerError));
+    QVERIFY(q.exec("SELECT count(*) FROM T"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toInt(), 2);
+}
+
+void tst_SqlCipherDriver::qtSqlitePluginNeverLoaded()
+{
+    QFile maps("/proc/self/maps");
+    QVERIFY(maps.open(QIODevice::ReadOnly));
+    const QByteArray all = maps.readAll();
+    QVERIFY(!all.contains("libqsqlite"));
+    QVERIFY(!all.contains("libsqlite3.so"));
+    QVERIFY(all.contains("libsqlcipher"));
+}
+
+QTEST_GUILESS_MAIN(tst_SqlCipherDriver)
+#include "tst_SqlCipherDriver.moc"
