@@ -244,7 +244,7 @@ QUrl MyHttp::checkedRedirect(const QUrl& from, const QString& location)
     return to;
 }
 
-QByteArray MyHttp::readAll() { return m_reply ? m_reply->readAll() : QByteArray(); }
+QByteArray MyHttp::readAll() { return m_reply && m_reply->isOpen() ? m_reply->readAll() : QByteArray(); }
 
 void MyHttp::abort()
 {
