@@ -1,0 +1,501 @@
+#include "tests/support/msg/ZulTestServer.h"
+
+#include <QDateTime>
+#include <QHostAddress>
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QTimer>
+
+#include "zul/ZulCodec.h"
+#include "zul/ZulCommands.h"
+#include "zul/ZulFrame.h"
+
+struct ZulTestServer::Conn {
+    int index = 0;
+    QPointer<QTcpSocket> socket;
+    zul::ZulFrameReader reader;
+    QString identifier;
+    QString userId;
+    bool loggedIn = false;
+    bool online = false;
+    int status = 0;
+    int deviceType = 1;
+    bool holding = false;
+    QByteArray held;
+};
+
+namespace {
+QString unreadKey(const QString& reader, const QString& conversation) { return reader + QLatin1Char('|') + conversation; }
+} // namespace
+
+ZulTestServer::ZulTestServer(QObject* parent)
+    : QObject(parent)
+    , m_server(new QTcpServer)
+{
+    connect(m_server.get(), &QTcpServer::newConnection, this, &ZulTestServer::onNewConnection);
+}
+
+ZulTestServer::~ZulTestServer()
+{
+    for (auto& c : m_conns) {
+        if (c->socket) {
+            c->socket->disconnect(this);
+            c->socket->abort();
+            delete c->socket;
+        }
+    }
+}
+
+bool ZulTestServer::start() { return m_server->listen(QHostAddress::LocalHost, 0); }
+
+quint16 ZulTestServer::port() const { return m_server->serverPort(); }
+
+void ZulTestServer::addAccount(const QString& identifier, const QString& password, const QString& userId,
+                               const QString& name)
+{
+    m_accounts.insert(identifier, Account{password, userId, name.isEmpty() ? identifier : name, false});
+}
+
+void ZulTestServer::setAccountLeft(const QString& identifier, bool left)
+{
+    if (m_accounts.contains(identifier))
+        m_accounts[identifier].left = left;
+}
+
+void ZulTestServer::addGroup(const QString& groupId, const QStringList& members, const QString& memberCheck)
+{
+    m_groups.insert(groupId, Group{members, memberCheck});
+}
+
+void ZulTestServer::setHandler(quint32 requestCommand, Handler handler) { m_handlers.insert(requestCommand, std::move(handler)); }
+
+void ZulTestServer::setSilent(bool silent) { m_silent = silent; }
+void ZulTestServer::setIgnoreHeartbeats(bool ignore) { m_ignoreHeartbeats = ignore; }
+void ZulTestServer::setHelloError(int errorno, const QString& msg)
+{
+    m_helloError = errorno;
+    m_helloMsg = msg;
+}
+void ZulTestServer::setOnlineError(int errorno) { m_onlineError = errorno; }
+void ZulTestServer::corruptNextChecksums(int count) { m_corruptCount = count; }
+void ZulTestServer::splitNextFrame(int firstPartBytes, int delayMs, quint32 command)
+{
+    m_splitCommand = command;
+    m_splitFirst = firstPartBytes;
+    m_splitDelayMs = delayMs;
+}
+
+void ZulTestServer::dropConnections()
+{
+    for (auto& c : m_conns) {
+        if (c->socket)
+            c->socket->abort();
+    }
+}
+
+bool ZulTestServer::dropConnectionOf(const QString& userId)
+{
+    bool any = false;
+    for (auto& c : m_conns) {
+        if (c->socket && c->userId == userId) {
+            c->socket->abort();
+            any = true;
+        }
+    }
+    return any;
+}
+
+int ZulTestServer::connectionCount() const
+{
+    int n = 0;
+    for (const auto& c : m_conns) {
+        if (c->socket && c->socket->state() == QAbstractSocket::ConnectedState)
+            ++n;
+    }
+    return n;
+}
+
+QStringList ZulTestServer::onlineUsers() const
+{
+    QStringList out;
+    for (const auto& c : m_conns) {
+        if (c->online && c->socket)
+            out << c->userId;
+    }
+    return out;
+}
+
+QList<ZulTestServer::Received> ZulTestServer::receivedOf(quint32 command) const
+{
+    QList<Received> out;
+    for (const Received& r : m_received) {
+        if (r.command == command)
+            out << r;
+    }
+    return out;
+}
+
+ZulTestServer::Conn* ZulTestServer::onlineConn(const QString& userId) const
+{
+    for (const auto& c : m_conns) {
+        if (c->online && c->socket && c->userId == userId)
+            return c.get();
+    }
+    return nullptr;
+}
+
+void ZulTestServer::onNewConnection()
+{
+    while (QTcpSocket* s = m_server->nextPendingConnection()) {
+        auto conn = std::make_unique<Conn>();
+        conn->index = ++m_accepted;
+        conn->socket = s;
+        Conn* c = conn.get();
+        m_conns.push_back(std::move(conn));
+        connect(s, &QTcpSocket::readyRead, this, [this, c] { onReadyRead(c); });
+        connect(s, &QTcpSocket::disconnected, this, [this, c] { onDisconnected(c); });
+    }
+}
+
+void ZulTestServer::onDisconnected(Conn* c)
+{
+    const bool wasOnline = c->online;
+    c->online = false;
+    c->loggedIn = false;
+    if (c->socket)
+        c->socket->deleteLater();
+    if (wasOnline && !onlineConn(c->userId))
+        broadcastStatus(c->userId, 0, c);
+    emit clientDisconnected();
+}
+
+void ZulTestServer::onReadyRead(Conn* c)
+{
+    if (!c->socket)
+        return;
+    const QByteArray data = c->socket->readAll();
+    c->reader.append(data.constData(), size_t(data.size()));
+    for (;;) {
+        zul::FrameView f;
+        const auto st = c->reader.next(&f);
+        if (st == zul::ZulFrameReader::Status::NeedMore)
+            return;
+        if (st == zul::ZulFrameReader::Status::BadChecksum) {
+            m_problems << QStringLiteral("bad checksum on connection %1").arg(c->index);
+            continue;
+        }
+        if (st == zul::ZulFrameReader::Status::ProtocolError) {
+            m_problems << QStringLiteral("bad length %1 on connection %2").arg(c->reader.badLength()).arg(c->index);
+            c->socket->abort();
+            return;
+        }
+        const zul::CommandInfo* info = zul::commandInfo(f.command);
+        if (!info || !*info->bodyType || info->kind == zul::CommandKind::Timeout) {
+            m_problems << QStringLiteral("unknown command %1").arg(f.command, 8, 16, QLatin1Char('0'));
+            continue;
+        }
+        Received r;
+        r.connection = c->index;
+        r.command = f.command;
+        r.record = zul::decodeRecord(QString::fromLatin1(info->bodyType), f.body, f.bodySize, &r.complete);
+        r.userId = c->userId;
+        m_received << r;
+        emit frameReceived(f.command);
+        if (!m_silent)
+            handle(c, f.command, r.record);
+        if (!c->socket)
+            return;
+    }
+}
+
+void ZulTestServer::writeFrame(Conn* c, QByteArray frame)
+{
+    if (!c->socket || frame.isEmpty())
+        return;
+    if (m_corruptCount > 0) {
+        --m_corruptCount;
+        frame[frame.size() - 1] = char(frame.at(frame.size() - 1) ^ 0x5a);
+    }
+    if (c->holding) {
+        // The second part of a cut frame is still due: nothing may overtake it.
+        c->held += frame;
+        return;
+    }
+    const quint32 command = frame.size() >= 8 ? (quint32(uchar(frame[4])) << 24) | (quint32(uchar(frame[5])) << 16)
+            | (quint32(uchar(frame[6])) << 8) | quint32(uchar(frame[7]))
+                                              : 0;
+    if (m_splitFirst > 0 && m_splitFirst < frame.size() && (m_splitCommand == 0 || m_splitCommand == command)) {
+        const int first = m_splitFirst;
+        m_splitFirst = 0;
+        c->socket->write(frame.left(first));
+        c->socket->flush();
+        c->holding = true;
+        c->held = frame.mid(first);
+        QPointer<QTcpSocket> s = c->socket;
+        QTimer::singleShot(m_splitDelayMs, this, [this, s, c] {
+            if (!s)
+                return;
+            for (auto& o : m_conns) {
+                if (o.get() == c) {
+                    c->holding = false;
+                    s->write(c->held);
+                    c->held.clear();
+                }
+            }
+        });
+        return;
+    }
+    c->socket->write(frame);
+}
+
+void ZulTestServer::reply(Conn* c, quint32 command, const ZulRecord& record)
+{
+    QString error;
+    const QByteArray frame = zul::buildFrame(command, record, &error);
+    if (frame.isEmpty()) {
+        m_problems << QStringLiteral("cannot encode %1: %2").arg(record.type, error);
+        return;
+    }
+    writeFrame(c, frame);
+}
+
+bool ZulTestServer::sendTo(const QString& userId, quint32 command, const ZulRecord& record)
+{
+    bool any = false;
+    for (auto& c : m_conns) {
+        if (c->socket && c->online && c->userId == userId) {
+            reply(c.get(), command, record);
+            any = true;
+        }
+    }
+    return any;
+}
+
+bool ZulTestServer::sendRawTo(const QString& userId, const QByteArray& bytes)
+{
+    bool any = false;
+    for (auto& c : m_conns) {
+        if (c->socket && c->online && c->userId == userId) {
+            c->socket->write(bytes);
+            any = true;
+        }
+    }
+    return any;
+}
+
+void ZulTestServer::broadcastStatus(const QString& userId, int status, Conn* except)
+{
+    for (auto& o : m_conns) {
+        if (o.get() == except || !o->online || !o->socket || o->userId == userId)
+            continue;
+        reply(o.get(), ZulCmd::EUserStatusChangePushNotify,
+              {QStringLiteral("UserStatusChangePushNotify"),
+               {{"id", nextPushId()}, {"user_uuid", userId}, {"status", status}, {"device_type", 1}}});
+    }
+}
+
+void ZulTestServer::handle(Conn* c, quint32 command, const ZulRecord& req)
+{
+    const uint id = req.value(QStringLiteral("id")).toUInt();
+    if (m_handlers.contains(command)) {
+        const Reply answers = m_handlers.value(command)(req, c->userId);
+        for (const auto& a : answers)
+            reply(c, a.first, a.second);
+        return;
+    }
+    auto status = [&](quint32 cmd, const char* type, int err = 0) {
+        reply(c, cmd, {QString::fromLatin1(type), {{"id", id}, {"errorno", err}}});
+    };
+    switch (command) {
+    case ZulCmd::EHelloReq: {
+        ZulRecord r(QStringLiteral("HelloResp"), {{"id", id}, {"errorno", m_helloError}});
+        if (!m_helloMsg.isEmpty())
+            r.fields.insert(QStringLiteral("msg"), m_helloMsg);
+        reply(c, ZulCmd::EHelloResp, r);
+        break;
+    }
+    case ZulCmd::ELoginReq: {
+        const QString ident = req.value(QStringLiteral("identifier")).toString();
+        const auto it = m_accounts.constFind(ident);
+        ZulRecord r(QStringLiteral("LoginResp"), {{"id", id}});
+        if (it == m_accounts.constEnd() || it->password != req.value(QStringLiteral("password")).toString()) {
+            r.fields.insert(QStringLiteral("errorno"), 210005);
+            r.fields.insert(QStringLiteral("http_result"), -20001);
+            r.fields.insert(QStringLiteral("msg"), QStringLiteral("wrong password"));
+        } else if (it->left) {
+            r.fields.insert(QStringLiteral("errorno"), 210006);
+        } else {
+            r.fields.insert(QStringLiteral("errorno"), 0);
+            c->loggedIn = true;
+            c->identifier = ident;
+            c->userId = it->userId;
+        }
+        reply(c, ZulCmd::ELoginResp, r);
+        break;
+    }
+    case ZulCmd::EOnlineReq: {
+        if (!c->loggedIn || m_onlineError) {
+            status(ZulCmd::EOnlineResp, "OnlineResp", m_onlineError ? m_onlineError : 210004);
+            break;
+        }
+        // The same account online elsewhere is put out.
+        for (auto& o : m_conns) {
+            if (o.get() != c && o->online && o->socket && o->userId == c->userId) {
+                reply(o.get(), ZulCmd::EOtherPlaceLogin,
+                      {QStringLiteral("OtherPlaceLogin"), {{"id", nextPushId()}, {"user_uuid", o->userId}, {"device_type", 1}}});
+                o->online = false;
+            }
+        }
+        c->online = true;
+        c->status = req.value(QStringLiteral("status")).toInt();
+        c->deviceType = req.value(QStringLiteral("device_type"), 1).toInt();
+        status(ZulCmd::EOnlineResp, "OnlineResp");
+        broadcastStatus(c->userId, c->status, c);
+        break;
+    }
+    case ZulCmd::EHeartBeatReq:
+        if (!m_ignoreHeartbeats)
+            status(ZulCmd::EHeartBeatResp, "HeartBeatResp");
+        break;
+    case ZulCmd::EGetUserStatusReq: {
+        QVariantList list;
+        for (const auto& o : m_conns) {
+            if (o->online && o->socket)
+                list << QVariantMap{{"user_uuid", o->userId}, {"status", o->status}, {"device_type", o->deviceType}};
+        }
+        ZulRecord r(QStringLiteral("GetUserStatusResp"), {{"id", id}, {"errorno", 0}});
+        if (!list.isEmpty())
+            r.fields.insert(QStringLiteral("status"), list);
+        reply(c, ZulCmd::EGetUserStatusResp, r);
+        break;
+    }
+    case ZulCmd::EChangeUserStatusReq:
+        c->status = req.value(QStringLiteral("status")).toInt();
+        status(ZulCmd::EChangeUserStatusResp, "ChangeUserStatusResp");
+        if (c->online)
+            broadcastStatus(c->userId, c->status, c);
+        break;
+    case ZulCmd::ELogoutReq: {
+        const bool was = c->online;
+        c->online = false;
+        reply(c, ZulCmd::ELogoutResp, {QStringLiteral("LogoutResp"), {{"id", id}, {"errorno", 0}}});
+        if (was)
+            broadcastStatus(c->userId, 0, c);
+        break;
+    }
+    case ZulCmd::EChatPriReq:
+    case ZulCmd::EChatGrpReq:
+        relayChat(c, command, req);
+        break;
+    case ZulCmd::ERemindReq: {
+        status(ZulCmd::ERemindResp, "RemindResp", c->online ? 0 : 310001);
+        if (!c->online)
+            break;
+        ZulRecord fwd = req;
+        fwd.fields.insert(QStringLiteral("id"), nextPushId());
+        sendTo(req.value(QStringLiteral("recver_uuid")).toString(), ZulCmd::ERemindReq, fwd);
+        break;
+    }
+    case ZulCmd::EIMMessageReadedReq: {
+        const QString contact = req.value(QStringLiteral("contact_id")).toString();
+        const int session = req.value(QStringLiteral("session_type")).toInt();
+        const int count = m_unread.take(unreadKey(c->userId, contact));
+        status(ZulCmd::EIMMessageReadedResp, "IMMessageReadedResp");
+        if (session == 10001)
+            sendTo(contact, ZulCmd::EIMMessageReadedNotify,
+                   {QStringLiteral("IMMessageReadedNotify"),
+                    {{"id", nextPushId()}, {"contact_id", c->userId}, {"readed_number", count},
+                     {"version", req.value(QStringLiteral("version"))}, {"session_type", session}}});
+        break;
+    }
+    case ZulCmd::EIMMessagePriGetUnReadedReq:
+    case ZulCmd::EIMMessageGrpGetUnReadedReq: {
+        QVariantList nums;
+        for (const QVariant& v : req.value(QStringLiteral("contacts")).toList())
+            nums << QVariantMap{{"contact_id", v.toString()}, {"count", m_unread.value(unreadKey(c->userId, v.toString()))}};
+        const bool pri = command == ZulCmd::EIMMessagePriGetUnReadedReq;
+        ZulRecord r(pri ? QStringLiteral("IMMessagePriGetUnReadedResp") : QStringLiteral("IMMessageGrpGetUnReadedResp"),
+                    {{"id", id}, {"errorno", 0}});
+        if (!nums.isEmpty())
+            r.fields.insert(QStringLiteral("nums"), nums);
+        reply(c, pri ? ZulCmd::EIMMessagePriGetUnReadedResp : ZulCmd::EIMMessageGrpGetUnReadedResp, r);
+        break;
+    }
+    default:
+        break; // recorded; a test that needs an answer installs a handler
+    }
+}
+
+void ZulTestServer::relayChat(Conn* c, quint32 command, const ZulRecord& req)
+{
+    const bool pri = command == ZulCmd::EChatPriReq;
+    const uint id = req.value(QStringLiteral("id")).toUInt();
+    const QString to = req.value(QStringLiteral("chat_obj_uuid")).toString();
+    const int session = req.value(QStringLiteral("session_type")).toInt();
+    ZulRecord r(pri ? QStringLiteral("ChatPriResp") : QStringLiteral("ChatGrpResp"), {{"id", id}});
+    int err = 0;
+    QStringList receivers;
+    int memberCheckResult = 0;
+    if (!c->online) {
+        err = 310001;
+    } else if (pri) {
+        bool known = false;
+        for (const Account& a : qAsConst(m_accounts))
+            known = known || a.userId == to;
+        if (!known)
+            err = 310003;
+        else
+            receivers << to;
+    } else {
+        const auto g = m_groups.constFind(to);
+        if (g == m_groups.constEnd() || !g->members.contains(c->userId)) {
+            err = 310002;
+        } else {
+            for (const QString& m : g->members) {
+                if (m != c->userId)
+                    receivers << m;
+            }
+            if (session == 20002 && req.value(QStringLiteral("member_check")).toString() != g->memberCheck)
+                memberCheckResult = 1;
+        }
+    }
+    r.fields.insert(QStringLiteral("errorno"), err);
+    r.fields.insert(QStringLiteral("msg_uuid"), QString());
+    r.fields.insert(QStringLiteral("msg_time"), 0);
+    r.fields.insert(QStringLiteral("msg_version"), 0);
+    r.fields.insert(QStringLiteral("msg_pre_version"), 0);
+    if (err == 0) {
+        Chat chat;
+        chat.from = c->userId;
+        chat.to = to;
+        chat.sessionType = session;
+        chat.msgType = req.value(QStringLiteral("msg_type")).toInt();
+        chat.content = req.value(QStringLiteral("msg_content")).toByteArray();
+        chat.clientMsgId = req.value(QStringLiteral("msg_uuid")).toString();
+        chat.serverMsgId = QStringLiteral("srv-%1").arg(++m_serverMsg);
+        chat.hasMemberCheck = req.has(QStringLiteral("member_check"));
+        chat.memberCheck = req.value(QStringLiteral("member_check")).toString();
+        const quint64 pre = m_version;
+        chat.version = ++m_version;
+        m_chats << chat;
+        const QString conversation = pri ? c->userId : to;
+        int unread = 0;
+        for (const QString& rcv : receivers)
+            unread = ++m_unread[unreadKey(rcv, conversation)];
+        r.fields.insert(QStringLiteral("msg_uuid"), chat.serverMsgId);
+        r.fields.insert(QStringLiteral("msg_time"), qulonglong(QDateTime::currentMSecsSinceEpoch()));
+        r.fields.insert(QStringLiteral("msg_version"), qulonglong(chat.version));
+        r.fields.insert(QStringLiteral("msg_pre_version"), qulonglong(pre));
+        r.fields.insert(QStringLiteral("unread_number"), unread);
+        if (!pri && session == 20002)
+            r.fields.insert(QStringLiteral("member_check_result"), memberCheckResult);
+        reply(c, command == ZulCmd::EChatPriReq ? ZulCmd::EChatPriResp : ZulCmd::EChatGrpResp, r);
+        for (const QString& rcv : receivers)
+            sendTo(rcv, ZulCmd::EChatNotify,
+                   {QStringLiteral("ChatNotify"),
+                    {{"id", nextPushId()}, {"msg_uuid", chat.serverMsgId}, {"msg_version", qulonglong(chat.version)},
+                     {"session_type", session}}});
+        return;
+    }
+    reply(c, pri ? ZulCmd::EChatPriResp : ZulCmd::EChatGrpResp, r);
+}

@@ -1,0 +1,147 @@
+#pragma once
+// A messaging server for tests. Listens on 127.0.0.1, port 0 (the system picks one), and
+// speaks the client's frames: hello, login, online, heartbeat, status query and change,
+// logout, presence pushes, private and group chats relayed between logged-in users (with their
+// answers and chat notices), reminders and read marks. Anything else is recorded and left
+// unanswered unless a test installs a handler for it.
+//
+// Tests script misbehaviour: silence, unanswered heartbeats, a refused hello or online step,
+// dropped connections, a bad checksum on the next frames, the next frame cut in two.
+// Everything received is recorded for checks after the fact; nothing here asserts.
+// Runs on the thread that creates it (the test's main thread).
+
+#include <QByteArray>
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+#include <vector>
+
+#include "zul/ZulRecord.h"
+
+class QTcpServer;
+class QTcpSocket;
+
+class ZulTestServer : public QObject {
+    Q_OBJECT
+public:
+    struct Received {
+        int connection = 0; // 1-based, in the order of acceptance
+        quint32 command = 0;
+        ZulRecord record;
+        bool complete = false; // every required field present
+        QString userId;        // of the connection, once online
+    };
+    struct Chat {
+        QString from;
+        QString to; // user, group or department id
+        int sessionType = 0;
+        int msgType = 0;
+        QByteArray content;
+        QString clientMsgId;
+        QString serverMsgId;
+        quint64 version = 0;
+        QString memberCheck;
+        bool hasMemberCheck = false;
+    };
+    // Answers for one request: (command, record) pairs sent back on the same connection.
+    using Reply = QList<QPair<quint32, ZulRecord>>;
+    using Handler = std::function<Reply(const ZulRecord& request, const QString& userId)>;
+
+    explicit ZulTestServer(QObject* parent = nullptr);
+    ~ZulTestServer() override;
+
+    bool start();
+    QString host() const { return QStringLiteral("127.0.0.1"); }
+    quint16 port() const;
+
+    void addAccount(const QString& identifier, const QString& password, const QString& userId,
+                    const QString& name = QString());
+    void setAccountLeft(const QString& identifier, bool left);
+    // A group (or, with a membership check, a department) and its members.
+    void addGroup(const QString& groupId, const QStringList& members, const QString& memberCheck = QString());
+    void setHandler(quint32 requestCommand, Handler handler);
+
+    // Misbehaviour.
+    void setSilent(bool silent);
+    void setIgnoreHeartbeats(bool ignore);
+    void setHelloError(int errorno, const QString& msg = QString());
+    void setOnlineError(int errorno);
+    void corruptNextChecksums(int count);
+    // The next frame (of `command`, or any with 0) goes out in two parts, `delayMs` apart.
+    void splitNextFrame(int firstPartBytes, int delayMs, quint32 command = 0);
+    void dropConnections();
+    bool dropConnectionOf(const QString& userId);
+
+    // Sends to every connection of an online user; false when none.
+    bool sendTo(const QString& userId, quint32 command, const ZulRecord& record);
+    bool sendRawTo(const QString& userId, const QByteArray& bytes);
+
+    QList<Received> received() const { return m_received; }
+    QList<Received> receivedOf(quint32 command) const;
+    int countReceived(quint32 command) const { return receivedOf(command).size(); }
+    void clearReceived() { m_received.clear(); }
+    QList<Chat> chats() const { return m_chats; }
+    // Frames the server could not take: bad checksums, impossible lengths, unknown commands.
+    QStringList problems() const { return m_problems; }
+    int acceptedCount() const { return m_accepted; }
+    int connectionCount() const;
+    QStringList onlineUsers() const;
+
+signals:
+    void frameReceived(quint32 command);
+    void clientDisconnected();
+
+private:
+    struct Conn;
+
+    void onNewConnection();
+    void onReadyRead(Conn* c);
+    void onDisconnected(Conn* c);
+    void handle(Conn* c, quint32 command, const ZulRecord& req);
+    void reply(Conn* c, quint32 command, const ZulRecord& record);
+    void writeFrame(Conn* c, QByteArray frame);
+    void broadcastStatus(const QString& userId, int status, Conn* except);
+    Conn* onlineConn(const QString& userId) const;
+    uint nextPushId() { return ++m_pushId; }
+    void relayChat(Conn* c, quint32 command, const ZulRecord& req);
+
+    std::unique_ptr<QTcpServer> m_server;
+    std::vector<std::unique_ptr<Conn>> m_conns;
+    struct Account {
+        QString password;
+        QString userId;
+        QString name;
+        bool left = false;
+    };
+    QHash<QString, Account> m_accounts; // by identifier
+    struct Group {
+        QStringList members;
+        QString memberCheck;
+    };
+    QHash<QString, Group> m_groups;
+    QHash<quint32, Handler> m_handlers;
+    QHash<QString, int> m_unread; // "reader|conversation" -> count
+
+    QList<Received> m_received;
+    QList<Chat> m_chats;
+    QStringList m_problems;
+    bool m_silent = false;
+    bool m_ignoreHeartbeats = false;
+    int m_helloError = 0;
+    QString m_helloMsg;
+    int m_onlineError = 0;
+    int m_corruptCount = 0;
+    int m_splitFirst = 0;
+    int m_splitDelayMs = 0;
+    quint32 m_splitCommand = 0;
+    int m_accepted = 0;
+    uint m_pushId = 0;
+    quint64 m_version = 1000;
+    int m_serverMsg = 0;
+};

@@ -1,0 +1,60 @@
+#pragma once
+// Frames of the messaging connection (all integers big-endian):
+//   length (4, counts the bytes after it) | command (4) | body | Adler-32 of command and body (4)
+// ZulFrameReader is the receive side: a plain class fed with byte chunks that cuts whole frames.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "zul/Buffer.h"
+
+namespace zul {
+
+// A length below this cannot hold a command and a checksum.
+constexpr uint32_t kMinFrameLength = 8;
+// Larger lengths are a protocol error: the reader never buffers without limit.
+constexpr uint32_t kMaxFrameLength = 16u * 1024u * 1024u;
+
+uint32_t adler32(const char* data, size_t len);
+
+// Completes a frame in `buf`, whose readable bytes are the command and the body: appends the
+// checksum and puts the length in front (the buffer's free area takes it without a move).
+void finishFrame(Buffer& buf);
+
+struct FrameView {
+    uint32_t command = 0;
+    const char* body = nullptr; // valid until the reader is fed or asked again
+    size_t bodySize = 0;
+};
+
+class ZulFrameReader {
+public:
+    enum class Status {
+        NeedMore,      // no whole frame buffered
+        Frame,         // `out` holds the next frame
+        BadChecksum,   // one frame skipped; ask again for the ones behind it
+        ProtocolError, // impossible length: the stream cannot be resynchronised
+    };
+
+    ZulFrameReader();
+
+    void append(const char* data, size_t len);
+    Status next(FrameView* out);
+
+    // Forgets buffered bytes and a protocol error (a new connection).
+    void reset();
+
+    size_t bufferedBytes() const;
+    // The offending length after ProtocolError.
+    uint32_t badLength() const { return m_badLength; }
+
+private:
+    void consumePending();
+
+    Buffer m_buffer;
+    size_t m_pendingConsume = 0;
+    bool m_broken = false;
+    uint32_t m_badLength = 0;
+};
+
+} // namespace zul

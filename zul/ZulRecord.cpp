@@ -1,0 +1,5 @@
+#include "zul/ZulRecord.h"
+
+namespace {
+const int kZulRecordMetaType = qRegisterMetaType<ZulRecord>("ZulRecord");
+}
