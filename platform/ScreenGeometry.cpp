@@ -1,0 +1,31 @@
+#include "platform/ScreenGeometry.h"
+
+#include <QCursor>
+#include <QGuiApplication>
+#include <QScreen>
+
+namespace {
+ScreenGeometry* g_installed = nullptr;
+}
+
+ScreenGeometry::~ScreenGeometry() = default;
+
+ScreenGeometry* ScreenGeometry::instance() {
+    static QtScreenGeometry real;
+    return g_installed ? g_installed : &real;
+}
+
+ScreenGeometry* ScreenGeometry::install(ScreenGeometry* geometry) {
+    ScreenGeometry* previous = g_installed;
+    g_installed = geometry;
+    return previous;
+}
+
+QRect QtScreenGeometry::availableGeometry() const {
+    QScreen* screen = QGuiApplication::primaryScreen();
+    return screen ? screen->availableGeometry() : QRect();
+}
+
+QPoint QtScreenGeometry::cursorPos() const { return QCursor::pos(); }
+
+void QtScreenGeometry::setCursorPos(const QPoint& globalPos) { QCursor::setPos(globalPos); }

@@ -1,0 +1,67 @@
+#include "ui/frame/GroupHelpers.h"
+
+#include "ui/frame/FrameHooks.h"
+
+GroupOpAction::~GroupOpAction() = default;
+
+GroupOpActions& GroupOpActions::instance() {
+    static GroupOpActions actions;
+    return actions;
+}
+
+static void announceGroupGone(const QString& groupId) {
+    if (FrameHooks::instance().groupDeleted)
+        FrameHooks::instance().groupDeleted(groupId);
+}
+
+DeleteGroup::DeleteGroup(const QString& groupId) : m_groupId(groupId) {
+    if (GroupOpActions::instance().makeDelete)
+        m_action = GroupOpActions::instance().makeDelete();
+    if (m_action)
+        m_action->startAsync(m_groupId, &DeleteGroup::onCompleted, this);
+}
+
+DeleteGroup::~DeleteGroup() { delete m_action; }
+
+void DeleteGroup::onCompleted(const GroupOpResult& result, void* user) {
+    auto* self = static_cast<DeleteGroup*>(user);
+    if (!self)
+        return;
+    const QString groupId = self->m_groupId;
+    if (result.isSucced) {
+        announceGroupGone(groupId);
+        emit self->sig_release(groupId, true);
+    } else {
+        emit self->sig_release(groupId, false);
+    }
+    // The receiver may have destroyed the helper: nothing of it is touched from here on.
+}
+
+ExitGroup::ExitGroup(const QString& groupId, int type) : m_groupId(groupId), m_type(type) {
+    if (GroupOpActions::instance().makeQuit)
+        m_action = GroupOpActions::instance().makeQuit();
+    if (m_action)
+        m_action->startAsync(m_groupId, &ExitGroup::onCompleted, this);
+}
+
+ExitGroup::~ExitGroup() {
+    // The action may be inside its completion call when the creator deletes the helper at once,
+    // so its own deletion waits for the event loop.
+    if (m_action) {
+        if (auto* obj = dynamic_cast<QObject*>(m_action))
+            obj->deleteLater();
+        else
+            delete m_action;
+    }
+}
+
+void ExitGroup::onCompleted(const GroupOpResult& result, void* user) {
+    auto* self = static_cast<ExitGroup*>(user);
+    if (!self)
+        return;
+    const QString groupId = self->m_groupId;
+    const int type = self->m_type;
+    if (result.isSucced)
+        announceGroupGone(groupId);
+    emit self->sig_release(groupId, type, result.isSucced);
+}

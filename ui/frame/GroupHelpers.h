@@ -1,0 +1,67 @@
+#pragma once
+// One-shot helpers that dissolve a chat group or leave one through the messaging server and
+// report the outcome. The creator connects to sig_release right after construction and destroys
+// the helper in its handler.
+
+#include <QObject>
+#include <QString>
+
+#include <functional>
+
+struct GroupOpResult {
+    QString msg;
+    bool isSucced = false;
+};
+
+// The messaging action behind a helper: sends the request for the group and calls the completion
+// once, with the answer and the user pointer, when the matching answer arrives.
+class GroupOpAction {
+public:
+    using Completion = void (*)(const GroupOpResult& result, void* user);
+    virtual ~GroupOpAction();
+    virtual void startAsync(const QString& groupId, Completion completion, void* user) = 0;
+};
+
+// Factories of the dissolve and leave actions, installed by the messaging subsystem.
+struct GroupOpActions {
+    std::function<GroupOpAction*()> makeDelete;
+    std::function<GroupOpAction*()> makeQuit;
+    static GroupOpActions& instance();
+};
+
+class DeleteGroup : public QObject {
+    Q_OBJECT
+public:
+    explicit DeleteGroup(const QString& groupId);
+    ~DeleteGroup() override;
+    QString grpId() const { return m_groupId; }
+
+    static void onCompleted(const GroupOpResult& result, void* user);
+
+signals:
+    void sig_release(QString GrpId, bool success);
+
+private:
+    QString m_groupId;
+    GroupOpAction* m_action = nullptr;
+};
+
+// The type is a conversation type code (20001 for a group), handed back unchanged.
+class ExitGroup : public QObject {
+    Q_OBJECT
+public:
+    ExitGroup(const QString& groupId, int type);
+    ~ExitGroup() override;
+    QString grpId() const { return m_groupId; }
+    int type() const { return m_type; }
+
+    static void onCompleted(const GroupOpResult& result, void* user);
+
+signals:
+    void sig_release(QString GrpId, int type, bool success);
+
+private:
+    QString m_groupId;
+    int m_type;
+    GroupOpAction* m_action = nullptr;
+};

@@ -1,0 +1,86 @@
+#include "ui/frame/UserMenus.h"
+
+#include "ui/frame/FrameHooks.h"
+
+#include <QAction>
+#include <QCoreApplication>
+#include <QIcon>
+#include <QMenu>
+
+UserStatusMenu::UserStatusMenu(QWidget* parent) : QWidget(parent) {
+    setWindowFlags(windowFlags() | Qt::Popup);
+    m_menu = new QMenu(this);
+    struct Entry {
+        const char* text;
+        const char* icon;
+    };
+    static const Entry entries[4] = {{"在线", ":/public/Online12.png"},
+                                     {"离开", ":/public/Leave12.png"},
+                                     {"忙碌", ":/public/Busy12.png"},
+                                     {"离线", ":/public/Offline12.png"}};
+    for (int i = 0; i < 4; ++i) {
+        QAction* a = m_menu->addAction(QIcon(QString::fromUtf8(entries[i].icon)),
+                                       QCoreApplication::translate("UserStatusMenu", entries[i].text));
+        a->setData(i);
+    }
+    connect(m_menu, &QMenu::triggered, this, &UserStatusMenu::slotTriggered);
+}
+
+UserStatusMenu::~UserStatusMenu() { m_menu->deleteLater(); }
+
+int UserStatusMenu::statusForEntry(int entry) {
+    switch (entry) {
+    case 0: return 1;
+    case 1: return 4;
+    case 2: return 3;
+    case 3: return 0;
+    default: return -1;
+    }
+}
+
+void UserStatusMenu::slotTriggered(QAction* action) {
+    if (!action)
+        return;
+    const int status = statusForEntry(action->data().toInt());
+    if (status < 0)
+        return;
+    if (FrameHooks::instance().setUserStatus)
+        FrameHooks::instance().setUserStatus(status);
+}
+
+UserOperMenu::UserOperMenu(QWidget* parent) : QWidget(parent) {
+    setWindowFlags(windowFlags() | Qt::Popup);
+    m_menu = new QMenu(this);
+    struct Entry {
+        const char* text;
+        int data;
+    };
+    static const Entry entries[3] = {{"个人设置", 5}, {"设置头像", 6}, {"切换账号", 4}};
+    for (const Entry& e : entries)
+        m_menu->addAction(QCoreApplication::translate("UserOperMenu", e.text))->setData(e.data);
+    connect(m_menu, &QMenu::triggered, this, &UserOperMenu::slotTriggered);
+}
+
+UserOperMenu::~UserOperMenu() { m_menu->deleteLater(); }
+
+void UserOperMenu::slotTriggered(QAction* action) {
+    if (!action)
+        return;
+    const FrameHooks& hooks = FrameHooks::instance();
+    switch (action->data().toInt()) {
+    case 5:
+        if (hooks.showProinfoPage)
+            hooks.showProinfoPage();
+        break;
+    case 6:
+        if (hooks.showSetHeadImgWidget)
+            hooks.showSetHeadImgWidget();
+        break;
+    case 4:
+        if (hooks.changeUserLogin)
+            hooks.changeUserLogin();
+        break;
+    default:
+        break;
+    }
+}

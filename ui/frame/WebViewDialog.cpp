@@ -1,0 +1,17 @@
+#include "ui/frame/WebViewDialog.h"
+
+#include <QVBoxLayout>
+#include <QWebView>
+
+WebViewDialog::WebViewDialog(QWidget* parent) : ComDialog(parent) {
+    m_layout = new QVBoxLayout();
+    m_view = new QWebView();
+    m_layout->setContentsMargins(6, 6, 6, 6);
+    m_layout->addWidget(m_view);
+    centralWidget()->setStyleSheet(QStringLiteral("QWidget{background:#F8F8F8;}"));
+    centralWidget()->setLayout(m_layout);
+}
+
+WebViewDialog::~WebViewDialog() = default;
+
+void WebViewDialog::loadUrl(const QString& url) { m_view->load(QUrl(url)); }
