@@ -104,11 +104,13 @@ void ActWebviewHttpAgent::httpFinished()
         log()->print(3, "[Action] ActWebviewHttpAgent httpFinished action=%s error=%d msg=%s", safe(m_action).constData(),
                      m_http.errorCode(), safe(m_http.errorString()).constData());
     } else {
-        const QJsonObject reply = JsonValue::replyObject(m_buffer);
+        // The page gets the text up to a zero byte; the check reads the same text.
+        const int nul = m_buffer.indexOf('\0');
+        const QByteArray text = nul < 0 ? m_buffer : m_buffer.left(nul);
+        const QJsonObject reply = JsonValue::replyObject(text);
         rsp.isSucced = JsonReply().checkResult(reply, QStringLiteral("数据获取失败！"), rsp.msg);
         if (rsp.isSucced) {
-            const int nul = m_buffer.indexOf('\0');
-            rsp.msg = QString::fromUtf8(nul < 0 ? m_buffer : m_buffer.left(nul));
+            rsp.msg = QString::fromUtf8(text);
             log()->print(3, "[Action] ActWebviewHttpAgent httpFinished action=%s isSucced=true", safe(m_action).constData());
         } else {
             log()->print(3, "[Action] ActWebviewHttpAgent httpFinished action=%s isSucced=false msg=%s",

@@ -194,7 +194,8 @@ void HttpTestServer::onReadyRead(QTcpSocket* socket)
     if (!c)
         return;
     c->buffer += socket->readAll();
-    while (!c->busy) {
+    // Answering may close the socket and drop its state, so look it up again each round.
+    while ((c = m_conns.value(socket)) && !c->busy) {
         HttpTestRequest req;
         if (!parseOne(*c, req))
             return;

@@ -8,6 +8,7 @@
 #include <QByteArray>
 #include <QHash>
 #include <QList>
+#include <QMetaType>
 #include <QMap>
 #include <QObject>
 #include <QPair>
@@ -53,6 +54,8 @@ struct HttpTestReply {
     static HttpTestReply json(const QByteArray& body, int status = 200);
     static HttpTestReply redirect(const QByteArray& location, int status = 302);
 };
+
+Q_DECLARE_METATYPE(HttpTestReply)
 
 class HttpTestServer : public QObject {
     Q_OBJECT
