@@ -1,13 +1,12 @@
-// Minimal logger: writes lines directly, with rotation by size and day.
+// Named file loggers: direct writes under a per-logger lock, rotation by size and by day.
 #include "app/FileLogger.h"
 
 #include "app/UserPaths.h"
 
-#include <QDateTime>
 #include <QDir>
 #include <QMutex>
+#include <QUrl>
 
-#include <atomic>
 #include <cstdio>
 #include <sys/stat.h>
 
@@ -18,14 +17,23 @@ QMutex& registryMutex()
     return m;
 }
 
-std::string dayFolder()
+std::function<QDateTime()>& clockFn()
 {
-    const QDate d = QDate::currentDate();
+    static std::function<QDateTime()> fn;
+    return fn;
+}
+
+std::string dayFolder(const QDate& d)
+{
     char buf[32];
     std::snprintf(buf, sizeof buf, "%04d/%02d/%02d/", d.year(), d.month(), d.day());
     return buf;
 }
 } // namespace
+
+void FileLogger::setClockForTesting(std::function<QDateTime()> clock) { clockFn() = std::move(clock); }
+
+QDateTime FileLogger::now() { return clockFn() ? clockFn()() : QDateTime::currentDateTime(); }
 
 FileLogger::FileLogger() { m_lock.create(); }
 
@@ -45,21 +53,23 @@ void FileLogger::init(const QByteArray& rootFolder, const QByteArray& name, int 
     m_lock.lock();
     openDayFolder();
     rotate();
-    m_lock.unlock();
     m_initialised = true;
+    m_lock.unlock();
 }
 
 void FileLogger::close()
 {
+    m_writerRunning = false;
     m_wake.signal();
-    m_wake.close();
     m_lock.lock();
+    m_initialised = false;
     if (m_file) {
         std::fclose(m_file);
         m_file = nullptr;
     }
     m_queue.clear();
     m_lock.unlock();
+    m_wake.close();
 }
 
 void FileLogger::openDayFolder()
@@ -69,7 +79,7 @@ void FileLogger::openDayFolder()
         std::fclose(m_file);
         m_file = nullptr;
     }
-    m_currentFolder = m_rootFolder + dayFolder();
+    m_currentFolder = m_rootFolder + dayFolder(now().date());
 }
 
 void FileLogger::rotate()
@@ -80,12 +90,13 @@ void FileLogger::rotate()
         std::fclose(m_file);
         m_file = nullptr;
     }
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime t = now();
     char stamp[64];
-    std::snprintf(stamp, sizeof stamp, "_%04d-%02d-%02d-%02d-%02d-%02d.log", now.date().year(), now.date().month(),
-                  now.date().day(), now.time().hour(), now.time().minute(), now.time().second());
+    std::snprintf(stamp, sizeof stamp, "_%04d-%02d-%02d-%02d-%02d-%02d.log", t.date().year(), t.date().month(),
+                  t.date().day(), t.time().hour(), t.time().minute(), t.time().second());
     std::rename(oldPath.c_str(), (oldPath + stamp).c_str());
     openDayFolder();
+    // mkpath has no prefix limit, so a deep home folder (up to PATH_MAX) still gets its logs.
     QDir().mkpath(QString::fromLocal8Bit(m_currentFolder.c_str()));
     m_file = std::fopen((m_currentFolder + m_name + ".log").c_str(), "w");
 }
@@ -97,8 +108,8 @@ void FileLogger::writeLine(const std::string& line)
     std::fwrite(line.data(), 1, line.size(), m_file);
     std::fflush(m_file);
     struct stat st {};
-    const bool big = ::fstat(fileno(m_file), &st) == 0 && st.st_size > m_maxSize;
-    if (big || m_currentFolder.find(dayFolder()) == std::string::npos)
+    const bool big = ::fstat(fileno(m_file), &st) == 0 && int64_t(st.st_size) > m_maxSize;
+    if (big || m_currentFolder.find(dayFolder(now().date())) == std::string::npos)
         rotate();
 }
 
@@ -118,17 +129,23 @@ void FileLogger::vprint(int level, const char* format, va_list args)
     }
     if (!isLevelEnabled(level))
         return;
-    const QDateTime now = QDateTime::currentDateTime();
+    const QDateTime t = now();
     char head[64];
-    std::snprintf(head, sizeof head, "[%04d-%02d-%02d %02d:%02d:%02d:%03d]", now.date().year(), now.date().month(),
-                  now.date().day(), now.time().hour(), now.time().minute(), now.time().second(),
-                  now.time().msec());
+    std::snprintf(head, sizeof head, "[%04d-%02d-%02d %02d:%02d:%02d:%03d]", t.date().year(), t.date().month(),
+                  t.date().day(), t.time().hour(), t.time().minute(), t.time().second(), t.time().msec());
     char body[4096];
-    std::vsnprintf(body, sizeof body, format, args);
-    std::string line = std::string(head) + body + "\n";
+    std::vsnprintf(body, sizeof body, format ? format : "", args);
+    std::string line;
+    line.reserve(64 + sizeof body);
+    line.append(head).append(body).append("\n");
     m_lock.lock();
+    if (!m_initialised) {
+        // Closed while this line was being built.
+        m_lock.unlock();
+        return;
+    }
     if (m_queued) {
-        m_queue.push_back(line);
+        m_queue.push_back(std::move(line));
         const bool wake = m_queue.size() > 9;
         m_lock.unlock();
         if (wake)
@@ -196,16 +213,18 @@ FileLogger* LoggerRegistry::getLogger(const QString& name, const QString& folder
     QMutexLocker l(&registryMutex());
     if (m_shutdown)
         return inert();
-    QString root = folder.isEmpty() ? logDir() : folder;
+    const QString root = folder.isEmpty() ? logDir() : folder;
     if (root.isEmpty())
         return inert();
     const QString n = name.isEmpty() ? QString::fromLatin1(LogName::Default) : name;
-    const QString key = folder + n;
+    // Keyed by the resolved folder: after an account switch the empty folder names another
+    // user's log folder, and the lines must follow it.
+    const QString key = root + QLatin1Char('\n') + n;
     auto it = m_loggers.find(key);
     if (it != m_loggers.end())
         return it->second;
     auto* logger = new FileLogger;
-    logger->init(root.toLocal8Bit(), n.toLocal8Bit(), threshold, queued, 10485760);
+    logger->init(root.toLocal8Bit(), n.toLocal8Bit(), threshold, queued, m_maxSize);
     m_loggers.emplace(key, logger);
     return logger;
 }
@@ -215,7 +234,8 @@ void LoggerRegistry::closeAll()
     QMutexLocker l(&registryMutex());
     for (auto& kv : m_loggers) {
         kv.second->stopWriter();
-        delete kv.second;
+        kv.second->close();
+        m_retired.push_back(kv.second);
     }
     m_loggers.clear();
 }
@@ -225,6 +245,19 @@ void LoggerRegistry::shutdown()
     closeAll();
     QMutexLocker l(&registryMutex());
     m_shutdown = true;
+}
+
+void LoggerRegistry::setMaxSizeForTesting(int64_t bytes)
+{
+    QMutexLocker l(&registryMutex());
+    m_maxSize = bytes > 0 ? bytes : 10485760;
+}
+
+void LoggerRegistry::resetForTesting()
+{
+    closeAll();
+    QMutexLocker l(&registryMutex());
+    m_shutdown = false;
 }
 
 FileLogger* qvLog(const char* name)
@@ -238,5 +271,9 @@ QString maskSecret(const QString& text, const QString& secret)
         return text;
     QString out = text;
     out.replace(secret, QStringLiteral("***"));
+    // Secrets also reach logs inside URLs and form bodies, percent-encoded.
+    const QString encoded = QString::fromLatin1(QUrl::toPercentEncoding(secret));
+    if (encoded != secret)
+        out.replace(encoded, QStringLiteral("***"), Qt::CaseInsensitive);
     return out;
 }

@@ -7,11 +7,16 @@
 #include <QByteArray>
 #include <QString>
 
+#include <QDateTime>
+
+#include <atomic>
 #include <cstdarg>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "app/Win32Event.h"
 #include "app/Win32Mutex.h"
@@ -40,7 +45,7 @@ public:
 
     void setThreshold(int threshold);
     bool isLevelEnabled(int level) const;
-    bool isInitialised() const { return m_initialised; }
+    bool isInitialised() const { return m_initialised.load(); }
 
     // Body of a writer thread for a queued logger.
     void writerLoop();
@@ -48,6 +53,11 @@ public:
 
     // The file being written, for tests and diagnostics.
     QByteArray currentFilePath() const;
+
+    // Local time used for stamps, day folders and rotation names; tests set a fake clock so
+    // no test waits for midnight. An empty function restores the real clock.
+    static void setClockForTesting(std::function<QDateTime()> clock);
+    static QDateTime now();
 
 private:
     void openDayFolder();
@@ -64,8 +74,8 @@ private:
     Win32Mutex m_lock;
     Win32Event m_wake;
     std::deque<std::string> m_queue;
-    volatile bool m_writerRunning = false;
-    bool m_initialised = false;
+    std::atomic<bool> m_writerRunning{false};
+    std::atomic<bool> m_initialised{false};
 };
 
 class LoggerRegistry {
@@ -77,11 +87,19 @@ public:
     void closeAll();
     void shutdown();
 
+    // Rotation size of loggers created from now on; 0 restores 10 MiB. Tests only.
+    void setMaxSizeForTesting(int64_t bytes);
+    // Clears the shutdown mark. Tests only.
+    void resetForTesting();
+
 private:
     LoggerRegistry() = default;
     FileLogger* inert();
 
     std::map<QString, FileLogger*> m_loggers;
+    // Closed loggers stay allocated: a thread may still hold the pointer it got a moment ago.
+    std::vector<FileLogger*> m_retired;
+    int64_t m_maxSize = 10485760;
     FileLogger* m_inert = nullptr;
     bool m_shutdown = false;
 };

@@ -1,0 +1,238 @@
+#include "app/FileLogger.h"
+
+#include <QDir>
+#include <QDirIterator>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QUrl>
+#include <QtTest>
+
+#include <cinttypes>
+#include <thread>
+#include <vector>
+
+namespace {
+QDateTime g_now;
+
+QByteArray readAll(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+QStringList filesUnder(const QString& root)
+{
+    QStringList out;
+    QDirIterator it(root, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext())
+        out << QDir(root).relativeFilePath(it.next());
+    out.sort();
+    return out;
+}
+} // namespace
+
+class tst_FileLogger : public QObject {
+    Q_OBJECT
+private slots:
+    void init()
+    {
+        g_now = QDateTime(QDate(2026, 3, 1), QTime(10, 20, 30, 456));
+        FileLogger::setClockForTesting([] { return g_now; });
+        LoggerRegistry::instance()->resetForTesting();
+        LoggerRegistry::instance()->setMaxSizeForTesting(0);
+    }
+    void cleanup() { FileLogger::setClockForTesting(nullptr); }
+
+    void lineHasStampMessageAndLineFeed()
+    {
+        QTemporaryDir root;
+        FileLogger* log = LoggerRegistry::instance()->getLogger("infoLog", root.path(), 5, false);
+        log->print(3, "[Action] %s %d", "hello", 42);
+        QCOMPARE(readAll(root.path() + "/2026/03/01/infoLog.log"),
+                 QByteArray("[2026-03-01 10:20:30:456][Action] hello 42\n"));
+    }
+
+    void sixtyFourBitValuesPrintWhole()
+    {
+        QTemporaryDir root;
+        FileLogger* log = LoggerRegistry::instance()->getLogger("sqlLog", root.path(), 5, false);
+        const int64_t big = INT64_C(-9223372036854775807) - 1;
+        const uint64_t ubig = UINT64_C(18446744073709551615);
+        log->print(3, "%" PRId64 " %" PRIu64 " %lld", big, ubig, (long long)INT64_C(1234567890123));
+        QVERIFY(readAll(root.path() + "/2026/03/01/sqlLog.log")
+                    .endsWith("-9223372036854775808 18446744073709551615 1234567890123\n"));
+    }
+
+    void levelsOutsideThresholdAreDropped_data()
+    {
+        QTest::addColumn<int>("threshold");
+        QTest::addColumn<int>("level");
+        QTest::addColumn<bool>("written");
+        QTest::newRow("3 of 5") << 5 << 3 << true;
+        QTest::newRow("5 of 5") << 5 << 5 << true;
+        QTest::newRow("6 of 5") << 5 << 6 << false;
+        QTest::newRow("0") << 5 << 0 << false;
+        QTest::newRow("negative") << 5 << -1 << false;
+        QTest::newRow("4 of 4") << 4 << 4 << true;
+        QTest::newRow("5 of 4") << 4 << 5 << false;
+    }
+    void levelsOutsideThresholdAreDropped()
+    {
+        QFETCH(int, threshold);
+        QFETCH(int, level);
+        QFETCH(bool, written);
+        QTemporaryDir root;
+        LoggerRegistry::instance()->getLogger("actLoginInfo", root.path(), threshold, false)->print(level, "x");
+        QCOMPARE(!readAll(root.path() + "/2026/03/01/actLoginInfo.log").isEmpty(), written);
+    }
+
+    void longMessageIsCutAt4095Bytes()
+    {
+        QTemporaryDir root;
+        const QByteArray text(6000, 'a');
+        LoggerRegistry::instance()->getLogger("infoLog", root.path(), 5, false)->print(3, "%s", text.constData());
+        const QByteArray line = readAll(root.path() + "/2026/03/01/infoLog.log");
+        QCOMPARE(line.size(), 25 + 4095 + 1);
+        QVERIFY(line.endsWith("a\n"));
+    }
+
+    void registryHandsOutOneLoggerPerFolderAndName()
+    {
+        QTemporaryDir a, b;
+        LoggerRegistry* reg = LoggerRegistry::instance();
+        FileLogger* first = reg->getLogger("infoLog", a.path(), 5, false);
+        QCOMPARE(reg->getLogger("infoLog", a.path(), 3, true), first);
+        QVERIFY(reg->getLogger("infoLog", b.path(), 5, false) != first);
+        QVERIFY(reg->getLogger("msgLog", a.path(), 5, false) != first);
+        reg->getLogger(QString(), a.path(), 5, false)->print(3, "default");
+        QVERIFY(QFile::exists(a.path() + "/2026/03/01/qvlogger.log"));
+    }
+
+    void noFolderGivesInertLogger()
+    {
+        // No user signed in: the default folder is unknown.
+        FileLogger* log = LoggerRegistry::instance()->getLogger("infoLog", QString(), 5, false);
+        QVERIFY(!log->isInitialised());
+        log->print(3, "dropped");
+    }
+
+    void rotatesWhenFileGrowsPastMaximum()
+    {
+        QTemporaryDir root;
+        LoggerRegistry::instance()->setMaxSizeForTesting(100);
+        FileLogger* log = LoggerRegistry::instance()->getLogger("udpLog", root.path(), 5, false);
+        const QByteArray body(50, 'x');
+        log->print(3, "1%s", body.constData()); // 25 + 51 + 1 = 77 bytes
+        g_now = g_now.addSecs(5);
+        log->print(3, "2%s", body.constData()); // 154 > 100: renamed after this line
+        log->print(3, "3");
+        const QString day = root.path() + "/2026/03/01/";
+        QCOMPARE(filesUnder(root.path()),
+                 QStringList({"2026/03/01/udpLog.log", "2026/03/01/udpLog.log_2026-03-01-10-20-35.log"}));
+        QCOMPARE(readAll(day + "udpLog.log_2026-03-01-10-20-35.log").count('\n'), 2);
+        QCOMPARE(readAll(day + "udpLog.log"), QByteArray("[2026-03-01 10:20:35:456]3\n"));
+    }
+
+    void firstLineAfterMidnightClosesYesterdaysFile()
+    {
+        QTemporaryDir root;
+        g_now = QDateTime(QDate(2026, 3, 1), QTime(23, 59, 59, 0));
+        FileLogger* log = LoggerRegistry::instance()->getLogger("infoLog", root.path(), 5, false);
+        log->print(3, "a");
+        g_now = QDateTime(QDate(2026, 3, 2), QTime(0, 0, 1, 0));
+        log->print(3, "b");
+        log->print(3, "c");
+        QCOMPARE(filesUnder(root.path()),
+                 QStringList({"2026/03/01/infoLog.log_2026-03-02-00-00-01.log", "2026/03/02/infoLog.log"}));
+        QCOMPARE(readAll(root.path() + "/2026/03/01/infoLog.log_2026-03-02-00-00-01.log"),
+                 QByteArray("[2026-03-01 23:59:59:000]a\n[2026-03-02 00:00:01:000]b\n"));
+        QCOMPARE(readAll(root.path() + "/2026/03/02/infoLog.log"), QByteArray("[2026-03-02 00:00:01:000]c\n"));
+    }
+
+    void secondStartOfTheDayKeepsTheFirstRunsFile()
+    {
+        QTemporaryDir root;
+        LoggerRegistry* reg = LoggerRegistry::instance();
+        reg->getLogger("infoLog", root.path(), 5, false)->print(3, "run1");
+        reg->closeAll();
+        g_now = QDateTime(QDate(2026, 3, 1), QTime(15, 0, 0));
+        FileLogger* again = reg->getLogger("infoLog", root.path(), 5, false);
+        again->print(3, "run2");
+        QCOMPARE(readAll(root.path() + "/2026/03/01/infoLog.log_2026-03-01-15-00-00.log"),
+                 QByteArray("[2026-03-01 10:20:30:456]run1\n"));
+        QCOMPARE(readAll(root.path() + "/2026/03/01/infoLog.log"), QByteArray("[2026-03-01 15:00:00:000]run2\n"));
+    }
+
+    void afterShutdownEveryRequestIsInert()
+    {
+        QTemporaryDir root;
+        LoggerRegistry* reg = LoggerRegistry::instance();
+        FileLogger* before = reg->getLogger("infoLog", root.path(), 5, false);
+        reg->shutdown();
+        // A pointer taken before the shutdown stays usable and writes nothing.
+        before->print(3, "late");
+        QVERIFY(!reg->getLogger("infoLog", root.path(), 5, false)->isInitialised());
+        QVERIFY(readAll(root.path() + "/2026/03/01/infoLog.log").isEmpty());
+    }
+
+    void eightThreadsNeverInterleaveLines()
+    {
+        QTemporaryDir root;
+        FileLogger* log = LoggerRegistry::instance()->getLogger("infoLog", root.path(), 5, false);
+        const int perThread = 400;
+        std::vector<std::thread> threads;
+        for (int t = 0; t < 8; ++t) {
+            threads.emplace_back([log, t] {
+                const std::string body(100 + t * 7, char('a' + t));
+                for (int i = 0; i < perThread; ++i)
+                    log->print(3, "T%d %s", t, body.c_str());
+            });
+        }
+        for (auto& th : threads)
+            th.join();
+        const QList<QByteArray> lines = readAll(root.path() + "/2026/03/01/infoLog.log").split('\n');
+        QCOMPARE(lines.size(), 8 * perThread + 1);
+        QVERIFY(lines.last().isEmpty());
+        const QRegularExpression shape(QStringLiteral("^\\[[0-9: -]{23}\\]T([0-7]) ([a-h]+)$"));
+        for (int i = 0; i + 1 < lines.size(); ++i) {
+            const auto m = shape.match(QString::fromLatin1(lines[i]));
+            QVERIFY2(m.hasMatch(), lines[i].constData());
+            const int t = m.captured(1).toInt();
+            QCOMPARE(m.captured(2), QString(100 + t * 7, QChar('a' + t)));
+        }
+    }
+
+    void deepRootFolderStillLogs()
+    {
+        QTemporaryDir base;
+        QString deep = base.path();
+        while (deep.size() < 3800)
+            deep += QLatin1Char('/') + QString(200, QLatin1Char('d'));
+        FileLogger* log = LoggerRegistry::instance()->getLogger("infoLog", deep, 5, false);
+        log->print(3, "deep");
+        QVERIFY(readAll(deep + "/2026/03/01/infoLog.log").endsWith("deep\n"));
+    }
+
+    void maskedTokenAndPasswordNeverReachTheFile()
+    {
+        QTemporaryDir root;
+        const QString token = QStringLiteral("tok-7f3a9c0d2e");
+        const QString password = QStringLiteral("p@ss w&rd#1");
+        const QString url = QStringLiteral("https://api.example.invalid/login?token=") + token
+            + QStringLiteral("&password=") + QString::fromLatin1(QUrl::toPercentEncoding(password));
+        const QString body = QStringLiteral("{\"password\":\"%1\",\"token\":\"%2\"}").arg(password, token);
+        FileLogger* log = LoggerRegistry::instance()->getLogger("actLoginInfo", root.path(), 4, false);
+        log->print(3, "[Action] url %s", maskSecret(maskSecret(url, token), password).toUtf8().constData());
+        log->print(3, "[Action] body %s", maskSecret(maskSecret(body, token), password).toUtf8().constData());
+        QByteArray all;
+        for (const QString& f : filesUnder(root.path()))
+            all += readAll(root.path() + QLatin1Char('/') + f);
+        QVERIFY(all.contains("token=***"));
+        QVERIFY(!all.contains(token.toUtf8()));
+        QVERIFY(!all.contains(password.toUtf8()));
+        QVERIFY(!all.contains(QUrl::toPercentEncoding(password)));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_FileLogger)
+#include "tst_FileLogger.moc"
