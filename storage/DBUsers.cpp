@@ -110,8 +110,15 @@ void DBUsers::upgradeTables(QSqlDatabase& db, int, int)
         createTables(db);
         return;
     }
-    if (have == want)
-        return;
+    if (have != want)
+        migrateColumns(db, have);
+    protectLegacyPasswords(db);
+}
+
+void DBUsers::migrateColumns(QSqlDatabase& db, const QStringList& have)
+{
+    QSqlQuery q(db);
+    const QStringList want = columnNames();
 
     // Rebuild with the current columns and copy the rows over. OR IGNORE keeps the first-stored
     // row where an old table without the unique keys held duplicates.
@@ -128,6 +135,34 @@ void DBUsers::upgradeTables(QSqlDatabase& db, int, int)
     q.exec(QStringLiteral("ALTER TABLE ") + tmp + QStringLiteral(" RENAME TO ") + m_table);
 }
 
+// Older builds kept the password as typed; protect those values now rather than at the row's
+// next write. A value that cannot be protected here is left as it was.
+void DBUsers::protectLegacyPasswords(QSqlDatabase& db)
+{
+    QList<QPair<QString, QString>> updates;
+    {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(QStringLiteral("SELECT rowid, PASSWORD FROM ") + m_table + QStringLiteral(" WHERE PASSWORD<>''")))
+            return;
+        while (q.next()) {
+            const QString stored = q.value(1).toString();
+            if (isProtectedForm(stored))
+                continue;
+            QString protectedForm;
+            if (tryProtect(stored, protectedForm))
+                updates << qMakePair(q.value(0).toString(), protectedForm);
+        }
+    }
+    QSqlQuery u(db);
+    for (const auto& up : updates) {
+        u.prepare(QStringLiteral("UPDATE ") + m_table + QStringLiteral(" SET PASSWORD=? WHERE rowid=?"));
+        u.addBindValue(up.second);
+        u.addBindValue(up.first.toLongLong());
+        u.exec();
+    }
+}
+
 qint64 DBUsers::loginTimeToMs(const QString& text)
 {
     const QDateTime t = QDateTime::fromString(text, Qt::TextDate);
@@ -142,18 +177,31 @@ QString DBUsers::loginTimeFromMs(qint64 ms)
     return QDateTime::fromMSecsSinceEpoch(ms).toString(Qt::TextDate);
 }
 
-QString DBUsers::protectPassword(const QString& password)
+bool DBUsers::tryProtect(const QString& password, QString& stored)
 {
-    if (password.isEmpty())
-        return QString(QLatin1String(""));
     QByteArray blob;
     QString error;
     if (!DataProtection::instance()->protect(password.toUtf8(), blob, &error)) {
-        // Never the password as typed: without protection it is simply not remembered.
-        sqlLog()->print(1, "[DB] remembered password not stored: %s", error.toUtf8().constData());
-        return QString(QLatin1String(""));
+        sqlLog()->print(1, "[DB] remembered password not protected: %s", error.toUtf8().constData());
+        return false;
     }
-    return QString::fromLatin1(blob.toBase64());
+    stored = QString::fromLatin1(blob.toBase64());
+    return true;
+}
+
+bool DBUsers::isProtectedForm(const QString& stored)
+{
+    const auto decoded = QByteArray::fromBase64Encoding(stored.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    return decoded && DataProtection::instance()->recognises(decoded.decoded);
+}
+
+QString DBUsers::protectPassword(const QString& password)
+{
+    QString stored;
+    // Never the password as typed: without protection it is simply not remembered.
+    if (password.isEmpty() || !tryProtect(password, stored))
+        return QString(QLatin1String(""));
+    return stored;
 }
 
 QString DBUsers::unprotectPassword(const QString& stored)

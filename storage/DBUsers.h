@@ -70,6 +70,10 @@ public:
     static QString unprotectPassword(const QString& stored);
 
 private:
+    void migrateColumns(QSqlDatabase& db, const QStringList& have);
+    void protectLegacyPasswords(QSqlDatabase& db);
+    static bool tryProtect(const QString& password, QString& stored);
+    static bool isProtectedForm(const QString& stored);
     QVariantList rowValues(const DBUserInfo& info) const;
     bool readOne(const QString& column, const QString& value, DBUserInfo& info);
     static void readRow(const QSqlQuery& q, DBUserInfo& info);

@@ -1,0 +1,140 @@
+#include "app/InstallSettings.h"
+#include "app/SessionValues.h"
+#include "app/UserPaths.h"
+#include "storage/DBManager.h"
+#include "storage/DBUsers.h"
+
+#include <QRegularExpression>
+#include <QSettings>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+namespace {
+
+// Stand-in for a per-user store, to show what the accessor hands over.
+struct ProbeStore {
+    static ProbeStore* instance(const QString& path, const QString& password)
+    {
+        static ProbeStore store{path, password};
+        return &store;
+    }
+    QString path;
+    QString password;
+};
+
+} // namespace
+
+class tst_DBManager : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void passwordsPerUser();
+    void passwordConstantIsASetting();
+    void userDbBeforeSignIn();
+    void sameAccessorAndStoreFromTwoThreads();
+    void firstPathAndPasswordStick();
+    void perUserPathsFollowTheUser();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void tst_DBManager::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    InstallSettings::setFilePath(m_dir.filePath("install.ini"));
+}
+
+void tst_DBManager::passwordsPerUser()
+{
+    const QRegularExpression sixHex("^[0-9a-f]{6}$");
+    const QString a = DBManager::databasePasswordFor("user-a");
+    const QString b = DBManager::databasePasswordFor("user-b");
+    QVERIFY(sixHex.match(a).hasMatch());
+    QVERIFY(sixHex.match(b).hasMatch());
+    QVERIFY(a != b);
+    QCOMPARE(DBManager::databasePasswordFor("user-a"), a);
+    setApiUserId("user-a");
+    QCOMPARE(DBManager::instance()->databasePassword(), a);
+    setApiUserId(QString());
+}
+
+void tst_DBManager::passwordConstantIsASetting()
+{
+    const QString before = DBManager::databasePasswordFor("user-a");
+    QCOMPARE(DBManager::instance()->userDbPassword(), QString("q4mw2t"));
+    {
+        QSettings s(InstallSettings::filePath(), QSettings::IniFormat);
+        s.setValue("database/userKeyConstant", "abcdef");
+        s.setValue("database/userDbPassword", "other1");
+    }
+    QVERIFY(DBManager::databasePasswordFor("user-a") != before);
+    QCOMPARE(DBManager::instance()->userDbPassword(), QString("other1"));
+    QFile::remove(InstallSettings::filePath());
+    QCOMPARE(DBManager::databasePasswordFor("user-a"), before);
+}
+
+void tst_DBManager::userDbBeforeSignIn()
+{
+    setApiUserId(QString());
+    QCOMPARE(DBManager::perUserDbPath(DBFile::Org), QString());
+    DBUsers* users = DBManager::instance()->userDb();
+    QVERIFY(users);
+    QCOMPARE(users->dbPath(), usersDir() + "en_user.db");
+    QVERIFY(users->saveUser(DBUserInfo{"login", "", "", "u-1", "", "", "", "", "", 1, "", false, false}));
+    QVERIFY(users->existsUser("u-1"));
+}
+
+void tst_DBManager::sameAccessorAndStoreFromTwoThreads()
+{
+    DBManager* managers[2] = {nullptr, nullptr};
+    DBUsers* stores[2] = {nullptr, nullptr};
+    QThread* threads[2];
+    for (int i = 0; i < 2; ++i) {
+        threads[i] = QThread::create([&, i] {
+            managers[i] = DBManager::instance();
+            stores[i] = managers[i]->userDb();
+        });
+    }
+    threads[0]->start();
+    threads[1]->start();
+    for (QThread* t : threads) {
+        QVERIFY(t->wait(10000));
+        delete t;
+    }
+    QVERIFY(managers[0]);
+    QCOMPARE(managers[0], managers[1]);
+    QCOMPARE(stores[0], stores[1]);
+    QCOMPARE(stores[0], DBManager::instance()->userDb());
+}
+
+void tst_DBManager::firstPathAndPasswordStick()
+{
+    setApiUserId("first-user");
+    ProbeStore* s = DBManager::instance()->perUserStore<ProbeStore>(DBFile::Task);
+    QCOMPARE(s->path, userDbDir() + "en_task.db");
+    QCOMPARE(s->password, DBManager::databasePasswordFor("first-user"));
+    setApiUserId("second-user");
+    ProbeStore* again = DBManager::instance()->perUserStore<ProbeStore>(DBFile::Task);
+    QCOMPARE(again, s);
+    QVERIFY(again->path.contains("/first-user/db/"));
+    setApiUserId(QString());
+}
+
+void tst_DBManager::perUserPathsFollowTheUser()
+{
+    setApiUserId("u-77");
+    QCOMPARE(DBManager::perUserDbPath(DBFile::ChatRecord), usersDir() + "u-77/db/en_chatrecord.db");
+    QString* groups = DBManager::instance()->groupsStore();
+    QCOMPARE(*groups, usersDir() + "u-77/db/groups.xml");
+    setApiUserId("u-78");
+    QCOMPARE(DBManager::instance()->groupsStore(), groups);
+    QCOMPARE(*groups, usersDir() + "u-77/db/groups.xml");
+    setApiUserId("../escape");
+    QCOMPARE(DBManager::perUserDbPath(DBFile::Org), QString());
+    setApiUserId(QString());
+}
+
+QTEST_GUILESS_MAIN(tst_DBManager)
+#include "tst_DBManager.moc"
