@@ -1,5 +1,7 @@
 #include "app/CrashReport.h"
 
+#include "app/UserPaths.h"
+
 #include <QFile>
 #include <QTemporaryFile>
 
@@ -349,6 +351,14 @@ void writeCrashReport(int fd, int sig, const siginfo_t* info, const void* uconte
     });
     o.put("\n");
     o.flush();
+}
+
+QString CrashReport::defaultReportPath()
+{
+    const QString dir = logBeforeLoginDir();
+    if (dir.isEmpty())
+        return QString();
+    return dir + QStringLiteral("crash-%1.txt").arg(::getpid());
 }
 
 bool CrashReport::install(const QString& reportPath)

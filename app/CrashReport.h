@@ -14,6 +14,8 @@ class CrashReport {
 public:
     // Installs the handlers; the report goes to `reportPath` (created 0600, truncated).
     static bool install(const QString& reportPath);
+    // "crash-<pid>.txt" in the folder of logs written before sign-in; the entry installs with it.
+    static QString defaultReportPath();
     static void uninstall();
 
     // A report for a given signal context outside a handler (tools, tests). Null info: only the

@@ -104,6 +104,12 @@ private slots:
         QCOMPARE(CrashReport::moduleOfAddress(quintptr(16)), QString());
     }
 
+    void defaultReportGoesToTheLogsBeforeSignIn()
+    {
+        const QString path = CrashReport::defaultReportPath();
+        QVERIFY(path.endsWith(QStringLiteral("/LogBeforeLogin/crash-%1.txt").arg(QCoreApplication::applicationPid())));
+    }
+
     void overlongPathIsRefused()
     {
         QVERIFY(!CrashReport::install(QString(5000, QLatin1Char('a'))));

@@ -1,4 +1,6 @@
 #include "app/FileLogger.h"
+#include "app/SessionValues.h"
+#include "app/UserPaths.h"
 
 #include <QDir>
 #include <QDirIterator>
@@ -211,6 +213,41 @@ private slots:
         FileLogger* log = LoggerRegistry::instance()->getLogger("infoLog", deep, 5, false);
         log->print(3, "deep");
         QVERIFY(readAll(deep + "/2026/03/01/infoLog.log").endsWith("deep\n"));
+    }
+
+    void defaultFolderFollowsTheSignedInUser()
+    {
+        setApiUserId(QStringLiteral("userA"));
+        qvLog(LogName::Info)->print(3, "for A");
+        const QString dirA = logDir();
+        setApiUserId(QStringLiteral("userB"));
+        qvLog(LogName::Info)->print(3, "for B");
+        const QString dirB = logDir();
+        setApiUserId(QString());
+        QVERIFY(dirA != dirB);
+        QVERIFY(readAll(dirA + "2026/03/01/infoLog.log").endsWith("for A\n"));
+        QCOMPARE(readAll(dirB + "2026/03/01/infoLog.log"), QByteArray("[2026-03-01 10:20:30:456]for B\n"));
+    }
+
+    void deepHomeFolderStillLogs()
+    {
+        QTemporaryDir base;
+        QString home = base.path();
+        while (home.size() < 3700)
+            home += QLatin1Char('/') + QString(200, QLatin1Char('h'));
+        QVERIFY(QDir().mkpath(home + "/Documents"));
+        const QByteArray oldHome = qgetenv("HOME"), oldConfig = qgetenv("XDG_CONFIG_HOME");
+        qputenv("HOME", home.toLocal8Bit());
+        qputenv("XDG_CONFIG_HOME", (home + "/.config").toLocal8Bit());
+        setApiUserId(QStringLiteral("deep-user"));
+        const QString dir = logDir();
+        qvLog(LogName::Info)->print(3, "from a deep home");
+        setApiUserId(QString());
+        qputenv("HOME", oldHome);
+        qputenv("XDG_CONFIG_HOME", oldConfig);
+        QVERIFY2(dir.startsWith(home), qPrintable(dir.left(80)));
+        QVERIFY(dir.size() > 3700);
+        QVERIFY(readAll(dir + "2026/03/01/infoLog.log").endsWith("from a deep home\n"));
     }
 
     void maskedTokenAndPasswordNeverReachTheFile()
