@@ -2,6 +2,8 @@
 
 #include "ui/frame/FrameHooks.h"
 
+#include <QTimer>
+
 GroupOpAction::~GroupOpAction() = default;
 
 GroupOpActions& GroupOpActions::instance() {
@@ -48,10 +50,8 @@ ExitGroup::~ExitGroup() {
     // The action may be inside its completion call when the creator deletes the helper at once,
     // so its own deletion waits for the event loop.
     if (m_action) {
-        if (auto* obj = dynamic_cast<QObject*>(m_action))
-            obj->deleteLater();
-        else
-            delete m_action;
+        GroupOpAction* action = m_action;
+        QTimer::singleShot(0, [action] { delete action; });
     }
 }
 

@@ -52,7 +52,8 @@ void WaitDialog::showWait() {
 void WaitDialog::stopWait() {
     m_movie->stop();
     m_timer->stop();
-    close();
+    // A stop by the owner is not the user's cancel: close() would reject and emit rejected().
+    hide();
 }
 
 void WaitDialog::updateWaitText() {
@@ -66,6 +67,8 @@ void WaitDialog::updateWaitText() {
 void WaitDialog::on_cancel_btn_clicked() {
     m_movie->stop();
     m_timer->stop();
-    close();
+    // Hiding ends a modal run like close() does, but close() would reject and so report the
+    // cancel a second time.
+    hide();
     emit rejected();
 }
