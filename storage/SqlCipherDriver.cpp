@@ -437,13 +437,14 @@ bool SqlCipherResult::exec()
                 break;
             }
             case QMetaType::QDateTime: {
-                const QString s = v.toDateTime().toString(Qt::ISODateWithMs);
-                rc = sqlite3_bind_text16(m_stmt, pos, s.utf16(), s.size() * int(sizeof(QChar)), SQLITE_TRANSIENT);
+                const QByteArray s = v.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
+                rc = sqlite3_bind_text(m_stmt, pos, s.constData(), s.size(), SQLITE_TRANSIENT);
                 break;
             }
             default: {
-                const QString s = v.toString();
-                rc = sqlite3_bind_text16(m_stmt, pos, s.utf16(), s.size() * int(sizeof(QChar)), SQLITE_TRANSIENT);
+                // The files are UTF-8: converting here is cheaper than letting SQLite do it.
+                const QByteArray s = v.toString().toUtf8();
+                rc = sqlite3_bind_text(m_stmt, pos, s.constData(), s.size(), SQLITE_TRANSIENT);
                 break;
             }
             }
@@ -530,9 +531,9 @@ bool SqlCipherResult::stepOne()
             row[c] = QVariant(QVariant::String);
             break;
         default: {
-            const void* p = sqlite3_column_text16(m_stmt, c);
-            const int bytes = sqlite3_column_bytes16(m_stmt, c);
-            row[c] = QVariant(QString(static_cast<const QChar*>(p), bytes / int(sizeof(QChar))));
+            const char* p = reinterpret_cast<const char*>(sqlite3_column_text(m_stmt, c));
+            const int bytes = sqlite3_column_bytes(m_stmt, c);
+            row[c] = QVariant(QString::fromUtf8(p, bytes));
             break;
         }
         }
