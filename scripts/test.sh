@@ -5,7 +5,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 build=${QV_BUILD_DIR:-build}
 jobs=$(nproc)
+# Relative paths and no hashed folder let one ccache serve every clone of the tree.
 export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
+export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 gen=(); command -v ninja >/dev/null && gen=(-G Ninja)
 # The fuzz targets are built with clang and libFuzzer in a build of their own; the normal
