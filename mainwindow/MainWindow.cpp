@@ -1,11 +1,23 @@
 #include "mainwindow/MainWindow.h"
 
+#include "api/ApiUrls.h"
+#include "app/CommonHelpers.h"
+#include "app/CommonUtils.h"
 #include "app/ConfigXml.h"
+#include "app/DepartedUser.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "app/CommonUtils.h"
+#include "login/ActVerifyCode.h"
+#include "login/Login.h"
+#include "storage/DBManager.h"
+#include "storage/DBUsers.h"
+#include "zul/ZulMsgManager.h"
 
+#include <QApplication>
+#include <QLabel>
+#include <QSharedMemory>
 #include <QThread>
+#include <QVBoxLayout>
 
 MainWindow::MainWindow(QWidget* parent)
     : QWidget(parent)
@@ -13,9 +25,59 @@ MainWindow::MainWindow(QWidget* parent)
     // First of all: actions and HTTP exchanges move themselves to this thread.
     *mainThreadHolder() = QThread::currentThread();
     setApiBuild(readConfigXmlElement(QStringLiteral("buildId")));
+    initApiUrls();
     qRegisterMetaType<UserStatus>("UserStatus");
     qRegisterMetaType<SettingContactInfo>("SettingContactInfo");
+    qRegisterMetaType<DBUserInfo>("DBUserInfo");
     m_hub = new Qv_PublicSignal(this);
+
+    setDepartedAccountDelete([](const QString& userId) {
+        DBUsers* db = DBManager::instance()->userDb();
+        return db && db->deleteUser(userId);
+    });
+    VerifyCodeGetFetcher::install();
+
+    m_zul = new ZulMsgManager(readAppVersion(), this);
+    m_zul->startService();
+
+    m_ownSegment = new QSharedMemory(this);
+    m_secondSegment = new QSharedMemory(this);
+    m_login = new Login(m_ownSegment, m_secondSegment, m_zul, nullptr);
+    connect(m_login, &Login::loginsuccess, this, &MainWindow::slotLoginSuccess);
+    connect(m_login, &Login::sigMainQuit, this, &MainWindow::slotMainQuit);
+    m_login->show();
+    m_login->activateWindow();
 }
 
-MainWindow::~MainWindow() = default;
+MainWindow::~MainWindow()
+{
+    delete m_login;
+    // The engine's threads end before the segments and the hub go.
+    delete m_zul;
+    m_zul = nullptr;
+    m_ownSegment->detach();
+    m_secondSegment->detach();
+}
+
+void MainWindow::slotLoginSuccess()
+{
+    if (m_login) {
+        m_login->hide();
+        m_login->deleteLater();
+    }
+    m_signedIn = true;
+    if (!m_signedInLabel) {
+        setWindowTitle(QStringLiteral("阔文"));
+        auto* layout = new QVBoxLayout(this);
+        m_signedInLabel = new QLabel(this);
+        m_signedInLabel->setObjectName(QStringLiteral("signedInLabel"));
+        m_signedInLabel->setAlignment(Qt::AlignCenter);
+        layout->addWidget(m_signedInLabel);
+        resize(480, 200);
+    }
+    m_signedInLabel->setText(QStringLiteral("%1（%2）已登录").arg(getUserName(), getCompanyName()));
+    show();
+    emit sigSignedIn();
+}
+
+void MainWindow::slotMainQuit() { qApp->quit(); }

@@ -1,0 +1,76 @@
+#pragma once
+// The server call behind the login button: sends account, password and verification code,
+// retries silently after transport failures, and on success makes the returned token, user id
+// and company id the request session values and remembers the account before it calls back.
+//
+// Each login start carries a tag (LoginInfo::attempt) that comes back in the result, so the
+// window can drop a reply that belongs to an attempt it has left. A cancel also stops a retry
+// that is still waiting, so a cancelled login never starts another request.
+
+#include <QString>
+#include <QTimer>
+
+#include "api/ActBase.h"
+#include "login/UserRecords.h"
+
+struct LoginInfo {
+    QString identify;
+    QString password;
+    QString code;
+    int loginState = 0;
+    bool isSavePassword = false;
+    bool isAutoLogin = false;
+    int attempt = 0; // not sent; handed back in the result
+};
+
+struct ActLoginRsp {
+    int status = 6;
+    QString msg;
+    QString token;
+    UserInfo user;
+    CompanyInfo comp;
+    int attempt = 0;
+};
+
+using LoginResultCallback = void (*)(ActLoginRsp* rsp, void* userData);
+
+class FileLogger;
+
+class ActLogin : public ActBase {
+    Q_OBJECT
+public:
+    static constexpr int kTimeoutMs = 15000;
+    static constexpr int kRetryBudget = 3;
+
+    ActLogin();
+
+    void setLoginInfo(const LoginInfo& info, LoginResultCallback callback, void* userData);
+    // Cancels the running request and a pending retry; no callback follows.
+    void cancelLogin();
+    int retryBudget() const { return m_retryBudget; }
+
+    // The status of a reply's "result" code.
+    static int statusForResult(int result);
+
+public slots:
+    void retryToLogin();
+
+protected:
+    bool startAsync() override;
+    void handleResult() override;
+
+public:
+    void parseReply(ActLoginRsp& rsp);
+
+private:
+    void saveRememberedAccount(const ActLoginRsp& rsp);
+    static FileLogger* log();
+
+    LoginInfo m_info;
+    LoginResultCallback m_callback = nullptr;
+    void* m_userData = nullptr;
+    int m_retryBudget = kRetryBudget;
+    int m_sentAttempt = 0;
+    bool m_retryCancelled = false;
+    QTimer m_retryTimer;
+};

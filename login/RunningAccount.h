@@ -1,0 +1,25 @@
+#pragma once
+// One account per machine: every client that passed the server login keeps a shared-memory
+// segment "share<pid>" holding its account; before a login the other running clients'
+// segments are read. Only processes that are running now are asked, so a segment left behind
+// by a crashed client (on Linux such segments outlive their process) is never consulted.
+
+#include <QString>
+
+class QSharedMemory;
+class ProcessList;
+
+namespace RunningAccount {
+
+QString segmentKey(qint64 pid);
+// The account as QDataStream writes a QString.
+QByteArray encodeRecord(const QString& account);
+
+// Records the account for this process in `segment`; false when nothing could be written.
+bool write(QSharedMemory* segment, const QString& account);
+// True when another running client (by program file name) holds exactly this account.
+bool isRunning(QSharedMemory* segment, const QString& account, const ProcessList& processes,
+               const QString& programName);
+bool isInProcess(QSharedMemory* segment, const QString& pidText, const QString& account);
+
+} // namespace RunningAccount

@@ -1,0 +1,186 @@
+#include "login/UserRecords.h"
+
+#include <QFile>
+#include <QJsonValue>
+
+#include "api/JsonValues.h"
+#include "app/CommonHelpers.h"
+#include "app/UserPaths.h"
+
+IconDownloadHooks& IconDownloadHooks::instance()
+{
+    static IconDownloadHooks hooks;
+    return hooks;
+}
+
+namespace {
+
+QString text(const QJsonObject& o, const char* key) { return JsonValue::text(o.value(QLatin1String(key))); }
+int number(const QJsonObject& o, const char* key) { return JsonValue::wholeNumber(o.value(QLatin1String(key))); }
+bool flag(const QJsonObject& o, const char* key) { return JsonValue::flag(o.value(QLatin1String(key))); }
+
+// A missing key counts as null: the date stays unset.
+void date(const QJsonObject& o, const char* key, QDateTime& field)
+{
+    const QJsonValue v = o.value(QLatin1String(key));
+    if (v.isNull() || v.isUndefined())
+        return;
+    field = QDateTime::fromMSecsSinceEpoch(JsonValue::longNumber(v), Qt::UTC).toLocalTime();
+}
+
+// Always valid: a missing or null value is the start of 1970.
+QDateTime dateAlwaysSet(const QJsonObject& o, const char* key)
+{
+    return QDateTime::fromMSecsSinceEpoch(JsonValue::longNumber(o.value(QLatin1String(key))), Qt::UTC).toLocalTime();
+}
+
+QString iconSuffix(const QString& ico)
+{
+    const QString lastSegment = ico.mid(ico.lastIndexOf(QLatin1Char('/')) + 1);
+    const int dot = lastSegment.lastIndexOf(QLatin1Char('.'));
+    return dot < 0 ? QString() : lastSegment.mid(dot + 1);
+}
+
+void readCommonUser(const QJsonObject& u, UserInfo& info)
+{
+    info.uuid = text(u, "uuid");
+    info.id = QString::number(number(u, "id"));
+    info.login_name = text(u, "login_name");
+    info.manager_id.clear();
+    info.filled = 1;
+    info.nick_name = text(u, "nick_name");
+    info.first_name = text(u, "first_name");
+    info.last_name = text(u, "last_name");
+    info.sex = number(u, "sex");
+    date(u, "birthday", info.birthday);
+    info.home_address = text(u, "home_address");
+    info.email = text(u, "email");
+    info.f_email = text(u, "f_email");
+    info.weixin = text(u, "weixin");
+    info.qq = text(u, "qq");
+    info.area_id = text(u, "area_id");
+    info.phone = text(u, "phone");
+    info.mobile = text(u, "mobile");
+    info.job_name = text(u, "job_name");
+    info.summary = text(u, "summary");
+    info.signature = text(u, "signature");
+    info.ico = text(u, "ico");
+    info.status = number(u, "status");
+    date(u, "create_date", info.create_date);
+    date(u, "last_up_date", info.last_up_date);
+    info.version = number(u, "version");
+    info.is_delete = flag(u, "delete");
+}
+
+// Returns the cache path when the icon is cached; queues its download when it is cacheable
+// but missing.
+QString cachedUserIcon(const UserInfo& info, bool& cacheable)
+{
+    cacheable = UserRecords::isCacheableIcon(info.ico);
+    if (!cacheable)
+        return QString();
+    const QString path = UserRecords::iconCachePath(info.ico);
+    if (!path.isEmpty() && QFile::exists(path))
+        return path;
+    auto& hook = IconDownloadHooks::instance().addUserHeadIco;
+    if (hook && !path.isEmpty())
+        hook(info.uuid, info.ico, path);
+    return QString();
+}
+
+} // namespace
+
+namespace UserRecords {
+
+bool isCacheableIcon(const QString& ico)
+{
+    return ico.startsWith(QLatin1String("http")) && !iconSuffix(ico).isEmpty();
+}
+
+QString iconCachePath(const QString& ico)
+{
+    if (!isCacheableIcon(ico))
+        return QString();
+    const QString dir = userHeadIcoDir();
+    if (dir.isEmpty())
+        return QString();
+    return dir + md5Hex(ico) + QLatin1Char('.') + iconSuffix(ico);
+}
+
+void readLoginUser(const QJsonObject& user, UserInfo& info)
+{
+    info = UserInfo();
+    readCommonUser(user, info);
+    info.install_mobile = flag(user, "install_mobile");
+    bool cacheable = false;
+    const QString cached = cachedUserIcon(info, cacheable);
+    if (!cached.isEmpty())
+        info.ico_file = cached;
+    else
+        info.ico_file = info.sex == 1 ? defaultWomanHead() : defaultManHead();
+}
+
+void readProfileUser(const QJsonObject& reply, UserInfo& info)
+{
+    info = UserInfo();
+    const QJsonObject user = reply.value(QLatin1String("user")).toObject();
+    const QJsonObject rel = reply.value(QLatin1String("comp_user_rel")).toObject();
+    readCommonUser(user, info);
+    info.job_num = text(user, "job_num");
+    info.hire_date = dateAlwaysSet(rel, "hire_date");
+    info.termination_date = dateAlwaysSet(rel, "termination_date");
+    info.install_mobile = info.status == 0 && flag(user, "install_mobile");
+    bool cacheable = false;
+    const QString cached = cachedUserIcon(info, cacheable);
+    if (cacheable)
+        info.ico_file = cached; // empty until the queued download has arrived
+    else if (info.sex == 1)
+        info.ico_file = defaultWomanHead();
+    else if (info.sex == 2)
+        info.ico_file = defaultManHead();
+    else
+        info.ico_file.clear();
+}
+
+void readCompany(const QJsonObject& c, int version, CompanyInfo& info)
+{
+    info = CompanyInfo();
+    info.uuid = text(c, "uuid");
+    info.full_name = text(c, "full_name");
+    info.name = text(c, "name");
+    info.en_name = text(c, "en_name");
+    info.website = text(c, "website");
+    info.summary = text(c, "summary");
+    info.property = text(c, "property");
+    info.big_ind = number(c, "big_ind");
+    info.bit_ind = number(c, "bit_ind");
+    info.province = text(c, "province");
+    info.city = text(c, "city");
+    info.zip = text(c, "zip");
+    info.address = text(c, "address");
+    info.contact = text(c, "contact");
+    info.tel = text(c, "tel");
+    info.fax = text(c, "fax");
+    info.email = text(c, "email");
+    info.capital = text(c, "capital");
+    info.member_num = number(c, "member_num");
+    info.computer_num = number(c, "computer_num");
+    date(c, "create_date", info.create_date);
+    date(c, "last_up_date", info.last_up_date);
+    info.ico = text(c, "ico");
+    info.version = version;
+    info.is_delete = flag(c, "delete");
+
+    const QString defaultLogo = QStringLiteral(":/public/DefaultLogo.png");
+    info.logo_file = defaultLogo;
+    if (isCacheableIcon(info.ico)) {
+        const QString path = iconCachePath(info.ico);
+        if (!path.isEmpty() && QFile::exists(path)) {
+            info.logo_file = path;
+        } else if (!path.isEmpty() && IconDownloadHooks::instance().addCompanyLogo) {
+            IconDownloadHooks::instance().addCompanyLogo(info.uuid, info.ico, path);
+        }
+    }
+}
+
+} // namespace UserRecords

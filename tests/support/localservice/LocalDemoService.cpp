@@ -1,0 +1,258 @@
+#include "tests/support/localservice/LocalDemoService.h"
+
+#include <QBuffer>
+#include <QCryptographicHash>
+#include <QDir>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QPainter>
+#include <QRandomGenerator>
+#include <QSettings>
+
+#include "tests/support/http/HttpTestServer.h"
+#include "tests/support/msg/ZulTestServer.h"
+
+namespace {
+const char* const kLoginPath = "/qtask/proxy/user/login.json";
+const char* const kCodePath = "/qtask/proxy/verify_code/code.json";
+const char* const kDetailPrefix = "/qtask/proxy/user/detail/";
+const char* const kManagersPrefix = "/qtask/proxy/user_rel/list_manager_by_user/";
+const char* const kHeadPrefix = "/heads/";
+
+QByteArray json(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+
+QByteArray failure(int result, const QString& msg)
+{
+    return json(QJsonObject{{QStringLiteral("result"), result}, {QStringLiteral("msg"), msg}});
+}
+} // namespace
+
+QString LocalDemoService::companyName() { return QStringLiteral("星河协同科技有限公司"); }
+QString LocalDemoService::companyId() { return QStringLiteral("c0a80001-demo-comp"); }
+
+LocalDemoService::LocalDemoService(QObject* parent)
+    : QObject(parent)
+    , m_http(new HttpTestServer(this))
+    , m_msg(new ZulTestServer(this))
+{
+    m_depts = {
+        {QStringLiteral("d-0001"), QStringLiteral("总经办")},
+        {QStringLiteral("d-0002"), QStringLiteral("研发部")},
+        {QStringLiteral("d-0003"), QStringLiteral("市场部")},
+    };
+    m_people = {
+        {QStringLiteral("u-0001"), 1001, QStringLiteral("zhangwei"), QStringLiteral("Demo@2026"), QStringLiteral("张伟"),
+         QStringLiteral("zhangwei@demo.local"), QStringLiteral("13800000001"), 2, QStringLiteral("d-0001"), QString(),
+         QStringLiteral("总经理"), QStringLiteral("#3b7ddd")},
+        {QStringLiteral("u-0002"), 1002, QStringLiteral("lina"), QStringLiteral("Demo@2026"), QStringLiteral("李娜"),
+         QStringLiteral("lina@demo.local"), QStringLiteral("13800000002"), 1, QStringLiteral("d-0002"),
+         QStringLiteral("u-0001"), QStringLiteral("研发经理"), QStringLiteral("#d9534f")},
+        {QStringLiteral("u-0003"), 1003, QStringLiteral("wangfang"), QStringLiteral("Demo@2026"), QStringLiteral("王芳"),
+         QStringLiteral("wangfang@demo.local"), QStringLiteral("13800000003"), 1, QStringLiteral("d-0002"),
+         QStringLiteral("u-0002"), QStringLiteral("工程师"), QStringLiteral("#5cb85c")},
+        {QStringLiteral("u-0004"), 1004, QStringLiteral("liuyang"), QStringLiteral("Demo@2026"), QStringLiteral("刘洋"),
+         QStringLiteral("liuyang@demo.local"), QStringLiteral("13800000004"), 2, QStringLiteral("d-0003"),
+         QStringLiteral("u-0001"), QStringLiteral("市场专员"), QStringLiteral("#f0ad4e")},
+    };
+    // Tokens are made per run so that one run's token is worthless in the next.
+    m_tokenSalt = QString::number(QRandomGenerator::system()->generate64(), 16);
+    connect(m_http, &HttpTestServer::requestReceived, this, &LocalDemoService::onRequest, Qt::DirectConnection);
+}
+
+LocalDemoService::~LocalDemoService() = default;
+
+quint16 LocalDemoService::httpPort() const { return m_http->port(); }
+quint16 LocalDemoService::msgPort() const { return m_msg->port(); }
+
+bool LocalDemoService::start(const QString& folder)
+{
+    if (!m_http->start() || !m_msg->start())
+        return false;
+    for (const DemoPerson& p : qAsConst(m_people)) {
+        // The engine logs in with whatever the user typed: login name, mail or mobile.
+        for (const QString& ident : {p.loginName, p.email, p.mobile})
+            m_msg->addAccount(ident, p.password, p.uuid, p.nickName);
+    }
+    for (const DemoDepartment& d : qAsConst(m_depts)) {
+        QStringList members;
+        for (const DemoPerson& p : qAsConst(m_people))
+            if (p.deptId == d.uuid)
+                members << p.uuid;
+        m_msg->addGroup(d.uuid, members, d.uuid);
+    }
+
+    QDir().mkpath(folder);
+    m_settingsPath = QDir(folder).absoluteFilePath(QStringLiteral("QuorVane-local.ini"));
+    QFile::remove(m_settingsPath);
+    {
+        QSettings s(m_settingsPath, QSettings::IniFormat);
+        s.setValue(QStringLiteral("server/apiHost"), m_http->hostAndPort());
+        s.setValue(QStringLiteral("server/msgApiHost"), m_http->hostAndPort());
+        s.setValue(QStringLiteral("server/msgHost"), m_msg->host());
+        s.setValue(QStringLiteral("server/msgPort"), int(m_msg->port()));
+        s.sync();
+        if (s.status() != QSettings::NoError)
+            return false;
+    }
+    return true;
+}
+
+const DemoPerson* LocalDemoService::findByAccount(const QString& account) const
+{
+    for (const DemoPerson& p : m_people)
+        if (p.loginName == account || p.email == account || p.mobile == account)
+            return &p;
+    return nullptr;
+}
+
+const DemoPerson* LocalDemoService::findById(const QString& uuid) const
+{
+    for (const DemoPerson& p : m_people)
+        if (p.uuid == uuid)
+            return &p;
+    return nullptr;
+}
+
+QString LocalDemoService::tokenFor(const DemoPerson& p) const
+{
+    return QString::fromLatin1(
+        QCryptographicHash::hash((m_tokenSalt + p.uuid).toUtf8(), QCryptographicHash::Sha256).toHex().left(32));
+}
+
+const DemoPerson* LocalDemoService::personOfToken(const QString& token) const
+{
+    for (const DemoPerson& p : m_people)
+        if (!token.isEmpty() && tokenFor(p) == token)
+            return &p;
+    return nullptr;
+}
+
+
+QByteArray LocalDemoService::headImage(const DemoPerson& p) const
+{
+    QImage img(96, 96, QImage::Format_ARGB32);
+    img.fill(QColor(p.color));
+    QPainter painter(&img);
+    painter.setRenderHint(QPainter::Antialiasing);
+    painter.setBrush(QColor(255, 255, 255, 200));
+    painter.setPen(Qt::NoPen);
+    painter.drawEllipse(QPointF(48, 36), 18, 18);
+    painter.drawEllipse(QRectF(18, 60, 60, 50));
+    painter.end();
+    QByteArray bytes;
+    QBuffer buf(&bytes);
+    buf.open(QIODevice::WriteOnly);
+    img.save(&buf, "PNG");
+    return bytes;
+}
+
+QByteArray LocalDemoService::loginReply(const HttpTestRequest& req) const
+{
+    const QString identify = req.formValue(QStringLiteral("identify")).trimmed();
+    const QString password = req.formValue(QStringLiteral("password"));
+    const DemoPerson* p = findByAccount(identify);
+    if (!p || p->password != password)
+        return failure(-20002, QStringLiteral("用户名或密码错误"));
+    const QString base = m_http->baseUrl();
+    const QJsonObject user{
+        {QStringLiteral("uuid"), p->uuid},
+        {QStringLiteral("id"), p->id},
+        {QStringLiteral("login_name"), p->loginName},
+        {QStringLiteral("nick_name"), p->nickName},
+        {QStringLiteral("sex"), p->sex},
+        {QStringLiteral("email"), p->email},
+        {QStringLiteral("f_email"), p->email},
+        {QStringLiteral("mobile"), p->mobile},
+        {QStringLiteral("job_name"), p->jobName},
+        {QStringLiteral("signature"), QStringLiteral("一起把事情做好")},
+        {QStringLiteral("ico"), base + QLatin1String(kHeadPrefix) + p->uuid + QStringLiteral(".png")},
+        {QStringLiteral("status"), 0},
+        {QStringLiteral("install_mobile"), 0},
+        {QStringLiteral("delete"), 0},
+        {QStringLiteral("version"), 1},
+    };
+    const QJsonObject comp{
+        {QStringLiteral("uuid"), companyId()},
+        {QStringLiteral("full_name"), companyName()},
+        {QStringLiteral("name"), QStringLiteral("星河协同")},
+        {QStringLiteral("city"), QStringLiteral("杭州")},
+        {QStringLiteral("member_num"), m_people.size()},
+        {QStringLiteral("delete"), 0},
+    };
+    return json(QJsonObject{{QStringLiteral("result"), 0},
+                            {QStringLiteral("msg"), QStringLiteral("登录成功")},
+                            {QStringLiteral("token"), tokenFor(*p)},
+                            {QStringLiteral("version"), 1},
+                            {QStringLiteral("user"), user},
+                            {QStringLiteral("comp"), comp}});
+}
+
+void LocalDemoService::onRequest(int index)
+{
+    const QList<HttpTestRequest> all = m_http->requests();
+    if (index < 0 || index >= all.size())
+        return;
+    const HttpTestRequest& req = all.at(index);
+    const QString path = req.path;
+    HttpTestReply reply;
+    if (path == QLatin1String(kLoginPath)) {
+        reply = HttpTestReply::json(loginReply(req));
+    } else if (path == QLatin1String(kCodePath)) {
+        DemoPerson stamp;
+        stamp.color = QStringLiteral("#888888");
+        reply.body = headImage(stamp);
+        reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("image/png")));
+    } else if (path.startsWith(QLatin1String(kHeadPrefix))) {
+        const QString id = path.mid(int(qstrlen(kHeadPrefix))).section(QLatin1Char('.'), 0, 0);
+        const DemoPerson* p = findById(id);
+        if (p) {
+            reply.body = headImage(*p);
+            reply.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("image/png")));
+        } else {
+            reply.status = 404;
+        }
+    } else {
+        // Everything else is for signed-in users only.
+        QString token = req.queryValue(QStringLiteral("token"));
+        if (token.isEmpty())
+            token = req.formValue(QStringLiteral("token"));
+        const DemoPerson* me = personOfToken(token);
+        if (!me) {
+            reply = HttpTestReply::json(failure(-10001, QStringLiteral("登录已过期，请重新登录")));
+        } else if (path.startsWith(QLatin1String(kDetailPrefix))) {
+            const DemoPerson* p = findById(path.mid(int(qstrlen(kDetailPrefix))).section(QLatin1Char('.'), 0, 0));
+            if (!p) {
+                reply = HttpTestReply::json(failure(-1, QStringLiteral("用户不存在")));
+            } else {
+                QJsonObject user{{QStringLiteral("uuid"), p->uuid},
+                                 {QStringLiteral("id"), p->id},
+                                 {QStringLiteral("nick_name"), p->nickName},
+                                 {QStringLiteral("sex"), p->sex},
+                                 {QStringLiteral("email"), p->email},
+                                 {QStringLiteral("mobile"), p->mobile},
+                                 {QStringLiteral("job_name"), p->jobName},
+                                 {QStringLiteral("status"), 0}};
+                // A person's login name is theirs alone.
+                if (p == me)
+                    user.insert(QStringLiteral("login_name"), p->loginName);
+                reply = HttpTestReply::json(json(QJsonObject{{QStringLiteral("result"), 0}, {QStringLiteral("user"), user}}));
+            }
+        } else if (path.startsWith(QLatin1String(kManagersPrefix))) {
+            const DemoPerson* p = findById(path.mid(int(qstrlen(kManagersPrefix))).section(QLatin1Char('.'), 0, 0));
+            QJsonArray list;
+            QStringList seen;
+            while (p && !p->managerId.isEmpty() && !seen.contains(p->managerId)) {
+                seen << p->managerId;
+                p = findById(p->managerId);
+                if (p)
+                    list.append(QJsonObject{{QStringLiteral("uuid"), p->uuid}, {QStringLiteral("nick_name"), p->nickName}});
+            }
+            reply = HttpTestReply::json(json(QJsonObject{{QStringLiteral("result"), 0}, {QStringLiteral("list"), list}}));
+        } else {
+            reply = HttpTestReply::json(failure(-1, QStringLiteral("演示服务暂不支持此功能")));
+        }
+    }
+    m_http->script(path, reply);
+}

@@ -1,0 +1,70 @@
+#pragma once
+// The local demo service: the HTTP test server and the messaging test server started together
+// on 127.0.0.1 (ports chosen by the system), with a demo company, departments and people, and
+// the endpoints the login and account actions call. It writes an installation-settings file
+// that points the client at both ports.
+
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <QStringList>
+
+class HttpTestServer;
+class ZulTestServer;
+struct HttpTestRequest;
+
+struct DemoPerson {
+    QString uuid;
+    int id = 0;
+    QString loginName;
+    QString password;
+    QString nickName;
+    QString email;
+    QString mobile;
+    int sex = 2;
+    QString deptId;
+    QString managerId;
+    QString jobName;
+    QString color; // of the generated head image
+};
+
+struct DemoDepartment {
+    QString uuid;
+    QString name;
+};
+
+class LocalDemoService : public QObject {
+    Q_OBJECT
+public:
+    explicit LocalDemoService(QObject* parent = nullptr);
+    ~LocalDemoService() override;
+
+    // Starts both servers and writes the settings file into `folder`; false on failure.
+    bool start(const QString& folder);
+    QString settingsPath() const { return m_settingsPath; }
+    quint16 httpPort() const;
+    quint16 msgPort() const;
+
+    HttpTestServer* http() const { return m_http; }
+    ZulTestServer* msg() const { return m_msg; }
+    const QList<DemoPerson>& people() const { return m_people; }
+    const QList<DemoDepartment>& departments() const { return m_depts; }
+    static QString companyName();
+    static QString companyId();
+
+private:
+    void onRequest(int index);
+    QByteArray loginReply(const HttpTestRequest& req) const;
+    QByteArray headImage(const DemoPerson& p) const;
+    const DemoPerson* findByAccount(const QString& account) const;
+    const DemoPerson* findById(const QString& uuid) const;
+    QString tokenFor(const DemoPerson& p) const;
+    const DemoPerson* personOfToken(const QString& token) const;
+
+    HttpTestServer* m_http = nullptr;
+    ZulTestServer* m_msg = nullptr;
+    QList<DemoPerson> m_people;
+    QList<DemoDepartment> m_depts;
+    QString m_settingsPath;
+    QString m_tokenSalt;
+};
