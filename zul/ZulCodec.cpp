@@ -460,24 +460,55 @@ QByteArray buildFrame(uint32_t command, const ZulRecord& record, QString* error)
     return QByteArray(buf.peek(), int(buf.readableBytes()));
 }
 
+namespace {
+// Per decodable command: the prototype to clone and the `id` field. Built once, so decoding a
+// frame costs no name lookups or factory locks.
+struct Decodable {
+    const pb::Message* prototype = nullptr;
+    const pb::FieldDescriptor* id = nullptr;
+    bool response = false;
+};
+
+const Decodable* decodable(uint32_t command)
+{
+    static const std::unordered_map<uint32_t, Decodable> table = [] {
+        std::unordered_map<uint32_t, Decodable> t;
+        for (const CommandInfo& c : kTable) {
+            if (!c.decodedByClient)
+                continue;
+            const pb::Descriptor* d = findType(QString::fromLatin1(c.bodyType));
+            if (!d)
+                continue;
+            Decodable e;
+            e.prototype = pb::MessageFactory::generated_factory()->GetPrototype(d);
+            e.id = d->FindFieldByNumber(1);
+            if (e.id && e.id->cpp_type() != pb::FieldDescriptor::CPPTYPE_UINT32)
+                e.id = nullptr;
+            e.response = c.kind == CommandKind::Response;
+            t.emplace(c.command, e);
+        }
+        return t;
+    }();
+    const auto it = table.find(command);
+    return it == table.end() ? nullptr : &it->second;
+}
+} // namespace
+
 ZulMessage* decodeZulMessage(const char* body, size_t size, uint32_t command)
 {
-    const CommandInfo* info = commandInfo(command);
-    if (!info || !info->decodedByClient) {
+    const Decodable* d = decodable(command);
+    if (!d || !d->prototype) {
         qvLog(LogName::Info)->print(1, "[Zul] unknow Zul Msg Cmd %08x", command);
         return nullptr;
     }
-    pb::Message* m = newMessage(QString::fromLatin1(info->bodyType));
-    if (!m)
-        return nullptr;
+    pb::Message* m = d->prototype->New();
     // A partial body is kept: the handlers read what arrived, with defaults for the rest.
     m->ParsePartialFromArray(body, int(size));
     auto* zm = new ZulMessage;
     zm->command = int32_t(command);
-    zm->response = info->kind == CommandKind::Response;
-    const pb::FieldDescriptor* id = m->GetDescriptor()->FindFieldByNumber(1);
-    if (id && id->cpp_type() == pb::FieldDescriptor::CPPTYPE_UINT32)
-        zm->sequence = int32_t(m->GetReflection()->GetUInt32(*m, id));
+    zm->response = d->response;
+    if (d->id)
+        zm->sequence = int32_t(m->GetReflection()->GetUInt32(*m, d->id));
     zm->setMessage(m);
     return zm;
 }

@@ -13,6 +13,19 @@ uint32_t adler32(const char* data, size_t len)
     while (len > 0) {
         size_t n = len < kRun ? len : kRun;
         len -= n;
+        // Sixteen bytes per step: b gains 16 times the running a plus the weighted bytes.
+        while (n >= 16) {
+            uint32_t s = 0;
+            uint32_t w = 0;
+            for (int i = 0; i < 16; ++i) {
+                s += p[i];
+                w += uint32_t(16 - i) * p[i];
+            }
+            b += 16 * a + w;
+            a += s;
+            p += 16;
+            n -= 16;
+        }
         while (n--) {
             a += *p++;
             b += a;
@@ -45,9 +58,30 @@ ZulFrameReader::ZulFrameReader()
 
 void ZulFrameReader::consumePending()
 {
-    if (m_pendingConsume) {
+    if (!m_pendingConsume)
+        return;
+    if (m_pendingFromExt) {
+        m_ext += m_pendingConsume;
+        m_extLen -= m_pendingConsume;
+    } else {
         m_buffer.consume(m_pendingConsume);
-        m_pendingConsume = 0;
+    }
+    m_pendingConsume = 0;
+}
+
+void ZulFrameReader::moveFromExternal(size_t n)
+{
+    n = n < m_extLen ? n : m_extLen;
+    m_buffer.append(m_ext, n);
+    m_ext += n;
+    m_extLen -= n;
+}
+
+void ZulFrameReader::keepExternal()
+{
+    if (m_ext) {
+        moveFromExternal(m_extLen);
+        m_ext = nullptr;
     }
 }
 
@@ -56,7 +90,11 @@ void ZulFrameReader::append(const char* data, size_t len)
     consumePending();
     if (m_broken)
         return;
-    m_buffer.append(data, len);
+    keepExternal();
+    // Bytes are copied only to complete a frame begun in an earlier chunk; whole frames after
+    // it are cut from the caller's bytes.
+    m_ext = data;
+    m_extLen = len;
 }
 
 ZulFrameReader::Status ZulFrameReader::next(FrameView* out)
@@ -64,21 +102,40 @@ ZulFrameReader::Status ZulFrameReader::next(FrameView* out)
     consumePending();
     if (m_broken)
         return Status::ProtocolError;
-    if (m_buffer.readableBytes() <= 4)
+    if (m_buffer.readableBytes() > 0 && m_ext) {
+        if (m_buffer.readableBytes() < 4)
+            moveFromExternal(4 - m_buffer.readableBytes());
+        if (m_buffer.readableBytes() >= 4) {
+            const uint32_t length = uint32_t(m_buffer.peekInt32());
+            if (length >= kMinFrameLength && length <= kMaxFrameLength && m_buffer.readableBytes() < size_t(length) + 4)
+                moveFromExternal(size_t(length) + 4 - m_buffer.readableBytes());
+        }
+    }
+    const bool fromExt = m_buffer.readableBytes() == 0 && m_ext;
+    const char* data = fromExt ? m_ext : m_buffer.peek();
+    const size_t readable = fromExt ? m_extLen : m_buffer.readableBytes();
+    if (readable <= 4) {
+        keepExternal();
         return Status::NeedMore;
-    const uint32_t length = uint32_t(m_buffer.peekInt32());
+    }
+    const uint32_t length = beUint32(data);
     if (length < kMinFrameLength || length > kMaxFrameLength) {
         m_broken = true;
         m_badLength = length;
+        m_ext = nullptr;
+        m_extLen = 0;
         m_buffer.consumeAll();
         return Status::ProtocolError;
     }
-    if (m_buffer.readableBytes() - 4 < length)
+    if (readable - 4 < length) {
+        keepExternal();
         return Status::NeedMore;
-    const char* frame = m_buffer.peek() + 4;
+    }
+    const char* frame = data + 4;
     const uint32_t stored = beUint32(frame + length - 4);
     const uint32_t computed = adler32(frame, length - 4);
     m_pendingConsume = size_t(length) + 4;
+    m_pendingFromExt = fromExt;
     if (stored != computed)
         return Status::BadChecksum;
     out->command = beUint32(frame);
@@ -90,11 +147,16 @@ ZulFrameReader::Status ZulFrameReader::next(FrameView* out)
 void ZulFrameReader::reset()
 {
     m_pendingConsume = 0;
+    m_ext = nullptr;
+    m_extLen = 0;
     m_buffer.consumeAll();
     m_broken = false;
     m_badLength = 0;
 }
 
-size_t ZulFrameReader::bufferedBytes() const { return m_buffer.readableBytes() - m_pendingConsume; }
+size_t ZulFrameReader::bufferedBytes() const
+{
+    return m_buffer.readableBytes() + (m_ext ? m_extLen : 0) - m_pendingConsume;
+}
 
 } // namespace zul

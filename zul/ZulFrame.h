@@ -38,6 +38,8 @@ public:
 
     ZulFrameReader();
 
+    // While nothing is buffered, the bytes are cut in place without a copy: they must stay
+    // valid until next() has returned NeedMore (the remainder is then copied).
     void append(const char* data, size_t len);
     Status next(FrameView* out);
 
@@ -50,9 +52,14 @@ public:
 
 private:
     void consumePending();
+    void keepExternal();
+    void moveFromExternal(size_t n);
 
     Buffer m_buffer;
+    const char* m_ext = nullptr; // caller's bytes, cut in place
+    size_t m_extLen = 0;
     size_t m_pendingConsume = 0;
+    bool m_pendingFromExt = false;
     bool m_broken = false;
     uint32_t m_badLength = 0;
 };

@@ -173,6 +173,31 @@ private slots:
         }
     }
 
+    void randomChunkingGivesTheSameFrames()
+    {
+        // Frames are cut in place from the caller's chunk or completed from several; either
+        // way the same frames come out, whatever the chunk sizes.
+        QList<QByteArray> expected;
+        QByteArray stream;
+        for (int i = 0; i < 60; ++i) {
+            const QByteArray content(i * 37 % 900, char('a' + i % 26));
+            const QByteArray f = i % 3 ? chat(uint(i), content) : heartbeat(uint(i));
+            stream += f;
+            expected << f.mid(8, f.size() - 12);
+        }
+        for (uint seed = 1; seed <= 20; ++seed) {
+            std::srand(seed);
+            QList<QByteArray> chunks;
+            for (int pos = 0; pos < stream.size();) {
+                const int n = 1 + std::rand() % 700;
+                chunks << stream.mid(pos, n);
+                pos += n;
+            }
+            const Cut c = feed(chunks);
+            QCOMPARE(c.bodies, expected);
+        }
+    }
+
     void largeFrameWithinBoundIsBuffered()
     {
         const QByteArray body(3 * 1024 * 1024, 'z');
