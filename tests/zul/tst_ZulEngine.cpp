@@ -249,7 +249,7 @@ private slots:
     void unreachableServerFails()
     {
         QSettings s(InstallSettings::filePath(), QSettings::IniFormat);
-        s.setValue("server/msgHost", "no-such-host.invalid");
+        s.setValue("server/msgHost", "bad..host name"); // refused before any name server is asked
         s.sync();
         Client c;
         c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
@@ -465,6 +465,81 @@ private slots:
         c.engine->sendPrivateChat("u-bob", 1, "s-1", "split");
         QTRY_COMPARE_WITH_TIMEOUT(c.events->userChat.size(), 1, 3000);
         QCOMPARE(c.events->userChat.first().mid(0, 2), (QVariantList{"s-1", 0}));
+    }
+
+    void lateAndDuplicateAnswersAreDropped()
+    {
+        server->setHandler(ZulCmd::EGroupExitReq, [](const ZulRecord& req, const QString&) {
+            const ZulRecord r("GroupExitResp", {{"id", req.value("id")}, {"errorno", 0}});
+            return ZulTestServer::Reply{{ZulCmd::EGroupExitResp, r}, {ZulCmd::EGroupExitResp, r}};
+        });
+        Client c;
+        c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
+        QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 1, 3000);
+        const int seq = ZulMsgManager::nextSequence();
+        c.engine->postRequest({"GroupExitReq", {{"group_uuid", "g-1"}}}, ZulCmd::EGroupExitReq, seq, 500);
+        QTRY_COMPARE_WITH_TIMEOUT(c.events->grpRsp, 1, 3000);
+
+        // An answer after the time-out: the time-out is the only outcome.
+        server->setSilent(true);
+        c.engine->sendPrivateChat("u-bob", 1, "late-1", "x");
+        QTRY_COMPARE_WITH_TIMEOUT(c.events->userChat.size(), 1, 3000);
+        const uint chatSeq = server->receivedOf(ZulCmd::EChatPriReq).last().record.value("id").toUInt();
+        server->setSilent(false);
+        server->sendTo("u-alice", ZulCmd::EChatPriResp,
+                       {"ChatPriResp", {{"id", chatSeq}, {"errorno", 0}, {"msg_uuid", "s"}, {"msg_time", 1},
+                                        {"msg_version", 2}, {"msg_pre_version", 1}}});
+        QTest::qWait(300);
+        QCOMPARE(c.events->grpRsp, 1);
+        QCOMPARE(c.events->userChat.size(), 1);
+        QCOMPARE(c.events->userChat.first().mid(0, 2), (QVariantList{"late-1", 1}));
+    }
+
+    void pushesReachTheQueueAndTheSignals()
+    {
+        Client c;
+        c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
+        QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 1, 3000);
+        int pushCount = 0;
+        connect(c.engine.get(), &ZulMsgManager::sigNewPushNotify, this, [&pushCount] { ++pushCount; });
+        QVERIFY(server->sendTo("u-alice", ZulCmd::EMailPushNotify,
+                               {"MailPushNotify", {{"id", 9u}, {"mail_id", "m-1"}, {"summary", "s"}, {"from", "f"},
+                                                   {"push_id", "p"}, {"descrip", "d"}, {"operation", "ADD"}}}));
+        // Not decoded by the client: dropped without a trace outside the log.
+        server->sendTo("u-alice", ZulCmd::ERemindResp, {"RemindResp", {{"id", 3u}, {"errorno", 0}}});
+        server->sendTo("u-alice", ZulCmd::ECommonPushNotify, {"CommonPushNotify", {{"id", 4u}, {"msg_body", "b"}}});
+        server->sendTo("u-alice", ZulCmd::EChatNotify,
+                       {"ChatNotify", {{"id", 5u}, {"msg_uuid", "n-1"}, {"msg_version", qulonglong(1ULL << 33)},
+                                       {"session_type", 20002}}});
+        QTRY_COMPARE_WITH_TIMEOUT(c.events->groupNotify.size(), 1, 3000);
+        QCOMPARE(c.events->groupNotify.first(), (QVariantList{"n-1", qlonglong(1LL << 33)}));
+        QTRY_COMPARE_WITH_TIMEOUT(pushCount, 1, 3000);
+        std::unique_ptr<ZulMessage> push(c.engine->takePushNotify());
+        QVERIFY(push);
+        QVERIFY(!c.engine->takePushNotify());
+        QCOMPARE(uint(push->command), ZulCmd::EMailPushNotify);
+        QCOMPARE(push->record().value("mail_id").toString(), QStringLiteral("m-1"));
+        QCOMPARE(push->record().value("operation").toString(), QStringLiteral("ADD"));
+        QCOMPARE(c.engine->takeGroupResp(), nullptr);
+        QVERIFY(c.engine->isOnline());
+    }
+
+    void statusChangeReachesOthersAsNotice()
+    {
+        Client a;
+        a.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
+        QTRY_COMPARE_WITH_TIMEOUT(a.events->okLogins(), 1, 3000);
+        Client b;
+        b.engine->login("bob@x.cn", "B0b-pass", "u-bob", ONLINE);
+        QTRY_COMPARE_WITH_TIMEOUT(b.events->okLogins(), 1, 3000);
+        a.engine->sendSetUserStatus(BUSY);
+        QTRY_VERIFY_WITH_TIMEOUT(!b.events->statuses.isEmpty(), 3000);
+        QCOMPARE(b.events->statuses.last(), (QVariantList{"u-alice", int(BUSY), 1, true}));
+        QCOMPARE(a.engine->status(), int(BUSY));
+        a.engine->sendSetUserStatus(12); // not an OnlineStat: refused, nothing sent
+        QTest::qWait(100);
+        QCOMPARE(server->countReceived(ZulCmd::EChangeUserStatusReq), 1);
+        QCOMPARE(a.engine->status(), int(BUSY));
     }
 
     void logsNeverHoldPasswordOrChatBody()

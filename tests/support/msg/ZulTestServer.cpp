@@ -186,6 +186,7 @@ void ZulTestServer::onReadyRead(Conn* c)
         }
         if (st == zul::ZulFrameReader::Status::ProtocolError) {
             m_problems << QStringLiteral("bad length %1 on connection %2").arg(c->reader.badLength()).arg(c->index);
+            c->reader.reset();
             c->socket->abort();
             return;
         }
@@ -203,8 +204,10 @@ void ZulTestServer::onReadyRead(Conn* c)
         emit frameReceived(f.command);
         if (!m_silent)
             handle(c, f.command, r.record);
-        if (!c->socket)
+        if (!c->socket) {
+            c->reader.reset(); // it may still point into `data`
             return;
+        }
     }
 }
 
