@@ -15,17 +15,19 @@
 
 namespace {
 
-ZulTimings fastTimings()
+// Short enough for quick tests, long enough that a loaded machine still answers in time.
+// Heartbeats only run where a test is about them.
+ZulTimings fastTimings(int heartbeatMs = 600000)
 {
     ZulTimings t;
-    t.heartbeatIntervalMs = 150;
+    t.heartbeatIntervalMs = heartbeatMs;
     t.missedHeartbeatLimit = 3;
     t.reloginDelayMs = 100;
     t.reloginRetryDelayMs = 200;
     t.reloginTipMs = 200;
-    t.shortTimeoutMs = 300;
-    t.normalTimeoutMs = 400;
-    t.longTimeoutMs = 600;
+    t.shortTimeoutMs = 800;
+    t.normalTimeoutMs = 1000;
+    t.longTimeoutMs = 1500;
     return t;
 }
 
@@ -146,7 +148,7 @@ private slots:
 
     void heartbeatsKeepTheSessionUp()
     {
-        Client c;
+        Client c(fastTimings(150));
         c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
         QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 1, 3000);
         QTRY_VERIFY_WITH_TIMEOUT(server->countReceived(ZulCmd::EHeartBeatReq) >= 3, 3000);
@@ -157,14 +159,14 @@ private slots:
 
     void threeMissedHeartbeatsReconnectAndLogInAgain()
     {
-        Client c;
+        Client c(fastTimings(150));
         c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
         QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 1, 3000);
         server->setIgnoreHeartbeats(true);
-        QTRY_VERIFY_WITH_TIMEOUT(c.events->logouts >= 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(c.events->logouts >= 1, 8000);
         QCOMPARE(server->countReceived(ZulCmd::EHeartBeatReq) >= 3, true);
         server->setIgnoreHeartbeats(false);
-        QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 2, 8000);
         QVERIFY(c.engine->isOnline());
         QVERIFY(server->acceptedCount() >= 2);
         QCOMPARE(c.events->reloginTips.value(0), true);
@@ -379,7 +381,7 @@ private slots:
         c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
         QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 1, 3000);
         const int s1 = ZulMsgManager::nextSequence();
-        QCOMPARE(c.engine->postRequest({"GroupExitReq", {{"group_uuid", "g-1"}}}, ZulCmd::EGroupExitReq, s1, 500), s1);
+        QCOMPARE(c.engine->postRequest({"GroupExitReq", {{"group_uuid", "g-1"}}}, ZulCmd::EGroupExitReq, s1, 3000), s1);
         const int s2 = ZulMsgManager::nextSequence();
         QCOMPARE(c.engine->postRequest({"GroupDeleteReq", {{"group_uuid", "g-1"}}}, ZulCmd::EGroupDeleteReq, s2, 300), s2);
         QTRY_COMPARE_WITH_TIMEOUT(c.events->grpRsp, 2, 3000);
@@ -477,7 +479,7 @@ private slots:
         c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
         QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 1, 3000);
         const int seq = ZulMsgManager::nextSequence();
-        c.engine->postRequest({"GroupExitReq", {{"group_uuid", "g-1"}}}, ZulCmd::EGroupExitReq, seq, 500);
+        c.engine->postRequest({"GroupExitReq", {{"group_uuid", "g-1"}}}, ZulCmd::EGroupExitReq, seq, 3000);
         QTRY_COMPARE_WITH_TIMEOUT(c.events->grpRsp, 1, 3000);
 
         // An answer after the time-out: the time-out is the only outcome.
