@@ -2,6 +2,7 @@
 // code, group helpers, presence and user menus, the event manager, click telling, the splitter,
 // the loading matte, the web-view dialog and the title strip.
 
+#include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "ui/frame/EventHandlingManager.h"
 #include "ui/frame/FlowLayout.h"
@@ -459,10 +460,11 @@ void tst_FrameWidgets::verifyCodeKeepsOldImageOnFailure() {
 }
 
 void tst_FrameWidgets::groupHelpersReportOutcome() {
+    Qv_PublicSignal hub;
     GroupOpActions::instance().makeDelete = [] { return new FakeGroupAction; };
     GroupOpActions::instance().makeQuit = [] { return new FakeGroupAction; };
     QStringList order;
-    FrameHooks::instance().groupDeleted = [&order](const QString& id) { order << "hub:" + id; };
+    connect(&hub, &Qv_PublicSignal::sigGroupDeleteToUserListMgr, [&order](QString id) { order << "hub:" + id; });
 
     DeleteGroup ok(QStringLiteral("g1"));
     connect(&ok, &DeleteGroup::sig_release, [&order](QString id, bool s) { order << QString("release:%1:%2").arg(id).arg(s); });
@@ -475,23 +477,31 @@ void tst_FrameWidgets::groupHelpersReportOutcome() {
     QCOMPARE(order, (QStringList{"release:g1:0", "hub:g1", "release:g1:1"}));
 
     order.clear();
-    ExitGroup quit(QStringLiteral("g2"), 20002);
-    QList<int> types;
-    connect(&quit, &ExitGroup::sig_release, [&](QString id, int type, bool s) {
+    QList<UserChatWidgetType> types;
+    ExitGroup refused(QStringLiteral("g2"), DEPT_CHAT_WIDGET);
+    connect(&refused, &ExitGroup::sig_release, [&](QString id, UserChatWidgetType type, bool s) {
         types << type;
         order << QString("release:%1:%2").arg(id).arg(s);
     });
     FakeGroupAction::live.last()->answer(false);
-    QCOMPARE(types, QList<int>{20002});
-    QCOMPARE(order, QStringList{"release:g2:0"});
+    ExitGroup left(QStringLiteral("g5"), GROUP_CHAT_WIDGET);
+    QCOMPARE(left.type(), GROUP_CHAT_WIDGET);
+    connect(&left, &ExitGroup::sig_release, [&](QString id, UserChatWidgetType type, bool s) {
+        types << type;
+        order << QString("release:%1:%2").arg(id).arg(s);
+    });
+    FakeGroupAction::live.last()->answer(true);
+    QCOMPARE(types, (QList<UserChatWidgetType>{DEPT_CHAT_WIDGET, GROUP_CHAT_WIDGET}));
+    QCOMPARE(order, (QStringList{"release:g2:0", "hub:g5", "release:g5:1"}));
     DeleteGroup::onCompleted(GroupOpResult{"x", true}, nullptr);  // no helper: nothing
+    QCOMPARE(order.size(), 3);
 }
 
 void tst_FrameWidgets::groupHelperMayBeDeletedInHandler() {
+    Qv_PublicSignal hub;
     GroupOpActions::instance().makeDelete = [] { return new FakeGroupAction; };
     GroupOpActions::instance().makeQuit = [] { return new FakeGroupAction; };
-    int hub = 0;
-    FrameHooks::instance().groupDeleted = [&hub](const QString&) { ++hub; };
+    QSignalSpy gone(&hub, &Qv_PublicSignal::sigGroupDeleteToUserListMgr);
     auto* del = new DeleteGroup("g3");
     bool released = false;
     connect(del, &DeleteGroup::sig_release, [&, del](QString, bool) {
@@ -500,13 +510,13 @@ void tst_FrameWidgets::groupHelperMayBeDeletedInHandler() {
     });
     FakeGroupAction::live.last()->answer(true);
     QVERIFY(released);
-    QCOMPARE(hub, 1);
+    QCOMPARE(gone.count(), 1);
 
-    auto* quit = new ExitGroup("g4", 20001);
+    auto* quit = new ExitGroup("g4", GROUP_CHAT_WIDGET);
     FakeGroupAction* action = FakeGroupAction::live.last();
-    connect(quit, &ExitGroup::sig_release, [quit](QString, int, bool) { delete quit; });
+    connect(quit, &ExitGroup::sig_release, [quit](QString, UserChatWidgetType, bool) { delete quit; });
     action->answer(true);
-    QCOMPARE(hub, 2);
+    QCOMPARE(gone.count(), 2);
     // The leave action goes with the next event-loop turn, not inside its own completion call.
     QVERIFY(FakeGroupAction::live.contains(action));
     QTRY_VERIFY(!FakeGroupAction::live.contains(action));
@@ -526,29 +536,36 @@ void tst_FrameWidgets::statusMenuHandsStatusToHub() {
     QFETCH(int, entry);
     QFETCH(QString, text);
     QFETCH(int, status);
-    QList<int> handed;
-    FrameHooks::instance().setUserStatus = [&handed](int s) { handed << s; };
+    Qv_PublicSignal hub;
+    setUserStatus(ONLINE);
+    QSignalSpy changed(&hub, &Qv_PublicSignal::sigUserStatusChange);
     QWidget owner;
     UserStatusMenu menu(&owner);
     QCOMPARE(menu.menu()->actions().size(), 4);
     QAction* action = menu.menu()->actions().at(entry);
     QCOMPARE(action->text(), text);
     action->trigger();
-    action->trigger();  // the same status again is still handed on
-    QCOMPARE(handed, (QList<int>{status, status}));
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(changed.at(0).at(0).value<UserStatus>(), UserStatus(status));
+    if (status != OFFLINE) {
+        action->trigger();  // the status already in force is still handed on
+        QCOMPARE(changed.count(), 2);
+    }
     QAction stray;
     stray.setData(5);
     menu.slotTriggered(&stray);
-    QCOMPARE(handed.size(), 2);
+    QCOMPARE(getUserStatus(), UserStatus(status));
+    setUserStatus(ONLINE);
 }
 
 void tst_FrameWidgets::userMenuEntries() {
+    Qv_PublicSignal hub;
     QStringList calls;
     FrameHooks& hooks = FrameHooks::instance();
     hooks.showProinfoPage = [&] { calls << "proinfo"; };
     hooks.showSetHeadImgWidget = [&] { calls << "headimg"; };
-    hooks.changeUserLogin = [&] { calls << "change"; };
-    hooks.setUserStatus = [&](int) { calls << "status"; };
+    connect(&hub, &Qv_PublicSignal::sigChangeUserLogin, [&] { calls << "change"; });
+    QSignalSpy status(&hub, &Qv_PublicSignal::sigUserStatusChange);
     QWidget owner;
     UserOperMenu menu(&owner);
     const QList<QAction*> actions = menu.menu()->actions();
@@ -562,6 +579,7 @@ void tst_FrameWidgets::userMenuEntries() {
     statusLike.setData(1);
     menu.slotTriggered(&statusLike);
     QCOMPARE(calls, (QStringList{"proinfo", "headimg", "change"}));
+    QCOMPARE(status.count(), 0);
 }
 
 void tst_FrameWidgets::eventManagerRemovesConversation_data() {
@@ -577,23 +595,24 @@ void tst_FrameWidgets::eventManagerRemovesConversation() {
     QFETCH(bool, chatManager);
     QFETCH(int, answer);
     QFETCH(QStringList, calls);
+    Qv_PublicSignal hub;
     QStringList got;
     FrameHooks& hooks = FrameHooks::instance();
     if (chatManager)
-        hooks.closeChatItem = [&](const QString& id, int type) {
+        hooks.closeChatItem = [&](const QString& id, UserChatWidgetType type) {
             got << "close";
-            return (id == "g9" && type == 20001) ? answer : -1;
+            return (id == "g9" && type == GROUP_CHAT_WIDGET) ? answer : -1;
         };
-    hooks.deleteChatContact = [&](const QString&, int) {
+    hooks.deleteChatContact = [&](const QString&, UserChatWidgetType) {
         got << "delete";
         return false;  // a failed delete still removes the list entry
     };
-    hooks.removeLatelyNode = [&](const QString&, int) { got << "remove"; };
+    hooks.removeLatelyNode = [&](const QString&, UserChatWidgetType) { got << "remove"; };
     QVERIFY(!EventHandlingManager::instance());
     {
         EventHandlingManager manager;
         QCOMPARE(EventHandlingManager::instance(), &manager);
-        manager.slotDeleteLatestTreeItem("g9", 20001);
+        emit hub.sigDeleteLatestTreeItem("g9", GROUP_CHAT_WIDGET);
     }
     QVERIFY(!EventHandlingManager::instance());
     QCOMPARE(got, calls);

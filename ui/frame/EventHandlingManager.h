@@ -2,6 +2,8 @@
 // Reacts to application-wide events that concern several subsystems; today only the removal of
 // a conversation from the recent-chat list.
 
+#include "app/CommonTypes.h"
+
 #include <QObject>
 #include <QString>
 
@@ -13,6 +15,5 @@ public:
     static EventHandlingManager* instance();
 
 public slots:
-    // type: the conversation type code (10001 one-to-one, 20001 group, ...).
-    void slotDeleteLatestTreeItem(QString id, int winType);
+    void slotDeleteLatestTreeItem(QString id, UserChatWidgetType winType);
 };

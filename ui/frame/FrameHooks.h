@@ -3,6 +3,8 @@
 // provides a service installs its function at start-up; while a hook is empty the widget skips
 // the step, as it would with a manager that has not been made yet.
 
+#include "app/CommonTypes.h"
+
 #include <QString>
 
 #include <functional>
@@ -11,14 +13,9 @@ class QMenu;
 class QWidget;
 
 struct FrameHooks {
-    // Presence menu: the hub's status slot (records, announces and sends the status).
-    std::function<void(int status)> setUserStatus;
-    // User menu.
+    // User menu: the standalone windows' manager.
     std::function<void()> showProinfoPage;
     std::function<void()> showSetHeadImgWidget;
-    std::function<void()> changeUserLogin;
-    // Group helpers: the hub's announcement that a group left the user's lists.
-    std::function<void(const QString& groupId)> groupDeleted;
     // Main-window frame: the drop-down menu holder's menu, made once with the frame as parent.
     std::function<QMenu*(QWidget* parent)> makeMainMenu;
     std::function<void()> openCustomerServiceChat;
@@ -29,9 +26,9 @@ struct FrameHooks {
     std::function<void()> openDashBoard;
     // Application event manager: answers 2 when the user keeps the conversation; empty hook = no
     // chat manager.
-    std::function<int(const QString& id, int type)> closeChatItem;
-    std::function<bool(const QString& id, int type)> deleteChatContact;
-    std::function<void(const QString& id, int type)> removeLatelyNode;
+    std::function<int(const QString& id, UserChatWidgetType type)> closeChatItem;
+    std::function<bool(const QString& id, UserChatWidgetType type)> deleteChatContact;
+    std::function<void(const QString& id, UserChatWidgetType type)> removeLatelyNode;
 
     static FrameHooks& instance();
 };

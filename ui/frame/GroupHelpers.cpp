@@ -1,6 +1,6 @@
 #include "ui/frame/GroupHelpers.h"
 
-#include "ui/frame/FrameHooks.h"
+#include "app/Qv_PublicSignal.h"
 
 #include <QTimer>
 
@@ -11,9 +11,10 @@ GroupOpActions& GroupOpActions::instance() {
     return actions;
 }
 
+// After leaving a group it is as gone from the user's lists as after dissolving it.
 static void announceGroupGone(const QString& groupId) {
-    if (FrameHooks::instance().groupDeleted)
-        FrameHooks::instance().groupDeleted(groupId);
+    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+        emit hub->sigGroupDeleteToUserListMgr(groupId);
 }
 
 DeleteGroup::DeleteGroup(const QString& groupId) : m_groupId(groupId) {
@@ -39,7 +40,7 @@ void DeleteGroup::onCompleted(const GroupOpResult& result, void* user) {
     // The receiver may have destroyed the helper: nothing of it is touched from here on.
 }
 
-ExitGroup::ExitGroup(const QString& groupId, int type) : m_groupId(groupId), m_type(type) {
+ExitGroup::ExitGroup(const QString& groupId, UserChatWidgetType type) : m_groupId(groupId), m_type(type) {
     if (GroupOpActions::instance().makeQuit)
         m_action = GroupOpActions::instance().makeQuit();
     if (m_action)
@@ -60,7 +61,7 @@ void ExitGroup::onCompleted(const GroupOpResult& result, void* user) {
     if (!self)
         return;
     const QString groupId = self->m_groupId;
-    const int type = self->m_type;
+    const UserChatWidgetType type = self->m_type;
     if (result.isSucced)
         announceGroupGone(groupId);
     emit self->sig_release(groupId, type, result.isSucced);

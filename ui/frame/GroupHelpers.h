@@ -3,6 +3,8 @@
 // report the outcome. The creator connects to sig_release right after construction and destroys
 // the helper in its handler.
 
+#include "app/CommonTypes.h"
+
 #include <QObject>
 #include <QString>
 
@@ -46,22 +48,22 @@ private:
     GroupOpAction* m_action = nullptr;
 };
 
-// The type is a conversation type code (20001 for a group), handed back unchanged.
+// The type (the group's or that of the chat window asking) is handed back unchanged.
 class ExitGroup : public QObject {
     Q_OBJECT
 public:
-    ExitGroup(const QString& groupId, int type);
+    ExitGroup(const QString& groupId, UserChatWidgetType type);
     ~ExitGroup() override;
     QString grpId() const { return m_groupId; }
-    int type() const { return m_type; }
+    UserChatWidgetType type() const { return m_type; }
 
     static void onCompleted(const GroupOpResult& result, void* user);
 
 signals:
-    void sig_release(QString GrpId, int type, bool success);
+    void sig_release(QString GrpId, UserChatWidgetType type, bool success);
 
 private:
     QString m_groupId;
-    int m_type;
+    UserChatWidgetType m_type;
     GroupOpAction* m_action = nullptr;
 };

@@ -1,5 +1,6 @@
 #include "ui/frame/UserMenus.h"
 
+#include "app/Qv_PublicSignal.h"
 #include "ui/frame/FrameHooks.h"
 
 #include <QAction>
@@ -44,8 +45,9 @@ void UserStatusMenu::slotTriggered(QAction* action) {
     const int status = statusForEntry(action->data().toInt());
     if (status < 0)
         return;
-    if (FrameHooks::instance().setUserStatus)
-        FrameHooks::instance().setUserStatus(status);
+    // A plain call, not a signal: the hub records, announces and sends the status itself.
+    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+        hub->on_setUserStatus(static_cast<UserStatus>(status));
 }
 
 UserOperMenu::UserOperMenu(QWidget* parent) : QWidget(parent) {
@@ -77,8 +79,8 @@ void UserOperMenu::slotTriggered(QAction* action) {
             hooks.showSetHeadImgWidget();
         break;
     case 4:
-        if (hooks.changeUserLogin)
-            hooks.changeUserLogin();
+        if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+            emit hub->sigChangeUserLogin();
         break;
     default:
         break;
