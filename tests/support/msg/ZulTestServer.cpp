@@ -46,7 +46,7 @@ ZulTestServer::~ZulTestServer()
     }
 }
 
-bool ZulTestServer::start() { return m_server->listen(QHostAddress::LocalHost, 0); }
+bool ZulTestServer::start(quint16 port) { return m_server->listen(QHostAddress::LocalHost, port); }
 
 quint16 ZulTestServer::port() const { return m_server->serverPort(); }
 

@@ -56,7 +56,8 @@ public:
     explicit ZulTestServer(QObject* parent = nullptr);
     ~ZulTestServer() override;
 
-    bool start();
+    // Port 0: the system picks one (tests always use 0).
+    bool start(quint16 port = 0);
     QString host() const { return QStringLiteral("127.0.0.1"); }
     quint16 port() const;
 
