@@ -13,6 +13,7 @@
 #include <QThread>
 
 #include <csignal>
+#include <thread>
 #include <cstdio>
 
 namespace {
@@ -116,6 +117,8 @@ private slots:
     void connectionIsKeptAndReused();
     void replacedFileIsReopened();
     void threadEndClosesItsConnections();
+    void plainThreadEndClosesItsConnections();
+    void versionIsCheckedOnEveryOpen();
     void closeDiscardsUnfinishedTransaction();
     void bindTemplate_data();
     void bindTemplate();
@@ -331,6 +334,39 @@ void tst_SqliteHelperV2::threadEndClosesItsConnections()
     QVERIFY(!name.isEmpty());
     QVERIFY(stillOpenAfterClose);
     QVERIFY(!QSqlDatabase::contains(name));
+}
+
+void tst_SqliteHelperV2::plainThreadEndClosesItsConnections()
+{
+    TestStore store(path("stdthread.db"), 1);
+    QString name;
+    std::thread t([&] {
+        name = store.open();
+        SqliteHelperV2::close(name);
+    });
+    t.join();
+    QVERIFY(!name.isEmpty());
+    QVERIFY(!QSqlDatabase::contains(name));
+}
+
+void tst_SqliteHelperV2::versionIsCheckedOnEveryOpen()
+{
+    const QString file = path("recheck.db");
+    TestStore store(file, 2);
+    QString conn = store.open();
+    QVERIFY(!conn.isEmpty());
+    SqliteHelperV2::close(conn);
+    {
+        // Another writer of the file (another process, in real life) puts it back to version 1.
+        TestStore other(file, 2, "pw", "_other_");
+        const QString c = other.open();
+        QVERIFY(other.Update(c, "UPDATE DB_VER SET VERSION='1'"));
+        SqliteHelperV2::close(c);
+    }
+    conn = store.open();
+    QVERIFY(!conn.isEmpty());
+    QCOMPARE(store.upgrades, (QList<QPair<int, int>>{qMakePair(1, 2)}));
+    SqliteHelperV2::close(conn);
 }
 
 void tst_SqliteHelperV2::closeDiscardsUnfinishedTransaction()
