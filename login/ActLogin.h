@@ -48,6 +48,9 @@ public:
     // Cancels the running request and a pending retry; no callback follows.
     void cancelLogin();
     int retryBudget() const { return m_retryBudget; }
+    bool isRetryPending() const { return m_retryTimer.isActive(); }
+    // Tests: room between a failure and its retry (0 in the program).
+    void setRetryDelayForTest(int ms) { m_retryTimer.setInterval(ms); }
 
     // The status of a reply's "result" code.
     static int statusForResult(int result);

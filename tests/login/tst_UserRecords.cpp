@@ -1,0 +1,143 @@
+// The readers of the "user" and "comp" objects: value kinds, the two readings of a person,
+// and which image is shown or queued for download.
+
+#include <QDir>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QtTest>
+
+#include "app/SessionValues.h"
+#include "app/UserPaths.h"
+#include "login/UserRecords.h"
+
+namespace {
+QJsonObject obj(const char* text) { return QJsonDocument::fromJson(text).object(); }
+} // namespace
+
+class tst_UserRecords : public QObject {
+    Q_OBJECT
+    QStringList m_queued;
+
+private slots:
+    void initTestCase()
+    {
+        setApiUserId(QStringLiteral("me-1"));
+        IconDownloadHooks::instance().addUserHeadIco = [this](const QString& id, const QString& url, const QString& path) {
+            m_queued << id + QLatin1Char('|') + url + QLatin1Char('|') + path;
+        };
+        IconDownloadHooks::instance().addCompanyLogo = [this](const QString& id, const QString& url, const QString& path) {
+            m_queued << QStringLiteral("logo|") + id + QLatin1Char('|') + url + QLatin1Char('|') + path;
+        };
+    }
+    void init() { m_queued.clear(); }
+
+    void valueKinds()
+    {
+        UserInfo u;
+        UserRecords::readLoginUser(obj("{\"uuid\":\"u1\",\"id\":123,\"nick_name\":\"张三\",\"sex\":1,\"birthday\":0," "\"create_date\":null,\"delete\":true,\"install_mobile\":1,\"phone\":5,\"version\":7}"), u);
+        QCOMPARE(u.uuid, QStringLiteral("u1"));
+        QCOMPARE(u.id, QStringLiteral("123"));
+        QCOMPARE(u.nick_name, QStringLiteral("张三"));
+        QCOMPARE(u.filled, 1);
+        QCOMPARE(u.birthday, QDateTime::fromMSecsSinceEpoch(0, Qt::UTC).toLocalTime());
+        QVERIFY(u.create_date.isNull());
+        QVERIFY(u.last_up_date.isNull()); // missing reads like null
+        QVERIFY(!u.is_delete);            // the literal true is no flag
+        QVERIFY(u.install_mobile);
+        QCOMPARE(u.phone, QString()); // a number is no text
+        QCOMPARE(u.version, 7);
+
+        UserInfo s;
+        UserRecords::readLoginUser(obj("{\"id\":\"123\"}"), s);
+        QCOMPARE(s.id, QStringLiteral("0"));
+        QCOMPARE(s.sex, 0);
+    }
+
+    void headIconChoice_data()
+    {
+        QTest::addColumn<QString>("ico");
+        QTest::addColumn<int>("sex");
+        QTest::addColumn<bool>("cached");
+        QTest::addColumn<QString>("loginFile");   // "CACHE" = the cache path
+        QTest::addColumn<QString>("profileFile");
+        QTest::addColumn<bool>("queued");
+        const QString woman = QStringLiteral(":/defaultHeadImg/Woman.png");
+        const QString man = QStringLiteral(":/defaultHeadImg/Man.png");
+        const QString url = QStringLiteral("https://img.example/a/b/head.png");
+        QTest::newRow("cached") << url << 1 << true << "CACHE" << "CACHE" << false;
+        QTest::newRow("not cached, woman") << url << 1 << false << woman << QString() << true;
+        QTest::newRow("no suffix") << QStringLiteral("http://img.example/a.b/head") << 1 << false << woman << woman << false;
+        QTest::newRow("not http") << QStringLiteral("/img/head.png") << 2 << false << man << man << false;
+        QTest::newRow("sex 0, not cacheable") << QString() << 0 << false << man << QString() << false;
+    }
+    void headIconChoice()
+    {
+        QFETCH(QString, ico);
+        QFETCH(int, sex);
+        QFETCH(bool, cached);
+        QFETCH(QString, loginFile);
+        QFETCH(QString, profileFile);
+        QFETCH(bool, queued);
+        const QString cachePath = UserRecords::iconCachePath(ico);
+        QFile::remove(cachePath);
+        if (cached) {
+            QFile f(cachePath);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("png");
+        }
+        QJsonObject user{{QStringLiteral("uuid"), QStringLiteral("u9")}, {QStringLiteral("ico"), ico},
+                         {QStringLiteral("sex"), sex}};
+        UserInfo a;
+        UserRecords::readLoginUser(user, a);
+        QCOMPARE(a.ico_file, loginFile == QLatin1String("CACHE") ? cachePath : loginFile);
+        QCOMPARE(m_queued.size(), queued ? 1 : 0);
+        if (queued)
+            QCOMPARE(m_queued.first(), QStringLiteral("u9|") + ico + QLatin1Char('|') + cachePath);
+        UserInfo b;
+        UserRecords::readProfileUser(QJsonObject{{QStringLiteral("user"), user}}, b);
+        QCOMPARE(b.ico_file, profileFile == QLatin1String("CACHE") ? cachePath : profileFile);
+        QFile::remove(cachePath);
+    }
+
+    void cachePathIsMd5InHeadIconFolder()
+    {
+        const QString ico = QStringLiteral("http://h/x.jpg?v=2");
+        QCOMPARE(UserRecords::iconCachePath(ico),
+                 userHeadIcoDir() + QString::fromLatin1(QCryptographicHash::hash(ico.toUtf8(), QCryptographicHash::Md5).toHex())
+                     + QStringLiteral(".jpg?v=2"));
+    }
+
+    void profileReading()
+    {
+        UserInfo u;
+        UserRecords::readProfileUser(obj("{\"user\":{\"job_num\":\"A7\",\"status\":1,\"install_mobile\":1}}"), u);
+        QCOMPARE(u.job_num, QStringLiteral("A7"));
+        QVERIFY(!u.install_mobile); // only for status 0
+        const QDateTime epoch = QDateTime::fromMSecsSinceEpoch(0, Qt::UTC).toLocalTime();
+        QCOMPARE(u.hire_date, epoch);
+        QCOMPARE(u.termination_date, epoch);
+        UserInfo l;
+        UserRecords::readLoginUser(obj("{\"job_num\":\"A7\"}"), l);
+        QVERIFY(l.job_num.isEmpty());
+        QVERIFY(l.hire_date.isNull());
+    }
+
+    void company()
+    {
+        CompanyInfo c;
+        UserRecords::readCompany(obj("{\"uuid\":\"c1\",\"full_name\":\"星河\",\"member_num\":12,\"ico\":\"http://h/logo.png\"," "\"slogan\":\"x\",\"delete\":1}"), 5, c);
+        QCOMPARE(c.uuid, QStringLiteral("c1"));
+        QCOMPARE(c.full_name, QStringLiteral("星河"));
+        QCOMPARE(c.member_num, 12);
+        QCOMPARE(c.version, 5);
+        QVERIFY(c.slogan.isEmpty());
+        QVERIFY(c.is_delete);
+        QCOMPARE(c.logo_file, QStringLiteral(":/public/DefaultLogo.png"));
+        QCOMPARE(m_queued.size(), 1);
+        QVERIFY(m_queued.first().startsWith(QStringLiteral("logo|c1|http://h/logo.png|")));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_UserRecords)
+#include "tst_UserRecords.moc"
