@@ -47,10 +47,12 @@ private slots:
     void dialogMinButtonDoesNothing();
     void dialogFixedSizeFromForm();
     void dialogHasNoBorderWork();
+    void systemFrameBasesKeepFrameAndIgnoreEscape();
 
     void mainFrameDefaultGeometry_data();
     void mainFrameDefaultGeometry();
     void mainFrameShowMaximizedKeepsStoredNormal();
+    void mainFrameShowNormalRemembersWhereItIs();
     void mainFrameRestoresOnlyNearTop_data();
     void mainFrameRestoresOnlyNearTop();
     void mainFrameTabs();
@@ -347,6 +349,28 @@ void tst_ComWinWidget::dialogHasNoBorderWork() {
     QCOMPARE(d.pos(), QPoint(120, 120));
 }
 
+void tst_ComWinWidget::systemFrameBasesKeepFrameAndIgnoreEscape() {
+    ComMacWidget w;
+    QVERIFY(!(w.windowFlags() & Qt::FramelessWindowHint));
+    QVERIFY(w.windowFlags() & Qt::CustomizeWindowHint);
+    QVERIFY(w.windowFlags() & Qt::WindowCloseButtonHint);
+    w.setWinTitle(QStringLiteral("标题"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("标题"));
+    QCOMPARE(w.centralWidget()->parentWidget(), &w);
+
+    ComMacDialog d;
+    auto* layout = new QVBoxLayout(d.centralWidget());
+    auto* edit = new QLineEdit;
+    layout->addWidget(edit);
+    QSignalSpy rejected(&d, &QDialog::rejected);
+    d.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&d));
+    QTest::keyClick(edit, Qt::Key_Escape);
+    QVERIFY(d.isVisible());
+    QCOMPARE(rejected.count(), 0);
+    QVERIFY(!d.centralWidget()->isWindow());
+}
+
 void tst_ComWinWidget::mainFrameDefaultGeometry_data() {
     QTest::addColumn<QRect>("available");
     QTest::addColumn<QRect>("normal");
@@ -373,6 +397,21 @@ void tst_ComWinWidget::mainFrameShowMaximizedKeepsStoredNormal() {
     QVERIFY(!w.isFrameMaximized());
     QCOMPARE(w.geometry(), QRect(400, 150, 1000, 700));
     QCOMPARE(w.outerMargins(), QMargins(2, 2, 2, 2));
+}
+
+void tst_ComWinWidget::mainFrameShowNormalRemembersWhereItIs() {
+    WinMainWidget w;
+    w.setGeometry(30, 40, 900, 650);
+    w.showNormal();
+    QVERIFY(!w.isFrameMaximized());
+    QCOMPARE(w.normalGeometry(), w.geometry());
+    QCOMPARE(w.outerMargins(), QMargins(2, 2, 2, 2));
+    QVERIFY(w.titleBar()->maxButton()->styleSheet().contains("windowmax.png"));
+    w.setToWindowMaxWin();
+    QCOMPARE(w.geometry(), QRect(0, 0, 1366, 728));
+    w.showNormal();  // a frame flagged maximised stays on the work area
+    QVERIFY(w.isFrameMaximized());
+    QCOMPARE(w.geometry(), QRect(0, 0, 1366, 728));
 }
 
 void tst_ComWinWidget::mainFrameRestoresOnlyNearTop_data() {

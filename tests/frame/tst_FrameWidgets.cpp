@@ -126,6 +126,7 @@ private slots:
 
     void statusMenuHandsStatusToHub_data();
     void statusMenuHandsStatusToHub();
+    void statusChosenWhileOfflineMakesHubLogIn();
     void userMenuEntries();
 
     void eventManagerRemovesConversation_data();
@@ -555,6 +556,23 @@ void tst_FrameWidgets::statusMenuHandsStatusToHub() {
     stray.setData(5);
     menu.slotTriggered(&stray);
     QCOMPARE(getUserStatus(), UserStatus(status));
+    setUserStatus(ONLINE);
+}
+
+void tst_FrameWidgets::statusChosenWhileOfflineMakesHubLogIn() {
+    Qv_PublicSignal hub;
+    setUserStatus(ONLINE);
+    QSignalSpy changed(&hub, &Qv_PublicSignal::sigUserStatusChange);
+    QSignalSpy locked(&hub, &Qv_PublicSignal::sigLockButton);
+    QWidget owner;
+    UserStatusMenu menu(&owner);
+    menu.menu()->actions().at(3)->trigger();  // 离线
+    QCOMPARE(getUserStatus(), OFFLINE);
+    QCOMPARE(changed.count(), 1);
+    menu.menu()->actions().at(0)->trigger();  // 在线: stored only when the engine logs in again
+    QCOMPARE(locked.count(), 2);
+    QCOMPARE(changed.count(), 1);
+    QCOMPARE(getUserStatus(), OFFLINE);
     setUserStatus(ONLINE);
 }
 
