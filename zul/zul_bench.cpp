@@ -127,13 +127,17 @@ int main(int argc, char** argv)
         stream.append(buf.peek(), buf.readableBytes());
     }
 
-    const int rounds = 5;
+    // "framed" as second argument: only the framed path, many rounds (for a profiler).
+    const bool profileFramed = argc > 2 && std::string(argv[2]) == "framed";
+    const int rounds = profileFramed ? 30 : 5;
     double bestPlain = 1e9;
     double bestFramed = 1e9;
     long checksum = 0;
     for (int r = 0; r < rounds; ++r) {
         auto t0 = std::chrono::steady_clock::now();
         for (const Body& b : bodies) {
+            if (profileFramed)
+                break;
             std::unique_ptr<google::protobuf::Message> m(plainNew(b.command));
             m->ParsePartialFromArray(b.bytes.data(), int(b.bytes.size()));
             checksum += long(m->ByteSizeLong() & 1);

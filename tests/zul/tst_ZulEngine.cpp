@@ -546,6 +546,7 @@ private slots:
 
     void logsNeverHoldPasswordOrChatBody()
     {
+        setApiToken("tok-5f1e9a");
         {
             Client c;
             c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
@@ -569,6 +570,7 @@ private slots:
             }
             QVERIFY2(!text.contains("S3cret!pw"), qPrintable(f.fileName()));
             QVERIFY2(!text.contains("very private body"), qPrintable(f.fileName()));
+            QVERIFY2(!text.contains("tok-5f1e9a"), qPrintable(f.fileName()));
         }
         QVERIFY(files > 0);
         QVERIFY(sawMsgLog);
