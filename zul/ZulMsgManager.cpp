@@ -4,7 +4,6 @@
 
 #include <QHostAddress>
 #include <QHostInfo>
-#include <QMetaMethod>
 #include <QThread>
 #include <QTimer>
 
@@ -404,9 +403,8 @@ void ZulMsgManager::sigCloseShowTrayMessage() { showReloginTip(false); }
 void ZulMsgManager::showReloginTip(bool show)
 {
     emit sigShowReloginMessage(show);
-    Qv_PublicSignal* hub = Qv_PublicSignal::instance();
-    if (hub && hub->metaObject()->indexOfSignal("sigShowReloginMessage(bool)") >= 0)
-        QMetaObject::invokeMethod(hub, "sigShowReloginMessage", Qt::DirectConnection, Q_ARG(bool, show));
+    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+        emit hub->sigShowReloginMessage(show);
 }
 
 // ---- requests ----

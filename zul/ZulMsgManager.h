@@ -113,8 +113,8 @@ signals:
     void sigUserLogout();
     void sigAnotherLogin();
     void sigRelogin();
-    // The relogin notice: true shows it, false hides it (also raised on the signal hub when it
-    // has a signal of that name).
+    // The relogin notice: true shows it, false hides it. The same is raised on the signal hub;
+    // windows listen there.
     void sigShowReloginMessage(bool show);
 
     void sigChangeUserSatus(QString uid, int userstat, int devtp, bool notice = false);
