@@ -4,6 +4,7 @@
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
 
+#include <QFile>
 #include <QRegularExpression>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -84,6 +85,9 @@ void tst_DBManager::userDbBeforeSignIn()
     QCOMPARE(users->dbPath(), usersDir() + "en_user.db");
     QVERIFY(users->saveUser(DBUserInfo{"login", "", "", "u-1", "", "", "", "", "", 1, "", false, false}));
     QVERIFY(users->existsUser("u-1"));
+    QFile file(users->dbPath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(!file.read(16).startsWith("SQLite format 3"));
 }
 
 void tst_DBManager::sameAccessorAndStoreFromTwoThreads()
