@@ -231,6 +231,14 @@ void tst_ComWinWidget::titleIsShortenedToRoomLeft() {
     QVERIFY(bar->titleLabel()->fontMetrics().horizontalAdvance(shown) <= 301);
     QCOMPARE(w.windowTitle(), QString(200, QLatin1Char('W')));
 
+    // Widening the window shows more of the title at the next paint.
+    w.setWinTitle(QString(60, QLatin1Char('W')));
+    QVERIFY(bar->titleLabel()->text().endsWith(QChar(0x2026)));
+    w.resize(1200, 300);
+    QTRY_COMPARE(w.width(), 1200);
+    w.repaint();
+    QCOMPARE(bar->titleLabel()->text(), QString(60, QLatin1Char('W')));
+
     w.setWinTitle(QStringLiteral("短标题"));
     QCOMPARE(bar->titleLabel()->text(), QStringLiteral("短标题"));
     // Hidden window: no button counts.
