@@ -1,0 +1,104 @@
+// The whole sign-in against the local demo service in its own process: account and password
+// typed, Enter pressed, the HTTP login, the engine's login over TCP, and the success reaching
+// the main window. Screenshots of the login window and the signed-in state are written to
+// the build folder.
+
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProcess>
+#include <QSignalSpy>
+#include <QtTest>
+
+#include "app/InstallSettings.h"
+#include "app/SessionValues.h"
+#include "login/Login.h"
+#include "login/LoginPrompts.h"
+#include "login/Userframe.h"
+#include "mainwindow/MainWindow.h"
+#include "storage/DBManager.h"
+#include "storage/DBUsers.h"
+#include "zul/ZulMsgManager.h"
+
+class tst_LoginEndToEnd : public QObject {
+    Q_OBJECT
+    QProcess m_service;
+    QStringList m_notices;
+
+    static QString shotDir()
+    {
+        const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/login");
+        QDir().mkpath(dir);
+        return dir;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        const QString folder = qEnvironmentVariable("QV_TEST_TMP", QDir::tempPath()) + QStringLiteral("/service");
+        m_service.start(QStringLiteral(QV_BUILD_DIR "/bin/qv-local-service"), {QStringLiteral("--folder"), folder});
+        QVERIFY2(m_service.waitForStarted(5000), "qv-local-service did not start");
+        QString settings;
+        QElapsedTimer waited;
+        waited.start();
+        while (!settings.contains(QLatin1Char('\n')) && waited.elapsed() < 10000) {
+            m_service.waitForReadyRead(200);
+            settings += QString::fromUtf8(m_service.readAllStandardOutput());
+        }
+        QVERIFY2(!settings.isEmpty(), m_service.readAllStandardError().constData());
+        const QString line = settings.section(QLatin1Char('\n'), 0, 0);
+        QVERIFY(line.startsWith(QStringLiteral("settings ")));
+        const QString path = line.mid(9).trimmed();
+        QVERIFY(QFile::exists(path));
+        InstallSettings::setFilePath(path);
+        setUseHttpsScheme(false);
+        LoginPrompts::instance().notice = [this](QWidget*, const QString&, const QString& text) { m_notices << text; };
+    }
+    void cleanupTestCase()
+    {
+        m_service.terminate();
+        m_service.waitForFinished(3000);
+    }
+
+    void signInWithTypedAccount()
+    {
+        MainWindow main;
+        Login* login = main.loginWindow();
+        QVERIFY(login);
+        QVERIFY(QTest::qWaitForWindowExposed(login));
+        QTest::qWait(600); // the fade-in
+        QVERIFY(login->grab().save(shotDir() + QStringLiteral("/login-window.png")));
+        QCOMPARE(login->form().username->text(), QStringLiteral("员工姓名"));
+
+        QLineEdit* account = login->form().login_account->box()->lineEdit();
+        QTest::mouseClick(account, Qt::LeftButton);
+        QTest::keyClicks(account, QStringLiteral("lina"));
+        QTest::keyClicks(login->form().login_passwd, QStringLiteral("Demo@2026"));
+        QCOMPARE(login->form().login_account->accountText(), QStringLiteral("lina"));
+        QSignalSpy signedIn(&main, &MainWindow::sigSignedIn);
+        QTest::keyClick(login, Qt::Key_Return);
+        QVERIFY(login->isShowingProgress());
+        QVERIFY2(signedIn.wait(15000), qPrintable(m_notices.join(QLatin1Char('|'))));
+
+        // The token came from the HTTP login, the engine is online over TCP.
+        QVERIFY(!apiToken().isEmpty());
+        QCOMPARE(apiUserId(), QStringLiteral("u-0002"));
+        QCOMPARE(getUserName(), QStringLiteral("李娜"));
+        QCOMPARE(getCompanyName(), QStringLiteral("星河协同科技有限公司"));
+        QVERIFY(main.msgManager()->isOnline());
+        QVERIFY(main.isSignedIn());
+        QVERIFY(m_notices.isEmpty());
+        DBUserInfo saved;
+        QVERIFY(DBManager::instance()->userDb()->getUserById(QStringLiteral("u-0002"), saved));
+        QCOMPARE(saved.loginId, QStringLiteral("lina"));
+
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        auto* label = main.findChild<QLabel*>(QStringLiteral("signedInLabel"));
+        QVERIFY(label);
+        QCOMPARE(label->text(), QStringLiteral("李娜（星河协同科技有限公司）已登录"));
+        QVERIFY(main.grab().save(shotDir() + QStringLiteral("/signed-in.png")));
+    }
+};
+
+QTEST_MAIN(tst_LoginEndToEnd)
+#include "tst_LoginEndToEnd.moc"
