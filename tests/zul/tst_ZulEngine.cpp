@@ -188,6 +188,22 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 2, 5000);
     }
 
+    void reconnectForgetsHalfReceivedFrames()
+    {
+        Client c;
+        c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
+        QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 1, 3000);
+        // Six bytes of a frame whose rest never comes; left in the buffer they would be read as
+        // the start of the new connection's first frame.
+        QVERIFY(server->sendRawTo("u-alice", QByteArray::fromHex("0000000a0000")));
+        QTest::qWait(100);
+        server->dropConnections();
+        QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 2, 5000);
+        c.engine->sendPrivateChat("u-bob", 1, "after-1", "x");
+        QTRY_COMPARE_WITH_TIMEOUT(c.events->userChat.size(), 1, 3000);
+        QCOMPARE(c.events->userChat.first().mid(0, 2), (QVariantList{"after-1", 0}));
+    }
+
     void impossibleFrameLengthDropsAndLogsInAgain_data()
     {
         QTest::addColumn<QByteArray>("bytes");
