@@ -285,6 +285,18 @@ private slots:
         QCOMPARE(m_server->requests().at(1).body, QByteArray("0123456789"));
     }
 
+    void deleteFollowsRedirectLikeTheOthers()
+    {
+        m_server->script("/d1", HttpTestReply::redirect("/d2?&id=1", 307), "DELETE");
+        m_server->script("/d2", HttpTestReply::json("{}"), "DELETE");
+        MyHttp http;
+        http.deleteForm(url("/d1"), {{"id", "1"}});
+        QCOMPARE(waitFinished(http), 1);
+        QCOMPARE(http.errorCode(), 0);
+        QCOMPARE(m_server->requestCount(), 2);
+        QCOMPARE(m_server->requests().at(1).method, QByteArray("DELETE"));
+    }
+
     void redirectChains_data()
     {
         QTest::addColumn<int>("hops");
