@@ -35,4 +35,5 @@ inline void clearSession()
     setApiToken(QString());
     setApiUserId(QString());
     setApiCompanyId(QString());
+    setUserId(QString());
 }

@@ -1,0 +1,327 @@
+// The login window's reaction to each server status, the input checks, cancel and late
+// replies, the engine's answer, and the refusal of an account another running client holds.
+
+#include <QCheckBox>
+#include <QCoreApplication>
+#include <QLineEdit>
+#include <QSharedMemory>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/SessionValues.h"
+#include "login/Login.h"
+#include "login/LoginPrompts.h"
+#include "login/RunningAccount.h"
+#include "login/Userframe.h"
+#include "platform/ProcessList.h"
+#include "storage/DBManager.h"
+#include "storage/DBUsers.h"
+#include "tests/support/http/HttpTestServer.h"
+#include "ui/frame/VerifyCode.h"
+#include "LoginTestEnv.h"
+
+namespace {
+const QString kPath = QStringLiteral("/qtask/proxy/user/login.json");
+const QByteArray kOk = R"({"result":0,"token":"t1","user":{"uuid":"u-1","nick_name":"甲","login_name":"jia"},"comp":{"uuid":"c-1","full_name":"公司甲"}})";
+} // namespace
+
+class tst_LoginFlow : public QObject {
+    Q_OBJECT
+    HttpTestServer m_server;
+    QTemporaryDir m_dir;
+    QStringList m_notices;
+    bool m_acceptUpdate = false;
+    QStringList m_started;
+    FakeProcessList m_processes;
+
+    void type(Login& w, const QString& account, const QString& password)
+    {
+        w.form().login_account->setAccountText(account);
+        w.form().login_passwd->setText(password);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        pointClientAt(m_dir.path(), m_server.hostAndPort());
+        LoginPrompts& p = LoginPrompts::instance();
+        p.notice = [this](QWidget*, const QString&, const QString& text) { m_notices << text; };
+        p.acceptUpdate = [this](QWidget*) { return m_acceptUpdate; };
+        p.startDetached = [this](const QString& program, const QStringList& args) {
+            m_started << program + QLatin1Char(' ') + args.join(QLatin1Char(' '));
+            return true;
+        };
+        ProcessList::install(&m_processes);
+    }
+    void init()
+    {
+        m_notices.clear();
+        m_started.clear();
+        m_server.clear();
+        m_processes.ids.clear();
+        clearSession();
+        DBManager::instance()->userDb()->deleteAllUsers();
+    }
+
+    void inputChecks_data()
+    {
+        QTest::addColumn<QString>("account");
+        QTest::addColumn<QString>("password");
+        QTest::addColumn<QString>("notice");
+        QTest::newRow("no account") << "  " << "pw" << "请输入用户名后再登录！";
+        QTest::newRow("blank password") << "a" << "   " << "请您输入密码后再登录！";
+    }
+    void inputChecks()
+    {
+        QFETCH(QString, account);
+        QFETCH(QString, password);
+        QFETCH(QString, notice);
+        Login w(nullptr, nullptr, nullptr);
+        type(w, account, password);
+        w.on_login_button_clicked();
+        QCOMPARE(m_notices, QStringList{notice});
+        QVERIFY(!w.isShowingProgress());
+        QTest::qWait(50);
+        QCOMPARE(m_server.requestCount(), 0);
+    }
+
+    void reactionToStatus_data()
+    {
+        QTest::addColumn<QByteArray>("body");
+        QTest::addColumn<QStringList>("notices");
+        QTest::addColumn<bool>("codeShown");
+        QTest::addColumn<bool>("failedListed");
+        QTest::newRow("refused 2") << QByteArray(R"({"result":-20002,"msg":"密码错误"})") << QStringList{"密码错误"} << false << false;
+        QTest::newRow("refused 3") << QByteArray(R"({"result":-20001,"msg":"需要验证码"})") << QStringList{"需要验证码"} << true << true;
+        QTest::newRow("code 4, first") << QByteArray(R"({"result":-20009,"msg":"验证码错误"})") << QStringList() << true << true;
+        QTest::newRow("resigned") << QByteArray(R"({"result":-20005,"msg":"x"})") << QStringList{"该账号当前为离职状态"} << false << false;
+        QTest::newRow("other") << QByteArray(R"({"result":-3,"msg":"其他"})") << QStringList{"其他"} << false << false;
+    }
+    void reactionToStatus()
+    {
+        QFETCH(QByteArray, body);
+        QFETCH(QStringList, notices);
+        QFETCH(bool, codeShown);
+        QFETCH(bool, failedListed);
+        m_server.script(kPath, HttpTestReply::json(body));
+        Login w(nullptr, nullptr, nullptr);
+        type(w, QStringLiteral(" acc1 "), QStringLiteral("pw"));
+        w.on_login_button_clicked();
+        QVERIFY(w.isShowingProgress());
+        QTRY_VERIFY(!w.isShowingProgress());
+        QCOMPARE(m_notices, notices);
+        QCOMPARE(!w.verifyCode()->isHidden(), codeShown);
+        QCOMPARE(w.failedAccounts().contains(QStringLiteral(" acc1 ")), failedListed);
+        QCOMPARE(m_server.requestsTo(kPath).value(0).formValue(QStringLiteral("identify")), QStringLiteral("acc1"));
+        QVERIFY(apiToken().isEmpty());
+        QVERIFY(getUserId().isEmpty());
+    }
+
+    void codeRefusedTwiceShowsMessageSecondTime()
+    {
+        m_server.script(kPath, HttpTestReply::json(R"({"result":-20009,"msg":"验证码错误"})"));
+        Login w(nullptr, nullptr, nullptr);
+        type(w, QStringLiteral("acc"), QStringLiteral("pw"));
+        w.on_login_button_clicked();
+        QTRY_VERIFY(!w.isShowingProgress());
+        QVERIFY(m_notices.isEmpty());
+        w.on_login_button_clicked();
+        QTRY_VERIFY(!w.isShowingProgress());
+        QCOMPARE(m_notices, QStringList{QStringLiteral("验证码错误")});
+        QCOMPARE(w.failedAccounts(), QStringList{QStringLiteral("acc")});
+    }
+
+    void updateStartsUpdaterByFullPath_data()
+    {
+        QTest::addColumn<bool>("accept");
+        QTest::newRow("accepted") << true;
+        QTest::newRow("dismissed") << false;
+    }
+    void updateStartsUpdaterByFullPath()
+    {
+        QFETCH(bool, accept);
+        m_acceptUpdate = accept;
+        m_server.script(kPath, HttpTestReply::json(R"({"result":-10100})"));
+        Login w(nullptr, nullptr, nullptr);
+        QSignalSpy quit(&w, &Login::sigMainQuit);
+        type(w, QStringLiteral("acc"), QStringLiteral("pw"));
+        w.on_login_button_clicked();
+        if (accept) {
+            QTRY_COMPARE(m_started.size(), 1);
+            QCOMPARE(m_started.first(), QCoreApplication::applicationDirPath() + QStringLiteral("/QuorVane-upd http"));
+            QVERIFY(quit.wait(2000)); // after the closing fade
+        } else {
+            QTRY_VERIFY(!w.isShowingProgress());
+            QVERIFY(m_started.isEmpty());
+        }
+    }
+
+    void successStoresSessionWithoutEngine()
+    {
+        m_server.script(kPath, HttpTestReply::json(kOk));
+        Login w(nullptr, nullptr, nullptr);
+        type(w, QStringLiteral("jia"), QStringLiteral("pw"));
+        w.on_leaveAction();
+        w.on_login_button_clicked();
+        QTRY_COMPARE(getUserId(), QStringLiteral("u-1"));
+        QCOMPARE(getUserName(), QStringLiteral("甲"));
+        QCOMPARE(getCompanyName(), QStringLiteral("公司甲"));
+        QCOMPARE(getLoginName(), QStringLiteral("jia"));
+        QVERIFY(w.isShowingProgress()); // waits for the engine
+        DBUserInfo saved;
+        QVERIFY(DBManager::instance()->userDb()->getUserById(QStringLiteral("u-1"), saved));
+        QCOMPARE(saved.loginState, 4);
+    }
+
+    void engineAnswer()
+    {
+        m_server.script(kPath, HttpTestReply::json(kOk));
+        Login w(nullptr, nullptr, nullptr);
+        QSignalSpy success(&w, &Login::loginsuccess);
+        // An engine answer before any login is not ours.
+        w.zulLoginStat(0, ONLINE, QString());
+        QCOMPARE(success.count(), 0);
+        type(w, QStringLiteral("jia"), QStringLiteral("pw"));
+        w.on_login_button_clicked();
+        QTRY_COMPARE(getUserId(), QStringLiteral("u-1"));
+        // There is no engine here, so nothing waits for its answer either.
+        w.zulLoginStat(0, BUSY, QString());
+        QCOMPARE(success.count(), 0);
+    }
+
+    void cancelDropsLateReply()
+    {
+        HttpTestReply slow = HttpTestReply::json(kOk);
+        slow.delayMs = 300;
+        m_server.script(kPath, slow);
+        Login w(nullptr, nullptr, nullptr);
+        type(w, QStringLiteral("jia"), QStringLiteral("pw"));
+        w.on_login_button_clicked();
+        QVERIFY(m_server.waitForRequests(1));
+        w.slotCancelButtonClicked();
+        QVERIFY(!w.isShowingProgress());
+        QTest::qWait(500);
+        QVERIFY(getUserId().isEmpty());
+        QVERIFY(m_notices.isEmpty());
+        // A new attempt starts cleanly.
+        m_server.script(kPath, HttpTestReply::json(kOk));
+        w.on_login_button_clicked();
+        QTRY_COMPARE(getUserId(), QStringLiteral("u-1"));
+    }
+
+    void replyOfAnOlderAttemptIsIgnored()
+    {
+        Login w(nullptr, nullptr, nullptr);
+        type(w, QStringLiteral("jia"), QStringLiteral("pw"));
+        HttpTestReply slow = HttpTestReply::json(R"({"result":-20002,"msg":"late"})");
+        slow.delayMs = 2000;
+        m_server.script(kPath, slow);
+        w.on_login_button_clicked();
+        QVERIFY(m_server.waitForRequests(1));
+        ActLoginRsp stale;
+        stale.status = 2;
+        stale.msg = QStringLiteral("stale");
+        stale.attempt = 0; // not the running attempt
+        w.loginResult(stale);
+        QVERIFY(m_notices.isEmpty());
+        QVERIFY(w.isShowingProgress());
+        w.slotCancelButtonClicked();
+    }
+
+    void accountHeldByAnotherClientIsRefused()
+    {
+        // Another client (a process id that is not ours) holds "jia".
+        const qint64 otherPid = QCoreApplication::applicationPid() + 100000;
+        QSharedMemory other(RunningAccount::segmentKey(otherPid));
+        const QByteArray record = RunningAccount::encodeRecord(QStringLiteral("jia"));
+        QVERIFY(other.create(record.size()));
+        memcpy(other.data(), record.constData(), size_t(record.size()));
+        QSharedMemory own;
+        Login w(&own, nullptr, nullptr);
+
+        // Not running (only a left-over segment): the login goes ahead.
+        QVERIFY(!w.isAccountRunning(QStringLiteral("jia")));
+        m_processes.ids = {QCoreApplication::applicationPid(), otherPid};
+        QVERIFY(w.isAccountRunning(QStringLiteral("jia")));
+        QVERIFY(!w.isAccountRunning(QStringLiteral("JIA")));
+        QVERIFY(!w.isAccountRunning(QStringLiteral("yi")));
+
+        type(w, QStringLiteral(" jia "), QStringLiteral("pw"));
+        w.on_login_button_clicked();
+        QCOMPARE(m_notices, QStringList{QStringLiteral("用户已经登录！")});
+        QTest::qWait(50);
+        QCOMPARE(m_server.requestCount(), 0);
+    }
+
+    void successRecordsOwnAccount()
+    {
+        m_server.script(kPath, HttpTestReply::json(kOk));
+        QSharedMemory own;
+        Login w(&own, nullptr, nullptr);
+        type(w, QStringLiteral("jia"), QStringLiteral("pw"));
+        w.on_login_button_clicked();
+        QTRY_COMPARE(getUserId(), QStringLiteral("u-1"));
+        QCOMPARE(own.key(), RunningAccount::segmentKey(QCoreApplication::applicationPid()));
+        QSharedMemory reader(own.key());
+        QVERIFY(reader.attach(QSharedMemory::ReadOnly));
+        QCOMPARE(QByteArray(static_cast<const char*>(reader.constData()), RunningAccount::encodeRecord("jia").size()),
+                 RunningAccount::encodeRecord(QStringLiteral("jia")));
+        // A longer record cannot go into a segment another process still holds: nothing is written
+        // past its fixed size.
+        const QString longer = QStringLiteral("a-much-longer-account@example.com");
+        QVERIFY(!RunningAccount::write(&own, longer));
+        QCOMPARE(QByteArray(static_cast<const char*>(reader.constData()), RunningAccount::encodeRecord("jia").size()),
+                 RunningAccount::encodeRecord(QStringLiteral("jia")));
+        // Once released, the next login's record is written anew.
+        reader.detach();
+        QVERIFY(RunningAccount::write(&own, longer));
+    }
+
+    void rememberedAccountShownAndAutoLogin()
+    {
+        DBUserInfo u;
+        u.loginId = QStringLiteral("bing");
+        u.userId = QStringLiteral("u-3");
+        u.name = QStringLiteral("丙");
+        u.company = QStringLiteral("公司丙");
+        u.isAutoLogin = true;
+        u.isSavePassword = false;
+        u.loginTime = QDateTime::currentDateTime().toString(Qt::TextDate);
+        DBManager::instance()->userDb()->saveUser(u);
+        Login w(nullptr, nullptr, nullptr);
+        // Auto-login without a saved password stops at once.
+        QCOMPARE(m_notices, QStringList{QStringLiteral("请您输入密码后再登录！")});
+        QCOMPARE(w.form().username->text(), QStringLiteral("丙"));
+        QCOMPARE(w.form().company_name->text(), QStringLiteral("公司丙"));
+        QCOMPARE(w.form().login_account->accountText(), QStringLiteral("bing"));
+        QCOMPARE(w.currentAccount().loginState, 1); // a stored 0 is shown online
+        QVERIFY(w.form().login_passwd->text().isEmpty());
+    }
+
+    void noRememberedAccountShowsDefaults()
+    {
+        Login w(nullptr, nullptr, nullptr);
+        QCOMPARE(w.form().username->text(), QStringLiteral("员工姓名"));
+        QCOMPARE(w.form().company_name->text(), QStringLiteral("公司名称"));
+        QVERIFY(w.form().checkBox_autologin->isChecked());
+        QVERIFY(w.form().checkBox_remeberpasswd->isChecked());
+        QCOMPARE(w.form().statuspb->property("statusIcon").toInt(), 1);
+        QVERIFY(m_notices.isEmpty()); // no login id: no auto-login
+    }
+
+    void checkBoxesFollowEachOther()
+    {
+        Login w(nullptr, nullptr, nullptr);
+        w.form().checkBox_autologin->setChecked(false);
+        w.form().checkBox_remeberpasswd->setChecked(false);
+        QTest::mouseClick(w.form().checkBox_autologin, Qt::LeftButton);
+        QVERIFY(w.form().checkBox_remeberpasswd->isChecked());
+        QTest::mouseClick(w.form().checkBox_remeberpasswd, Qt::LeftButton);
+        QVERIFY(!w.form().checkBox_autologin->isChecked());
+    }
+};
+
+QTEST_MAIN(tst_LoginFlow)
+#include "tst_LoginFlow.moc"
