@@ -1,4 +1,5 @@
 #include "app/AppEntry.h"
+#include "app/CrashReport.h"
 #include "app/SessionValues.h"
 #include "mainwindow/MainWindow.h"
 
@@ -13,6 +14,7 @@ int main(int argc, char** argv)
 {
     setUseHttpsScheme(schemeFromArguments(argc, argv, useHttpsScheme()));
     QApplication app(argc, argv);
+    CrashReport::install(CrashReport::defaultReportPath());
     app.setStyleSheet(QStringLiteral("QWidget { font-family: Microsoft YaHei; }"));
     auto qtTr = std::make_unique<QTranslator>();
     if (qtTr->load(QStringLiteral(":/ZWTranslation/qt_zh_CN.qm")))
