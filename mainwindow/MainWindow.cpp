@@ -11,6 +11,7 @@
 #include "login/Login.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
+#include "zul/ZulHubEngineLink.h"
 #include "zul/ZulMsgManager.h"
 
 #include <QApplication>
@@ -29,6 +30,7 @@ MainWindow::MainWindow(QWidget* parent)
     qRegisterMetaType<UserStatus>("UserStatus");
     qRegisterMetaType<SettingContactInfo>("SettingContactInfo");
     qRegisterMetaType<DBUserInfo>("DBUserInfo");
+    registerHubMetaTypes();
     m_hub = new Qv_PublicSignal(this);
 
     setDepartedAccountDelete([](const QString& userId) {
@@ -38,6 +40,9 @@ MainWindow::MainWindow(QWidget* parent)
     VerifyCodeGetFetcher::install();
 
     m_zul = new ZulMsgManager(readAppVersion(), this);
+    // Presence chosen through the hub reaches the engine, and its login result the hub.
+    m_hubLink = std::make_unique<ZulHubEngineLink>(m_zul);
+    installHubEngineLink(m_hubLink.get());
     m_zul->startService();
 
     m_ownSegment = new QSharedMemory(this);
@@ -52,6 +57,7 @@ MainWindow::MainWindow(QWidget* parent)
 MainWindow::~MainWindow()
 {
     delete m_login;
+    installHubEngineLink(nullptr);
     // The engine's threads end before the segments and the hub go.
     delete m_zul;
     m_zul = nullptr;

@@ -5,6 +5,8 @@
 // state.
 
 #include <QPointer>
+
+#include <memory>
 #include <QWidget>
 
 #include "login/Login.h"
@@ -12,6 +14,7 @@ class QLabel;
 class QSharedMemory;
 class Qv_PublicSignal;
 class ZulMsgManager;
+class ZulHubEngineLink;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -33,6 +36,7 @@ private slots:
 private:
     Qv_PublicSignal* m_hub = nullptr;
     ZulMsgManager* m_zul = nullptr;
+    std::unique_ptr<ZulHubEngineLink> m_hubLink;
     QSharedMemory* m_ownSegment = nullptr;
     QSharedMemory* m_secondSegment = nullptr;
     QPointer<Login> m_login;
