@@ -461,18 +461,109 @@ QByteArray buildFrame(uint32_t command, const ZulRecord& record, QString* error)
 }
 
 namespace {
-// Per decodable command: the prototype to clone and the `id` field. Built once, so decoding a
-// frame costs no name lookups or factory locks.
+using IdReader = uint32_t (*)(const pb::Message&);
+
+template <class T>
+uint32_t generatedId(const pb::Message& m)
+{
+    return static_cast<const T&>(m).id();
+}
+
+template <class... T>
+std::vector<std::pair<const pb::Descriptor*, IdReader>> generatedIdReaders()
+{
+    return {{T::descriptor(), &generatedId<T>}...};
+}
+
+// Per decodable command: the prototype to clone and how to read the `id` field. Built once, so
+// decoding a frame costs no name lookups, factory locks or reflection.
 struct Decodable {
     const pb::Message* prototype = nullptr;
     const pb::FieldDescriptor* id = nullptr;
+    const pb::Reflection* reflection = nullptr;
+    IdReader readId = nullptr; // the generated accessor, for the types listed below
     bool response = false;
 };
 
+// Commands are a kind byte on top and a small number below it: a flat table per kind byte.
+constexpr uint32_t kNumberSlots = 256;
+int kindSlot(uint32_t command)
+{
+    if (command & 0x00FFFF00u)
+        return -1;
+    switch (command >> 24) {
+    case 0x00:
+        return 0;
+    case 0x01:
+        return 1;
+    case 0x02:
+        return 2;
+    case 0x10:
+        return 3;
+    case 0x20:
+        return 4;
+    default:
+        return -1;
+    }
+}
+constexpr int kKindSlots = 5;
+
 const Decodable* decodable(uint32_t command)
 {
-    static const std::unordered_map<uint32_t, Decodable> table = [] {
-        std::unordered_map<uint32_t, Decodable> t;
+    // Commands outside the flat layout go to `others`.
+    static std::unordered_map<uint32_t, Decodable> others;
+    static const std::vector<Decodable> table = [] {
+        std::vector<Decodable> t(size_t(kKindSlots) * kNumberSlots);
+        const auto readers = generatedIdReaders<zulmsg::RemindReq,
+                                     zulmsg::HelloResp,
+                                     zulmsg::LoginResp,
+                                     zulmsg::OnlineResp,
+                                     zulmsg::HeartBeatResp,
+                                     zulmsg::GetUserStatusResp,
+                                     zulmsg::ChangeUserStatusResp,
+                                     zulmsg::LogoutResp,
+                                     zulmsg::ChatPriResp,
+                                     zulmsg::ChatGrpResp,
+                                     zulmsg::RemindResp,
+                                     zulmsg::GroupNewResp,
+                                     zulmsg::GroupUpdateResp,
+                                     zulmsg::GroupDeleteResp,
+                                     zulmsg::GroupDetailGetResp,
+                                     zulmsg::GroupMemberGetResp,
+                                     zulmsg::GroupMemberAddResp,
+                                     zulmsg::GroupMemberDeleteResp,
+                                     zulmsg::GroupListGetResp,
+                                     zulmsg::GroupDetailMemberGetResp,
+                                     zulmsg::IMGroupMessageDeleteResp,
+                                     zulmsg::IMMessagePriGetUnReadedResp,
+                                     zulmsg::IMMessageGrpGetUnReadedResp,
+                                     zulmsg::GroupExitResp,
+                                     zulmsg::GroupHandOverResp,
+                                     zulmsg::IMMessageReadedResp,
+                                     zulmsg::SessionSettingResp,
+                                     zulmsg::UserStatusChangePushNotify,
+                                     zulmsg::TaskPushNotify,
+                                     zulmsg::CommentPushNotify,
+                                     zulmsg::UserPushNotify,
+                                     zulmsg::OtherPlaceLogin,
+                                     zulmsg::TaskSimpReadPushNotify,
+                                     zulmsg::TaskSortReadPushNotify,
+                                     zulmsg::ReportPushNotify,
+                                     zulmsg::HopeWordPushNotify,
+                                     zulmsg::PostPushNotify,
+                                     zulmsg::GroupPushNotify,
+                                     zulmsg::GroupRelPushNotify,
+                                     zulmsg::DeptPushNotify,
+                                     zulmsg::DeptUserRelPushNotify,
+                                     zulmsg::BatchImportPushNotify,
+                                     zulmsg::PostNoAtPushNotify,
+                                     zulmsg::CompanyPushNotify,
+                                     zulmsg::ChatNotify,
+                                     zulmsg::IMMessageReadedNotify,
+                                     zulmsg::SpecialPushNotify,
+                                     zulmsg::RecverReadPushNotify,
+                                     zulmsg::PraisePushNotify,
+                                     zulmsg::MailPushNotify>();
         for (const CommandInfo& c : kTable) {
             if (!c.decodedByClient)
                 continue;
@@ -484,13 +575,30 @@ const Decodable* decodable(uint32_t command)
             e.id = d->FindFieldByNumber(1);
             if (e.id && e.id->cpp_type() != pb::FieldDescriptor::CPPTYPE_UINT32)
                 e.id = nullptr;
+            e.reflection = e.prototype->GetReflection();
+            // The accessor is only trusted where it reads that very field.
+            if (e.id && e.id == d->FindFieldByName("id")) {
+                for (const auto& r : readers) {
+                    if (r.first == d)
+                        e.readId = r.second;
+                }
+            }
             e.response = c.kind == CommandKind::Response;
-            t.emplace(c.command, e);
+            const int slot = kindSlot(c.command);
+            if (slot < 0)
+                others.emplace(c.command, e);
+            else
+                t[size_t(slot) * kNumberSlots + (c.command & 0xFFu)] = e;
         }
         return t;
     }();
-    const auto it = table.find(command);
-    return it == table.end() ? nullptr : &it->second;
+    const int slot = kindSlot(command);
+    if (slot < 0) {
+        const auto it = others.find(command);
+        return it == others.end() ? nullptr : &it->second;
+    }
+    const Decodable& e = table[size_t(slot) * kNumberSlots + (command & 0xFFu)];
+    return e.prototype ? &e : nullptr;
 }
 } // namespace
 
@@ -508,7 +616,7 @@ ZulMessage* decodeZulMessage(const char* body, size_t size, uint32_t command)
     zm->command = int32_t(command);
     zm->response = d->response;
     if (d->id)
-        zm->sequence = int32_t(m->GetReflection()->GetUInt32(*m, d->id));
+        zm->sequence = int32_t(d->readId ? d->readId(*m) : d->reflection->GetUInt32(*m, d->id));
     zm->setMessage(m);
     return zm;
 }

@@ -1,6 +1,21 @@
 #include "zul/ZulFrame.h"
 
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
+
 namespace zul {
+
+#ifdef __SSE2__
+namespace {
+uint32_t horizontalSum(__m128i v)
+{
+    v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+    v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+    return uint32_t(_mm_cvtsi128_si32(v));
+}
+} // namespace
+#endif
 
 uint32_t adler32(const char* data, size_t len)
 {
@@ -13,7 +28,30 @@ uint32_t adler32(const char* data, size_t len)
     while (len > 0) {
         size_t n = len < kRun ? len : kRun;
         len -= n;
-        // Sixteen bytes per step: b gains 16 times the running a plus the weighted bytes.
+#ifdef __SSE2__
+        // Sixteen bytes per step in vector lanes: per step b gains 16 times the running a plus
+        // the bytes weighted 16..1. The running a's are summed in `prior` and scaled once per run.
+        if (n >= 16) {
+            const size_t steps = n / 16;
+            const __m128i zero = _mm_setzero_si128();
+            const __m128i wLo = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+            const __m128i wHi = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+            __m128i sum = zero;   // bytes of the run so far
+            __m128i prior = zero; // sum of `sum` before each step
+            __m128i weighted = zero;
+            for (size_t i = 0; i < steps; ++i) {
+                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+                prior = _mm_add_epi32(prior, sum);
+                sum = _mm_add_epi32(sum, _mm_sad_epu8(v, zero));
+                weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), wLo));
+                weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), wHi));
+                p += 16;
+            }
+            b += uint32_t(steps * 16) * a + 16 * horizontalSum(prior) + horizontalSum(weighted);
+            a += horizontalSum(sum);
+            n -= steps * 16;
+        }
+#else
         while (n >= 16) {
             uint32_t s = 0;
             uint32_t w = 0;
@@ -26,6 +64,7 @@ uint32_t adler32(const char* data, size_t len)
             p += 16;
             n -= 16;
         }
+#endif
         while (n--) {
             a += *p++;
             b += a;

@@ -84,6 +84,40 @@ private slots:
         QCOMPARE(zul::adler32(big.constData(), size_t(big.size())), (b << 16) | a);
     }
 
+    void adlerMatchesBytewiseSums_data()
+    {
+        QTest::addColumn<int>("length");
+        QTest::addColumn<int>("offset");
+        QTest::addColumn<bool>("allOnes");
+        // Around the sixteen-byte steps and the 5552-byte runs, at odd addresses, with the
+        // largest bytes (the sums grow fastest) and with mixed bytes.
+        for (int length : {1, 15, 16, 17, 31, 32, 33, 100, 5551, 5552, 5553, 11104, 11121, 70000}) {
+            for (int offset : {0, 1, 7}) {
+                QTest::addRow("%d bytes at +%d, ff", length, offset) << length << offset << true;
+                QTest::addRow("%d bytes at +%d, mixed", length, offset) << length << offset << false;
+            }
+        }
+    }
+    void adlerMatchesBytewiseSums()
+    {
+        QFETCH(int, length);
+        QFETCH(int, offset);
+        QFETCH(bool, allOnes);
+        QByteArray bytes(length + offset, char(0xff));
+        uint32_t x = 12345;
+        for (char& ch : bytes) {
+            x = x * 1103515245u + 12345u;
+            if (!allOnes)
+                ch = char(x >> 23);
+        }
+        uint32_t a = 1, b = 0;
+        for (int i = offset; i < bytes.size(); ++i) {
+            a = (a + uint8_t(bytes[i])) % 65521;
+            b = (b + a) % 65521;
+        }
+        QCOMPARE(zul::adler32(bytes.constData() + offset, size_t(length)), (b << 16) | a);
+    }
+
     void twoFramesInOneRead()
     {
         const Cut c = feed({heartbeat(1) + heartbeat(2)});

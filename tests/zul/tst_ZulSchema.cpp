@@ -150,6 +150,37 @@ private slots:
         QCOMPARE(msg->record().type, type);
     }
 
+    void everyDecodedCommandReadsItsSequence_data()
+    {
+        QTest::addColumn<uint>("command");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<bool>("response");
+        for (const zul::CommandInfo& c : zul::commandTable()) {
+            if (c.decodedByClient && *c.bodyType)
+                QTest::newRow(c.name) << uint(c.command) << QString::fromLatin1(c.bodyType)
+                                      << (c.kind == zul::CommandKind::Response);
+        }
+    }
+    void everyDecodedCommandReadsItsSequence()
+    {
+        QFETCH(uint, command);
+        QFETCH(QString, type);
+        QFETCH(bool, response);
+        // id 1 then id 0xfffffff0: the last occurrence counts, and the top bit survives as a
+        // negative sequence.
+        const QByteArray body = QByteArray::fromHex("0801" "08f0ffffff0f");
+        std::unique_ptr<ZulMessage> msg(zul::decodeZulMessage(body.constData(), size_t(body.size()), command));
+        QVERIFY(msg);
+        QCOMPARE(msg->record().type, type);
+        QCOMPARE(msg->sequence, -16);
+        QCOMPARE(msg->response, response);
+        QCOMPARE(zul::decodeRecord(type, body.constData(), size_t(body.size())).value("id").toUInt(), 0xfffffff0u);
+        const QByteArray noId;
+        std::unique_ptr<ZulMessage> empty(zul::decodeZulMessage(noId.constData(), 0, command));
+        QVERIFY(empty);
+        QCOMPARE(empty->sequence, 0);
+    }
+
     void unlistedEnumValueReadsAsAbsent()
     {
         // device_type = 6 is not a DeviceType.
