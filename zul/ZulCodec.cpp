@@ -7,7 +7,12 @@
 #include <QHash>
 #include <QStringList>
 
+#include <array>
+#include <cstddef>
+#include <new>
+#include <type_traits>
 #include <unordered_map>
+#include <utility>
 
 #include "app/FileLogger.h"
 #include "zul/Buffer.h"
@@ -461,18 +466,32 @@ QByteArray buildFrame(uint32_t command, const ZulRecord& record, QString* error)
 }
 
 namespace {
-using IdReader = uint32_t (*)(const pb::Message&);
+using DecodeFn = ZulMessage* (*)(const char*, size_t, uint32_t, bool);
 
+// Decoding of a type known at compile time: the message is built in the envelope's room, parsed
+// and its sequence read through the generated accessor, with no virtual construction.
 template <class T>
-uint32_t generatedId(const pb::Message& m)
+ZulMessage* decodeAs(const char* body, size_t size, uint32_t command, bool response)
 {
-    return static_cast<const T&>(m).id();
+    static_assert(T::kIdFieldNumber == 1 && std::is_same_v<decltype(std::declval<const T&>().id()), uint32_t>,
+                  "the sequence is field 1, a uint32 named id");
+    static_assert(alignof(T) <= alignof(std::max_align_t), "the room is max-aligned");
+    void* room;
+    ZulMessage* zm = ZulMessage::withRoom(sizeof(T), &room);
+    T* m = new (room) T();
+    zm->adoptInline(m);
+    // A partial body is kept: the handlers read what arrived, with defaults for the rest.
+    m->ParsePartialFromArray(body, int(size));
+    zm->command = int32_t(command);
+    zm->response = response;
+    zm->sequence = int32_t(m->id());
+    return zm;
 }
 
 template <class... T>
-std::vector<std::pair<const pb::Descriptor*, IdReader>> generatedIdReaders()
+std::vector<std::pair<const pb::Descriptor*, DecodeFn>> generatedTypes()
 {
-    return {{T::descriptor(), &generatedId<T>}...};
+    return {{T::descriptor(), &decodeAs<T>}...};
 }
 
 // Per decodable command: the prototype to clone and how to read the `id` field. Built once, so
@@ -481,40 +500,49 @@ struct Decodable {
     const pb::Message* prototype = nullptr;
     const pb::FieldDescriptor* id = nullptr;
     const pb::Reflection* reflection = nullptr;
-    IdReader readId = nullptr; // the generated accessor, for the types listed below
+    DecodeFn decode = nullptr; // for the types listed below
     bool response = false;
 };
 
 // Commands are a kind byte on top and a small number below it: a flat table per kind byte.
 constexpr uint32_t kNumberSlots = 256;
+// Slot of each kind byte, -1 for kinds without commands: a table, so the lookup has no branch
+// to mispredict when frames of several kinds alternate.
+constexpr std::array<int8_t, 256> kSlotOfKind = [] {
+    std::array<int8_t, 256> a{};
+    for (int8_t& x : a)
+        x = -1;
+    a[0x00] = 0;
+    a[0x01] = 1;
+    a[0x02] = 2;
+    a[0x10] = 3;
+    a[0x20] = 4;
+    return a;
+}();
+
 int kindSlot(uint32_t command)
 {
     if (command & 0x00FFFF00u)
         return -1;
-    switch (command >> 24) {
-    case 0x00:
-        return 0;
-    case 0x01:
-        return 1;
-    case 0x02:
-        return 2;
-    case 0x10:
-        return 3;
-    case 0x20:
-        return 4;
-    default:
-        return -1;
-    }
+    return kSlotOfKind[command >> 24];
 }
 constexpr int kKindSlots = 5;
 
-const Decodable* decodable(uint32_t command)
+struct DecodeTables {
+    std::vector<Decodable> flat; // kKindSlots * kNumberSlots
+    // Commands outside the flat layout.
+    std::unordered_map<uint32_t, Decodable> others;
+};
+
+// Built once, outside the per-frame path.
+__attribute__((noinline)) DecodeTables buildDecodeTables()
 {
-    // Commands outside the flat layout go to `others`.
-    static std::unordered_map<uint32_t, Decodable> others;
-    static const std::vector<Decodable> table = [] {
-        std::vector<Decodable> t(size_t(kKindSlots) * kNumberSlots);
-        const auto readers = generatedIdReaders<zulmsg::RemindReq,
+    DecodeTables tables;
+    std::vector<Decodable>& t = tables.flat;
+    std::unordered_map<uint32_t, Decodable>& others = tables.others;
+    t.resize(size_t(kKindSlots) * kNumberSlots);
+    {
+        const auto generated = generatedTypes<zulmsg::RemindReq,
                                      zulmsg::HelloResp,
                                      zulmsg::LoginResp,
                                      zulmsg::OnlineResp,
@@ -576,12 +604,9 @@ const Decodable* decodable(uint32_t command)
             if (e.id && e.id->cpp_type() != pb::FieldDescriptor::CPPTYPE_UINT32)
                 e.id = nullptr;
             e.reflection = e.prototype->GetReflection();
-            // The accessor is only trusted where it reads that very field.
-            if (e.id && e.id == d->FindFieldByName("id")) {
-                for (const auto& r : readers) {
-                    if (r.first == d)
-                        e.readId = r.second;
-                }
+            for (const auto& g : generated) {
+                if (g.first == d)
+                    e.decode = g.second;
             }
             e.response = c.kind == CommandKind::Response;
             const int slot = kindSlot(c.command);
@@ -590,35 +615,47 @@ const Decodable* decodable(uint32_t command)
             else
                 t[size_t(slot) * kNumberSlots + (c.command & 0xFFu)] = e;
         }
-        return t;
-    }();
+    }
+    return tables;
+}
+
+const Decodable* decodable(uint32_t command)
+{
+    static const DecodeTables tables = buildDecodeTables();
     const int slot = kindSlot(command);
     if (slot < 0) {
-        const auto it = others.find(command);
-        return it == others.end() ? nullptr : &it->second;
+        const auto it = tables.others.find(command);
+        return it == tables.others.end() ? nullptr : &it->second;
     }
-    const Decodable& e = table[size_t(slot) * kNumberSlots + (command & 0xFFu)];
+    const Decodable& e = tables.flat[size_t(slot) * kNumberSlots + (command & 0xFFu)];
     return e.prototype ? &e : nullptr;
+}
+
+__attribute__((noinline, cold)) ZulMessage* decodeUnlisted(const char* body, size_t size, uint32_t command,
+                                                           const Decodable* d)
+{
+    if (!d) {
+        qvLog(LogName::Info)->print(1, "[Zul] unknow Zul Msg Cmd %08x", command);
+        return nullptr;
+    }
+    auto* zm = new ZulMessage;
+    pb::Message* m = d->prototype->New();
+    zm->setMessage(m);
+    m->ParsePartialFromArray(body, int(size));
+    zm->command = int32_t(command);
+    zm->response = d->response;
+    if (d->id)
+        zm->sequence = int32_t(d->reflection->GetUInt32(*m, d->id));
+    return zm;
 }
 } // namespace
 
 ZulMessage* decodeZulMessage(const char* body, size_t size, uint32_t command)
 {
     const Decodable* d = decodable(command);
-    if (!d || !d->prototype) {
-        qvLog(LogName::Info)->print(1, "[Zul] unknow Zul Msg Cmd %08x", command);
-        return nullptr;
-    }
-    pb::Message* m = d->prototype->New();
-    // A partial body is kept: the handlers read what arrived, with defaults for the rest.
-    m->ParsePartialFromArray(body, int(size));
-    auto* zm = new ZulMessage;
-    zm->command = int32_t(command);
-    zm->response = d->response;
-    if (d->id)
-        zm->sequence = int32_t(d->readId ? d->readId(*m) : d->reflection->GetUInt32(*m, d->id));
-    zm->setMessage(m);
-    return zm;
+    if (d && d->decode)
+        return d->decode(body, size, command, d->response);
+    return decodeUnlisted(body, size, command, d);
 }
 
 QByteArray logSummary(const pb::Message& message, int32_t sequence)

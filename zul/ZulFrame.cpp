@@ -1,70 +1,26 @@
 #include "zul/ZulFrame.h"
 
-#ifdef __SSE2__
-#include <emmintrin.h>
+#include <atomic>
+
+#if defined(__x86_64__) || defined(__i386__)
+#include <immintrin.h>
+#define QV_ADLER_X86 1
 #endif
 
 namespace zul {
 
-#ifdef __SSE2__
 namespace {
-uint32_t horizontalSum(__m128i v)
-{
-    v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
-    v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
-    return uint32_t(_mm_cvtsi128_si32(v));
-}
-} // namespace
-#endif
+constexpr uint32_t kMod = 65521;
+// 5552 bytes is the longest run whose sums cannot overflow 32 bits before the modulo.
+constexpr size_t kRun = 5552;
 
-uint32_t adler32(const char* data, size_t len)
+uint32_t adlerScalar(const uint8_t* p, size_t len)
 {
-    constexpr uint32_t kMod = 65521;
-    // 5552 bytes is the longest run whose sums cannot overflow 32 bits before the modulo.
-    constexpr size_t kRun = 5552;
     uint32_t a = 1;
     uint32_t b = 0;
-    const auto* p = reinterpret_cast<const uint8_t*>(data);
     while (len > 0) {
         size_t n = len < kRun ? len : kRun;
         len -= n;
-#ifdef __SSE2__
-        // Sixteen bytes per step in vector lanes: per step b gains 16 times the running a plus
-        // the bytes weighted 16..1. The running a's are summed in `prior` and scaled once per run.
-        if (n >= 16) {
-            const size_t steps = n / 16;
-            const __m128i zero = _mm_setzero_si128();
-            const __m128i wLo = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
-            const __m128i wHi = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
-            __m128i sum = zero;   // bytes of the run so far
-            __m128i prior = zero; // sum of `sum` before each step
-            __m128i weighted = zero;
-            for (size_t i = 0; i < steps; ++i) {
-                const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-                prior = _mm_add_epi32(prior, sum);
-                sum = _mm_add_epi32(sum, _mm_sad_epu8(v, zero));
-                weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), wLo));
-                weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), wHi));
-                p += 16;
-            }
-            b += uint32_t(steps * 16) * a + 16 * horizontalSum(prior) + horizontalSum(weighted);
-            a += horizontalSum(sum);
-            n -= steps * 16;
-        }
-#else
-        while (n >= 16) {
-            uint32_t s = 0;
-            uint32_t w = 0;
-            for (int i = 0; i < 16; ++i) {
-                s += p[i];
-                w += uint32_t(16 - i) * p[i];
-            }
-            b += 16 * a + w;
-            a += s;
-            p += 16;
-            n -= 16;
-        }
-#endif
         while (n--) {
             a += *p++;
             b += a;
@@ -73,6 +29,239 @@ uint32_t adler32(const char* data, size_t len)
         b %= kMod;
     }
     return (b << 16) | a;
+}
+
+// The vector forms take a block of W bytes per step: b gains W times the running a plus the
+// bytes weighted W..1, a gains the bytes. The running a's of a run are summed in `prior` and
+// scaled once. The last bytes of a run that do not fill a block are read with the block that
+// ends where the run ends, its lanes already summed cleared: the kept bytes sit in the last
+// `rest` lanes, so their weights are rest..1. That load starts before the run, so these forms
+// need at least one whole block in the input. Wrapping 32-bit arithmetic is exact: the true
+// totals of a run stay below 2^32.
+#ifdef QV_ADLER_X86
+__attribute__((target("sse2"))) uint32_t horizontalSum(__m128i v)
+{
+    v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+    v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(2, 3, 0, 1)));
+    return uint32_t(_mm_cvtsi128_si32(v));
+}
+
+__attribute__((target("sse2"))) uint32_t adlerSse2(const uint8_t* p, size_t len)
+{
+    if (len < 16)
+        return adlerScalar(p, len);
+    uint32_t a = 1;
+    uint32_t b = 0;
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i wLo = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
+    const __m128i wHi = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
+    const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    while (len > 0) {
+        const size_t n = len < kRun ? len : kRun;
+        len -= n;
+        const size_t steps = n / 16;
+        const size_t rest = n % 16;
+        __m128i sum = zero;   // bytes of the run so far
+        __m128i prior = zero; // sum of `sum` before each step
+        __m128i weighted = zero;
+        for (size_t i = 0; i < steps; ++i) {
+            const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+            prior = _mm_add_epi32(prior, sum);
+            sum = _mm_add_epi32(sum, _mm_sad_epu8(v, zero));
+            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), wLo));
+            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), wHi));
+            p += 16;
+        }
+        __m128i tail = zero;
+        if (rest) {
+            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + rest - 16));
+            v = _mm_and_si128(v, _mm_cmpgt_epi8(lane, _mm_set1_epi8(char(15 - rest))));
+            tail = _mm_sad_epu8(v, zero);
+            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), wLo));
+            weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), wHi));
+            p += rest;
+        }
+        const uint32_t runSum = horizontalSum(sum);
+        b += uint32_t(n) * a + horizontalSum(_mm_add_epi32(_mm_slli_epi32(prior, 4), weighted))
+            + uint32_t(rest) * runSum;
+        a += runSum + horizontalSum(tail);
+        a %= kMod;
+        b %= kMod;
+    }
+    return (b << 16) | a;
+}
+
+__attribute__((target("avx2"))) uint32_t horizontalSum256(__m256i v)
+{
+    __m128i x = _mm_add_epi32(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+    x = _mm_add_epi32(x, _mm_shuffle_epi32(x, _MM_SHUFFLE(1, 0, 3, 2)));
+    x = _mm_add_epi32(x, _mm_shuffle_epi32(x, _MM_SHUFFLE(2, 3, 0, 1)));
+    return uint32_t(_mm_cvtsi128_si32(x));
+}
+
+__attribute__((target("avx2"))) uint64_t horizontalSum256x64(__m256i v)
+{
+    const __m128i x = _mm_add_epi64(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
+    return uint64_t(_mm_cvtsi128_si64(_mm_add_epi64(x, _mm_unpackhi_epi64(x, x))));
+}
+
+// Inputs of 16 to 64 bytes (most frames) in two blocks without a loop: the first W bytes, then
+// the block ending at the end with the lanes of the first cleared. With a = 1 and b = 0 at the
+// start: a = 1 + S0 + S1, b = len + W0 + W1 + rest * S0, where S are the byte sums, W the
+// sums weighted W..1 and rest = len - W. a stays below the modulus for inputs this short.
+__attribute__((target("avx2"))) uint32_t adlerShortAvx2(const uint8_t* p, size_t len)
+{
+    if (len <= 32) {
+        const __m128i weights = _mm_setr_epi8(16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+        const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+        const size_t rest = len - 16;
+        const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+        __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + rest));
+        v1 = _mm_and_si128(v1, _mm_cmpgt_epi8(lane, _mm_set1_epi8(char(15 - rest))));
+        // Two weighted pairs of bytes still fit a signed 16-bit lane (4 * 255 * 16 at most).
+        const __m128i w = _mm_madd_epi16(_mm_add_epi16(_mm_maddubs_epi16(v0, weights), _mm_maddubs_epi16(v1, weights)),
+                                         _mm_set1_epi16(1));
+        const __m128i zero = _mm_setzero_si128();
+        const __m128i sums = _mm_or_si128(_mm_sad_epu8(v0, zero), _mm_slli_epi64(_mm_sad_epu8(v1, zero), 32));
+        const uint64_t s = uint64_t(_mm_cvtsi128_si64(_mm_add_epi64(sums, _mm_unpackhi_epi64(sums, sums))));
+        const uint32_t s0 = uint32_t(s);
+        const uint32_t a = 1 + s0 + uint32_t(s >> 32);
+        const uint32_t b = (uint32_t(len) + horizontalSum(w) + uint32_t(rest) * s0) % kMod;
+        return (b << 16) | a;
+    }
+    const __m256i weights = _mm256_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14,
+                                             13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+    const __m256i lane = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+                                          22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+    const size_t rest = len - 32;
+    const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + rest));
+    v1 = _mm256_and_si256(v1, _mm256_cmpgt_epi8(lane, _mm256_set1_epi8(char(31 - rest))));
+    // 2 * 255 * (32 + 31) = 32130 still fits a signed 16-bit lane.
+    const __m256i w = _mm256_madd_epi16(
+        _mm256_add_epi16(_mm256_maddubs_epi16(v0, weights), _mm256_maddubs_epi16(v1, weights)), _mm256_set1_epi16(1));
+    const __m256i zero = _mm256_setzero_si256();
+    const uint64_t s = horizontalSum256x64(
+        _mm256_or_si256(_mm256_sad_epu8(v0, zero), _mm256_slli_epi64(_mm256_sad_epu8(v1, zero), 32)));
+    const uint32_t s0 = uint32_t(s);
+    const uint32_t a = 1 + s0 + uint32_t(s >> 32);
+    const uint32_t b = (uint32_t(len) + horizontalSum256(w) + uint32_t(rest) * s0) % kMod;
+    return (b << 16) | a;
+}
+
+__attribute__((target("avx2"))) uint32_t adlerAvx2(const uint8_t* p, size_t len)
+{
+    if (len < 16)
+        return adlerScalar(p, len);
+    if (len <= 64)
+        return adlerShortAvx2(p, len);
+    uint32_t a = 1;
+    uint32_t b = 0;
+    const __m256i zero = _mm256_setzero_si256();
+    const __m256i weights = _mm256_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15,
+                                             14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+    const __m256i ones = _mm256_set1_epi16(1);
+    const __m256i lane = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
+                                          22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+    while (len > 0) {
+        const size_t n = len < kRun ? len : kRun;
+        len -= n;
+        const size_t steps = n / 32;
+        const size_t rest = n % 32;
+        __m256i sum = zero;
+        __m256i prior = zero;
+        __m256i weighted = zero;
+        for (size_t i = 0; i < steps; ++i) {
+            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+            prior = _mm256_add_epi32(prior, sum);
+            sum = _mm256_add_epi32(sum, _mm256_sad_epu8(v, zero));
+            // Byte times weight fits a signed 16-bit pair sum (255 * 63 at most).
+            weighted = _mm256_add_epi32(weighted, _mm256_madd_epi16(_mm256_maddubs_epi16(v, weights), ones));
+            p += 32;
+        }
+        __m256i tail = zero;
+        if (rest) {
+            __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + rest - 32));
+            v = _mm256_and_si256(v, _mm256_cmpgt_epi8(lane, _mm256_set1_epi8(char(31 - rest))));
+            tail = _mm256_sad_epu8(v, zero);
+            weighted = _mm256_add_epi32(weighted, _mm256_madd_epi16(_mm256_maddubs_epi16(v, weights), ones));
+            p += rest;
+        }
+        // The byte sums sit in the low halves of the 64-bit lanes: one reduction gives both.
+        const uint64_t sums = horizontalSum256x64(_mm256_or_si256(sum, _mm256_slli_epi64(tail, 32)));
+        const uint32_t runSum = uint32_t(sums);
+        b += uint32_t(n) * a + horizontalSum256(_mm256_add_epi32(_mm256_slli_epi32(prior, 5), weighted))
+            + uint32_t(rest) * runSum;
+        a += runSum + uint32_t(sums >> 32);
+        a %= kMod;
+        b %= kMod;
+    }
+    return (b << 16) | a;
+}
+
+bool cpuHas(AdlerKind kind)
+{
+    __builtin_cpu_init();
+    switch (kind) {
+    case AdlerKind::Scalar:
+        return true;
+    case AdlerKind::Sse2:
+        return __builtin_cpu_supports("sse2");
+    case AdlerKind::Avx2:
+        return __builtin_cpu_supports("avx2");
+    }
+    return false;
+}
+#else
+bool cpuHas(AdlerKind kind) { return kind == AdlerKind::Scalar; }
+#endif
+
+using AdlerFn = uint32_t (*)(const uint8_t*, size_t);
+
+AdlerFn adlerFn(AdlerKind kind)
+{
+    switch (kind) {
+#ifdef QV_ADLER_X86
+    case AdlerKind::Avx2:
+        return &adlerAvx2;
+    case AdlerKind::Sse2:
+        return &adlerSse2;
+#endif
+    default:
+        return &adlerScalar;
+    }
+}
+
+// Chosen for this processor on the first call; later calls are one indirect jump.
+uint32_t adlerFirstCall(const uint8_t* p, size_t len);
+std::atomic<AdlerFn> g_adler{&adlerFirstCall};
+
+uint32_t adlerFirstCall(const uint8_t* p, size_t len)
+{
+    AdlerFn best = &adlerScalar;
+    for (AdlerKind k : {AdlerKind::Avx2, AdlerKind::Sse2}) {
+        if (cpuHas(k)) {
+            best = adlerFn(k);
+            break;
+        }
+    }
+    g_adler.store(best, std::memory_order_relaxed);
+    return best(p, len);
+}
+} // namespace
+
+bool adlerAvailable(AdlerKind kind) { return cpuHas(kind); }
+
+uint32_t adler32With(AdlerKind kind, const char* data, size_t len)
+{
+    if (!cpuHas(kind))
+        return 0;
+    return adlerFn(kind)(reinterpret_cast<const uint8_t*>(data), len);
+}
+
+uint32_t adler32(const char* data, size_t len)
+{
+    return g_adler.load(std::memory_order_relaxed)(reinterpret_cast<const uint8_t*>(data), len);
 }
 
 void finishFrame(Buffer& buf)
@@ -93,19 +282,6 @@ uint32_t beUint32(const char* p)
 ZulFrameReader::ZulFrameReader()
     : m_buffer(1024)
 {
-}
-
-void ZulFrameReader::consumePending()
-{
-    if (!m_pendingConsume)
-        return;
-    if (m_pendingFromExt) {
-        m_ext += m_pendingConsume;
-        m_extLen -= m_pendingConsume;
-    } else {
-        m_buffer.consume(m_pendingConsume);
-    }
-    m_pendingConsume = 0;
 }
 
 void ZulFrameReader::moveFromExternal(size_t n)
@@ -136,9 +312,36 @@ void ZulFrameReader::append(const char* data, size_t len)
     m_extLen = len;
 }
 
+inline ZulFrameReader::Status ZulFrameReader::cut(const char* data, uint32_t length, bool fromExt, FrameView* out)
+{
+    const char* frame = data + 4;
+    const uint32_t stored = beUint32(frame + length - 4);
+    const uint32_t computed = adler32(frame, length - 4);
+    m_pendingConsume = size_t(length) + 4;
+    m_pendingFromExt = fromExt;
+    if (stored != computed)
+        return Status::BadChecksum;
+    out->command = beUint32(frame);
+    out->body = frame + 4;
+    out->bodySize = length - 8;
+    return Status::Frame;
+}
+
 ZulFrameReader::Status ZulFrameReader::next(FrameView* out)
 {
     consumePending();
+    // The usual case, first: nothing buffered and a whole frame in the caller's bytes.
+    if (m_buffer.readableBytes() == 0 && m_extLen > 4) {
+        const uint32_t length = beUint32(m_ext);
+        if (length >= kMinFrameLength && length <= kMaxFrameLength && m_extLen - 4 >= length)
+            return cut(m_ext, length, true, out);
+    }
+    return nextSlow(out);
+}
+
+// Frames begun in an earlier chunk, incomplete frames and impossible lengths.
+__attribute__((noinline)) ZulFrameReader::Status ZulFrameReader::nextSlow(FrameView* out)
+{
     if (m_broken)
         return Status::ProtocolError;
     if (m_buffer.readableBytes() > 0 && m_ext) {
@@ -170,17 +373,7 @@ ZulFrameReader::Status ZulFrameReader::next(FrameView* out)
         keepExternal();
         return Status::NeedMore;
     }
-    const char* frame = data + 4;
-    const uint32_t stored = beUint32(frame + length - 4);
-    const uint32_t computed = adler32(frame, length - 4);
-    m_pendingConsume = size_t(length) + 4;
-    m_pendingFromExt = fromExt;
-    if (stored != computed)
-        return Status::BadChecksum;
-    out->command = beUint32(frame);
-    out->body = frame + 4;
-    out->bodySize = length - 8;
-    return Status::Frame;
+    return cut(data, length, fromExt, out);
 }
 
 void ZulFrameReader::reset()

@@ -17,6 +17,12 @@ constexpr uint32_t kMaxFrameLength = 16u * 1024u * 1024u;
 
 uint32_t adler32(const char* data, size_t len);
 
+// The checksum's implementations; adler32() uses the fastest this processor runs. Tests compare
+// each one available with a byte-wise reference.
+enum class AdlerKind { Scalar, Sse2, Avx2 };
+bool adlerAvailable(AdlerKind kind);
+uint32_t adler32With(AdlerKind kind, const char* data, size_t len); // 0 when not available
+
 // Completes a frame in `buf`, whose readable bytes are the command and the body: appends the
 // checksum and puts the length in front (the buffer's free area takes it without a move).
 void finishFrame(Buffer& buf);
@@ -51,7 +57,21 @@ public:
     uint32_t badLength() const { return m_badLength; }
 
 private:
-    void consumePending();
+    // Bytes of the frame handed out last are dropped when the reader is next used.
+    void consumePending()
+    {
+        if (!m_pendingConsume)
+            return;
+        if (m_pendingFromExt) {
+            m_ext += m_pendingConsume;
+            m_extLen -= m_pendingConsume;
+        } else {
+            m_buffer.consume(m_pendingConsume);
+        }
+        m_pendingConsume = 0;
+    }
+    Status cut(const char* data, uint32_t length, bool fromExt, FrameView* out);
+    Status nextSlow(FrameView* out);
     void keepExternal();
     void moveFromExternal(size_t n);
 

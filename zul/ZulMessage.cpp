@@ -4,15 +4,24 @@
 
 #include "zul/ZulCodec.h"
 
-ZulMessage::~ZulMessage() { delete m_message; }
+void ZulMessage::releaseMessage()
+{
+    if (m_inline)
+        m_message->~Message();
+    else
+        delete m_message;
+    m_message = nullptr;
+    m_inline = false;
+}
 
 void ZulMessage::setMessage(google::protobuf::Message* message)
 {
     if (message == m_message)
         return;
-    delete m_message;
+    releaseMessage();
     m_message = message;
-    m_record = ZulRecord();
+    if (m_record.isValid())
+        m_record = ZulRecord();
 }
 
 ZulRecord ZulMessage::record() const
@@ -27,6 +36,5 @@ void ZulMessage::makePlain()
     if (!m_message)
         return;
     m_record = zul::messageToRecord(*m_message);
-    delete m_message;
-    m_message = nullptr;
+    releaseMessage();
 }

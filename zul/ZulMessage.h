@@ -3,7 +3,9 @@
 // time-out and response flag. Inside the engine it holds the decoded protobuf message; before an
 // item leaves the engine (push and group queues) it is turned into a plain ZulRecord.
 
+#include <cstddef>
 #include <cstdint>
+#include <new>
 
 #include "zul/ZulRecord.h"
 
@@ -13,10 +15,14 @@ class Message;
 }
 } // namespace google
 
-class ZulMessage {
+class ZulMessage final {
 public:
     ZulMessage() = default;
-    virtual ~ZulMessage();
+    ~ZulMessage()
+    {
+        if (m_message)
+            releaseMessage();
+    }
     ZulMessage(const ZulMessage&) = delete;
     ZulMessage& operator=(const ZulMessage&) = delete;
 
@@ -27,6 +33,22 @@ public:
 
     // Engine side. Takes ownership.
     void setMessage(google::protobuf::Message* message);
+
+    // Decoder side: an envelope with `size` bytes of room behind it in the same allocation, so a
+    // received frame costs one allocation on top of its message's own fields. A message built in
+    // `*room` is handed over with adoptInline() and destroyed in place; `delete` frees both.
+    static ZulMessage* withRoom(size_t size, void** room);
+    void adoptInline(google::protobuf::Message* message)
+    {
+        if (m_message)
+            releaseMessage();
+        m_message = message;
+        m_inline = message != nullptr;
+        if (m_record.isValid())
+            m_record = ZulRecord();
+    }
+    // Every envelope comes from the global allocator, with or without room.
+    static void operator delete(void* p) { ::operator delete(p); }
     google::protobuf::Message* message() const { return m_message; }
 
     // The content as plain data (from the protobuf message while it is held).
@@ -37,6 +59,17 @@ public:
     void makePlain();
 
 private:
+    void releaseMessage();
+
     google::protobuf::Message* m_message = nullptr;
+    bool m_inline = false;
     ZulRecord m_record;
 };
+
+inline ZulMessage* ZulMessage::withRoom(size_t size, void** room)
+{
+    constexpr size_t head = (sizeof(ZulMessage) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
+    void* mem = ::operator new(head + size);
+    *room = static_cast<char*>(mem) + head;
+    return new (mem) ZulMessage;
+}

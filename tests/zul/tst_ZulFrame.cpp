@@ -1,5 +1,8 @@
 #include <QtTest>
 
+#include <utility>
+#include <vector>
+
 #include "zul/ZulCodec.h"
 #include "zul/ZulCommands.h"
 #include "zul/ZulFrame.h"
@@ -86,20 +89,34 @@ private slots:
 
     void adlerMatchesBytewiseSums_data()
     {
+        QTest::addColumn<int>("kind");
         QTest::addColumn<int>("length");
         QTest::addColumn<int>("offset");
         QTest::addColumn<bool>("allOnes");
-        // Around the sixteen-byte steps and the 5552-byte runs, at odd addresses, with the
-        // largest bytes (the sums grow fastest) and with mixed bytes.
-        for (int length : {1, 15, 16, 17, 31, 32, 33, 100, 5551, 5552, 5553, 11104, 11121, 70000}) {
-            for (int offset : {0, 1, 7}) {
-                QTest::addRow("%d bytes at +%d, ff", length, offset) << length << offset << true;
-                QTest::addRow("%d bytes at +%d, mixed", length, offset) << length << offset << false;
+        // Every implementation this processor runs, around the 16- and 32-byte blocks and the
+        // 5552-byte runs, at odd addresses, with the largest bytes (the sums grow fastest) and
+        // with mixed bytes.
+        const std::pair<zul::AdlerKind, const char*> kinds[] = {
+            {zul::AdlerKind::Scalar, "scalar"},
+            {zul::AdlerKind::Sse2, "sse2"},
+            {zul::AdlerKind::Avx2, "avx2"}};
+        for (const auto& k : kinds) {
+            if (!zul::adlerAvailable(k.first))
+                continue;
+            for (int length : {1, 8, 15, 16, 17, 24, 31, 32, 33, 47, 48, 63, 64, 65, 100, 127, 128, 129, 5551, 5552, 5553,
+                               5584, 11104, 11121, 70000}) {
+                for (int offset : {0, 1, 7}) {
+                    for (bool ones : {true, false}) {
+                        QTest::addRow("%s, %d bytes at +%d, %s", k.second, length, offset, ones ? "ff" : "mixed")
+                            << int(k.first) << length << offset << ones;
+                    }
+                }
             }
         }
     }
     void adlerMatchesBytewiseSums()
     {
+        QFETCH(int, kind);
         QFETCH(int, length);
         QFETCH(int, offset);
         QFETCH(bool, allOnes);
@@ -115,6 +132,9 @@ private slots:
             a = (a + uint8_t(bytes[i])) % 65521;
             b = (b + a) % 65521;
         }
+        // Only the given bytes may be read: a copy of exactly that size lets a sanitiser see it.
+        const std::vector<char> exact(bytes.constData() + offset, bytes.constData() + bytes.size());
+        QCOMPARE(zul::adler32With(zul::AdlerKind(kind), exact.data(), exact.size()), (b << 16) | a);
         QCOMPARE(zul::adler32(bytes.constData() + offset, size_t(length)), (b << 16) | a);
     }
 
