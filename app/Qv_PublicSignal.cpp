@@ -3,6 +3,7 @@
 #include "app/CommonHelpers.h"
 #include "app/FileLogger.h"
 #include "app/HubEngineLink.h"
+#include "app/OrgPushParam.h"
 
 #include <QPointer>
 
@@ -156,6 +157,7 @@ void registerHubMetaTypes()
 {
     qRegisterMetaType<UserStatus>("UserStatus");
     qRegisterMetaType<UserChatWidgetType>("UserChatWidgetType");
+    qRegisterMetaType<OrgPushParam>("OrgPushParam");
     qRegisterMetaType<UserChatMsgType>("UserChatMsgType");
     qRegisterMetaType<FileTransferObjectType>("FileTransferObjectType");
     qRegisterMetaType<ChatModelType>("ChatModelType");

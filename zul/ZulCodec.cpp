@@ -471,7 +471,7 @@ using DecodeFn = ZulMessage* (*)(const char*, size_t, uint32_t, bool);
 // Decoding of a type known at compile time: the message is built in the envelope's room, parsed
 // and its sequence read through the generated accessor, with no virtual construction.
 template <class T>
-ZulMessage* decodeAs(const char* body, size_t size, uint32_t command, bool response)
+__attribute__((hot, aligned(64))) ZulMessage* decodeAs(const char* body, size_t size, uint32_t command, bool response)
 {
     static_assert(T::kIdFieldNumber == 1 && std::is_same_v<decltype(std::declval<const T&>().id()), uint32_t>,
                   "the sequence is field 1, a uint32 named id");
@@ -650,7 +650,7 @@ __attribute__((noinline, cold)) ZulMessage* decodeUnlisted(const char* body, siz
 }
 } // namespace
 
-ZulMessage* decodeZulMessage(const char* body, size_t size, uint32_t command)
+__attribute__((hot, aligned(64))) ZulMessage* decodeZulMessage(const char* body, size_t size, uint32_t command)
 {
     const Decodable* d = decodable(command);
     if (d && d->decode)

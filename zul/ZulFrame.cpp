@@ -14,6 +14,11 @@ constexpr uint32_t kMod = 65521;
 // 5552 bytes is the longest run whose sums cannot overflow 32 bits before the modulo.
 constexpr size_t kRun = 5552;
 
+uint32_t beUint32(const uint8_t* u)
+{
+    return (uint32_t(u[0]) << 24) | (uint32_t(u[1]) << 16) | (uint32_t(u[2]) << 8) | uint32_t(u[3]);
+}
+
 uint32_t adlerScalar(const uint8_t* p, size_t len)
 {
     uint32_t a = 1;
@@ -109,15 +114,36 @@ __attribute__((target("avx2"))) uint64_t horizontalSum256x64(__m256i v)
 // the block ending at the end with the lanes of the first cleared. With a = 1 and b = 0 at the
 // start: a = 1 + S0 + S1, b = len + W0 + W1 + rest * S0, where S are the byte sums, W the
 // sums weighted W..1 and rest = len - W. a stays below the modulus for inputs this short.
-__attribute__((target("avx2"))) uint32_t adlerShortAvx2(const uint8_t* p, size_t len)
+// Lane masks by loading a window of this table: 32 bytes from k keep the last k lanes of a
+// 32-byte block, 16 bytes from 16 + k the last k of a 16-byte block; the other lanes clear.
+alignas(64) constexpr uint8_t kMaskWindow[64] = {
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+    0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+__attribute__((target("avx2"), always_inline)) inline __m256i keepLast256(size_t k)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kMaskWindow + k));
+}
+
+__attribute__((target("avx2"), always_inline)) inline __m128i keepLast128(size_t k)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMaskWindow + 16 + k));
+}
+
+// Inputs of 16 to 128 bytes (most frames) without a loop, in blocks of W bytes kept in order:
+// the first whole blocks, then blocks loaded so that they end at the end, their lanes already
+// covered cleared. Each kept byte then sits at its distance to its block's end, so with a = 1
+// and b = 0 at the start: a = 1 + sum of S, b = len + sum of Wt + sum of (bytes after the block)
+// times S, where S is a block's byte sum and Wt its sum weighted W..1. a stays below the
+// modulus for inputs this short.
+__attribute__((target("avx2"), always_inline)) inline uint32_t adlerShortAvx2(const uint8_t* p, size_t len)
 {
     if (len <= 32) {
         const __m128i weights = _mm_setr_epi8(16, 15, 14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
-        const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
         const size_t rest = len - 16;
         const __m128i v0 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-        __m128i v1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + rest));
-        v1 = _mm_and_si128(v1, _mm_cmpgt_epi8(lane, _mm_set1_epi8(char(15 - rest))));
+        const __m128i v1 = _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + rest)), keepLast128(rest));
         // Two weighted pairs of bytes still fit a signed 16-bit lane (4 * 255 * 16 at most).
         const __m128i w = _mm_madd_epi16(_mm_add_epi16(_mm_maddubs_epi16(v0, weights), _mm_maddubs_epi16(v1, weights)),
                                          _mm_set1_epi16(1));
@@ -131,74 +157,125 @@ __attribute__((target("avx2"))) uint32_t adlerShortAvx2(const uint8_t* p, size_t
     }
     const __m256i weights = _mm256_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14,
                                              13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
-    const __m256i lane = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
-                                          22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
-    const size_t rest = len - 32;
-    const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-    __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + rest));
-    v1 = _mm256_and_si256(v1, _mm256_cmpgt_epi8(lane, _mm256_set1_epi8(char(31 - rest))));
-    // 2 * 255 * (32 + 31) = 32130 still fits a signed 16-bit lane.
-    const __m256i w = _mm256_madd_epi16(
-        _mm256_add_epi16(_mm256_maddubs_epi16(v0, weights), _mm256_maddubs_epi16(v1, weights)), _mm256_set1_epi16(1));
+    const __m256i ones = _mm256_set1_epi16(1);
     const __m256i zero = _mm256_setzero_si256();
-    const uint64_t s = horizontalSum256x64(
-        _mm256_or_si256(_mm256_sad_epu8(v0, zero), _mm256_slli_epi64(_mm256_sad_epu8(v1, zero), 32)));
-    const uint32_t s0 = uint32_t(s);
-    const uint32_t a = 1 + s0 + uint32_t(s >> 32);
-    const uint32_t b = (uint32_t(len) + horizontalSum256(w) + uint32_t(rest) * s0) % kMod;
+    if (len <= 64) {
+        const size_t rest = len - 32;
+        const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+        const __m256i v1 = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + rest)), keepLast256(rest));
+        // 2 * 255 * (32 + 31) = 32130 still fits a signed 16-bit lane.
+        const __m256i w = _mm256_madd_epi16(
+            _mm256_add_epi16(_mm256_maddubs_epi16(v0, weights), _mm256_maddubs_epi16(v1, weights)), ones);
+        const uint64_t s = horizontalSum256x64(
+            _mm256_or_si256(_mm256_sad_epu8(v0, zero), _mm256_slli_epi64(_mm256_sad_epu8(v1, zero), 32)));
+        const uint32_t s0 = uint32_t(s);
+        const uint32_t a = 1 + s0 + uint32_t(s >> 32);
+        const uint32_t b = (uint32_t(len) + horizontalSum256(w) + uint32_t(rest) * s0) % kMod;
+        return (b << 16) | a;
+    }
+    // 65..128 bytes: bytes 0..63 in two whole blocks; v3 ends at the end and keeps what lies
+    // beyond byte 63 (all of it from 96 bytes on), v2 ends 32 bytes before the end and keeps what
+    // lies beyond byte 63 (nothing up to 96 bytes).
+    const size_t over = len - 64; // 1..64
+    const __m256i v0 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
+    const __m256i v1 = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + 32));
+    const __m256i v2 = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + len - 64)),
+                                        keepLast256(over > 32 ? over - 32 : 0));
+    const __m256i v3 = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + len - 32)),
+                                        keepLast256(over < 32 ? over : 32));
+    const __m256i w = _mm256_add_epi32(
+        _mm256_madd_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(v0, weights), _mm256_maddubs_epi16(v1, weights)), ones),
+        _mm256_madd_epi16(_mm256_add_epi16(_mm256_maddubs_epi16(v2, weights), _mm256_maddubs_epi16(v3, weights)), ones));
+    // Four block sums in 16-bit fields of each 64-bit lane: each stays below 32 * 255.
+    const __m256i packed = _mm256_or_si256(
+        _mm256_or_si256(_mm256_sad_epu8(v0, zero), _mm256_slli_epi64(_mm256_sad_epu8(v1, zero), 16)),
+        _mm256_or_si256(_mm256_slli_epi64(_mm256_sad_epu8(v2, zero), 32), _mm256_slli_epi64(_mm256_sad_epu8(v3, zero), 48)));
+    const uint64_t s = horizontalSum256x64(packed);
+    const uint32_t s0 = uint32_t(s & 0xffff);
+    const uint32_t s1 = uint32_t((s >> 16) & 0xffff);
+    const uint32_t s2 = uint32_t((s >> 32) & 0xffff);
+    const uint32_t s3 = uint32_t(s >> 48);
+    const uint32_t n = uint32_t(len);
+    const uint32_t a = 1 + s0 + s1 + s2 + s3;
+    const uint32_t b = (n + horizontalSum256(w) + (n - 32) * s0 + (n - 64) * s1 + 32 * s2) % kMod;
     return (b << 16) | a;
 }
 
-__attribute__((target("avx2"))) uint32_t adlerAvx2(const uint8_t* p, size_t len)
+// One run of n bytes (1 <= n <= kRun) with at least 32 bytes ending at its end: the whole
+// blocks before its last 1..32 bytes, then the block ending at the end (always taken, so there is
+// no branch on the length's remainder).
+__attribute__((target("avx2"), always_inline)) inline void runAvx2(const uint8_t* p, size_t n, uint32_t& a, uint32_t& b)
 {
-    if (len < 16)
-        return adlerScalar(p, len);
-    if (len <= 64)
-        return adlerShortAvx2(p, len);
-    uint32_t a = 1;
-    uint32_t b = 0;
     const __m256i zero = _mm256_setzero_si256();
-    const __m256i weights = _mm256_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15,
-                                             14, 13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
+    const __m256i weights = _mm256_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14,
+                                             13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
     const __m256i ones = _mm256_set1_epi16(1);
     const __m256i lane = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
                                           22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
+    const size_t steps = (n - 1) / 32;
+    const size_t rest = n - steps * 32;
+    __m256i sum = zero;
+    __m256i prior = zero;
+    __m256i weighted = zero;
+    for (size_t i = 0; i < steps; ++i) {
+        const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + i * 32));
+        prior = _mm256_add_epi32(prior, sum);
+        sum = _mm256_add_epi32(sum, _mm256_sad_epu8(v, zero));
+        // Byte times weight fits a signed 16-bit pair sum (255 * 63 at most).
+        weighted = _mm256_add_epi32(weighted, _mm256_madd_epi16(_mm256_maddubs_epi16(v, weights), ones));
+    }
+    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + n - 32));
+    v = _mm256_and_si256(v, _mm256_cmpgt_epi8(lane, _mm256_set1_epi8(char(31 - rest))));
+    const __m256i tail = _mm256_sad_epu8(v, zero);
+    weighted = _mm256_add_epi32(weighted, _mm256_madd_epi16(_mm256_maddubs_epi16(v, weights), ones));
+    // The byte sums sit in the low halves of the 64-bit lanes: one reduction gives both.
+    const uint64_t sums = horizontalSum256x64(_mm256_or_si256(sum, _mm256_slli_epi64(tail, 32)));
+    const uint32_t runSum = uint32_t(sums);
+    b += uint32_t(n) * a + horizontalSum256(_mm256_add_epi32(_mm256_slli_epi32(prior, 5), weighted))
+        + uint32_t(rest) * runSum;
+    a += runSum + uint32_t(sums >> 32);
+    a %= kMod;
+    b %= kMod;
+}
+
+__attribute__((target("avx2"), always_inline)) inline uint32_t adlerAvx2Inline(const uint8_t* p, size_t len)
+{
+    if (len < 16)
+        return adlerScalar(p, len);
+    if (len <= 128)
+        return adlerShortAvx2(p, len);
+    uint32_t a = 1;
+    uint32_t b = 0;
+    if (len <= kRun) {
+        runAvx2(p, len, a, b);
+        return (b << 16) | a;
+    }
     while (len > 0) {
         const size_t n = len < kRun ? len : kRun;
+        runAvx2(p, n, a, b);
+        p += n;
         len -= n;
-        const size_t steps = n / 32;
-        const size_t rest = n % 32;
-        __m256i sum = zero;
-        __m256i prior = zero;
-        __m256i weighted = zero;
-        for (size_t i = 0; i < steps; ++i) {
-            const __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-            prior = _mm256_add_epi32(prior, sum);
-            sum = _mm256_add_epi32(sum, _mm256_sad_epu8(v, zero));
-            // Byte times weight fits a signed 16-bit pair sum (255 * 63 at most).
-            weighted = _mm256_add_epi32(weighted, _mm256_madd_epi16(_mm256_maddubs_epi16(v, weights), ones));
-            p += 32;
-        }
-        __m256i tail = zero;
-        if (rest) {
-            __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + rest - 32));
-            v = _mm256_and_si256(v, _mm256_cmpgt_epi8(lane, _mm256_set1_epi8(char(31 - rest))));
-            tail = _mm256_sad_epu8(v, zero);
-            weighted = _mm256_add_epi32(weighted, _mm256_madd_epi16(_mm256_maddubs_epi16(v, weights), ones));
-            p += rest;
-        }
-        // The byte sums sit in the low halves of the 64-bit lanes: one reduction gives both.
-        const uint64_t sums = horizontalSum256x64(_mm256_or_si256(sum, _mm256_slli_epi64(tail, 32)));
-        const uint32_t runSum = uint32_t(sums);
-        b += uint32_t(n) * a + horizontalSum256(_mm256_add_epi32(_mm256_slli_epi32(prior, 5), weighted))
-            + uint32_t(rest) * runSum;
-        a += runSum + uint32_t(sums >> 32);
-        a %= kMod;
-        b %= kMod;
     }
     return (b << 16) | a;
 }
 
+__attribute__((target("avx2"))) uint32_t adlerAvx2(const uint8_t* p, size_t len) { return adlerAvx2Inline(p, len); }
+
+// Whether the checksum stored right after a region matches it; the reader's check, with the
+// checksum inlined for the processor's best form.
+__attribute__((target("avx2"), hot, aligned(64))) bool matchesAvx2(const uint8_t* p, size_t len)
+{
+    return adlerAvx2Inline(p, len) == beUint32(p + len);
+}
+#endif
+
+template <uint32_t (*F)(const uint8_t*, size_t)>
+bool matchesWith(const uint8_t* p, size_t len)
+{
+    return F(p, len) == beUint32(p + len);
+}
+
+#ifdef QV_ADLER_X86
 bool cpuHas(AdlerKind kind)
 {
     __builtin_cpu_init();
@@ -232,20 +309,52 @@ AdlerFn adlerFn(AdlerKind kind)
     }
 }
 
+using MatchFn = bool (*)(const uint8_t*, size_t);
+
+MatchFn matchFn(AdlerKind kind)
+{
+    switch (kind) {
+#ifdef QV_ADLER_X86
+    case AdlerKind::Avx2:
+        return &matchesAvx2;
+    case AdlerKind::Sse2:
+        return &matchesWith<adlerSse2>;
+#endif
+    default:
+        return &matchesWith<adlerScalar>;
+    }
+}
+
+AdlerKind bestKind()
+{
+    for (AdlerKind k : {AdlerKind::Avx2, AdlerKind::Sse2}) {
+        if (cpuHas(k))
+            return k;
+    }
+    return AdlerKind::Scalar;
+}
+
 // Chosen for this processor on the first call; later calls are one indirect jump.
 uint32_t adlerFirstCall(const uint8_t* p, size_t len);
+bool matchesFirstCall(const uint8_t* p, size_t len);
 std::atomic<AdlerFn> g_adler{&adlerFirstCall};
+std::atomic<MatchFn> g_matches{&matchesFirstCall};
+// Set with g_matches on its first call: 1 when matchesAvx2 is the best form.
+std::atomic<int> g_haveAvx2{0};
 
 uint32_t adlerFirstCall(const uint8_t* p, size_t len)
 {
-    AdlerFn best = &adlerScalar;
-    for (AdlerKind k : {AdlerKind::Avx2, AdlerKind::Sse2}) {
-        if (cpuHas(k)) {
-            best = adlerFn(k);
-            break;
-        }
-    }
+    const AdlerFn best = adlerFn(bestKind());
     g_adler.store(best, std::memory_order_relaxed);
+    return best(p, len);
+}
+
+bool matchesFirstCall(const uint8_t* p, size_t len)
+{
+    const AdlerKind kind = bestKind();
+    g_haveAvx2.store(kind == AdlerKind::Avx2 ? 1 : 0, std::memory_order_relaxed);
+    const MatchFn best = matchFn(kind);
+    g_matches.store(best, std::memory_order_relaxed);
     return best(p, len);
 }
 } // namespace
@@ -272,11 +381,7 @@ void finishFrame(Buffer& buf)
 }
 
 namespace {
-uint32_t beUint32(const char* p)
-{
-    const auto* u = reinterpret_cast<const uint8_t*>(p);
-    return (uint32_t(u[0]) << 24) | (uint32_t(u[1]) << 16) | (uint32_t(u[2]) << 8) | uint32_t(u[3]);
-}
+uint32_t beUint32(const char* p) { return beUint32(reinterpret_cast<const uint8_t*>(p)); }
 } // namespace
 
 ZulFrameReader::ZulFrameReader()
@@ -312,31 +417,23 @@ void ZulFrameReader::append(const char* data, size_t len)
     m_extLen = len;
 }
 
-inline ZulFrameReader::Status ZulFrameReader::cut(const char* data, uint32_t length, bool fromExt, FrameView* out)
+__attribute__((hot, aligned(64))) ZulFrameReader::Status ZulFrameReader::cut(const char* data, uint32_t length, bool fromExt, FrameView* out)
 {
+    // Everything is stored before the check, so the check is the last call.
     const char* frame = data + 4;
-    const uint32_t stored = beUint32(frame + length - 4);
-    const uint32_t computed = adler32(frame, length - 4);
+    __builtin_prefetch(frame + length + 256);
     m_pendingConsume = size_t(length) + 4;
     m_pendingFromExt = fromExt;
-    if (stored != computed)
-        return Status::BadChecksum;
     out->command = beUint32(frame);
     out->body = frame + 4;
     out->bodySize = length - 8;
-    return Status::Frame;
-}
-
-ZulFrameReader::Status ZulFrameReader::next(FrameView* out)
-{
-    consumePending();
-    // The usual case, first: nothing buffered and a whole frame in the caller's bytes.
-    if (m_buffer.readableBytes() == 0 && m_extLen > 4) {
-        const uint32_t length = beUint32(m_ext);
-        if (length >= kMinFrameLength && length <= kMaxFrameLength && m_extLen - 4 >= length)
-            return cut(m_ext, length, true, out);
-    }
-    return nextSlow(out);
+    const auto* region = reinterpret_cast<const uint8_t*>(frame);
+#ifdef QV_ADLER_X86
+    // A direct call where the processor has the best form: an indirect one per frame costs more.
+    if (g_haveAvx2.load(std::memory_order_relaxed) > 0)
+        return matchesAvx2(region, length - 4) ? Status::Frame : Status::BadChecksum;
+#endif
+    return g_matches.load(std::memory_order_relaxed)(region, length - 4) ? Status::Frame : Status::BadChecksum;
 }
 
 // Frames begun in an earlier chunk, incomplete frames and impossible lengths.

@@ -47,7 +47,18 @@ public:
     // While nothing is buffered, the bytes are cut in place without a copy: they must stay
     // valid until next() has returned NeedMore (the remainder is then copied).
     void append(const char* data, size_t len);
-    Status next(FrameView* out);
+    Status next(FrameView* out)
+    {
+        consumePending();
+        // The usual case inline: nothing buffered and a whole frame in the caller's bytes.
+        if (m_buffer.readableBytes() == 0 && m_extLen > 4) {
+            const auto* u = reinterpret_cast<const uint8_t*>(m_ext);
+            const uint32_t length = (uint32_t(u[0]) << 24) | (uint32_t(u[1]) << 16) | (uint32_t(u[2]) << 8) | u[3];
+            if (length >= kMinFrameLength && length <= kMaxFrameLength && m_extLen - 4 >= length)
+                return cut(m_ext, length, true, out);
+        }
+        return nextSlow(out);
+    }
 
     // Forgets buffered bytes and a protocol error (a new connection).
     void reset();
@@ -71,6 +82,7 @@ private:
         m_pendingConsume = 0;
     }
     Status cut(const char* data, uint32_t length, bool fromExt, FrameView* out);
+
     Status nextSlow(FrameView* out);
     void keepExternal();
     void moveFromExternal(size_t n);

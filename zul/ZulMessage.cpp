@@ -1,40 +1,27 @@
 #include "zul/ZulMessage.h"
 
-#include <google/protobuf/message.h>
-
 #include "zul/ZulCodec.h"
-
-void ZulMessage::releaseMessage()
-{
-    if (m_inline)
-        m_message->~Message();
-    else
-        delete m_message;
-    m_message = nullptr;
-    m_inline = false;
-}
 
 void ZulMessage::setMessage(google::protobuf::Message* message)
 {
-    if (message == m_message)
+    if (message && message == m_message)
         return;
     releaseMessage();
     m_message = message;
-    if (m_record.isValid())
-        m_record = ZulRecord();
+    m_plain.reset();
 }
 
 ZulRecord ZulMessage::record() const
 {
     if (m_message)
         return zul::messageToRecord(*m_message);
-    return m_record;
+    return m_plain ? *m_plain : ZulRecord();
 }
 
 void ZulMessage::makePlain()
 {
     if (!m_message)
         return;
-    m_record = zul::messageToRecord(*m_message);
+    m_plain = std::make_unique<ZulRecord>(zul::messageToRecord(*m_message));
     releaseMessage();
 }

@@ -3,26 +3,19 @@
 // time-out and response flag. Inside the engine it holds the decoded protobuf message; before an
 // item leaves the engine (push and group queues) it is turned into a plain ZulRecord.
 
+#include <google/protobuf/message.h>
+
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 #include <new>
 
 #include "zul/ZulRecord.h"
 
-namespace google {
-namespace protobuf {
-class Message;
-}
-} // namespace google
-
 class ZulMessage final {
 public:
     ZulMessage() = default;
-    ~ZulMessage()
-    {
-        if (m_message)
-            releaseMessage();
-    }
+    ~ZulMessage() { releaseMessage(); }
     ZulMessage(const ZulMessage&) = delete;
     ZulMessage& operator=(const ZulMessage&) = delete;
 
@@ -40,12 +33,10 @@ public:
     static ZulMessage* withRoom(size_t size, void** room);
     void adoptInline(google::protobuf::Message* message)
     {
-        if (m_message)
-            releaseMessage();
+        if (m_message || m_plain)
+            setMessage(nullptr);
         m_message = message;
         m_inline = message != nullptr;
-        if (m_record.isValid())
-            m_record = ZulRecord();
     }
     // Every envelope comes from the global allocator, with or without room.
     static void operator delete(void* p) { ::operator delete(p); }
@@ -53,17 +44,26 @@ public:
 
     // The content as plain data (from the protobuf message while it is held).
     ZulRecord record() const;
-    bool hasContent() const { return m_message || m_record.isValid(); }
+    bool hasContent() const { return m_message || m_plain; }
 
     // Replaces the protobuf message by its plain record.
     void makePlain();
 
 private:
-    void releaseMessage();
+    void releaseMessage()
+    {
+        if (m_inline)
+            m_message->~Message();
+        else
+            delete m_message;
+        m_message = nullptr;
+        m_inline = false;
+    }
 
     google::protobuf::Message* m_message = nullptr;
     bool m_inline = false;
-    ZulRecord m_record;
+    // Only after makePlain(): most envelopes never carry one.
+    std::unique_ptr<ZulRecord> m_plain;
 };
 
 inline ZulMessage* ZulMessage::withRoom(size_t size, void** room)

@@ -11,6 +11,7 @@
 
 #include "app/FileLogger.h"
 #include "app/InstallSettings.h"
+#include "app/OrgPushParam.h"
 #include "app/Qv_PublicSignal.h"
 #include "zul/ZulCodec.h"
 #include "zul/zulsdk.h"
@@ -720,8 +721,9 @@ void ZulMsgManager::handleMessage(ZulMessage* msg)
     }
     case zulmsg::EIMMessageReadedNotify: {
         const auto* r = static_cast<const zulmsg::IMMessageReadedNotify*>(body);
-        emit sigIMMsgReadedNotify(fromUtf8(r->contact_id()), r->session_type(), qlonglong(r->version()),
-                                  r->readed_number());
+        // The received number passes unchanged, also one outside the known kinds.
+        emit sigIMMsgReadedNotify(fromUtf8(r->contact_id()), UserChatWidgetType(r->session_type()),
+                                  qlonglong(r->version()), r->readed_number());
         break;
     }
     case zulmsg::EGroupNewResp:
@@ -883,8 +885,14 @@ void ZulMsgManager::handleChatGrpResp(ZulMessage* msg)
                              qlonglong(r->msg_version()), qlonglong(r->msg_pre_version()), r->unread_number());
     else
         emit sigDeptChatResp(entry.first, err);
-    if (r->member_check_result() != 0)
-        emit sigOrgRefreshNeeded(apiUserId(), 1);
+    if (r->member_check_result() != 0) {
+        // As a push about a change of the own user: the organisation data are fetched again.
+        OrgPushParam change;
+        change.userId = apiUserId();
+        change.operation = 1;
+        if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+            emit hub->sigPushOrgTOperate(change);
+    }
 }
 
 void ZulMsgManager::handleTimerOut(ZulMessage* msg)

@@ -20,6 +20,7 @@
 
 #include <atomic>
 
+#include "app/CommonTypes.h"
 #include "app/SessionValues.h"
 #include "zul/ZulMessage.h"
 #include "zul/ZulRecord.h"
@@ -129,12 +130,9 @@ signals:
     void sigGroupChatNotify(QString msgId, qlonglong version);
     void sigOAChatNotify(QString msgId, qlonglong version);
     // chatType: the received session_type, unchanged.
-    void sigIMMsgReadedNotify(QString usrId, int chatType, qlonglong verson, int size);
+    void sigIMMsgReadedNotify(QString usrId, UserChatWidgetType chatType, qlonglong verson, int size);
     void sigNewPushNotify();
     void sigNewGrpRsp();
-    // The server found the own department membership out of date: the organisation data of
-    // `userId` should be fetched again (operation 1, update).
-    void sigOrgRefreshNeeded(QString userId, int operation);
 
 public slots:
     void connectStat();

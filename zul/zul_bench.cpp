@@ -1,5 +1,6 @@
 // Frames decoded per second for a mix of chat messages, against plain protobuf parsing of the
 // same bodies, in one run. Run by hand: zul_bench [frames]
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -93,17 +94,27 @@ std::vector<Body> makeMix(int count)
     return out;
 }
 
-google::protobuf::Message* plainNew(uint32_t command)
+template <class T>
+google::protobuf::Message* parseAs(const char* data, size_t size)
+{
+    auto* m = new T;
+    m->ParsePartialFromArray(data, int(size));
+    return m;
+}
+
+// The plain side: the body type known from the command, a new message, parsed. Not inlined into
+// the loop, as the framed side's decoder is not either, so the two loops have the same shape.
+__attribute__((noinline)) google::protobuf::Message* plainParse(uint32_t command, const char* data, size_t size)
 {
     switch (command) {
     case zulmsg::ERemindReq:
-        return new zulmsg::RemindReq;
+        return parseAs<zulmsg::RemindReq>(data, size);
     case zulmsg::EChatPriResp:
-        return new zulmsg::ChatPriResp;
+        return parseAs<zulmsg::ChatPriResp>(data, size);
     case zulmsg::EChatNotify:
-        return new zulmsg::ChatNotify;
+        return parseAs<zulmsg::ChatNotify>(data, size);
     default:
-        return new zulmsg::ChatGrpResp;
+        return parseAs<zulmsg::ChatGrpResp>(data, size);
     }
 }
 
@@ -119,7 +130,9 @@ int main(int argc, char** argv)
     const int count = argc > 1 ? std::atoi(argv[1]) : 200000;
     const std::vector<Body> bodies = makeMix(count);
     std::string stream;
+    std::vector<size_t> frameStart; // byte offset of each frame in the stream
     for (const Body& b : bodies) {
+        frameStart.push_back(stream.size());
         Buffer buf;
         buf.appendInt32(int32_t(b.command));
         buf.append(b.bytes.data(), b.bytes.size());
@@ -129,62 +142,99 @@ int main(int argc, char** argv)
 
     // "framed" as second argument: only the framed path, many rounds (for a profiler).
     const bool profileFramed = argc > 2 && std::string(argv[2]) == "framed";
-    const int rounds = profileFramed ? 30 : 5;
-    double bestPlain = 1e9;
-    double bestFramed = 1e9;
+    const int rounds = profileFramed ? 30 : 21;
     long checksum = 0;
-    for (int r = 0; r < rounds; ++r) {
-        auto t0 = std::chrono::steady_clock::now();
-        for (const Body& b : bodies) {
-            if (profileFramed)
-                break;
-            std::unique_ptr<google::protobuf::Message> m(plainNew(b.command));
-            m->ParsePartialFromArray(b.bytes.data(), int(b.bytes.size()));
+    // Passes over frames [first, last).
+    const auto plainPass = [&](int first, int last) {
+        const auto t0 = std::chrono::steady_clock::now();
+        for (int i = first; i < last; ++i) {
+            const Body& b = bodies[size_t(i)];
+            std::unique_ptr<google::protobuf::Message> m(plainParse(b.command, b.bytes.data(), b.bytes.size()));
             checksum += long(m->ByteSizeLong() & 1);
         }
-        auto t1 = std::chrono::steady_clock::now();
-        bestPlain = std::min(bestPlain, seconds(t0, t1));
-
-        t0 = std::chrono::steady_clock::now();
+        return seconds(t0, std::chrono::steady_clock::now());
+    };
+    const size_t chunk = 4096;
+    const auto streamEnd = [&](int last) { return last < count ? frameStart[size_t(last)] : stream.size(); };
+    const auto framedPass = [&](int first, int last, int* frames) {
+        const auto t0 = std::chrono::steady_clock::now();
         zul::ZulFrameReader reader;
-        int frames = 0;
-        const size_t chunk = 4096;
-        for (size_t off = 0; off < stream.size(); off += chunk) {
-            reader.append(stream.data() + off, std::min(chunk, stream.size() - off));
+        const size_t end = streamEnd(last);
+        for (size_t off = frameStart[size_t(first)]; off < end; off += chunk) {
+            reader.append(stream.data() + off, std::min(chunk, end - off));
             zul::FrameView f;
             while (reader.next(&f) == zul::ZulFrameReader::Status::Frame) {
                 std::unique_ptr<ZulMessage> msg(zul::decodeZulMessage(f.body, f.bodySize, f.command));
                 checksum += long(msg->message()->ByteSizeLong() & 1);
-                ++frames;
+                ++*frames;
             }
         }
-        t1 = std::chrono::steady_clock::now();
-        bestFramed = std::min(bestFramed, seconds(t0, t1));
-        if (frames != count) {
-            std::fprintf(stderr, "decoded %d of %d frames\n", frames, count);
-            return 1;
-        }
-    }
-    double bestCut = 1e9;
-    for (int r = 0; r < rounds; ++r) {
+        return seconds(t0, std::chrono::steady_clock::now());
+    };
+    const auto cutPass = [&] {
         const auto t0 = std::chrono::steady_clock::now();
         zul::ZulFrameReader reader;
-        const size_t chunk = 4096;
         for (size_t off = 0; off < stream.size(); off += chunk) {
             reader.append(stream.data() + off, std::min(chunk, stream.size() - off));
             zul::FrameView f;
             while (reader.next(&f) == zul::ZulFrameReader::Status::Frame)
                 checksum += long(f.bodySize & 1);
         }
-        bestCut = std::min(bestCut, seconds(t0, std::chrono::steady_clock::now()));
+        return seconds(t0, std::chrono::steady_clock::now());
+    };
+
+    // Each round runs both sides batch by batch, back to back in alternating order, and the cost
+    // is the median over the batches: a machine that slows down for a while (a shared host) then
+    // slows both sides of most batches alike.
+    const int batches = 20;
+    double bestPlain = 1e9;
+    double bestFramed = 1e9;
+    double bestCut = 1e9;
+    std::vector<double> costs;
+    for (int r = 0; r < rounds; ++r) {
+        double plain = 0;
+        double framed = 0;
+        int frames = 0;
+        for (int k = 0; k < batches; ++k) {
+            const int first = int(int64_t(count) * k / batches);
+            const int last = int(int64_t(count) * (k + 1) / batches);
+            if (first == last)
+                continue;
+            double p = 0;
+            double f = 0;
+            if (profileFramed) {
+                f = framedPass(first, last, &frames);
+            } else if ((r + k) % 2) {
+                p = plainPass(first, last);
+                f = framedPass(first, last, &frames);
+            } else {
+                f = framedPass(first, last, &frames);
+                p = plainPass(first, last);
+            }
+            plain += p;
+            framed += f;
+            if (!profileFramed)
+                costs.push_back(f / p - 1.0);
+        }
+        if (frames != count) {
+            std::fprintf(stderr, "decoded %d of %d frames\n", frames, count);
+            return 1;
+        }
+        bestFramed = std::min(bestFramed, framed);
+        if (!profileFramed)
+            bestPlain = std::min(bestPlain, plain);
+        bestCut = std::min(bestCut, cutPass());
     }
-    const double plainRate = count / bestPlain;
-    const double framedRate = count / bestFramed;
-    std::printf("frames: %d, stream %zu bytes, best of %d rounds\n", count, stream.size(), rounds);
-    std::printf("plain protobuf parsing: %.0f messages/s\n", plainRate);
-    std::printf("framed decoding:        %.0f frames/s\n", framedRate);
+    if (profileFramed)
+        return int(checksum & 1) * 0;
+    std::sort(costs.begin(), costs.end());
+    std::printf("frames: %d, stream %zu bytes, %d rounds\n", count, stream.size(), rounds);
+    std::printf("plain protobuf parsing: %.0f messages/s (best round)\n", count / bestPlain);
+    std::printf("framed decoding:        %.0f frames/s (best round)\n", count / bestFramed);
     std::printf("cutting and checking frames alone: %.1f ms per pass\n", bestCut * 1000);
-    std::printf("framing cost: %.1f %% on top of parsing (check %ld)\n", (bestFramed / bestPlain - 1.0) * 100.0,
-                checksum & 1);
+    std::printf("framing cost: %.1f %% on top of parsing, median of %zu batches (middle half %.1f to %.1f %%; "
+                "check %ld)\n",
+                costs[costs.size() / 2] * 100.0, costs.size(), costs[costs.size() / 4] * 100.0,
+                costs[costs.size() * 3 / 4] * 100.0, checksum & 1);
     return 0;
 }

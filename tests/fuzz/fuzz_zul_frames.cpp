@@ -3,20 +3,58 @@
 // a buffer, whatever the peer sends.
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
 #include <memory>
+#include <vector>
 
 #include "zul/ZulCodec.h"
 #include "zul/ZulFrame.h"
 #include "zul/ZulMessage.h"
 
+namespace {
+// Random bytes almost never carry a right checksum, so half of the inputs get theirs written in:
+// then the decoder and the envelopes see arbitrary bodies too.
+void fixChecksums(std::vector<char>& bytes)
+{
+    size_t at = 0;
+    while (bytes.size() - at >= 4) {
+        const auto* u = reinterpret_cast<const uint8_t*>(bytes.data() + at);
+        const uint32_t length = (uint32_t(u[0]) << 24) | (uint32_t(u[1]) << 16) | (uint32_t(u[2]) << 8) | u[3];
+        if (length < zul::kMinFrameLength || length > bytes.size() - at - 4)
+            return;
+        const uint32_t sum = zul::adler32(bytes.data() + at + 4, length - 4);
+        char* out = bytes.data() + at + length;
+        out[0] = char(sum >> 24);
+        out[1] = char(sum >> 16);
+        out[2] = char(sum >> 8);
+        out[3] = char(sum);
+        at += size_t(length) + 4;
+    }
+}
+} // namespace
+
+// Unknown commands are logged, and without a log folder each line is a notice on standard
+// output: millions of them. The fuzzer reports on standard error.
+extern "C" int LLVMFuzzerInitialize(int*, char***)
+{
+    // Should it fail, the notices stay where they were: harmless.
+    FILE* quiet = std::freopen("/dev/null", "w", stdout);
+    (void)quiet;
+    return 0;
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size == 0)
         return 0;
-    // The first byte picks the chunk size, so frames get cut at many positions.
+    // The first byte picks the chunk size, so frames get cut at many positions, and whether the
+    // checksums are made right.
     const size_t chunk = size_t(data[0] % 64) + 1;
-    const char* p = reinterpret_cast<const char*>(data + 1);
-    size_t left = size - 1;
+    std::vector<char> bytes(reinterpret_cast<const char*>(data + 1), reinterpret_cast<const char*>(data + size));
+    if (data[0] & 0x80)
+        fixChecksums(bytes);
+    const char* p = bytes.data();
+    size_t left = bytes.size();
     zul::ZulFrameReader reader;
     while (left > 0) {
         const size_t n = left < chunk ? left : chunk;
@@ -31,7 +69,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (st == zul::ZulFrameReader::Status::BadChecksum)
                 continue;
             std::unique_ptr<ZulMessage> msg(zul::decodeZulMessage(f.body, f.bodySize, f.command));
-            if (msg)
+            if (msg && (f.bodySize & 1))
                 msg->makePlain();
             // Every body type, not only the ones the client decodes.
             if (const zul::CommandInfo* info = zul::commandInfo(f.command)) {

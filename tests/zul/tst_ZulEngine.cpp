@@ -7,6 +7,8 @@
 
 #include "app/FileLogger.h"
 #include "app/InstallSettings.h"
+#include "app/OrgPushParam.h"
+#include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "tests/support/msg/ZulTestServer.h"
@@ -65,9 +67,12 @@ struct Events : QObject {
                 [this](QString u, int s, int d, bool n) { statuses << QVariantList{u, s, d, n}; });
         connect(e, &ZulMsgManager::sigRemindMsg, this, [this](QString r, int t, int d) { reminds << QVariantList{r, t, d}; });
         connect(e, &ZulMsgManager::sigIMMsgReadedNotify, this,
-                [this](QString u, int t, qlonglong v, int n) { readMarks << QVariantList{u, t, v, n}; });
+                [this](QString u, UserChatWidgetType t, qlonglong v, int n) { readMarks << QVariantList{u, int(t), v, n}; });
         connect(e, &ZulMsgManager::sigNewGrpRsp, this, [this] { ++grpRsp; });
-        connect(e, &ZulMsgManager::sigOrgRefreshNeeded, this, [this](QString u, int) { orgRefresh << u; });
+        // The organisation refresh goes through the signal hub, as the contacts hub listens there.
+        connect(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigPushOrgTOperate, this, [this](const OrgPushParam& p) {
+            orgRefresh << QString("%1/%2/%3").arg(p.userId).arg(p.operation).arg(p.companyId + p.targetId + p.userIds.join(""));
+        });
     }
     int okLogins() const
     {
@@ -97,8 +102,11 @@ class tst_ZulEngine : public QObject {
 private:
     std::unique_ptr<ZulTestServer> server;
     QTemporaryDir dir;
+    Qv_PublicSignal hub; // as the main window would make it
 
 private slots:
+    void initTestCase() { registerHubMetaTypes(); }
+
     void init()
     {
         server.reset(new ZulTestServer);
@@ -346,7 +354,7 @@ private slots:
         a.engine->sendDeptChat("u-alice", "d-1", 1, "local-4", "dept", "old-check");
         QTRY_COMPARE_WITH_TIMEOUT(a.events->deptChat.size(), 1, 3000);
         QCOMPARE(a.events->deptChat.first().mid(0, 2), (QVariantList{"local-4", 0}));
-        QTRY_COMPARE_WITH_TIMEOUT(a.events->orgRefresh, QStringList{"u-alice"}, 2000);
+        QTRY_COMPARE_WITH_TIMEOUT(a.events->orgRefresh, QStringList{"u-alice/1/"}, 2000);
         // A department message with an empty check is answered as a group message.
         a.engine->sendDeptChat("u-alice", "d-1", 1, "local-5", "dept2", QString());
         QTRY_COMPARE_WITH_TIMEOUT(a.events->groupChat.size(), 2, 3000);

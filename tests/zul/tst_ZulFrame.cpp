@@ -103,8 +103,8 @@ private slots:
         for (const auto& k : kinds) {
             if (!zul::adlerAvailable(k.first))
                 continue;
-            for (int length : {1, 8, 15, 16, 17, 24, 31, 32, 33, 47, 48, 63, 64, 65, 100, 127, 128, 129, 5551, 5552, 5553,
-                               5584, 11104, 11121, 70000}) {
+            for (int length : {1, 8, 15, 16, 17, 24, 31, 32, 33, 47, 48, 63, 64, 65, 80, 95, 96, 97, 100, 127, 128,
+                               129, 160, 5551, 5552, 5553, 5584, 11104, 11121, 70000}) {
                 for (int offset : {0, 1, 7}) {
                     for (bool ones : {true, false}) {
                         QTest::addRow("%s, %d bytes at +%d, %s", k.second, length, offset, ones ? "ff" : "mixed")

@@ -249,6 +249,31 @@ private slots:
         QCOMPARE(r.value("msg_content").toByteArray(), content);
     }
 
+    void decodedEnvelopeChangesHands()
+    {
+        // A decoded message lives inside its envelope; replacing it, making it plain and
+        // dropping it must each free the right thing exactly once (the fuzz build checks with a
+        // sanitiser; here the contents must stay right through every step).
+        const QByteArray body = zul::encodeRecord({"ChatPriResp", m({{"id", 3u}, {"msg_uuid", QString(40, 'u')}})});
+        std::unique_ptr<ZulMessage> msg(zul::decodeZulMessage(body.constData(), size_t(body.size()), ZulCmd::EChatPriResp));
+        QVERIFY(msg && msg->message());
+        QCOMPARE(msg->record().value("msg_uuid").toString(), QString(40, 'u'));
+
+        msg->setMessage(zul::recordToMessage({"ChatGrpResp", m({{"id", 4u}, {"msg_uuid", QString("g")}})}));
+        QCOMPARE(msg->record().type, QString("ChatGrpResp"));
+        msg->makePlain();
+        QVERIFY(!msg->message());
+        QVERIFY(msg->hasContent());
+        QCOMPARE(msg->record().value("msg_uuid").toString(), QString("g"));
+
+        std::unique_ptr<ZulMessage> again(zul::decodeZulMessage(body.constData(), size_t(body.size()), ZulCmd::EChatPriResp));
+        again->makePlain();
+        QCOMPARE(again->record().value("id").toUInt(), 3u);
+        again->setMessage(nullptr);
+        QVERIFY(!again->hasContent());
+        QVERIFY(!again->record().isValid());
+    }
+
     void descriptorSizeIsStable()
     {
         // Registered size of this schema file; a change means the schema itself changed.
