@@ -469,7 +469,8 @@ namespace {
 using DecodeFn = ZulMessage* (*)(const char*, size_t, uint32_t, bool);
 
 // Decoding of a type known at compile time: the message is built in the envelope's room, parsed
-// and its sequence read through the generated accessor, with no virtual construction.
+// and its sequence read through the generated accessor, with no virtual construction. Per-frame
+// code: kept with the hot code, on a cache line of its own.
 template <class T>
 __attribute__((hot, aligned(64))) ZulMessage* decodeAs(const char* body, size_t size, uint32_t command, bool response)
 {

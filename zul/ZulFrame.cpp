@@ -262,7 +262,9 @@ __attribute__((target("avx2"), always_inline)) inline uint32_t adlerAvx2Inline(c
 __attribute__((target("avx2"))) uint32_t adlerAvx2(const uint8_t* p, size_t len) { return adlerAvx2Inline(p, len); }
 
 // Whether the checksum stored right after a region matches it; the reader's check, with the
-// checksum inlined for the processor's best form.
+// checksum inlined for the processor's best form. The per-frame functions are kept with the hot
+// code and start on a cache line of their own, so their speed does not hang on where the linker
+// puts them.
 __attribute__((target("avx2"), hot, aligned(64))) bool matchesAvx2(const uint8_t* p, size_t len)
 {
     return adlerAvx2Inline(p, len) == beUint32(p + len);
@@ -421,7 +423,6 @@ __attribute__((hot, aligned(64))) ZulFrameReader::Status ZulFrameReader::cut(con
 {
     // Everything is stored before the check, so the check is the last call.
     const char* frame = data + 4;
-    __builtin_prefetch(frame + length + 256);
     m_pendingConsume = size_t(length) + 4;
     m_pendingFromExt = fromExt;
     out->command = beUint32(frame);
