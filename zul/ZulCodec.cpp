@@ -495,13 +495,10 @@ std::vector<std::pair<const pb::Descriptor*, DecodeFn>> generatedTypes()
     return {{T::descriptor(), &decodeAs<T>}...};
 }
 
-// Per decodable command: the prototype to clone and how to read the `id` field. Built once, so
-// decoding a frame costs no name lookups, factory locks or reflection.
+// Per decodable command: its type's decoder. Built once, so decoding a frame costs no name
+// lookups, factory locks or reflection.
 struct Decodable {
-    const pb::Message* prototype = nullptr;
-    const pb::FieldDescriptor* id = nullptr;
-    const pb::Reflection* reflection = nullptr;
-    DecodeFn decode = nullptr; // for the types listed below
+    DecodeFn decode = nullptr;
     bool response = false;
 };
 
@@ -542,80 +539,74 @@ __attribute__((noinline)) DecodeTables buildDecodeTables()
     std::vector<Decodable>& t = tables.flat;
     std::unordered_map<uint32_t, Decodable>& others = tables.others;
     t.resize(size_t(kKindSlots) * kNumberSlots);
-    {
-        const auto generated = generatedTypes<zulmsg::RemindReq,
-                                     zulmsg::HelloResp,
-                                     zulmsg::LoginResp,
-                                     zulmsg::OnlineResp,
-                                     zulmsg::HeartBeatResp,
-                                     zulmsg::GetUserStatusResp,
-                                     zulmsg::ChangeUserStatusResp,
-                                     zulmsg::LogoutResp,
-                                     zulmsg::ChatPriResp,
-                                     zulmsg::ChatGrpResp,
-                                     zulmsg::RemindResp,
-                                     zulmsg::GroupNewResp,
-                                     zulmsg::GroupUpdateResp,
-                                     zulmsg::GroupDeleteResp,
-                                     zulmsg::GroupDetailGetResp,
-                                     zulmsg::GroupMemberGetResp,
-                                     zulmsg::GroupMemberAddResp,
-                                     zulmsg::GroupMemberDeleteResp,
-                                     zulmsg::GroupListGetResp,
-                                     zulmsg::GroupDetailMemberGetResp,
-                                     zulmsg::IMGroupMessageDeleteResp,
-                                     zulmsg::IMMessagePriGetUnReadedResp,
-                                     zulmsg::IMMessageGrpGetUnReadedResp,
-                                     zulmsg::GroupExitResp,
-                                     zulmsg::GroupHandOverResp,
-                                     zulmsg::IMMessageReadedResp,
-                                     zulmsg::SessionSettingResp,
-                                     zulmsg::UserStatusChangePushNotify,
-                                     zulmsg::TaskPushNotify,
-                                     zulmsg::CommentPushNotify,
-                                     zulmsg::UserPushNotify,
-                                     zulmsg::OtherPlaceLogin,
-                                     zulmsg::TaskSimpReadPushNotify,
-                                     zulmsg::TaskSortReadPushNotify,
-                                     zulmsg::ReportPushNotify,
-                                     zulmsg::HopeWordPushNotify,
-                                     zulmsg::PostPushNotify,
-                                     zulmsg::GroupPushNotify,
-                                     zulmsg::GroupRelPushNotify,
-                                     zulmsg::DeptPushNotify,
-                                     zulmsg::DeptUserRelPushNotify,
-                                     zulmsg::BatchImportPushNotify,
-                                     zulmsg::PostNoAtPushNotify,
-                                     zulmsg::CompanyPushNotify,
-                                     zulmsg::ChatNotify,
-                                     zulmsg::IMMessageReadedNotify,
-                                     zulmsg::SpecialPushNotify,
-                                     zulmsg::RecverReadPushNotify,
-                                     zulmsg::PraisePushNotify,
-                                     zulmsg::MailPushNotify>();
-        for (const CommandInfo& c : kTable) {
-            if (!c.decodedByClient)
-                continue;
-            const pb::Descriptor* d = findType(QString::fromLatin1(c.bodyType));
-            if (!d)
-                continue;
-            Decodable e;
-            e.prototype = pb::MessageFactory::generated_factory()->GetPrototype(d);
-            e.id = d->FindFieldByNumber(1);
-            if (e.id && e.id->cpp_type() != pb::FieldDescriptor::CPPTYPE_UINT32)
-                e.id = nullptr;
-            e.reflection = e.prototype->GetReflection();
-            for (const auto& g : generated) {
-                if (g.first == d)
-                    e.decode = g.second;
-            }
-            e.response = c.kind == CommandKind::Response;
-            const int slot = kindSlot(c.command);
-            if (slot < 0)
-                others.emplace(c.command, e);
-            else
-                t[size_t(slot) * kNumberSlots + (c.command & 0xFFu)] = e;
+    // Every body type the client decodes (a test decodes each command of the table).
+    const auto generated = generatedTypes<zulmsg::RemindReq,
+                                 zulmsg::HelloResp,
+                                 zulmsg::LoginResp,
+                                 zulmsg::OnlineResp,
+                                 zulmsg::HeartBeatResp,
+                                 zulmsg::GetUserStatusResp,
+                                 zulmsg::ChangeUserStatusResp,
+                                 zulmsg::LogoutResp,
+                                 zulmsg::ChatPriResp,
+                                 zulmsg::ChatGrpResp,
+                                 zulmsg::RemindResp,
+                                 zulmsg::GroupNewResp,
+                                 zulmsg::GroupUpdateResp,
+                                 zulmsg::GroupDeleteResp,
+                                 zulmsg::GroupDetailGetResp,
+                                 zulmsg::GroupMemberGetResp,
+                                 zulmsg::GroupMemberAddResp,
+                                 zulmsg::GroupMemberDeleteResp,
+                                 zulmsg::GroupListGetResp,
+                                 zulmsg::GroupDetailMemberGetResp,
+                                 zulmsg::IMGroupMessageDeleteResp,
+                                 zulmsg::IMMessagePriGetUnReadedResp,
+                                 zulmsg::IMMessageGrpGetUnReadedResp,
+                                 zulmsg::GroupExitResp,
+                                 zulmsg::GroupHandOverResp,
+                                 zulmsg::IMMessageReadedResp,
+                                 zulmsg::SessionSettingResp,
+                                 zulmsg::UserStatusChangePushNotify,
+                                 zulmsg::TaskPushNotify,
+                                 zulmsg::CommentPushNotify,
+                                 zulmsg::UserPushNotify,
+                                 zulmsg::OtherPlaceLogin,
+                                 zulmsg::TaskSimpReadPushNotify,
+                                 zulmsg::TaskSortReadPushNotify,
+                                 zulmsg::ReportPushNotify,
+                                 zulmsg::HopeWordPushNotify,
+                                 zulmsg::PostPushNotify,
+                                 zulmsg::GroupPushNotify,
+                                 zulmsg::GroupRelPushNotify,
+                                 zulmsg::DeptPushNotify,
+                                 zulmsg::DeptUserRelPushNotify,
+                                 zulmsg::BatchImportPushNotify,
+                                 zulmsg::PostNoAtPushNotify,
+                                 zulmsg::CompanyPushNotify,
+                                 zulmsg::ChatNotify,
+                                 zulmsg::IMMessageReadedNotify,
+                                 zulmsg::SpecialPushNotify,
+                                 zulmsg::RecverReadPushNotify,
+                                 zulmsg::PraisePushNotify,
+                                 zulmsg::MailPushNotify>();
+    for (const CommandInfo& c : kTable) {
+        if (!c.decodedByClient)
+            continue;
+        const pb::Descriptor* d = findType(QString::fromLatin1(c.bodyType));
+        Decodable e;
+        for (const auto& g : generated) {
+            if (d && g.first == d)
+                e.decode = g.second;
         }
+        if (!e.decode)
+            continue;
+        e.response = c.kind == CommandKind::Response;
+        const int slot = kindSlot(c.command);
+        if (slot < 0)
+            others.emplace(c.command, e);
+        else
+            t[size_t(slot) * kNumberSlots + (c.command & 0xFFu)] = e;
     }
     return tables;
 }
@@ -629,34 +620,21 @@ const Decodable* decodable(uint32_t command)
         return it == tables.others.end() ? nullptr : &it->second;
     }
     const Decodable& e = tables.flat[size_t(slot) * kNumberSlots + (command & 0xFFu)];
-    return e.prototype ? &e : nullptr;
+    return e.decode ? &e : nullptr;
 }
 
-__attribute__((noinline, cold)) ZulMessage* decodeUnlisted(const char* body, size_t size, uint32_t command,
-                                                           const Decodable* d)
+__attribute__((noinline, cold)) void logUnknownCommand(uint32_t command)
 {
-    if (!d) {
-        qvLog(LogName::Info)->print(1, "[Zul] unknow Zul Msg Cmd %08x", command);
-        return nullptr;
-    }
-    auto* zm = new ZulMessage;
-    pb::Message* m = d->prototype->New();
-    zm->setMessage(m);
-    m->ParsePartialFromArray(body, int(size));
-    zm->command = int32_t(command);
-    zm->response = d->response;
-    if (d->id)
-        zm->sequence = int32_t(d->reflection->GetUInt32(*m, d->id));
-    return zm;
+    qvLog(LogName::Info)->print(1, "[Zul] unknow Zul Msg Cmd %08x", command);
 }
 } // namespace
 
 __attribute__((hot, aligned(64))) ZulMessage* decodeZulMessage(const char* body, size_t size, uint32_t command)
 {
-    const Decodable* d = decodable(command);
-    if (d && d->decode)
+    if (const Decodable* d = decodable(command))
         return d->decode(body, size, command, d->response);
-    return decodeUnlisted(body, size, command, d);
+    logUnknownCommand(command);
+    return nullptr;
 }
 
 QByteArray logSummary(const pb::Message& message, int32_t sequence)

@@ -14,11 +14,6 @@ constexpr uint32_t kMod = 65521;
 // 5552 bytes is the longest run whose sums cannot overflow 32 bits before the modulo.
 constexpr size_t kRun = 5552;
 
-uint32_t beUint32(const uint8_t* u)
-{
-    return (uint32_t(u[0]) << 24) | (uint32_t(u[1]) << 16) | (uint32_t(u[2]) << 8) | uint32_t(u[3]);
-}
-
 uint32_t adlerScalar(const uint8_t* p, size_t len)
 {
     uint32_t a = 1;
@@ -51,6 +46,24 @@ __attribute__((target("sse2"))) uint32_t horizontalSum(__m128i v)
     return uint32_t(_mm_cvtsi128_si32(v));
 }
 
+// Lane masks by loading a window of this table: 32 bytes from k keep the last k lanes of a
+// 32-byte block, 16 bytes from 16 + k the last k of a 16-byte block; the other lanes clear.
+alignas(64) constexpr uint8_t kMaskWindow[64] = {
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
+    0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
+    0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
+
+__attribute__((target("avx2"), always_inline)) inline __m256i keepLast256(size_t k)
+{
+    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kMaskWindow + k));
+}
+
+__attribute__((target("sse2"), always_inline)) inline __m128i keepLast128(size_t k)
+{
+    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMaskWindow + 16 + k));
+}
+
 __attribute__((target("sse2"))) uint32_t adlerSse2(const uint8_t* p, size_t len)
 {
     if (len < 16)
@@ -60,7 +73,6 @@ __attribute__((target("sse2"))) uint32_t adlerSse2(const uint8_t* p, size_t len)
     const __m128i zero = _mm_setzero_si128();
     const __m128i wLo = _mm_setr_epi16(16, 15, 14, 13, 12, 11, 10, 9);
     const __m128i wHi = _mm_setr_epi16(8, 7, 6, 5, 4, 3, 2, 1);
-    const __m128i lane = _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
     while (len > 0) {
         const size_t n = len < kRun ? len : kRun;
         len -= n;
@@ -79,8 +91,8 @@ __attribute__((target("sse2"))) uint32_t adlerSse2(const uint8_t* p, size_t len)
         }
         __m128i tail = zero;
         if (rest) {
-            __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + rest - 16));
-            v = _mm_and_si128(v, _mm_cmpgt_epi8(lane, _mm_set1_epi8(char(15 - rest))));
+            const __m128i v =
+                _mm_and_si128(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p + rest - 16)), keepLast128(rest));
             tail = _mm_sad_epu8(v, zero);
             weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpacklo_epi8(v, zero), wLo));
             weighted = _mm_add_epi32(weighted, _mm_madd_epi16(_mm_unpackhi_epi8(v, zero), wHi));
@@ -108,27 +120,6 @@ __attribute__((target("avx2"))) uint64_t horizontalSum256x64(__m256i v)
 {
     const __m128i x = _mm_add_epi64(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1));
     return uint64_t(_mm_cvtsi128_si64(_mm_add_epi64(x, _mm_unpackhi_epi64(x, x))));
-}
-
-// Inputs of 16 to 64 bytes (most frames) in two blocks without a loop: the first W bytes, then
-// the block ending at the end with the lanes of the first cleared. With a = 1 and b = 0 at the
-// start: a = 1 + S0 + S1, b = len + W0 + W1 + rest * S0, where S are the byte sums, W the
-// sums weighted W..1 and rest = len - W. a stays below the modulus for inputs this short.
-// Lane masks by loading a window of this table: 32 bytes from k keep the last k lanes of a
-// 32-byte block, 16 bytes from 16 + k the last k of a 16-byte block; the other lanes clear.
-alignas(64) constexpr uint8_t kMaskWindow[64] = {
-    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
-    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,    0,
-    0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff,
-    0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff, 0xff};
-__attribute__((target("avx2"), always_inline)) inline __m256i keepLast256(size_t k)
-{
-    return _mm256_loadu_si256(reinterpret_cast<const __m256i*>(kMaskWindow + k));
-}
-
-__attribute__((target("avx2"), always_inline)) inline __m128i keepLast128(size_t k)
-{
-    return _mm_loadu_si128(reinterpret_cast<const __m128i*>(kMaskWindow + 16 + k));
 }
 
 // Inputs of 16 to 128 bytes (most frames) without a loop, in blocks of W bytes kept in order:
@@ -210,8 +201,6 @@ __attribute__((target("avx2"), always_inline)) inline void runAvx2(const uint8_t
     const __m256i weights = _mm256_setr_epi8(32, 31, 30, 29, 28, 27, 26, 25, 24, 23, 22, 21, 20, 19, 18, 17, 16, 15, 14,
                                              13, 12, 11, 10, 9, 8, 7, 6, 5, 4, 3, 2, 1);
     const __m256i ones = _mm256_set1_epi16(1);
-    const __m256i lane = _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20, 21,
-                                          22, 23, 24, 25, 26, 27, 28, 29, 30, 31);
     const size_t steps = (n - 1) / 32;
     const size_t rest = n - steps * 32;
     __m256i sum = zero;
@@ -224,8 +213,7 @@ __attribute__((target("avx2"), always_inline)) inline void runAvx2(const uint8_t
         // Byte times weight fits a signed 16-bit pair sum (255 * 63 at most).
         weighted = _mm256_add_epi32(weighted, _mm256_madd_epi16(_mm256_maddubs_epi16(v, weights), ones));
     }
-    __m256i v = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + n - 32));
-    v = _mm256_and_si256(v, _mm256_cmpgt_epi8(lane, _mm256_set1_epi8(char(31 - rest))));
+    const __m256i v = _mm256_and_si256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p + n - 32)), keepLast256(rest));
     const __m256i tail = _mm256_sad_epu8(v, zero);
     weighted = _mm256_add_epi32(weighted, _mm256_madd_epi16(_mm256_maddubs_epi16(v, weights), ones));
     // The byte sums sit in the low halves of the 64-bit lanes: one reduction gives both.
@@ -267,14 +255,14 @@ __attribute__((target("avx2"))) uint32_t adlerAvx2(const uint8_t* p, size_t len)
 // puts them.
 __attribute__((target("avx2"), hot, aligned(64))) bool matchesAvx2(const uint8_t* p, size_t len)
 {
-    return adlerAvx2Inline(p, len) == beUint32(p + len);
+    return adlerAvx2Inline(p, len) == readBigEndian32(reinterpret_cast<const char*>(p + len));
 }
 #endif
 
 template <uint32_t (*F)(const uint8_t*, size_t)>
 bool matchesWith(const uint8_t* p, size_t len)
 {
-    return F(p, len) == beUint32(p + len);
+    return F(p, len) == readBigEndian32(reinterpret_cast<const char*>(p + len));
 }
 
 #ifdef QV_ADLER_X86
@@ -382,10 +370,6 @@ void finishFrame(Buffer& buf)
     buf.prependInt32(int32_t(uint32_t(buf.readableBytes())));
 }
 
-namespace {
-uint32_t beUint32(const char* p) { return beUint32(reinterpret_cast<const uint8_t*>(p)); }
-} // namespace
-
 ZulFrameReader::ZulFrameReader()
     : m_buffer(1024)
 {
@@ -425,7 +409,7 @@ __attribute__((hot, aligned(64))) ZulFrameReader::Status ZulFrameReader::cut(con
     const char* frame = data + 4;
     m_pendingConsume = size_t(length) + 4;
     m_pendingFromExt = fromExt;
-    out->command = beUint32(frame);
+    out->command = readBigEndian32(frame);
     out->body = frame + 4;
     out->bodySize = length - 8;
     const auto* region = reinterpret_cast<const uint8_t*>(frame);
@@ -458,7 +442,7 @@ __attribute__((noinline)) ZulFrameReader::Status ZulFrameReader::nextSlow(FrameV
         keepExternal();
         return Status::NeedMore;
     }
-    const uint32_t length = beUint32(data);
+    const uint32_t length = readBigEndian32(data);
     if (length < kMinFrameLength || length > kMaxFrameLength) {
         m_broken = true;
         m_badLength = length;

@@ -17,6 +17,12 @@ constexpr uint32_t kMaxFrameLength = 16u * 1024u * 1024u;
 
 uint32_t adler32(const char* data, size_t len);
 
+inline uint32_t readBigEndian32(const char* p)
+{
+    const auto* u = reinterpret_cast<const uint8_t*>(p);
+    return (uint32_t(u[0]) << 24) | (uint32_t(u[1]) << 16) | (uint32_t(u[2]) << 8) | uint32_t(u[3]);
+}
+
 // The checksum's implementations; adler32() uses the fastest this processor runs. Tests compare
 // each one available with a byte-wise reference.
 enum class AdlerKind { Scalar, Sse2, Avx2 };
@@ -52,8 +58,7 @@ public:
         consumePending();
         // The usual case inline: nothing buffered and a whole frame in the caller's bytes.
         if (m_buffer.readableBytes() == 0 && m_extLen > 4) {
-            const auto* u = reinterpret_cast<const uint8_t*>(m_ext);
-            const uint32_t length = (uint32_t(u[0]) << 24) | (uint32_t(u[1]) << 16) | (uint32_t(u[2]) << 8) | u[3];
+            const uint32_t length = readBigEndian32(m_ext);
             if (length >= kMinFrameLength && length <= kMaxFrameLength && m_extLen - 4 >= length)
                 return cut(m_ext, length, true, out);
         }

@@ -18,8 +18,7 @@ void fixChecksums(std::vector<char>& bytes)
 {
     size_t at = 0;
     while (bytes.size() - at >= 4) {
-        const auto* u = reinterpret_cast<const uint8_t*>(bytes.data() + at);
-        const uint32_t length = (uint32_t(u[0]) << 24) | (uint32_t(u[1]) << 16) | (uint32_t(u[2]) << 8) | u[3];
+        const uint32_t length = zul::readBigEndian32(bytes.data() + at);
         if (length < zul::kMinFrameLength || length > bytes.size() - at - 4)
             return;
         const uint32_t sum = zul::adler32(bytes.data() + at + 4, length - 4);
