@@ -8,6 +8,7 @@
 #include <QStringList>
 
 #include <array>
+#include <atomic>
 #include <cstddef>
 #include <new>
 #include <type_traits>
@@ -611,9 +612,20 @@ __attribute__((noinline)) DecodeTables buildDecodeTables()
     return tables;
 }
 
-const Decodable* decodable(uint32_t command)
+const DecodeTables& decodeTables()
 {
     static const DecodeTables tables = buildDecodeTables();
+    return tables;
+}
+
+// The flat table for the per-frame path, published once it is built: that path then needs no
+// guard of a local static and no saved registers.
+std::atomic<const Decodable*> g_flat{nullptr};
+
+const Decodable* decodable(uint32_t command)
+{
+    const DecodeTables& tables = decodeTables();
+    g_flat.store(tables.flat.data(), std::memory_order_release);
     const int slot = kindSlot(command);
     if (slot < 0) {
         const auto it = tables.others.find(command);
@@ -627,14 +639,29 @@ __attribute__((noinline, cold)) void logUnknownCommand(uint32_t command)
 {
     qvLog(LogName::Info)->print(1, "[Zul] unknow Zul Msg Cmd %08x", command);
 }
-} // namespace
 
-__attribute__((hot, aligned(64))) ZulMessage* decodeZulMessage(const char* body, size_t size, uint32_t command)
+// The first frame, commands outside the flat table and unknown ones.
+__attribute__((noinline)) ZulMessage* decodeSlow(const char* body, size_t size, uint32_t command)
 {
     if (const Decodable* d = decodable(command))
         return d->decode(body, size, command, d->response);
     logUnknownCommand(command);
     return nullptr;
+}
+} // namespace
+
+__attribute__((hot, aligned(64))) ZulMessage* decodeZulMessage(const char* body, size_t size, uint32_t command)
+{
+    const Decodable* flat = g_flat.load(std::memory_order_acquire);
+    if (flat && !(command & 0x00FFFF00u)) {
+        const int slot = kSlotOfKind[command >> 24];
+        if (slot >= 0) {
+            const Decodable& e = flat[size_t(slot) * kNumberSlots + (command & 0xFFu)];
+            if (e.decode)
+                return e.decode(body, size, command, e.response);
+        }
+    }
+    return decodeSlow(body, size, command);
 }
 
 QByteArray logSummary(const pb::Message& message, int32_t sequence)

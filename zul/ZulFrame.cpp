@@ -230,7 +230,7 @@ __attribute__((target("avx2"), always_inline)) inline uint32_t adlerAvx2Inline(c
 {
     if (len < 16)
         return adlerScalar(p, len);
-    if (len <= 128)
+    if (len <= 32)
         return adlerShortAvx2(p, len);
     uint32_t a = 1;
     uint32_t b = 0;
@@ -393,7 +393,6 @@ void ZulFrameReader::keepExternal()
 
 void ZulFrameReader::append(const char* data, size_t len)
 {
-    consumePending();
     if (m_broken)
         return;
     keepExternal();
@@ -403,22 +402,15 @@ void ZulFrameReader::append(const char* data, size_t len)
     m_extLen = len;
 }
 
-__attribute__((hot, aligned(64))) ZulFrameReader::Status ZulFrameReader::cut(const char* data, uint32_t length, bool fromExt, FrameView* out)
+__attribute__((hot, aligned(64))) bool checksumFollows(const char* data, size_t len)
 {
-    // Everything is stored before the check, so the check is the last call.
-    const char* frame = data + 4;
-    m_pendingConsume = size_t(length) + 4;
-    m_pendingFromExt = fromExt;
-    out->command = readBigEndian32(frame);
-    out->body = frame + 4;
-    out->bodySize = length - 8;
-    const auto* region = reinterpret_cast<const uint8_t*>(frame);
+    const auto* region = reinterpret_cast<const uint8_t*>(data);
 #ifdef QV_ADLER_X86
     // A direct call where the processor has the best form: an indirect one per frame costs more.
     if (g_haveAvx2.load(std::memory_order_relaxed) > 0)
-        return matchesAvx2(region, length - 4) ? Status::Frame : Status::BadChecksum;
+        return matchesAvx2(region, len);
 #endif
-    return g_matches.load(std::memory_order_relaxed)(region, length - 4) ? Status::Frame : Status::BadChecksum;
+    return g_matches.load(std::memory_order_relaxed)(region, len);
 }
 
 // Frames begun in an earlier chunk, incomplete frames and impossible lengths.
@@ -455,12 +447,18 @@ __attribute__((noinline)) ZulFrameReader::Status ZulFrameReader::nextSlow(FrameV
         keepExternal();
         return Status::NeedMore;
     }
-    return cut(data, length, fromExt, out);
+    if (fromExt) {
+        m_ext += size_t(length) + 4;
+        m_extLen -= size_t(length) + 4;
+    } else {
+        // Only indices move: the frame's bytes stay in place until the buffer is next written.
+        m_buffer.consume(size_t(length) + 4);
+    }
+    return deliver(data + 4, length, out);
 }
 
 void ZulFrameReader::reset()
 {
-    m_pendingConsume = 0;
     m_ext = nullptr;
     m_extLen = 0;
     m_buffer.consumeAll();
@@ -470,7 +468,7 @@ void ZulFrameReader::reset()
 
 size_t ZulFrameReader::bufferedBytes() const
 {
-    return m_buffer.readableBytes() + (m_ext ? m_extLen : 0) - m_pendingConsume;
+    return m_buffer.readableBytes() + (m_ext ? m_extLen : 0);
 }
 
 } // namespace zul

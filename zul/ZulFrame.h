@@ -29,6 +29,9 @@ enum class AdlerKind { Scalar, Sse2, Avx2 };
 bool adlerAvailable(AdlerKind kind);
 uint32_t adler32With(AdlerKind kind, const char* data, size_t len); // 0 when not available
 
+// Whether the 4 bytes after `len` bytes of `data` are their checksum.
+bool checksumFollows(const char* data, size_t len);
+
 // Completes a frame in `buf`, whose readable bytes are the command and the body: appends the
 // checksum and puts the length in front (the buffer's free area takes it without a move).
 void finishFrame(Buffer& buf);
@@ -55,12 +58,17 @@ public:
     void append(const char* data, size_t len);
     Status next(FrameView* out)
     {
-        consumePending();
-        // The usual case inline: nothing buffered and a whole frame in the caller's bytes.
-        if (m_buffer.readableBytes() == 0 && m_extLen > 4) {
+        // The usual case inline: nothing buffered and a whole frame in the caller's bytes. A
+        // frame is consumed as it is handed out; its bytes stay where they are until the reader
+        // is fed or asked again.
+        if (__builtin_expect(m_buffer.readableBytes() == 0 && m_extLen > 4, 1)) {
             const uint32_t length = readBigEndian32(m_ext);
-            if (length >= kMinFrameLength && length <= kMaxFrameLength && m_extLen - 4 >= length)
-                return cut(m_ext, length, true, out);
+            if (__builtin_expect(length >= kMinFrameLength && length <= kMaxFrameLength && m_extLen - 4 >= length, 1)) {
+                const char* frame = m_ext + 4;
+                m_ext = frame + length;
+                m_extLen -= size_t(length) + 4;
+                return deliver(frame, length, out);
+            }
         }
         return nextSlow(out);
     }
@@ -73,20 +81,14 @@ public:
     uint32_t badLength() const { return m_badLength; }
 
 private:
-    // Bytes of the frame handed out last are dropped when the reader is next used.
-    void consumePending()
+    // `frame` is the command, the body and the checksum; `length` counts them.
+    static Status deliver(const char* frame, uint32_t length, FrameView* out)
     {
-        if (!m_pendingConsume)
-            return;
-        if (m_pendingFromExt) {
-            m_ext += m_pendingConsume;
-            m_extLen -= m_pendingConsume;
-        } else {
-            m_buffer.consume(m_pendingConsume);
-        }
-        m_pendingConsume = 0;
+        out->command = readBigEndian32(frame);
+        out->body = frame + 4;
+        out->bodySize = length - 8;
+        return checksumFollows(frame, length - 4) ? Status::Frame : Status::BadChecksum;
     }
-    Status cut(const char* data, uint32_t length, bool fromExt, FrameView* out);
 
     Status nextSlow(FrameView* out);
     void keepExternal();
@@ -95,8 +97,6 @@ private:
     Buffer m_buffer;
     const char* m_ext = nullptr; // caller's bytes, cut in place
     size_t m_extLen = 0;
-    size_t m_pendingConsume = 0;
-    bool m_pendingFromExt = false;
     bool m_broken = false;
     uint32_t m_badLength = 0;
 };

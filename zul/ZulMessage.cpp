@@ -2,6 +2,8 @@
 
 #include "zul/ZulCodec.h"
 
+void ZulMessage::PlainDeleter::operator()(ZulRecord* record) const { delete record; }
+
 void ZulMessage::setMessage(google::protobuf::Message* message)
 {
     if (message && message == m_message)
@@ -22,6 +24,6 @@ void ZulMessage::makePlain()
 {
     if (!m_message)
         return;
-    m_plain = std::make_unique<ZulRecord>(zul::messageToRecord(*m_message));
+    m_plain.reset(new ZulRecord(zul::messageToRecord(*m_message)));
     releaseMessage();
 }

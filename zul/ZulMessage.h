@@ -62,8 +62,12 @@ private:
 
     google::protobuf::Message* m_message = nullptr;
     bool m_inline = false;
+    // Deletes out of line, so dropping an envelope inlines no record destructor.
+    struct PlainDeleter {
+        void operator()(ZulRecord* record) const;
+    };
     // Only after makePlain(): most envelopes never carry one.
-    std::unique_ptr<ZulRecord> m_plain;
+    std::unique_ptr<ZulRecord, PlainDeleter> m_plain;
 };
 
 inline ZulMessage* ZulMessage::withRoom(size_t size, void** room)

@@ -140,9 +140,15 @@ int main(int argc, char** argv)
         stream.append(buf.peek(), buf.readableBytes());
     }
 
-    // "framed" as second argument: only the framed path, many rounds (for a profiler).
-    const bool profileFramed = argc > 2 && std::string(argv[2]) == "framed";
-    const int rounds = profileFramed ? 30 : 21;
+    // "framed" or "plain" as second argument: only that side, many rounds (for a profiler).
+    const std::string only = argc > 2 ? std::string(argv[2]) : std::string();
+    if (!only.empty() && only != "framed" && only != "plain") {
+        std::fprintf(stderr, "usage: zul_bench [frames [framed|plain]]\n");
+        return 2;
+    }
+    const bool profileFramed = only == "framed";
+    const bool profileOne = !only.empty();
+    const int rounds = profileOne ? 30 : 21;
     long checksum = 0;
     // Passes over frames [first, last).
     const auto plainPass = [&](int first, int last) {
@@ -204,6 +210,9 @@ int main(int argc, char** argv)
             double f = 0;
             if (profileFramed) {
                 f = framedPass(first, last, &frames);
+            } else if (profileOne) {
+                p = plainPass(first, last);
+                frames += last - first;
             } else if ((r + k) % 2) {
                 p = plainPass(first, last);
                 f = framedPass(first, last, &frames);
@@ -213,19 +222,20 @@ int main(int argc, char** argv)
             }
             plain += p;
             framed += f;
-            if (!profileFramed)
+            if (!profileOne)
                 costs.push_back(f / p - 1.0);
         }
         if (frames != count) {
             std::fprintf(stderr, "decoded %d of %d frames\n", frames, count);
             return 1;
         }
+        if (profileOne)
+            continue;
         bestFramed = std::min(bestFramed, framed);
-        if (!profileFramed)
-            bestPlain = std::min(bestPlain, plain);
+        bestPlain = std::min(bestPlain, plain);
         bestCut = std::min(bestCut, cutPass());
     }
-    if (profileFramed)
+    if (profileOne)
         return int(checksum & 1) * 0;
     std::sort(costs.begin(), costs.end());
     std::printf("frames: %d, stream %zu bytes, %d rounds\n", count, stream.size(), rounds);
