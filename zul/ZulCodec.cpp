@@ -477,15 +477,10 @@ __attribute__((hot, aligned(64))) ZulMessage* decodeAs(const char* body, size_t 
 {
     static_assert(T::kIdFieldNumber == 1 && std::is_same_v<decltype(std::declval<const T&>().id()), uint32_t>,
                   "the sequence is field 1, a uint32 named id");
-    static_assert(alignof(T) <= alignof(std::max_align_t), "the room is max-aligned");
-    void* room;
-    ZulMessage* zm = ZulMessage::withRoom(sizeof(T), &room);
-    T* m = new (room) T();
-    zm->adoptInline(m);
+    T* m;
+    ZulMessage* zm = ZulMessage::withInline(int32_t(command), response, &m);
     // A partial body is kept: the handlers read what arrived, with defaults for the rest.
     m->ParsePartialFromArray(body, int(size));
-    zm->command = int32_t(command);
-    zm->response = response;
     zm->sequence = int32_t(m->id());
     return zm;
 }

@@ -228,10 +228,11 @@ __attribute__((target("avx2"), always_inline)) inline void runAvx2(const uint8_t
 
 __attribute__((target("avx2"), always_inline)) inline uint32_t adlerAvx2Inline(const uint8_t* p, size_t len)
 {
+    // 16..128 bytes first and straight on: nearly every frame.
+    if (__builtin_expect(len - 16 <= 128 - 16, 1))
+        return adlerShortAvx2(p, len);
     if (len < 16)
         return adlerScalar(p, len);
-    if (len <= 32)
-        return adlerShortAvx2(p, len);
     uint32_t a = 1;
     uint32_t b = 0;
     if (len <= kRun) {
@@ -253,10 +254,7 @@ __attribute__((target("avx2"))) uint32_t adlerAvx2(const uint8_t* p, size_t len)
 // checksum inlined for the processor's best form. The per-frame functions are kept with the hot
 // code and start on a cache line of their own, so their speed does not hang on where the linker
 // puts them.
-__attribute__((target("avx2"), hot, aligned(64))) bool matchesAvx2(const uint8_t* p, size_t len)
-{
-    return adlerAvx2Inline(p, len) == readBigEndian32(reinterpret_cast<const char*>(p + len));
-}
+bool matchesAvx2(const uint8_t* p, size_t len) { return detail::checkAvx2(reinterpret_cast<const char*>(p), len); }
 #endif
 
 template <uint32_t (*F)(const uint8_t*, size_t)>
@@ -329,8 +327,6 @@ uint32_t adlerFirstCall(const uint8_t* p, size_t len);
 bool matchesFirstCall(const uint8_t* p, size_t len);
 std::atomic<AdlerFn> g_adler{&adlerFirstCall};
 std::atomic<MatchFn> g_matches{&matchesFirstCall};
-// Set with g_matches on its first call: 1 when matchesAvx2 is the best form.
-std::atomic<int> g_haveAvx2{0};
 
 uint32_t adlerFirstCall(const uint8_t* p, size_t len)
 {
@@ -342,12 +338,31 @@ uint32_t adlerFirstCall(const uint8_t* p, size_t len)
 bool matchesFirstCall(const uint8_t* p, size_t len)
 {
     const AdlerKind kind = bestKind();
-    g_haveAvx2.store(kind == AdlerKind::Avx2 ? 1 : 0, std::memory_order_relaxed);
+    detail::g_checkAvx2.store(kind == AdlerKind::Avx2 ? 1 : 0, std::memory_order_relaxed);
     const MatchFn best = matchFn(kind);
     g_matches.store(best, std::memory_order_relaxed);
     return best(p, len);
 }
 } // namespace
+
+namespace detail {
+// Set with g_matches on its first call.
+std::atomic<int> g_checkAvx2{0};
+
+#ifdef QV_ADLER_X86
+// The reader's check with the checksum inlined. Per-frame code: kept with the hot code, on a
+// cache line of its own, so its speed does not hang on where the linker puts it.
+__attribute__((target("avx2"), hot, aligned(64))) bool checkAvx2(const char* data, size_t len)
+{
+    return adlerAvx2Inline(reinterpret_cast<const uint8_t*>(data), len) == readBigEndian32(data + len);
+}
+#endif
+
+bool checkChosen(const char* data, size_t len)
+{
+    return g_matches.load(std::memory_order_relaxed)(reinterpret_cast<const uint8_t*>(data), len);
+}
+} // namespace detail
 
 bool adlerAvailable(AdlerKind kind) { return cpuHas(kind); }
 
@@ -400,17 +415,6 @@ void ZulFrameReader::append(const char* data, size_t len)
     // it are cut from the caller's bytes.
     m_ext = data;
     m_extLen = len;
-}
-
-__attribute__((hot, aligned(64))) bool checksumFollows(const char* data, size_t len)
-{
-    const auto* region = reinterpret_cast<const uint8_t*>(data);
-#ifdef QV_ADLER_X86
-    // A direct call where the processor has the best form: an indirect one per frame costs more.
-    if (g_haveAvx2.load(std::memory_order_relaxed) > 0)
-        return matchesAvx2(region, len);
-#endif
-    return g_matches.load(std::memory_order_relaxed)(region, len);
 }
 
 // Frames begun in an earlier chunk, incomplete frames and impossible lengths.

@@ -3,6 +3,7 @@
 //   length (4, counts the bytes after it) | command (4) | body | Adler-32 of command and body (4)
 // ZulFrameReader is the receive side: a plain class fed with byte chunks that cuts whole frames.
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 
@@ -29,8 +30,30 @@ enum class AdlerKind { Scalar, Sse2, Avx2 };
 bool adlerAvailable(AdlerKind kind);
 uint32_t adler32With(AdlerKind kind, const char* data, size_t len); // 0 when not available
 
-// Whether the 4 bytes after `len` bytes of `data` are their checksum.
-bool checksumFollows(const char* data, size_t len);
+#if defined(__x86_64__) || defined(__i386__)
+#define QV_FRAME_CHECK_AVX2 1
+#endif
+
+namespace detail {
+// 1 once the processor is known to run the AVX2 form of the frame check.
+extern std::atomic<int> g_checkAvx2;
+#ifdef QV_FRAME_CHECK_AVX2
+__attribute__((target("avx2"))) bool checkAvx2(const char* data, size_t len);
+#endif
+// The best form for this processor, chosen on the first call.
+bool checkChosen(const char* data, size_t len);
+} // namespace detail
+
+// Whether the 4 bytes after `len` bytes of `data` are their checksum. The AVX2 form is called
+// directly: an indirect call per frame costs measurably more.
+inline bool checksumFollows(const char* data, size_t len)
+{
+#ifdef QV_FRAME_CHECK_AVX2
+    if (detail::g_checkAvx2.load(std::memory_order_relaxed) > 0)
+        return detail::checkAvx2(data, len);
+#endif
+    return detail::checkChosen(data, len);
+}
 
 // Completes a frame in `buf`, whose readable bytes are the command and the body: appends the
 // checksum and puts the length in front (the buffer's free area takes it without a move).

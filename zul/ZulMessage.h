@@ -27,17 +27,10 @@ public:
     // Engine side. Takes ownership.
     void setMessage(google::protobuf::Message* message);
 
-    // Decoder side: an envelope with `size` bytes of room behind it in the same allocation, so a
-    // received frame costs one allocation on top of its message's own fields. A message built in
-    // `*room` is handed over with adoptInline() and destroyed in place; `delete` frees both.
-    static ZulMessage* withRoom(size_t size, void** room);
-    void adoptInline(google::protobuf::Message* message)
-    {
-        if (m_message || m_plain)
-            setMessage(nullptr);
-        m_message = message;
-        m_inline = message != nullptr;
-    }
+    // Decoder side: a new T built in the same allocation as its envelope, so a received frame
+    // costs one allocation on top of its message's own fields. `delete` frees both.
+    template <class T>
+    static ZulMessage* withInline(int32_t command, bool response, T** message);
     // Every envelope comes from the global allocator, with or without room.
     static void operator delete(void* p) { ::operator delete(p); }
     google::protobuf::Message* message() const { return m_message; }
@@ -50,6 +43,14 @@ public:
     void makePlain();
 
 private:
+    ZulMessage(int32_t command_, bool response_, google::protobuf::Message* inlineMessage)
+        : command(command_)
+        , response(response_)
+        , m_message(inlineMessage)
+        , m_inline(true)
+    {
+    }
+
     void releaseMessage()
     {
         if (m_inline)
@@ -70,10 +71,13 @@ private:
     std::unique_ptr<ZulRecord, PlainDeleter> m_plain;
 };
 
-inline ZulMessage* ZulMessage::withRoom(size_t size, void** room)
+template <class T>
+ZulMessage* ZulMessage::withInline(int32_t command, bool response, T** message)
 {
+    static_assert(alignof(T) <= alignof(std::max_align_t), "the message sits at a max-aligned offset");
     constexpr size_t head = (sizeof(ZulMessage) + alignof(std::max_align_t) - 1) & ~(alignof(std::max_align_t) - 1);
-    void* mem = ::operator new(head + size);
-    *room = static_cast<char*>(mem) + head;
-    return new (mem) ZulMessage;
+    void* mem = ::operator new(head + sizeof(T));
+    T* m = new (static_cast<char*>(mem) + head) T();
+    *message = m;
+    return new (mem) ZulMessage(command, response, m);
 }
