@@ -250,10 +250,7 @@ __attribute__((target("avx2"), always_inline)) inline uint32_t adlerAvx2Inline(c
 
 __attribute__((target("avx2"))) uint32_t adlerAvx2(const uint8_t* p, size_t len) { return adlerAvx2Inline(p, len); }
 
-// Whether the checksum stored right after a region matches it; the reader's check, with the
-// checksum inlined for the processor's best form. The per-frame functions are kept with the hot
-// code and start on a cache line of their own, so their speed does not hang on where the linker
-// puts them.
+// The AVX2 frame check in the shape of the other forms, for the table of forms.
 bool matchesAvx2(const uint8_t* p, size_t len) { return detail::checkAvx2(reinterpret_cast<const char*>(p), len); }
 #endif
 

@@ -176,6 +176,33 @@ private slots:
         QCOMPARE(c.badChecksums, 0);
     }
 
+    void bufferedBytesCountOnlyWhatFollowsAHandedOutFrame_data()
+    {
+        QTest::addColumn<int>("firstChunk"); // bytes of the first frame fed before the rest
+        QTest::newRow("cut in place") << 0;
+        QTest::newRow("completed in the buffer") << 3;
+    }
+    void bufferedBytesCountOnlyWhatFollowsAHandedOutFrame()
+    {
+        QFETCH(int, firstChunk);
+        const QByteArray stream = chat(1, "first") + heartbeat(2).left(6);
+        zul::ZulFrameReader r;
+        if (firstChunk)
+            r.append(stream.constData(), size_t(firstChunk));
+        r.append(stream.constData() + firstChunk, size_t(stream.size() - firstChunk));
+        zul::FrameView f;
+        QCOMPARE(r.next(&f), zul::ZulFrameReader::Status::Frame);
+        QCOMPARE(QByteArray(f.body, int(f.bodySize)), chat(1, "first").mid(8, chat(1, "first").size() - 12));
+        QCOMPARE(r.bufferedBytes(), size_t(6));
+        QCOMPARE(r.next(&f), zul::ZulFrameReader::Status::NeedMore);
+        QCOMPARE(r.bufferedBytes(), size_t(6));
+        const QByteArray rest = heartbeat(2).mid(6);
+        r.append(rest.constData(), size_t(rest.size()));
+        QCOMPARE(r.next(&f), zul::ZulFrameReader::Status::Frame);
+        QCOMPARE(f.command, quint32(ZulCmd::EHeartBeatReq));
+        QCOMPARE(r.bufferedBytes(), size_t(0));
+    }
+
     void badChecksumIsSkippedWithoutStallingTheNext()
     {
         QByteArray bad = heartbeat(1);
