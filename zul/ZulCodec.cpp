@@ -648,8 +648,8 @@ __attribute__((noinline)) ZulMessage* decodeSlow(const char* body, size_t size, 
 __attribute__((hot, aligned(64))) ZulMessage* decodeZulMessage(const char* body, size_t size, uint32_t command)
 {
     const Decodable* flat = g_flat.load(std::memory_order_acquire);
-    if (flat && !(command & 0x00FFFF00u)) {
-        const int slot = kSlotOfKind[command >> 24];
+    if (flat) {
+        const int slot = kindSlot(command);
         if (slot >= 0) {
             const Decodable& e = flat[size_t(slot) * kNumberSlots + (command & 0xFFu)];
             if (e.decode)

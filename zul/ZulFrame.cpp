@@ -2,9 +2,8 @@
 
 #include <atomic>
 
-#if defined(__x86_64__) || defined(__i386__)
+#ifdef QV_ZUL_X86
 #include <immintrin.h>
-#define QV_ADLER_X86 1
 #endif
 
 namespace zul {
@@ -38,7 +37,7 @@ uint32_t adlerScalar(const uint8_t* p, size_t len)
 // `rest` lanes, so their weights are rest..1. That load starts before the run, so these forms
 // need at least one whole block in the input. Wrapping 32-bit arithmetic is exact: the true
 // totals of a run stay below 2^32.
-#ifdef QV_ADLER_X86
+#ifdef QV_ZUL_X86
 __attribute__((target("sse2"))) uint32_t horizontalSum(__m128i v)
 {
     v = _mm_add_epi32(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
@@ -249,18 +248,9 @@ __attribute__((target("avx2"), always_inline)) inline uint32_t adlerAvx2Inline(c
 }
 
 __attribute__((target("avx2"))) uint32_t adlerAvx2(const uint8_t* p, size_t len) { return adlerAvx2Inline(p, len); }
-
-// The AVX2 frame check in the shape of the other forms, for the table of forms.
-bool matchesAvx2(const uint8_t* p, size_t len) { return detail::checkAvx2(reinterpret_cast<const char*>(p), len); }
 #endif
 
-template <uint32_t (*F)(const uint8_t*, size_t)>
-bool matchesWith(const uint8_t* p, size_t len)
-{
-    return F(p, len) == readBigEndian32(reinterpret_cast<const char*>(p + len));
-}
-
-#ifdef QV_ADLER_X86
+#ifdef QV_ZUL_X86
 bool cpuHas(AdlerKind kind)
 {
     __builtin_cpu_init();
@@ -283,7 +273,7 @@ using AdlerFn = uint32_t (*)(const uint8_t*, size_t);
 AdlerFn adlerFn(AdlerKind kind)
 {
     switch (kind) {
-#ifdef QV_ADLER_X86
+#ifdef QV_ZUL_X86
     case AdlerKind::Avx2:
         return &adlerAvx2;
     case AdlerKind::Sse2:
@@ -291,22 +281,6 @@ AdlerFn adlerFn(AdlerKind kind)
 #endif
     default:
         return &adlerScalar;
-    }
-}
-
-using MatchFn = bool (*)(const uint8_t*, size_t);
-
-MatchFn matchFn(AdlerKind kind)
-{
-    switch (kind) {
-#ifdef QV_ADLER_X86
-    case AdlerKind::Avx2:
-        return &matchesAvx2;
-    case AdlerKind::Sse2:
-        return &matchesWith<adlerSse2>;
-#endif
-    default:
-        return &matchesWith<adlerScalar>;
     }
 }
 
@@ -319,34 +293,25 @@ AdlerKind bestKind()
     return AdlerKind::Scalar;
 }
 
-// Chosen for this processor on the first call; later calls are one indirect jump.
+// Chosen for this processor on the first call; later calls are one indirect jump, and the
+// frame check calls the AVX2 form directly once it is known to run.
 uint32_t adlerFirstCall(const uint8_t* p, size_t len);
-bool matchesFirstCall(const uint8_t* p, size_t len);
 std::atomic<AdlerFn> g_adler{&adlerFirstCall};
-std::atomic<MatchFn> g_matches{&matchesFirstCall};
 
 uint32_t adlerFirstCall(const uint8_t* p, size_t len)
 {
-    const AdlerFn best = adlerFn(bestKind());
-    g_adler.store(best, std::memory_order_relaxed);
-    return best(p, len);
-}
-
-bool matchesFirstCall(const uint8_t* p, size_t len)
-{
     const AdlerKind kind = bestKind();
+    const AdlerFn best = adlerFn(kind);
+    g_adler.store(best, std::memory_order_relaxed);
     detail::g_checkAvx2.store(kind == AdlerKind::Avx2 ? 1 : 0, std::memory_order_relaxed);
-    const MatchFn best = matchFn(kind);
-    g_matches.store(best, std::memory_order_relaxed);
     return best(p, len);
 }
 } // namespace
 
 namespace detail {
-// Set with g_matches on its first call.
 std::atomic<int> g_checkAvx2{0};
 
-#ifdef QV_ADLER_X86
+#ifdef QV_ZUL_X86
 // The reader's check with the checksum inlined. Per-frame code: kept with the hot code, on a
 // cache line of its own, so its speed does not hang on where the linker puts it.
 __attribute__((target("avx2"), hot, aligned(64))) bool checkAvx2(const char* data, size_t len)
@@ -355,10 +320,7 @@ __attribute__((target("avx2"), hot, aligned(64))) bool checkAvx2(const char* dat
 }
 #endif
 
-bool checkChosen(const char* data, size_t len)
-{
-    return g_matches.load(std::memory_order_relaxed)(reinterpret_cast<const uint8_t*>(data), len);
-}
+bool checkChosen(const char* data, size_t len) { return adler32(data, len) == readBigEndian32(data + len); }
 } // namespace detail
 
 bool adlerAvailable(AdlerKind kind) { return cpuHas(kind); }

@@ -31,13 +31,13 @@ bool adlerAvailable(AdlerKind kind);
 uint32_t adler32With(AdlerKind kind, const char* data, size_t len); // 0 when not available
 
 #if defined(__x86_64__) || defined(__i386__)
-#define QV_FRAME_CHECK_AVX2 1
+#define QV_ZUL_X86 1 // vector forms of the checksum, chosen at run time
 #endif
 
 namespace detail {
 // 1 once the processor is known to run the AVX2 form of the frame check.
 extern std::atomic<int> g_checkAvx2;
-#ifdef QV_FRAME_CHECK_AVX2
+#ifdef QV_ZUL_X86
 __attribute__((target("avx2"))) bool checkAvx2(const char* data, size_t len);
 #endif
 // The best form for this processor, chosen on the first call.
@@ -48,7 +48,7 @@ bool checkChosen(const char* data, size_t len);
 // directly: an indirect call per frame costs measurably more.
 inline bool checksumFollows(const char* data, size_t len)
 {
-#ifdef QV_FRAME_CHECK_AVX2
+#ifdef QV_ZUL_X86
     if (detail::g_checkAvx2.load(std::memory_order_relaxed) > 0)
         return detail::checkAvx2(data, len);
 #endif
