@@ -123,10 +123,13 @@ private slots:
         EventFliter filter;
         filter.resetTimerInterval(300000);
         filter.restartCheck();
-        QTest::qWait(30);
+        // A minute-long coarse timer may have its deadline moved by up to half a
+        // second, so wait longer than that before comparing deadlines.
+        QTest::qWait(1200);
         const int before = filter.checkTimer().remainingTime();
         filter.resetTimerInterval(600000);
-        QVERIFY(filter.checkTimer().remainingTime() >= before);
+        QVERIFY2(filter.checkTimer().remainingTime() > before,
+                 qPrintable(QStringLiteral("%1 -> %2").arg(before).arg(filter.checkTimer().remainingTime())));
         QCOMPARE(filter.threshold(), qint64(600000));
     }
 
