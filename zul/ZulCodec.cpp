@@ -592,8 +592,10 @@ __attribute__((noinline)) DecodeTables buildDecodeTables()
         const pb::Descriptor* d = findType(QString::fromLatin1(c.bodyType));
         Decodable e;
         for (const auto& g : generated) {
-            if (d && g.first == d)
+            if (d && g.first == d) {
                 e.decode = g.second;
+                break;
+            }
         }
         if (!e.decode)
             continue;
