@@ -63,6 +63,8 @@ LocalDemoService::LocalDemoService(QObject* parent)
 
 LocalDemoService::~LocalDemoService() = default;
 
+void LocalDemoService::addEndpoints(DemoEndpoint endpoint) { m_endpoints.push_back(std::move(endpoint)); }
+
 quint16 LocalDemoService::httpPort() const { return m_http->port(); }
 quint16 LocalDemoService::msgPort() const { return m_msg->port(); }
 
@@ -251,7 +253,13 @@ void LocalDemoService::onRequest(int index)
             }
             reply = HttpTestReply::json(json(QJsonObject{{QStringLiteral("result"), 0}, {QStringLiteral("list"), list}}));
         } else {
-            reply = HttpTestReply::json(failure(-1, QStringLiteral("演示服务暂不支持此功能")));
+            bool answered = false;
+            for (const DemoEndpoint& endpoint : m_endpoints) {
+                if ((answered = endpoint(req, *me, reply)))
+                    break;
+            }
+            if (!answered)
+                reply = HttpTestReply::json(failure(-1, QStringLiteral("演示服务暂不支持此功能")));
         }
     }
     m_http->script(path, reply);

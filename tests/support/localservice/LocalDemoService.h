@@ -6,12 +6,15 @@
 
 #include <QList>
 #include <QObject>
+#include <functional>
+#include <vector>
 #include <QString>
 #include <QStringList>
 
 class HttpTestServer;
 class ZulTestServer;
 struct HttpTestRequest;
+struct HttpTestReply;
 
 struct DemoPerson {
     QString uuid;
@@ -33,6 +36,12 @@ struct DemoDepartment {
     QString name;
 };
 
+class LocalDemoService;
+
+// One area of the demo API (organisation, chats, tasks, ...). It sees every request made with a
+// valid token; `me` is the signed-in person. Returns true when it answered the request in `out`.
+using DemoEndpoint = std::function<bool(const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out)>;
+
 class LocalDemoService : public QObject {
     Q_OBJECT
 public:
@@ -52,14 +61,18 @@ public:
     static QString companyName();
     static QString companyId();
 
-private:
-    void onRequest(int index);
-    QByteArray loginReply(const HttpTestRequest& req) const;
-    QByteArray headImage(const DemoPerson& p) const;
+    // Areas are asked in the order they were added; the first that answers wins.
+    void addEndpoints(DemoEndpoint endpoint);
+
     const DemoPerson* findByAccount(const QString& account) const;
     const DemoPerson* findById(const QString& uuid) const;
     QString tokenFor(const DemoPerson& p) const;
     const DemoPerson* personOfToken(const QString& token) const;
+
+private:
+    void onRequest(int index);
+    QByteArray loginReply(const HttpTestRequest& req) const;
+    QByteArray headImage(const DemoPerson& p) const;
 
     HttpTestServer* m_http = nullptr;
     ZulTestServer* m_msg = nullptr;
@@ -67,4 +80,5 @@ private:
     QList<DemoDepartment> m_depts;
     QString m_settingsPath;
     QString m_tokenSalt;
+    std::vector<DemoEndpoint> m_endpoints;
 };
