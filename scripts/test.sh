@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test. Build folder: ./build (override with QV_BUILD_DIR).
+# QV_PHASES (default "setup fuzz build test") picks phases; QV_PHASE_LOG=file appends
+# "phase wall user system" in seconds for each phase run (used by scripts/buildstats.sh).
 set -euo pipefail
 cd "$(dirname "$0")/.."
-bash scripts/setup.sh
+source scripts/phase.sh
 build=${QV_BUILD_DIR:-build}
 jobs=$(nproc)
 # Relative paths and no hashed folder let one ccache serve every clone of the tree.
@@ -12,14 +14,22 @@ export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 gen=(); command -v ninja >/dev/null && gen=(-G Ninja)
 # The fuzz targets are built with clang and libFuzzer in a build of their own; the normal
 # build's tests then run them for a bounded number of inputs.
+fuzz=0
+case " ${QV_PHASES:-fuzz} " in *" fuzz "*) command -v clang++ >/dev/null && fuzz=1 ;; esac
 fuzzdir=""
-if command -v clang++ >/dev/null; then
-  CC=clang CXX=clang++ cmake -S . -B "$build-fuzz" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-    -DQV_FUZZ_BUILD=ON >/dev/null
-  cmake --build "$build-fuzz" -j "$jobs" --target qv_fuzzers
-  fuzzdir="$PWD/$build-fuzz/fuzz"
-fi
-cmake -S . -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ_BIN_DIR="$fuzzdir" >/dev/null
-cmake --build "$build" -j "$jobs"
-cd "$build"
-ctest --output-on-failure -j "$jobs" --timeout 300
+[ $fuzz = 1 ] && fuzzdir="$PWD/$build-fuzz/fuzz"
+setup() {
+  bash scripts/setup.sh
+  if [ $fuzz = 1 ]; then
+    CC=clang CXX=clang++ cmake -S . -B "$build-fuzz" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+      -DQV_FUZZ_BUILD=ON >/dev/null
+  fi
+}
+normal_build() {
+  cmake -S . -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ_BIN_DIR="$fuzzdir" >/dev/null
+  cmake --build "$build" -j "$jobs"
+}
+phase setup setup
+[ $fuzz = 1 ] && phase fuzz cmake --build "$build-fuzz" -j "$jobs" --target qv_fuzzers
+phase build normal_build
+phase test bash -c "cd '$build' && ctest --output-on-failure -j '$jobs' --timeout 300"

@@ -1,0 +1,21 @@
+# Sourced by scripts/test.sh and scripts/buildstats.sh: `phase NAME CMD...` runs CMD when NAME is
+# one of $QV_PHASES (all when unset) and, with QV_PHASE_LOG set, appends
+# "NAME wall user system" in seconds to that file.
+# Child CPU time comes from the shell's own counters: `times` in a subshell would read zero.
+phase_cpu() {
+  local f; f=$(mktemp); times >"$f"
+  awk 'NR==2 { split($0, a, /[ms ]+/); printf "%.2f %.2f", a[1]*60 + a[2], a[3]*60 + a[4] }' "$f"
+  rm -f "$f"
+}
+phase() {
+  local name=$1; shift
+  if [ -n "${QV_PHASES:-}" ]; then
+    case " $QV_PHASES " in *" $name "*) ;; *) return 0 ;; esac
+  fi
+  if [ -z "${QV_PHASE_LOG:-}" ]; then "$@"; return; fi
+  local t0 c0 c1; t0=$(date +%s.%N); c0=$(phase_cpu)
+  "$@"
+  c1=$(phase_cpu)
+  echo "$name $t0 $(date +%s.%N) $c0 $c1" |
+    awk '{ printf "%s %.1f %.1f %.1f\n", $1, $3 - $2, $6 - $4, $7 - $5 }' >>"$QV_PHASE_LOG"
+}
