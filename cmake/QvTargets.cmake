@@ -2,21 +2,41 @@
 
 set(QV_WARNINGS -Wall -Wextra)
 
-# One precompiled header of Qt headers, built once and reused by every library.
-add_library(qv_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch_dummy.cpp)
-target_link_libraries(qv_pch PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network)
-target_compile_options(qv_pch PRIVATE ${QV_WARNINGS})
-target_precompile_headers(qv_pch PRIVATE ${CMAKE_CURRENT_LIST_DIR}/qv_pch.h)
-set_target_properties(qv_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+# Precompiled Qt headers pay off with clang (the fuzz build), whose header is small and read
+# lazily. GCC's holds every Qt declaration with its debug data (about 280 MB): reading it cost
+# each unit more CPU, most of it system time, than parsing the Qt headers it includes itself.
+if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
+  set(_qv_pch_default ON)
+else()
+  set(_qv_pch_default OFF)
+endif()
+option(QV_PCH "Precompile the Qt headers of cmake/qv_pch.h for every target" ${_qv_pch_default})
+if(QV_PCH)
+  # Built once and reused by every library.
+  add_library(qv_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch_dummy.cpp)
+  target_link_libraries(qv_pch PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network)
+  target_compile_options(qv_pch PRIVATE ${QV_WARNINGS})
+  target_precompile_headers(qv_pch PRIVATE ${CMAKE_CURRENT_LIST_DIR}/qv_pch.h)
+  set_target_properties(qv_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+endif()
+
+# lld links the programs several times faster than the default linker.
+include(CheckLinkerFlag)
+check_linker_flag(CXX -fuse-ld=lld QV_HAVE_LLD)
+if(QV_HAVE_LLD)
+  add_link_options(-fuse-ld=lld)
+endif()
 
 function(qv_target_defaults target)
   target_compile_options(${target} PRIVATE ${QV_WARNINGS})
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   get_target_property(_type ${target} TYPE)
   if(NOT _type STREQUAL "SHARED_LIBRARY")
-    # The shared header is only valid with the same Qt defines it was built with.
     target_link_libraries(${target} PRIVATE Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network)
-    target_precompile_headers(${target} REUSE_FROM qv_pch)
+    if(QV_PCH)
+      # The shared header is only valid with the same Qt defines it was built with.
+      target_precompile_headers(${target} REUSE_FROM qv_pch)
+    endif()
   endif()
 endfunction()
 
@@ -28,19 +48,94 @@ function(qv_library name)
   qv_target_defaults(${name})
 endfunction()
 
-# qv_add_test(name SOURCES ... LIBS ... LABEL label [TIMEOUT s] [XVFB])
+# qv_add_test(name SOURCES ... LIBS ... LABEL label [TIMEOUT s] [XVFB] [ARGS ...])
 # Every test runs in a fresh HOME with the offscreen platform; XVFB ones get a real X server.
+#
+# The tests of one folder are compiled into one program (qv_<folder>, e.g. qv_tests_api), so moc,
+# the compile set-up and the link happen once per folder instead of once per class. Each test's
+# main() is renamed in its object and a generated dispatcher calls the one asked for. `name`
+# stays a program of its own (build/tests/<name>): a few lines that run its class in the folder
+# program. CTest runs that, one entry per class as before, and target_compile_definitions(),
+# target_link_libraries(), target_sources() and add_dependencies() on `name` reach the test's
+# sources in the folder program (forwarded when the folder's CMakeLists.txt ends).
+# Tests of one folder share a program: helper classes and functions defined in a test file
+# need names of their own or an anonymous namespace.
+set(_qv_cmake_dir ${CMAKE_CURRENT_LIST_DIR})
+set(_qv_stub_props COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES LINK_LIBRARIES)
+
+function(_qv_test_program out)
+  file(RELATIVE_PATH _rel ${PROJECT_SOURCE_DIR} ${CMAKE_CURRENT_SOURCE_DIR})
+  string(MAKE_C_IDENTIFIER "qv_${_rel}" _prog)
+  if(NOT TARGET ${_prog})
+    add_executable(${_prog})
+    target_link_libraries(${_prog} PRIVATE Qt5::Test)
+    qv_target_defaults(${_prog})
+    target_compile_definitions(${_prog} PRIVATE QV_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
+                                                QV_BUILD_DIR="${CMAKE_BINARY_DIR}")
+    set_target_properties(${_prog} PROPERTIES
+      RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+      CXX_COMPILER_LAUNCHER "sh;${_qv_cmake_dir}/qv_rename_main.sh;${CMAKE_NM};${CMAKE_OBJCOPY};${_prog}_main.cpp;${CMAKE_CXX_COMPILER_LAUNCHER}")
+    cmake_language(EVAL CODE "cmake_language(DEFER CALL _qv_finish_test_program ${_prog})")
+  endif()
+  set(${out} ${_prog} PARENT_SCOPE)
+endfunction()
+
 function(qv_add_test name)
   cmake_parse_arguments(QT "XVFB" "LABEL;TIMEOUT" "SOURCES;LIBS;ARGS" ${ARGN})
   if(NOT QT_TIMEOUT)
     set(QT_TIMEOUT 60)
   endif()
-  add_executable(${name} ${QT_SOURCES})
-  target_link_libraries(${name} PRIVATE ${QT_LIBS} Qt5::Test)
-  qv_target_defaults(${name})
-  target_compile_definitions(${name} PRIVATE QV_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
-                                             QV_BUILD_DIR="${CMAKE_BINARY_DIR}")
-  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
+  _qv_test_program(_prog)
+  target_sources(${_prog} PRIVATE ${QT_SOURCES})
+  target_link_libraries(${_prog} PRIVATE ${QT_LIBS})
+
+  # The source that defines main(): the one with a QTEST_*MAIN or main(), else the first .cpp.
+  set(_main "")
+  foreach(_src IN LISTS QT_SOURCES)
+    if(_src MATCHES "\\.(cpp|cc|cxx)$")
+      if(NOT _main)
+        set(_main ${_src})
+      endif()
+      get_filename_component(_path ${_src} ABSOLUTE)
+      set(_text "")
+      if(EXISTS ${_path})
+        file(READ ${_path} _text)
+      endif()
+      if(_text MATCHES "QTEST_(APPLESS_|GUILESS_)?MAIN|int[ \t\r\n]+main[ \t\r\n]*\\(")
+        set(_main ${_src})
+        break()
+      endif()
+    endif()
+  endforeach()
+  if(NOT _main)
+    message(FATAL_ERROR "qv_add_test(${name}): no C++ source")
+  endif()
+  get_filename_component(_main_name ${_main} NAME)
+  string(MAKE_C_IDENTIFIER "qv_test_main_${_main_name}" _symbol)
+  get_property(_symbols TARGET ${_prog} PROPERTY QV_TEST_MAINS)
+  if(_symbol IN_LIST _symbols)
+    message(FATAL_ERROR "qv_add_test(${name}): a test of this folder already has its main() in a file named ${_main_name}")
+  endif()
+  set_property(TARGET ${_prog} APPEND PROPERTY QV_TESTS ${name})
+  set_property(TARGET ${_prog} APPEND PROPERTY QV_TEST_MAINS ${_symbol})
+  set_property(TARGET ${_prog} APPEND PROPERTY QV_TEST_SOURCES_${name} ${QT_SOURCES})
+
+  # The test's own program.
+  set(QV_NAME ${name})
+  set(QV_PROGRAM ${_prog})
+  set(_launch ${CMAKE_CURRENT_BINARY_DIR}/${name}_launch.cpp)
+  configure_file(${_qv_cmake_dir}/qv_test_launch.cpp.in ${_launch} @ONLY)
+  add_executable(${name} ${_launch})
+  target_compile_options(${name} PRIVATE ${QV_WARNINGS})
+  set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests
+                        AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+  add_dependencies(${name} ${_prog})
+  # What the directory gave it; the rest, added by the caller, goes to the folder program.
+  foreach(_p IN LISTS _qv_stub_props)
+    get_property(_v TARGET ${name} PROPERTY ${_p})
+    set_property(TARGET ${name} PROPERTY QV_BASE_${_p} "${_v}")
+  endforeach()
+
   set(_runner ${PROJECT_SOURCE_DIR}/tests/run_isolated.sh)
   if(QT_XVFB)
     add_test(NAME ${name} COMMAND ${_runner} --xvfb $<TARGET_FILE:${name}> ${QT_ARGS})
@@ -48,6 +143,54 @@ function(qv_add_test name)
     add_test(NAME ${name} COMMAND ${_runner} $<TARGET_FILE:${name}> ${QT_ARGS})
   endif()
   set_tests_properties(${name} PROPERTIES LABELS "${QT_LABEL}" TIMEOUT ${QT_TIMEOUT})
+endfunction()
+
+# Runs when the folder's CMakeLists.txt ends: moves what the caller set on each test's own
+# program to the folder program and writes the dispatcher.
+function(_qv_finish_test_program prog)
+  get_property(_tests TARGET ${prog} PROPERTY QV_TESTS)
+  get_property(_symbols TARGET ${prog} PROPERTY QV_TEST_MAINS)
+  set(QV_DECLS "")
+  set(QV_TABLE "")
+  foreach(_name _symbol IN ZIP_LISTS _tests _symbols)
+    string(APPEND QV_DECLS "int ${_symbol}(int, char**);\n")
+    string(APPEND QV_TABLE "    {\"${_name}\", ${_symbol}},\n")
+
+    get_property(_srcs TARGET ${prog} PROPERTY QV_TEST_SOURCES_${_name})
+    get_property(_own TARGET ${_name} PROPERTY SOURCES)
+    set(_launch ${CMAKE_CURRENT_BINARY_DIR}/${_name}_launch.cpp)
+    list(REMOVE_ITEM _own ${_launch})
+    if(_own)
+      target_sources(${prog} PRIVATE ${_own})
+      list(APPEND _srcs ${_own})
+      set_property(TARGET ${_name} PROPERTY SOURCES ${_launch})
+    endif()
+    foreach(_p IN LISTS _qv_stub_props)
+      get_property(_v TARGET ${_name} PROPERTY ${_p})
+      get_property(_base TARGET ${_name} PROPERTY QV_BASE_${_p})
+      if(_base)
+        list(REMOVE_ITEM _v ${_base})
+      endif()
+      if(NOT _v)
+        continue()
+      endif()
+      if(_p STREQUAL "LINK_LIBRARIES")
+        target_link_libraries(${prog} PRIVATE ${_v})
+        set_property(TARGET ${_name} PROPERTY LINK_LIBRARIES "${_base}")
+      else()
+        set_property(SOURCE ${_srcs} APPEND PROPERTY ${_p} ${_v})
+      endif()
+    endforeach()
+    get_property(_deps TARGET ${_name} PROPERTY MANUALLY_ADDED_DEPENDENCIES)
+    list(REMOVE_ITEM _deps ${prog})
+    if(_deps)
+      add_dependencies(${prog} ${_deps})
+    endif()
+  endforeach()
+  set(_main ${CMAKE_CURRENT_BINARY_DIR}/${prog}_main.cpp)
+  configure_file(${_qv_cmake_dir}/qv_test_dispatch.cpp.in ${_main} @ONLY)
+  target_sources(${prog} PRIVATE ${_main})
+  set_source_files_properties(${_main} PROPERTIES SKIP_AUTOMOC ON SKIP_AUTOUIC ON)
 endfunction()
 
 # Fuzz targets: a source defining LLVMFuzzerTestOneInput.

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs every Debian package that building, testing and running need; does nothing when all are present.
 set -euo pipefail
-pkgs=(build-essential cmake ninja-build ccache pkg-config clang
+pkgs=(build-essential cmake ninja-build ccache pkg-config clang lld
       qtbase5-dev qtbase5-dev-tools libqt5sql5 libqt5webkit5-dev qtmultimedia5-dev libqt5svg5-dev
       qttools5-dev qttools5-dev-tools qttranslations5-l10n
       protobuf-compiler libprotobuf-dev libsqlcipher-dev libssl-dev libxss-dev libx11-dev

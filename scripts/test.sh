@@ -12,6 +12,9 @@ export CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=true
 export CCACHE_MAXSIZE=${CCACHE_MAXSIZE:-5G}
 gen=(); command -v ninja >/dev/null && gen=(-G Ninja)
+# Line tables only: a fifth of the objects' size, so compiles, links and the cache move less.
+flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo "-DCMAKE_CXX_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG"
+       "-DCMAKE_C_FLAGS_RELWITHDEBINFO=-O2 -g1 -DNDEBUG")
 # The fuzz targets are built with clang and libFuzzer in a build of their own; the normal
 # build's tests then run them for a bounded number of inputs.
 fuzz=0
@@ -21,12 +24,11 @@ fuzzdir=""
 setup() {
   bash scripts/setup.sh
   if [ $fuzz = 1 ]; then
-    CC=clang CXX=clang++ cmake -S . -B "$build-fuzz" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-      -DQV_FUZZ_BUILD=ON >/dev/null
+    CC=clang CXX=clang++ cmake -S . -B "$build-fuzz" "${gen[@]}" "${flags[@]}" -DQV_FUZZ_BUILD=ON >/dev/null
   fi
 }
 normal_build() {
-  cmake -S . -B "$build" "${gen[@]}" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DQV_FUZZ_BIN_DIR="$fuzzdir" >/dev/null
+  cmake -S . -B "$build" "${gen[@]}" "${flags[@]}" -DQV_FUZZ_BIN_DIR="$fuzzdir" >/dev/null
   cmake --build "$build" -j "$jobs"
 }
 phase setup setup
