@@ -38,22 +38,25 @@ log="$work/phases.txt"
 : >"$log"
 pin=(taskset -c "$cores")
 echo "tree $(git rev-parse --short HEAD), cores $cores, phases: $phases" >&2
-QV_PHASES="$phases" QV_PHASE_LOG="$log" "${pin[@]}" bash scripts/test.sh
+status=0
+QV_PHASES="$phases" QV_PHASE_LOG="$log" "${pin[@]}" bash scripts/test.sh || status=$?
 
 # Incremental: one source touched, then rebuild and relink of everything that depends on it.
 if [ -n "$touchfile" ] && [ -f build/build.ninja ]; then
   cp build/.ninja_log "$work/ninja_log"
   touch "$touchfile"
   source scripts/phase.sh
-  QV_PHASES=rebuild QV_PHASE_LOG="$log" phase rebuild "${pin[@]}" cmake --build build -j 2 >/dev/null
+  QV_PHASES=rebuild QV_PHASE_LOG="$log" phase rebuild "${pin[@]}" cmake --build build -j 2 >/dev/null ||
+    status=$?
 fi
 
 lines=$(git ls-files -z -- '*.cpp' '*.h' '*.c' '*.proto' | xargs -0 cat | wc -l)
 echo
 echo "Phase          wall s   user s   system s   (cores $cores, tree $(git rev-parse --short HEAD))"
-awk '{ printf "%-12s %8.0f %8.0f %10.0f\n", $1, $2, $3, $4; if ($1 != "rebuild") { w += $2; u += $3; s += $4 } }
+awk '{ printf "%-12s %8.0f %8.0f %10.0f %s\n", $1, $2, $3, $4, $5; if ($1 != "rebuild") { w += $2; u += $3; s += $4 } }
      END { printf "%-12s %8.0f %8.0f %10.0f\n", "total", w, u, s }' "$log"
 echo "Lines of C++ and proto sources: $lines"
+[ $status = 0 ] || echo "The test command failed (status $status)."
 
 # Where the normal build's time went, from ninja's log (wall time of each step, summed).
 [ -f "$work/ninja_log" ] || cp build/.ninja_log "$work/ninja_log" 2>/dev/null || true

@@ -11,10 +11,11 @@ phase() {
     case " $QV_PHASES " in *" $name "*) ;; *) return 0 ;; esac
   fi
   if [ -z "${QV_PHASE_LOG:-}" ]; then "$@"; return; fi
-  local t0 c0 c1 f; f=$(mktemp)
+  local t0 c0 c1 f rc=0; f=$(mktemp)
   t0=$(date +%s.%N); times >"$f"; c0=$(phase_cpu "$f")
-  "$@"
+  "$@" || rc=$?
   times >"$f"; c1=$(phase_cpu "$f"); rm -f "$f"
-  echo "$name $t0 $(date +%s.%N) $c0 $c1" |
-    awk '{ printf "%s %.1f %.1f %.1f\n", $1, $3 - $2, $6 - $4, $7 - $5 }' >>"$QV_PHASE_LOG"
+  echo "$name $t0 $(date +%s.%N) $c0 $c1 $rc" |
+    awk '{ printf "%s %.1f %.1f %.1f%s\n", $1, $3 - $2, $6 - $4, $7 - $5, $8 ? " failed" : "" }' >>"$QV_PHASE_LOG"
+  return $rc
 }

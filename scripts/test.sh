@@ -21,15 +21,16 @@ fuzz=0
 case " ${QV_PHASES:-fuzz} " in *" fuzz "*) command -v clang++ >/dev/null && fuzz=1 ;; esac
 fuzzdir=""
 [ $fuzz = 1 ] && fuzzdir="$PWD/$build-fuzz/fuzz"
+# Steps joined with && : inside a timed phase a failing step must still end the phase.
 setup() {
-  bash scripts/setup.sh
-  if [ $fuzz = 1 ]; then
-    CC=clang CXX=clang++ cmake -S . -B "$build-fuzz" "${gen[@]}" "${flags[@]}" -DQV_FUZZ_BUILD=ON >/dev/null
-  fi
+  bash scripts/setup.sh &&
+    if [ $fuzz = 1 ]; then
+      CC=clang CXX=clang++ cmake -S . -B "$build-fuzz" "${gen[@]}" "${flags[@]}" -DQV_FUZZ_BUILD=ON >/dev/null
+    fi
 }
 normal_build() {
-  cmake -S . -B "$build" "${gen[@]}" "${flags[@]}" -DQV_FUZZ_BIN_DIR="$fuzzdir" >/dev/null
-  cmake --build "$build" -j "$jobs"
+  cmake -S . -B "$build" "${gen[@]}" "${flags[@]}" -DQV_FUZZ_BIN_DIR="$fuzzdir" >/dev/null &&
+    cmake --build "$build" -j "$jobs"
 }
 phase setup setup
 [ $fuzz = 1 ] && phase fuzz cmake --build "$build-fuzz" -j "$jobs" --target qv_fuzzers
