@@ -2,23 +2,14 @@
 
 set(QV_WARNINGS -Wall -Wextra)
 
-# Precompiled Qt headers pay off with clang (the fuzz build), whose header is small and read
-# lazily. GCC's holds every Qt declaration with its debug data (about 280 MB): reading it cost
-# each unit more CPU, most of it system time, than parsing the Qt headers it includes itself.
-if(CMAKE_CXX_COMPILER_ID MATCHES "Clang")
-  set(_qv_pch_default ON)
-else()
-  set(_qv_pch_default OFF)
-endif()
-option(QV_PCH "Precompile the Qt headers of cmake/qv_pch.h for every target" ${_qv_pch_default})
-if(QV_PCH)
-  # Built once and reused by every library.
-  add_library(qv_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch_dummy.cpp)
-  target_link_libraries(qv_pch PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network)
-  target_compile_options(qv_pch PRIVATE ${QV_WARNINGS})
-  target_precompile_headers(qv_pch PRIVATE ${CMAKE_CURRENT_LIST_DIR}/qv_pch.h)
-  set_target_properties(qv_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
-endif()
+# One precompiled header of Qt headers, built once and reused by every library. Sources rely
+# on it for the Qt declarations they use, so it stays even where it costs: GCC's (some 230 MB
+# with line tables) takes about as long to load per unit as a small unit takes to compile.
+add_library(qv_pch STATIC ${CMAKE_CURRENT_LIST_DIR}/pch_dummy.cpp)
+target_link_libraries(qv_pch PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network)
+target_compile_options(qv_pch PRIVATE ${QV_WARNINGS})
+target_precompile_headers(qv_pch PRIVATE ${CMAKE_CURRENT_LIST_DIR}/qv_pch.h)
+set_target_properties(qv_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 
 # lld links the programs several times faster than the default linker.
 include(CheckLinkerFlag)
@@ -32,11 +23,9 @@ function(qv_target_defaults target)
   target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
   get_target_property(_type ${target} TYPE)
   if(NOT _type STREQUAL "SHARED_LIBRARY")
+    # The shared header is only valid with the same Qt defines it was built with.
     target_link_libraries(${target} PRIVATE Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network)
-    if(QV_PCH)
-      # The shared header is only valid with the same Qt defines it was built with.
-      target_precompile_headers(${target} REUSE_FROM qv_pch)
-    endif()
+    target_precompile_headers(${target} REUSE_FROM qv_pch)
   endif()
 endfunction()
 
