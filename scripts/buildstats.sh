@@ -6,21 +6,47 @@
 #   scripts/buildstats.sh [--phases "setup fuzz build test"] [--cores 0,1] [--touch api/MyHttp.cpp]
 #                         [--keep DIR]
 # --keep DIR works in DIR (kept afterwards) instead of a temporary folder.
+#   scripts/buildstats.sh --ninja-log build/.ninja_log   only says where that build's time went.
 set -euo pipefail
 src=$(cd "$(dirname "$0")/.." && pwd)
 phases="setup fuzz build test"
 cores=0,1
 touchfile=api/MyHttp.cpp
 keep=""
+ninjalog=""
 while [ $# -gt 0 ]; do
   case "$1" in
     --phases) phases=$2; shift 2 ;;
     --cores) cores=$2; shift 2 ;;
     --touch) touchfile=$2; shift 2 ;;
     --keep) keep=$2; shift 2 ;;
+    --ninja-log) ninjalog=$2; shift 2 ;;
     *) echo "usage: $0 [--phases LIST] [--cores LIST] [--touch FILE] [--keep DIR]" >&2; exit 2 ;;
   esac
 done
+# Where a build's time went, from ninja's log (wall time of each step, summed).
+where_time_went() {
+  awk -F'\t' 'NR > 1 {
+      t = ($2 - $1) / 1000; out = $4
+      kind = "compile"
+      if (out ~ /_autogen\/.*\.o$/) kind = "compile of moc output"
+      else if (out ~ /autogen/) kind = "moc/uic/rcc"
+      else if (out ~ /cmake_pch/) kind = "pch"
+      else if (out !~ /\.o$/) kind = "link/other"
+      tgt = out
+      if (match(out, /CMakeFiles\/[^\/]+\.dir/)) tgt = substr(out, RSTART + 11, RLENGTH - 15)
+      else if (match(out, /[^\/]+_autogen/)) tgt = substr(out, RSTART, RLENGTH - 8)
+      else { sub(/.*\//, "", tgt); sub(/^lib/, "", tgt); sub(/\.(a|so)$/, "", tgt) }
+      bykind[kind] += t; bytgt[tgt] += t; all += t }
+    END {
+      for (k in bykind) printf "  %-22s %7.0f  (%4.1f %%)\n", k, bykind[k], 100 * bykind[k] / all
+      for (g in bytgt) printf "%.1f %s\n", bytgt[g], g | "sort -rn | head -15 | sed \"s/^/    /\""
+    }' "$1"
+}
+if [ -n "$ninjalog" ]; then
+  where_time_went "$ninjalog"
+  exit 0
+fi
 if [ -n "$keep" ]; then
   work=$keep
   [ -e "$work" ] && { echo "$work exists already" >&2; exit 2; }
@@ -58,24 +84,9 @@ awk '{ printf "%-12s %8.0f %8.0f %10.0f %s\n", $1, $2, $3, $4, $5; if ($1 != "re
 echo "Lines of C++ and proto sources: $lines"
 [ $status = 0 ] || echo "The test command failed (status $status)."
 
-# Where the normal build's time went, from ninja's log (wall time of each step, summed).
 [ -f "$work/ninja_log" ] || cp build/.ninja_log "$work/ninja_log" 2>/dev/null || true
 if [ -f "$work/ninja_log" ]; then
   echo
   echo "Normal build, seconds of build steps by kind and by target (top 15):"
-  awk -F'\t' 'NR > 1 {
-      t = ($2 - $1) / 1000; out = $4
-      kind = "compile"
-      if (out ~ /_autogen\// || out ~ /autogen/ || out ~ /moc_|qrc_|ui_/) kind = "moc/uic/rcc"
-      if (out ~ /\.gch$|cmake_pch/) kind = "pch"
-      if (out !~ /\.o$/ && out !~ /\.gch$/ && kind == "compile") kind = "link/other"
-      tgt = out
-      if (match(out, /CMakeFiles\/[^\/]+\.dir/)) tgt = substr(out, RSTART + 11, RLENGTH - 15)
-      else if (match(out, /[^\/]+_autogen/)) tgt = substr(out, RSTART, RLENGTH - 8)
-      else { sub(/.*\//, "", tgt); sub(/^lib/, "", tgt); sub(/\.(a|so)$/, "", tgt) }
-      bykind[kind] += t; bytgt[tgt] += t; all += t }
-    END {
-      for (k in bykind) printf "  %-14s %7.0f  (%4.1f %%)\n", k, bykind[k], 100 * bykind[k] / all
-      for (g in bytgt) printf "%.1f %s\n", bytgt[g], g | "sort -rn | head -15 | sed \"s/^/    /\""
-    }' "$work/ninja_log"
+  where_time_went "$work/ninja_log"
 fi
