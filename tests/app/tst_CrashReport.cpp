@@ -25,7 +25,8 @@ private slots:
         QTest::newRow("read from 0") << "segv-read" << int(SIGSEGV) << "Read Address:  0000000000000000";
         QTest::newRow("divide by zero") << "fpe" << int(SIGFPE) << "";
         QTest::newRow("illegal instruction") << "ill" << int(SIGILL) << "";
-        QTest::newRow("abort") << "abort" << int(SIGABRT) << "";
+        // abort() raises the signal: sent by the process itself.
+        QTest::newRow("abort") << "abort" << int(SIGABRT) << "Sent by process:  ";
         // raise() is a signal sent by the process itself: no address faulted.
         QTest::newRow("bus raised") << "bus" << int(SIGBUS) << "Sent by process:  ";
     }

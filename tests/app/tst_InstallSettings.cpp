@@ -104,7 +104,7 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::newRow("section never closed") << QByteArray("[server\nmsgPort=20102\n");
-        QTest::newRow("line without a value") << QByteArray("[server]\nthis is not a setting\n");
+        QTest::newRow("later section never closed") << QByteArray("[server]\nmsgPort=20102\n[app\n");
     }
     void unparsableFileIsSaidOnce()
     {

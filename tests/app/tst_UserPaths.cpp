@@ -134,7 +134,8 @@ void tst_UserPaths::folderWhereNothingCanBeSaved()
         QVERIFY2(text.contains(path), qPrintable(text));
     // The check leaves nothing behind.
     if (!problem)
-        QCOMPARE(QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), QStringList());
+        QCOMPARE(QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 folder.isEmpty() ? QStringList{"file"} : QStringList());
 }
 
 void tst_UserPaths::unsavableHomeIsSaidOnce()

@@ -604,10 +604,10 @@ void tst_DBUsers::damagedFileIsMovedAsideAndReplaced()
     QFETCH(bool, reset);
     setApiUserId(QString());
     // Enough rows for several pages, so damage past page 1 hits live data.
-    for (int i = 0; i < 40; ++i) {
-        DBUserInfo u = makeUser(QString::number(i), QString(300, QLatin1Char('n')));
-        QVERIFY(m_store->saveUser(u));
-    }
+    QList<DBUserInfo> many;
+    for (int i = 0; i < 40; ++i)
+        many << makeUser(QString::number(i), QString(300, QLatin1Char('n')));
+    QVERIFY(m_store->replaceAll(many));
     delete m_store;
     m_store = nullptr;
     SqliteHelperV2::closeThreadConnections();

@@ -133,7 +133,7 @@ void tst_DataProtection::keyFileFaultsAreMended_data()
     // A key readable by others is narrowed and kept: what it sealed still opens.
     QTest::newRow("group may read") << 0640 << 32 << false;
     QTest::newRow("others may read and write") << 0606 << 32 << false;
-    QTest::newRow("executable") << 0700 << 32 << false;
+    QTest::newRow("group may write") << 0620 << 32 << false;
     // A key of the wrong size can never open anything: a new one is made, the old kept aside.
     QTest::newRow("cut short") << 0600 << 5 << true;
     QTest::newRow("one byte too long") << 0600 << 33 << true;
