@@ -63,13 +63,13 @@ private slots:
         QTest::newRow("top level") << QByteArray(R"({"a":[1],"a":[2]})") << true;
         QTest::newRow("objects as values") << QByteArray(R"({"a":{"x":1},"a":{"y":2}})") << true;
         QTest::newRow("nested object") << QByteArray(R"({"list":[{"id":1,"id":2}]})") << true;
-        QTest::newRow("same key once unescaped") << QByteArray(R"({"ab":1,"ab":2})") << true;
-        QTest::newRow("escaped quote in key") << QByteArray(R"({"a"b":1,"a"c":2})") << false;
-        QTest::newRow("key text inside a value") << QByteArray(R"({"a":""a":1,"a":2","b":"{"a":1}"})") << false;
+        QTest::newRow("same key once unescaped") << QByteArray("{\"ab\":1,\"a\\u0062\":2}") << true;
+        QTest::newRow("escaped quote in key") << QByteArray("{\"a\\\"b\":1,\"a\\\"c\":2}") << false;
+        QTest::newRow("key text inside a value") << QByteArray("{\"a\":\"\\\"a\\\":1,\\\"a\\\":2\",\"b\":\"{\\\"a\\\":1}\"}") << false;
         QTest::newRow("values repeat, keys do not") << QByteArray(R"({"a":"a","b":"a"})") << false;
         QTest::newRow("after a closed object") << QByteArray(R"({"o":{"k":1},"k":2,"p":{"k":3}})") << false;
         QTest::newRow("array of strings") << QByteArray(R"(["a","a"])") << false;
-        QTest::newRow("unclosed string") << QByteArray(R"({"a":1,"a)") << false;
+        QTest::newRow("unclosed string") << QByteArray("{\"a\":1,\"a") << false;
         QTest::newRow("deep nesting") << QByteArray(3000, '[') << false;
     }
     void repeatedKeys()
