@@ -512,7 +512,8 @@ void tst_QvMessageBox::richtextBoxShowsOnlyItsText() {
     QSignalSpy loaded(box.webView(), &QWebView::loadFinished);
     box.show();
     QVERIFY(QTest::qWaitForWindowExposed(&box));
-    QTRY_VERIFY(loaded.count() > 0);
+    // The text may have loaded before the spy existed.
+    QTRY_VERIFY(loaded.count() > 0 || !page->mainFrame()->toPlainText().isEmpty());
     QTest::qWait(400); // a refresh of 0 s or a late sub-resource would have started by now
     QVERIFY(!box.webView()->settings()->testAttribute(QWebSettings::JavascriptEnabled));
     const QString text = page->mainFrame()->toPlainText();
