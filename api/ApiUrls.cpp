@@ -27,7 +27,7 @@ QString getApiBaseUrl(int kind)
     case 2:
         return InstallSettings::text(QStringLiteral("server/msgHost"), QStringLiteral("im.quorvane.com"));
     case 3:
-        return QString::number(InstallSettings::number(QStringLiteral("server/msgPort"), 17000));
+        return QString::number(InstallSettings::port(QStringLiteral("server/msgPort"), 17000));
     default:
         return QString();
     }

@@ -1,9 +1,12 @@
 #include "api/JsonValues.h"
 
+#include <QJsonArray>
 #include <QJsonDocument>
+#include <QSet>
 
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace JsonValue {
 
@@ -82,8 +85,67 @@ void endDate(const QJsonValue& v, QDateTime& field)
         field = QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toLocalTime();
 }
 
+bool repeatsAKey(const QByteArray& json)
+{
+    struct Level {
+        bool object;
+        bool expectKey;
+        QSet<QString> keys;
+    };
+    std::vector<Level> stack;
+    const char* p = json.constData();
+    const char* const end = p + json.size();
+    while (p < end) {
+        const char c = *p++;
+        if (c == '"') {
+            const char* const start = p;
+            bool escaped = false;
+            while (p < end && *p != '"') {
+                if (*p == '\\') {
+                    escaped = true;
+                    ++p;
+                }
+                ++p;
+            }
+            if (p >= end)
+                return false; // an open string: the parser refuses the text anyway
+            const QByteArray raw(start, int(p - start));
+            ++p;
+            if (stack.empty() || !stack.back().object || !stack.back().expectKey)
+                continue;
+            QString key;
+            if (escaped) {
+                // The reader's own unescaping, on an array that cannot repeat a key.
+                const QJsonArray one = QJsonDocument::fromJson("[\"" + raw + "\"]").array();
+                key = one.isEmpty() ? QString::fromUtf8(raw) : one.first().toString();
+            } else {
+                key = QString::fromUtf8(raw);
+            }
+            Level& level = stack.back();
+            if (level.keys.contains(key))
+                return true;
+            level.keys.insert(key);
+            level.expectKey = false;
+        } else if (c == '{' || c == '[') {
+            // Deeper than the reader accepts: it refuses the text, nothing to check.
+            if (stack.size() >= 1024)
+                return false;
+            stack.push_back(Level{c == '{', c == '{', {}});
+        } else if (c == '}' || c == ']') {
+            if (stack.empty())
+                return false;
+            stack.pop_back();
+        } else if (c == ',' && !stack.empty() && stack.back().object) {
+            stack.back().expectKey = true;
+        }
+    }
+    return false;
+}
+
 QJsonObject replyObject(const QByteArray& bytes)
 {
+    if (repeatsAKey(bytes))
+        return QJsonObject();
     QJsonParseError err;
     const QJsonDocument doc = QJsonDocument::fromJson(bytes, &err);
     if (err.error != QJsonParseError::NoError || !doc.isObject())

@@ -32,7 +32,11 @@ void date(const QJsonValue& v, QDateTime& field);
 // Like date, but 0 also leaves the field unchanged.
 void endDate(const QJsonValue& v, QDateTime& field);
 
-// The top-level object of reply bytes; empty for anything that is not one JSON object.
+// The top-level object of reply bytes; empty for anything that is not one JSON object, and for
+// a reply in which some object names a key twice (the toolkit's reader leaks the first value of
+// such a key when it is an array or an object, and a reply comes from outside).
 QJsonObject replyObject(const QByteArray& bytes);
+// True when some object of the JSON text names a key twice (compared after unescaping).
+bool repeatsAKey(const QByteArray& json);
 
 } // namespace JsonValue

@@ -55,6 +55,16 @@ struct Out {
         }
         put(t, size_t(digits));
     }
+    void dec(unsigned long long v)
+    {
+        char t[24];
+        int i = sizeof t;
+        do {
+            t[--i] = char('0' + v % 10);
+            v /= 10;
+        } while (v && i > 0);
+        put(t + i, sizeof t - size_t(i));
+    }
 };
 
 // Reads memory that may be unmapped without faulting again.
@@ -267,7 +277,15 @@ void writeCrashReport(int fd, int sig, const siginfo_t* info, const void* uconte
         o.put(" (");
         o.put(signalName(sig));
         o.put(")\n");
-        if (sig == SIGSEGV || sig == SIGBUS) {
+        // si_code <= 0: kill(), sigqueue(), tgkill() or raise(). Nothing faulted at an address;
+        // the sender is what a reader of the report needs.
+        if (info->si_code <= 0) {
+            o.put("Sent by process:  ");
+            o.dec((unsigned long long)info->si_pid);
+            o.put(" (uid ");
+            o.dec((unsigned long long)info->si_uid);
+            o.put(")\n");
+        } else if (sig == SIGSEGV || sig == SIGBUS) {
             bool write = false;
 #if defined(__x86_64__)
             // Page-fault error code: bit 1 set for a write access.

@@ -123,10 +123,10 @@ void FileLogger::print(int level, const char* format, ...)
 
 void FileLogger::vprint(int level, const char* format, va_list args)
 {
-    if (!m_initialised) {
-        std::fputs("Log not init!", stdout);
+    // The inert logger drops lines quietly: before sign-in lines go to the pre-login folder, so
+    // only a request after shutdown ends here.
+    if (!m_initialised)
         return;
-    }
     if (!isLevelEnabled(level))
         return;
     const QDateTime t = now();
@@ -213,7 +213,11 @@ FileLogger* LoggerRegistry::getLogger(const QString& name, const QString& folder
     QMutexLocker l(&registryMutex());
     if (m_shutdown)
         return inert();
-    const QString root = folder.isEmpty() ? logDir() : folder;
+    QString root = folder.isEmpty() ? logDir() : folder;
+    // No user signed in yet: the lines of the start and of sign-in belong to the pre-login log,
+    // not to nowhere.
+    if (root.isEmpty())
+        root = logBeforeLoginDir();
     if (root.isEmpty())
         return inert();
     const QString n = name.isEmpty() ? QString::fromLatin1(LogName::Default) : name;

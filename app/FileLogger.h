@@ -82,7 +82,7 @@ class LoggerRegistry {
 public:
     static LoggerRegistry* instance();
 
-    // Never null: the inert logger when no folder is known or after shutdown.
+    // Never null; no folder before sign-in: the pre-login folder; after shutdown: the inert one.
     FileLogger* getLogger(const QString& name, const QString& folder, int threshold = 5, bool queued = false);
     void closeAll();
     void shutdown();

@@ -3,8 +3,16 @@
 #include "app/SessionValues.h"
 #include "platform/DocumentsFolder.h"
 
+#include <QCoreApplication>
 #include <QDir>
+#include <QFile>
 #include <QSettings>
+
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -122,3 +130,45 @@ static void storeFolderOf(const char* key, const QString& filePath)
 
 void setSaveAsPath(const QString& filePath) { storeFolderOf("SaveAsPath", filePath); }
 void setOpenFilePath(const QString& filePath) { storeFolderOf("OpenFilePath", filePath); }
+
+QString folderWriteProblem(const QString& folder)
+{
+    const QString why = QStringLiteral("无法在 %1 保存文件（%2），设置、记住的账号和日志都不会被保存。请检查磁盘空间和文件夹权限。");
+    if (!QDir().mkpath(folder))
+        return why.arg(folder, QStringLiteral("文件夹无法创建"));
+    const QByteArray probe = QFile::encodeName(QDir(folder).filePath(
+        QStringLiteral(".write-check-%1").arg(QCoreApplication::applicationPid())));
+    const int fd = ::open(probe.constData(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd < 0)
+        return why.arg(folder, QString::fromLocal8Bit(std::strerror(errno)));
+    // Some blocks, flushed: a full disk often still takes a few bytes into the page cache.
+    const QByteArray block(16384, '\0');
+    int err = 0;
+    qint64 done = 0;
+    while (done < block.size()) {
+        const ssize_t n = ::write(fd, block.constData() + done, size_t(block.size() - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0) {
+            err = n < 0 ? errno : ENOSPC;
+            break;
+        }
+        done += n;
+    }
+    if (!err && ::fsync(fd) != 0)
+        err = errno;
+    ::close(fd);
+    ::unlink(probe.constData());
+    return err ? why.arg(folder, QString::fromLocal8Bit(std::strerror(err))) : QString();
+}
+
+QString usersDirWriteProblem()
+{
+    static std::atomic<bool> said{false};
+    if (said.load())
+        return QString();
+    const QString problem = folderWriteProblem(appDataRoot() + QStringLiteral("Users/"));
+    if (!problem.isEmpty() && said.exchange(true))
+        return QString();
+    return problem;
+}

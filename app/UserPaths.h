@@ -35,3 +35,9 @@ QString getSaveAsPath();
 void setSaveAsPath(const QString& filePath);
 QString getOpenFilePath();
 void setOpenFilePath(const QString& filePath);
+
+// Why nothing can be saved in the folder (it cannot be made, is read-only, or the disk is full),
+// or "" when a small file can be written, flushed and removed there.
+QString folderWriteProblem(const QString& folder);
+// folderWriteProblem of usersDir, said once per process: later calls give "".
+QString usersDirWriteProblem();

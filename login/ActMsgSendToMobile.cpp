@@ -48,8 +48,10 @@ QString ActMsgSendToMobile::failureText(int code, const QString& ownMsg)
 void ActMsgSendToMobile::parseReply(bool& ok, QString& msg, QList<ActMsgSendToMobileErrorInfo>& errors) const
 {
     QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(m_replyData, &error);
-    if (error.error != QJsonParseError::NoError) {
+    // A repeated key is refused before the reader sees it (it would leak the first value).
+    const bool repeated = JsonValue::repeatsAKey(m_replyData);
+    const QJsonDocument doc = repeated ? QJsonDocument() : QJsonDocument::fromJson(m_replyData, &error);
+    if (repeated || error.error != QJsonParseError::NoError) {
         ok = false;
         msg = QStringLiteral("返回数据格式不对");
         errors.clear();

@@ -369,8 +369,17 @@ void Login::setDefaultAccount()
 void Login::loadRememberedAccounts()
 {
     m_users.clear();
-    if (DBUsers* db = DBManager::instance()->userDb())
+    QStringList notices;
+    if (DBUsers* db = DBManager::instance()->userDb()) {
         db->listUsers(m_users);
+        notices << db->takeNotice();
+    }
+    notices << usersDirWriteProblem();
+    notices.removeAll(QString());
+    // Once the window is up: a reset store or a home where nothing can be saved is said, not
+    // left for the user to find out at the next start.
+    if (!notices.isEmpty())
+        QTimer::singleShot(0, this, [this, notices] { message(notices.join(QLatin1Char('\n')), true); });
     if (m_users.isEmpty()) {
         setDefaultAccount();
         return;

@@ -22,4 +22,9 @@ bool isRunning(QSharedMemory* segment, const QString& account, const ProcessList
                const QString& programName);
 bool isInProcess(QSharedMemory* segment, const QString& pidText, const QString& account);
 
+// A killed client leaves its segment, the segment's lock semaphore and their two key files in
+// the temporary folder. Removes those of this user whose creating process is gone and that
+// nobody has attached; returns how many segments went. Called once at start.
+int removeLeftovers();
+
 } // namespace RunningAccount

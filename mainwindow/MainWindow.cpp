@@ -9,6 +9,7 @@
 #include "app/SessionValues.h"
 #include "login/ActVerifyCode.h"
 #include "login/Login.h"
+#include "login/RunningAccount.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
 #include "zul/ZulHubEngineLink.h"
@@ -45,6 +46,8 @@ MainWindow::MainWindow(QWidget* parent)
     installHubEngineLink(m_hubLink.get());
     m_zul->startService();
 
+    // Segments of killed clients would otherwise be read as accounts signed in elsewhere.
+    RunningAccount::removeLeftovers();
     m_ownSegment = new QSharedMemory(this);
     m_secondSegment = new QSharedMemory(this);
     m_login = new Login(m_ownSegment, m_secondSegment, m_zul, nullptr);

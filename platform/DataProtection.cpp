@@ -1,5 +1,6 @@
 #include "platform/DataProtection.h"
 
+#include <QDateTime>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -9,6 +10,7 @@
 #include <openssl/rand.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -70,36 +72,55 @@ bool writeAll(int fd, const char* data, int size)
     return true;
 }
 
-// Reads the key only from a regular file of ours that nobody else can read.
-bool readKeyFile(const QByteArray& path, QByteArray& key, QString* error)
+enum class KeyRead { Ok, Failed, WrongSize };
+
+// Reads the key only from a regular file of ours. A file that others may read is narrowed to
+// 0600 first: the key is then as private as a new one would be, and what it sealed stays open.
+KeyRead readKeyFile(const QByteArray& path, QByteArray& key, QString* error)
 {
     const int fd = ::open(path.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
     if (fd < 0) {
         setError(error, QStringLiteral("cannot open the key file: ") + errnoText());
-        return false;
+        return KeyRead::Failed;
     }
     struct stat st;
-    bool ok = ::fstat(fd, &st) == 0;
-    if (!ok) {
+    KeyRead result = KeyRead::Ok;
+    if (::fstat(fd, &st) != 0) {
         setError(error, QStringLiteral("cannot read the key file: ") + errnoText());
+        result = KeyRead::Failed;
     } else if (!S_ISREG(st.st_mode) || st.st_uid != ::geteuid()) {
         setError(error, QStringLiteral("the key file is not a file of this user"));
-        ok = false;
-    } else if (st.st_mode & (S_IRWXG | S_IRWXO)) {
-        setError(error, QStringLiteral("the key file may be read by other users"));
-        ok = false;
+        result = KeyRead::Failed;
+    } else if ((st.st_mode & (S_IRWXG | S_IRWXO)) && ::fchmod(fd, S_IRUSR | S_IWUSR) != 0) {
+        setError(error, QStringLiteral("the key file may be read by other users: ") + errnoText());
+        result = KeyRead::Failed;
     } else if (st.st_size != kKeySize) {
         setError(error, QStringLiteral("the key file is damaged"));
-        ok = false;
+        result = KeyRead::WrongSize;
     }
-    if (ok) {
+    if (result == KeyRead::Ok) {
         key.resize(kKeySize);
-        ok = readAll(fd, key.data(), kKeySize);
-        if (!ok)
+        if (!readAll(fd, key.data(), kKeySize)) {
             setError(error, QStringLiteral("cannot read the key file"));
+            result = KeyRead::Failed;
+        }
     }
     ::close(fd);
-    return ok;
+    return result;
+}
+
+// Keeps a damaged key file for inspection instead of overwriting it.
+bool moveAside(const QString& path, QString* error)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    QString aside = path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
+    if (::rename(QFile::encodeName(path).constData(), QFile::encodeName(aside).constData()) != 0) {
+        setError(error, QStringLiteral("cannot move the damaged key file aside: ") + errnoText());
+        return false;
+    }
+    return true;
 }
 
 // Writes a new key under a temporary name and links it into place, so a second process racing
@@ -179,10 +200,27 @@ bool LinuxDataProtection::loadKey(QString* error)
     if (::access(path.constData(), F_OK) != 0 && !createKeyFile(path, error))
         return false;
     QByteArray key;
-    if (!readKeyFile(path, key, error))
+    KeyRead read = readKeyFile(path, key, error);
+    if (read == KeyRead::WrongSize) {
+        // Nothing sealed under a cut or padded key can be opened again: start over with a new
+        // key rather than fail at every start.
+        if (!moveAside(m_keyFile, error) || !createKeyFile(path, error))
+            return false;
+        read = readKeyFile(path, key, error);
+        m_keyReplaced = read == KeyRead::Ok;
+    }
+    if (read != KeyRead::Ok)
         return false;
     m_key = key;
     return true;
+}
+
+bool LinuxDataProtection::takeKeyReplaced()
+{
+    QMutexLocker locker(&m_mutex);
+    const bool replaced = m_keyReplaced;
+    m_keyReplaced = false;
+    return replaced;
 }
 
 bool LinuxDataProtection::protect(const QByteArray& secret, QByteArray& blob, QString* error)

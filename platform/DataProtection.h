@@ -17,6 +17,9 @@ public:
     virtual bool unprotect(const QByteArray& blob, QByteArray& secret, QString* error = nullptr) = 0;
     // True when the bytes have the form of this protection's blobs (whether or not they open).
     virtual bool recognises(const QByteArray& blob) const = 0;
+    // True once after the key had to be replaced (it was damaged): blobs made before cannot open
+    // any more, and whoever keeps them may drop them.
+    virtual bool takeKeyReplaced() { return false; }
 
     // The installed protection, or the default one for the OS user.
     static DataProtection* instance();
@@ -26,6 +29,8 @@ public:
 
 // AES-256-GCM under a random key of the OS user, kept in a file that only the user may read
 // (created with mode 0600 in a 0700 folder). Blob: "QVP1", 12-byte nonce, ciphertext, 16-byte tag.
+// A key file of the user that others may read is narrowed to 0600 and used; one of the wrong
+// size is moved aside as "<key file>.damaged-<yyyyMMdd-HHmmss>" and a new key is made.
 class LinuxDataProtection : public DataProtection {
 public:
     explicit LinuxDataProtection(const QString& keyFilePath = defaultKeyFilePath());
@@ -33,6 +38,7 @@ public:
     bool protect(const QByteArray& secret, QByteArray& blob, QString* error = nullptr) override;
     bool unprotect(const QByteArray& blob, QByteArray& secret, QString* error = nullptr) override;
     bool recognises(const QByteArray& blob) const override { return looksLikeBlob(blob); }
+    bool takeKeyReplaced() override;
 
     // "<config folder>/QuorVane/protect.key" of the OS user.
     static QString defaultKeyFilePath();
@@ -47,6 +53,7 @@ private:
     QString m_keyFile;
     QMutex m_mutex;
     QByteArray m_key;
+    bool m_keyReplaced = false;
 };
 
 // For tests: a reversible stand-in that can be told to fail, to show what callers do then.

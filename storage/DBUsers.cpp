@@ -1,12 +1,20 @@
 #include "storage/DBUsers.h"
 
 #include "app/FileLogger.h"
+#include "app/UserPaths.h"
 #include "platform/DataProtection.h"
+#include "storage/SqlCipherDriver.h"
 
 #include <QAtomicPointer>
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QMutex>
+#include <QSqlError>
 #include <QSqlQuery>
+#include <QThread>
+
+#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -56,6 +64,76 @@ FileLogger* sqlLog()
     return LoggerRegistry::instance()->getLogger(QString::fromLatin1(LogName::Sql), QString(), 5, false);
 }
 
+// The remembered accounts are read before anybody signs in: their messages go to the log of
+// that time.
+FileLogger* startLog()
+{
+    return LoggerRegistry::instance()->getLogger(QString::fromLatin1(LogName::Info), logBeforeLoginDir(), 5, false);
+}
+
+enum class Health { Sound, Damaged, Unknown };
+
+// Codes that say the bytes themselves are wrong; busy, locked or unreadable files are not
+// damaged and must never be moved aside.
+bool isDamageCode(const QString& nativeCode)
+{
+    const int primary = nativeCode.toInt() & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+}
+
+Health fileHealth(const QString& path, const QString& password, QString& detail)
+{
+    SqlCipherDriver::registerDriver();
+    const QString name = QStringLiteral("_users_db_check_") +
+                         QString::asprintf("%p", static_cast<void*>(QThread::currentThreadId()));
+    Health health = Health::Sound;
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(QString::fromLatin1(SqlCipherDriver::kDriverName), name);
+        db.setDatabaseName(path);
+        db.setPassword(password);
+        if (!db.open()) {
+            detail = db.lastError().text();
+            health = isDamageCode(db.lastError().nativeErrorCode()) ? Health::Damaged : Health::Unknown;
+        } else {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
+                detail = q.lastError().text();
+                health = isDamageCode(q.lastError().nativeErrorCode()) ? Health::Damaged : Health::Unknown;
+            } else {
+                QStringList rows;
+                while (q.next())
+                    rows << q.value(0).toString();
+                if (rows != QStringList{QStringLiteral("ok")}) {
+                    detail = rows.join(QStringLiteral("; ")).left(300);
+                    health = Health::Damaged;
+                }
+            }
+        }
+        db.close();
+    }
+    QSqlDatabase::removeDatabase(name);
+    return health;
+}
+
+// The file and what SQLite keeps beside it: a journal left next to a fresh file would be played
+// back into it.
+bool moveAside(const QString& path, QString& aside)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    aside = path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(path, aside))
+        return false;
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const QString side = path + QLatin1String(suffix);
+        if (QFileInfo::exists(side) && !QFile::rename(side, aside + QLatin1String(suffix)))
+            QFile::remove(side);
+    }
+    return true;
+}
+
 QMutex g_instanceMutex;
 QAtomicPointer<DBUsers> g_instance;
 
@@ -63,7 +141,7 @@ QAtomicPointer<DBUsers> g_instance;
 
 DBUsers::DBUsers(const QString& prefix, const QString& dbPath, const QString& password, int version)
     : SqliteHelperV2(prefix, dbPath, password, version, nullptr), m_lock(QReadWriteLock::NonRecursive),
-      m_table(QStringLiteral("USERS"))
+      m_table(QStringLiteral("USERS")), m_filePassword(password)
 {
 }
 
@@ -75,8 +153,88 @@ DBUsers* DBUsers::instance(const QString& dbPath, const QString& password)
     if (DBUsers* p = g_instance.loadAcquire())
         return p;
     auto* store = new DBUsers(QStringLiteral("_users_db_"), dbPath, password, kSchemaVersion);
+    store->checkFile();
+    store->dropUnreadablePasswords();
     g_instance.storeRelease(store);
     return store;
+}
+
+DBUsers::FileCheck DBUsers::checkFile()
+{
+    QWriteLocker locker(&m_lock);
+    const QString path = dbPath();
+    if (path.isEmpty() || !QFileInfo::exists(path))
+        return FileCheck::Sound;
+    QString detail;
+    const Health health = fileHealth(path, m_filePassword, detail);
+    if (health == Health::Sound)
+        return FileCheck::Sound;
+    if (health == Health::Unknown) {
+        startLog()->print(1, "[DB] remembered accounts not checked: %s", detail.toUtf8().constData());
+        return FileCheck::Unchecked;
+    }
+    // Connections kept from before the check would go on writing into the damaged file.
+    closeThreadConnections();
+    QString aside;
+    if (!moveAside(path, aside)) {
+        startLog()->print(1, "[DB] remembered accounts damaged (%s), cannot be moved aside",
+                          detail.toUtf8().constData());
+        return FileCheck::Unchecked;
+    }
+    startLog()->print(1, "[DB] remembered accounts damaged (%s), moved to %s", detail.toUtf8().constData(),
+                      aside.toUtf8().constData());
+    close(open());
+    m_notice = QStringLiteral("本机记住的账号信息已损坏，已重置，请重新输入账号和密码登录。");
+    return FileCheck::Reset;
+}
+
+int DBUsers::dropUnreadablePasswords()
+{
+    QWriteLocker locker(&m_lock);
+    const QString conn = open();
+    if (conn.isEmpty())
+        return 0;
+    QList<qint64> unreadable;
+    {
+        QSqlQuery q(QSqlDatabase::database(conn, false));
+        q.setForwardOnly(true);
+        if (q.exec(QStringLiteral("SELECT rowid, PASSWORD FROM ") + m_table + QStringLiteral(" WHERE PASSWORD<>''"))) {
+            DataProtection* p = DataProtection::instance();
+            while (q.next()) {
+                const auto decoded = QByteArray::fromBase64Encoding(q.value(1).toString().toLatin1(),
+                                                                    QByteArray::AbortOnBase64DecodingErrors);
+                QByteArray secret;
+                if (decoded && p->recognises(decoded.decoded) && !p->unprotect(decoded.decoded, secret))
+                    unreadable << q.value(0).toLongLong();
+            }
+        }
+    }
+    // Only a replaced key makes the failures final; anything else may open again later.
+    int dropped = 0;
+    if (!unreadable.isEmpty() && DataProtection::instance()->takeKeyReplaced()) {
+        QVariantList ids;
+        for (qint64 id : unreadable)
+            ids << id;
+        const QString sql = QStringLiteral("UPDATE ") + m_table +
+                            QStringLiteral(" SET PASSWORD='', IS_AUTO_LOGIN='false' WHERE rowid IN (") +
+                            QLatin1String(kIdListMarker) + QLatin1Char(')');
+        if (UpdateByIdList(conn, sql, ids)) {
+            dropped = unreadable.size();
+            startLog()->print(1, "[DB] protection key replaced, %d remembered passwords dropped", dropped);
+            if (m_notice.isEmpty())
+                m_notice = QStringLiteral("本机保存密码所用的密钥已损坏并已重新生成，记住的密码已清除，请重新输入密码登录。");
+        }
+    }
+    close(conn);
+    return dropped;
+}
+
+QString DBUsers::takeNotice()
+{
+    QWriteLocker locker(&m_lock);
+    QString notice;
+    notice.swap(m_notice);
+    return notice;
 }
 
 QStringList DBUsers::createStatements() const

@@ -10,6 +10,7 @@
 #include <QList>
 #include <QMetaType>
 #include <QReadWriteLock>
+#include <QStringList>
 #include <QString>
 
 struct DBUserInfo {
@@ -36,8 +37,21 @@ public:
 
     DBUsers(const QString& prefix, const QString& dbPath, const QString& password, int version);
 
-    // The process's store; the path and password of the first call are kept.
+    // The process's store; the path and password of the first call are kept. The file is
+    // checked (checkFile) before the store is handed out.
     static DBUsers* instance(const QString& dbPath, const QString& password);
+
+    enum class FileCheck { Sound, Reset, Unchecked };
+    // A file that cannot be opened as a database, or fails the quick integrity check, is moved
+    // aside as "<file>.damaged-<yyyyMMdd-HHmmss>" (with its journal) and a fresh one is made:
+    // otherwise no account would ever be remembered again. Unchecked: the file could not be
+    // looked at for another reason (busy, unreadable) and is left alone.
+    FileCheck checkFile();
+    // Clears the remembered passwords that can no longer be opened after the protection key had
+    // to be replaced; returns how many rows lost their password.
+    int dropUnreadablePasswords();
+    // The one message for the user about what the checks changed, then "".
+    QString takeNotice();
 
     void createTables(QSqlDatabase& db) override;
     // Keeps every row: columns the file lacks are added with empty values, unknown ones dropped.
@@ -80,4 +94,6 @@ private:
 
     QReadWriteLock m_lock;
     QString m_table;
+    QString m_filePassword;
+    QString m_notice;
 };

@@ -48,7 +48,7 @@ ZulMsgManager::ZulMsgManager(const QString& appVersion, QObject* parent, const Z
     qRegisterMetaType<UserStatus>("UserStatus");
     qRegisterMetaType<QAbstractSocket::SocketError>("QAbstractSocket::SocketError");
     m_hostName = InstallSettings::text(QString::fromLatin1(kHostKey), QString::fromLatin1(kDefaultHost));
-    m_port = InstallSettings::number(QString::fromLatin1(kPortKey), kDefaultPort);
+    m_port = InstallSettings::port(QString::fromLatin1(kPortKey), kDefaultPort);
     m_sdk = new ZulSdk;
     m_heartTimer = new QTimer(m_sdk);
     m_heartTimer->setTimerType(Qt::PreciseTimer);
@@ -378,6 +378,17 @@ void ZulMsgManager::stopReloginTimer()
     m_reloginTimer = nullptr;
 }
 
+void ZulMsgManager::retryReconnect()
+{
+    // While reconnecting, every way an attempt can fail ends in the retry timer; without it the
+    // next attempt would wait for missed heartbeats.
+    if (!m_relogin || m_online)
+        return;
+    closeZul();
+    startReloginTimer(m_timings.reloginRetryDelayMs);
+    ++m_reloginCount;
+}
+
 void ZulMsgManager::onStartReLogin() { startReloginTimer(m_timings.reloginDelayMs); }
 
 void ZulMsgManager::reloginStart()
@@ -615,7 +626,9 @@ void ZulMsgManager::runLoop()
             break;
         ZulMessage* msg = sdk->takeReceived();
         if (!msg) {
-            sdk->waitReceived(5);
+            // Asleep until a message arrives or stop() wakes the loop: an idle client costs no
+            // wake-ups here.
+            sdk->waitReceived(-1);
             continue;
         }
         handleMessage(msg);
@@ -794,6 +807,7 @@ void ZulMsgManager::handleHelloResp(ZulMessage* msg)
     // A refused hello ends the attempt with a result the window can show.
     const QString text = r->msg().empty() ? QStringLiteral("连接失败") : fromUtf8(r->msg());
     loginFailed(r->errorno(), text);
+    retryReconnect();
 }
 
 void ZulMsgManager::handleLoginResp(ZulMessage* msg)
@@ -813,6 +827,7 @@ void ZulMsgManager::handleLoginResp(ZulMessage* msg)
         m_relogin = false;
     } else {
         loginFailed(err, fromUtf8(r->msg()));
+        retryReconnect();
     }
 }
 
@@ -833,6 +848,8 @@ void ZulMsgManager::handleOnlineResp(ZulMessage* msg)
         emit sigClose();
         emit sigUserLogout();
         emit sigAnotherLogin();
+    } else {
+        retryReconnect();
     }
 }
 
@@ -909,6 +926,7 @@ void ZulMsgManager::handleTimerOut(ZulMessage* msg)
                                 : type == zulmsg::ELoginReq ? "[Zul] handleLoginTimer"
                                                             : "[Zul] handleOnlineTimer");
             loginFailed(kLoginTimeout, QStringLiteral(" 登录超时"));
+            retryReconnect();
         }
         break;
     case zulmsg::EHeartBeatReq:

@@ -147,6 +147,7 @@ private:
     void onHostLookedUp(const QString& address);
     void startReloginTimer(int ms);
     void stopReloginTimer();
+    void retryReconnect();
     void runLoop();
     void handleMessage(ZulMessage* msg);
     void handleTimerOut(ZulMessage* msg);

@@ -31,23 +31,15 @@ std::vector<Body> makeMix(int count)
         Body b;
         switch (i % 4) {
         case 0: {
-            zulmsg::ChatPriReq m; // as a forwarded message would be sized
-            m.set_id(uint32_t(i));
-            m.set_session_type(zulmsg::IM_SESSION_PRIVATE_NORMAL);
-            m.set_device_type(zulmsg::DEV_PC);
-            m.set_user_uuid("7f8e2a10-44c1-4e0f-9a55-0c2b1d3e4f51");
-            m.set_chat_obj_uuid("1a2b3c4d-5e6f-4a1b-8c9d-0e1f2a3b4c5d");
-            m.set_msg_type(zulmsg::TEXT);
-            m.set_msg_content(std::string(size_t(20 + rng() % 400), 'x'));
-            m.set_msg_uuid("m-" + std::to_string(i));
-            b.command = zulmsg::ERemindReq; // decoded as a push; the body type below matches it
+            // A remind push that carries a text as long as a forwarded chat message.
             zulmsg::RemindReq r;
             r.set_id(uint32_t(i));
-            r.set_user_uuid(m.user_uuid());
-            r.set_recver_uuid(m.chat_obj_uuid());
+            r.set_user_uuid("7f8e2a10-44c1-4e0f-9a55-0c2b1d3e4f51");
+            r.set_recver_uuid("1a2b3c4d-5e6f-4a1b-8c9d-0e1f2a3b4c5d");
             r.set_remind_type(zulmsg::REMIND_SHAKE);
             r.set_device_type(zulmsg::DEV_PC);
-            r.set_remind_msg(std::string(size_t(rng() % 40), 'x'));
+            r.set_remind_msg(std::string(size_t(20 + rng() % 400), 'x'));
+            b.command = zulmsg::ERemindReq; // decoded as a push
             b.bytes = r.SerializeAsString();
             break;
         }
@@ -151,11 +143,19 @@ int main(int argc, char** argv)
     const int rounds = profileOne ? 30 : 21;
     long checksum = 0;
     // Passes over frames [first, last).
+    // Both sides read the same bodies from the same contiguous stream: the plain side at each
+    // frame's body (past length and command), the framed side through the reader.
+    std::vector<uint32_t> commands;
+    std::vector<uint32_t> bodySizes;
+    for (const Body& b : bodies) {
+        commands.push_back(b.command);
+        bodySizes.push_back(uint32_t(b.bytes.size()));
+    }
     const auto plainPass = [&](int first, int last) {
         const auto t0 = std::chrono::steady_clock::now();
         for (int i = first; i < last; ++i) {
-            const Body& b = bodies[size_t(i)];
-            std::unique_ptr<google::protobuf::Message> m(plainParse(b.command, b.bytes.data(), b.bytes.size()));
+            const char* body = stream.data() + frameStart[size_t(i)] + 8;
+            std::unique_ptr<google::protobuf::Message> m(plainParse(commands[size_t(i)], body, bodySizes[size_t(i)]));
             checksum += long(m->ByteSizeLong() & 1);
         }
         return seconds(t0, std::chrono::steady_clock::now());

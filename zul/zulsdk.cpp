@@ -3,6 +3,8 @@
 #include <google/protobuf/message.h>
 
 #include <QThread>
+
+#include <climits>
 #include <QTimerEvent>
 
 #include "app/FileLogger.h"
@@ -107,13 +109,16 @@ void ZulSdk::pushReceived(ZulMessage* message)
 void ZulSdk::waitReceived(int ms)
 {
     QMutexLocker l(&m_recvMutex);
-    if (m_recvQueue.isEmpty())
-        m_recvCond.wait(&m_recvMutex, ulong(ms));
+    // The wake-up is checked under the mutex, so one given just before the wait is not lost.
+    if (m_recvQueue.isEmpty() && !m_woken)
+        m_recvCond.wait(&m_recvMutex, ms < 0 ? ULONG_MAX : ulong(ms));
+    m_woken = false;
 }
 
 void ZulSdk::wakeReceivers()
 {
     QMutexLocker l(&m_recvMutex);
+    m_woken = true;
     m_recvCond.wakeAll();
 }
 

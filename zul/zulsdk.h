@@ -51,9 +51,10 @@ public:
     void queueSend(ZulMessage* message);
     ZulMessage* takeReceived();
     void pushReceived(ZulMessage* message);
-    // Waits up to `ms` for the receive queue to become non-empty.
+    // Waits up to `ms` (no limit when negative) for the receive queue to become non-empty, or
+    // for wakeReceivers.
     void waitReceived(int ms);
-    // Wakes a waiter without a message (shutdown).
+    // Wakes a waiter without a message (shutdown); a waiter that comes later returns at once.
     void wakeReceivers();
 
     // Called on the socket thread at each heartbeat tick.
@@ -88,6 +89,7 @@ private:
     QMutex m_recvMutex;
     QWaitCondition m_recvCond;
     QList<ZulMessage*> m_recvQueue;
+    bool m_woken = false;
     zul::ZulFrameReader m_reader;
     QHash<int, ZulTimer*> m_timers;
     std::function<void()> m_heartHandler;

@@ -48,6 +48,40 @@ private slots:
         QTest::newRow("truncated") << QByteArray(R"({"result":-10001,"msg":"x")")
                                    << Envelope{999, 1, f, "", false, f, 0, 0};
         QTest::newRow("empty body") << QByteArray() << Envelope{999, 1, f, "", false, f, 0, 0};
+        // The reader would keep the second value and leak the first: such a reply is refused.
+        QTest::newRow("repeated key, arrays") << QByteArray(R"({"result":0,"a":[1],"a":[2]})")
+                                              << Envelope{999, 1, f, "", false, f, 0, 0};
+        QTest::newRow("repeated result") << QByteArray(R"({"result":-10001,"result":0})")
+                                         << Envelope{999, 1, f, "", false, f, 0, 0};
+    }
+
+    void repeatedKeys_data()
+    {
+        QTest::addColumn<QByteArray>("json");
+        QTest::addColumn<bool>("repeats");
+        QTest::newRow("distinct keys") << QByteArray(R"({"a":1,"b":{"a":2},"c":[{"a":3},{"a":4}]})") << false;
+        QTest::newRow("top level") << QByteArray(R"({"a":[1],"a":[2]})") << true;
+        QTest::newRow("objects as values") << QByteArray(R"({"a":{"x":1},"a":{"y":2}})") << true;
+        QTest::newRow("nested object") << QByteArray(R"({"list":[{"id":1,"id":2}]})") << true;
+        QTest::newRow("same key once unescaped") << QByteArray("{\"ab\":1,\"a\\u0062\":2}") << true;
+        QTest::newRow("escaped quote in key") << QByteArray("{\"a\\\"b\":1,\"a\\\"c\":2}") << false;
+        QTest::newRow("key text inside a value") << QByteArray("{\"a\":\"\\\"a\\\":1,\\\"a\\\":2\",\"b\":\"{\\\"a\\\":1}\"}") << false;
+        QTest::newRow("values repeat, keys do not") << QByteArray(R"({"a":"a","b":"a"})") << false;
+        QTest::newRow("after a closed object") << QByteArray(R"({"o":{"k":1},"k":2,"p":{"k":3}})") << false;
+        QTest::newRow("array of strings") << QByteArray(R"(["a","a"])") << false;
+        QTest::newRow("unclosed string") << QByteArray("{\"a\":1,\"a") << false;
+        QTest::newRow("deep nesting") << QByteArray(3000, '[') << false;
+    }
+    void repeatedKeys()
+    {
+        QFETCH(QByteArray, json);
+        QFETCH(bool, repeats);
+        QCOMPARE(JsonValue::repeatsAKey(json), repeats);
+        // Whatever is not refused reads as before.
+        if (!repeats && QJsonDocument::fromJson(json).isObject())
+            QCOMPARE(JsonValue::replyObject(json), QJsonDocument::fromJson(json).object());
+        if (repeats)
+            QVERIFY(JsonValue::replyObject(json).isEmpty());
     }
     void envelope()
     {

@@ -5,7 +5,9 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
+#include <unistd.h>
 
 namespace {
 int* volatile g_null = nullptr;
@@ -25,6 +27,13 @@ __attribute__((noinline)) void fault(const char* how)
         std::abort();
     else if (!std::strcmp(how, "bus"))
         std::raise(SIGBUS);
+    else if (!std::strcmp(how, "wait")) {
+        // For a signal from another process: say so, then sleep until it comes.
+        std::fputs("ready\n", stdout);
+        std::fflush(stdout);
+        for (;;)
+            ::pause();
+    }
 }
 } // namespace
 

@@ -6,6 +6,8 @@
 #include <QtTest>
 
 #include <csignal>
+#include <sys/types.h>
+#include <unistd.h>
 
 namespace {
 QString childPath() { return QStringLiteral(QV_BUILD_DIR "/tests/crash_child"); }
@@ -23,8 +25,10 @@ private slots:
         QTest::newRow("read from 0") << "segv-read" << int(SIGSEGV) << "Read Address:  0000000000000000";
         QTest::newRow("divide by zero") << "fpe" << int(SIGFPE) << "";
         QTest::newRow("illegal instruction") << "ill" << int(SIGILL) << "";
-        QTest::newRow("abort") << "abort" << int(SIGABRT) << "";
-        QTest::newRow("bus") << "bus" << int(SIGBUS) << " Address:  ";
+        // abort() raises the signal: sent by the process itself.
+        QTest::newRow("abort") << "abort" << int(SIGABRT) << "Sent by process:  ";
+        // raise() is a signal sent by the process itself: no address faulted.
+        QTest::newRow("bus raised") << "bus" << int(SIGBUS) << "Sent by process:  ";
     }
     void faultingChildWritesReport()
     {
@@ -64,6 +68,37 @@ private slots:
         QVERIFY(text.contains(QStringLiteral("\nModules:\n")));
         QVERIFY(text.contains(QFileInfo(childPath()).canonicalFilePath()));
         QVERIFY(text.endsWith(QLatin1Char('\n')));
+    }
+
+    void signalFromAnotherProcessNamesTheSender_data()
+    {
+        QTest::addColumn<int>("signal");
+        QTest::newRow("kill -SEGV") << int(SIGSEGV);
+        QTest::newRow("kill -BUS") << int(SIGBUS);
+        QTest::newRow("kill -FPE") << int(SIGFPE);
+        QTest::newRow("kill -ABRT") << int(SIGABRT);
+    }
+    void signalFromAnotherProcessNamesTheSender()
+    {
+        QFETCH(int, signal);
+        QTemporaryDir dir;
+        const QString report = dir.filePath("sent.txt");
+        QProcess child;
+        child.start(childPath(), {report, "wait"});
+        QVERIFY(child.waitForStarted(5000));
+        QVERIFY(child.waitForReadyRead(5000));
+        QCOMPARE(::kill(pid_t(child.processId()), signal), 0);
+        QVERIFY(child.waitForFinished(10000));
+        QCOMPARE(child.exitStatus(), QProcess::CrashExit);
+        QFile f(report);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QString text = QString::fromUtf8(f.readAll());
+        const QString sender = QStringLiteral("\nSent by process:  %1 (uid %2)\n")
+                                   .arg(QCoreApplication::applicationPid())
+                                   .arg(::getuid());
+        QVERIFY2(text.contains(sender), qPrintable(text));
+        // Not a fault at some address: no access line with whatever si_addr happens to hold.
+        QVERIFY2(!text.contains(QStringLiteral(" Address:  ")), qPrintable(text));
     }
 
     void faultAddressNamesTheProgram()

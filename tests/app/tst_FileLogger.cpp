@@ -6,10 +6,13 @@
 #include <QDirIterator>
 #include <QRegularExpression>
 #include <QTemporaryDir>
+#include <QTemporaryFile>
 #include <QUrl>
 #include <QtTest>
 
 #include <cinttypes>
+#include <cstdio>
+#include <unistd.h>
 #include <thread>
 #include <vector>
 
@@ -110,12 +113,33 @@ private slots:
         QVERIFY(QFile::exists(a.path() + "/2026/03/01/qvlogger.log"));
     }
 
-    void noFolderGivesInertLogger()
+    void noUserLogsIntoThePreLoginFolder()
     {
-        // No user signed in: the default folder is unknown.
-        FileLogger* log = LoggerRegistry::instance()->getLogger("infoLog", QString(), 5, false);
-        QVERIFY(!log->isInitialised());
-        log->print(3, "dropped");
+        // No user signed in: the first line of a start, before any folder is known, is kept.
+        setApiUserId(QString());
+        FileLogger* log = LoggerRegistry::instance()->getLogger("msgLog", QString(), 5, false);
+        QVERIFY(log->isInitialised());
+        log->print(3, "first line");
+        QCOMPARE(readAll(logBeforeLoginDir() + "2026/03/01/msgLog.log"),
+                 QByteArray("[2026-03-01 10:20:30:456]first line\n"));
+    }
+
+    void inertLoggerPrintsNothing()
+    {
+        QTemporaryFile out;
+        QVERIFY(out.open());
+        std::fflush(stdout);
+        const int saved = ::dup(1);
+        ::dup2(out.handle(), 1);
+        LoggerRegistry* reg = LoggerRegistry::instance();
+        reg->shutdown();
+        reg->getLogger("infoLog", QString(), 5, false)->print(3, "after shutdown");
+        reg->getLogger("udpLog", QDir::tempPath(), 5, false)->print(1, "after shutdown");
+        std::fflush(stdout);
+        ::dup2(saved, 1);
+        ::close(saved);
+        reg->resetForTesting();
+        QCOMPARE(out.readAll(), QByteArray());
     }
 
     void rotatesWhenFileGrowsPastMaximum()

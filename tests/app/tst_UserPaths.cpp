@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QSettings>
+#include <QTemporaryDir>
 #include <QTest>
 
 class tst_UserPaths : public QObject {
@@ -18,6 +19,9 @@ private slots:
     void taskFolderChainInOneCall();
     void settingsFileKinds();
     void saveAndOpenFolders();
+    void folderWhereNothingCanBeSaved_data();
+    void folderWhereNothingCanBeSaved();
+    void unsavableHomeIsSaidOnce();
 };
 
 void tst_UserPaths::init()
@@ -102,6 +106,52 @@ void tst_UserPaths::saveAndOpenFolders()
     setOpenFilePath("/home/x/pic.png");
     setOpenFilePath("bare-name.txt");
     QCOMPARE(getOpenFilePath(), QString("/home/x/"));
+}
+
+void tst_UserPaths::folderWhereNothingCanBeSaved_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<bool>("problem");
+    QTest::newRow("writable") << "" << false;
+    QTest::newRow("new folder below a writable one") << "new/deeper" << false;
+    QTest::newRow("below a plain file") << "file/below" << true;
+    // Not writable even for the super-user.
+    QTest::newRow("read-only system folder") << "/proc/self" << true;
+}
+
+void tst_UserPaths::folderWhereNothingCanBeSaved()
+{
+    QFETCH(QString, folder);
+    QFETCH(bool, problem);
+    QTemporaryDir dir;
+    QFile file(dir.filePath("file"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    const QString path = folder.startsWith('/') ? folder : dir.filePath(folder);
+    const QString text = folderWriteProblem(path);
+    QCOMPARE(!text.isEmpty(), problem);
+    if (problem)
+        QVERIFY2(text.contains(path), qPrintable(text));
+    // The check leaves nothing behind.
+    if (!problem)
+        QCOMPARE(QDir(path).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+                 folder.isEmpty() ? QStringList{"file"} : QStringList());
+}
+
+void tst_UserPaths::unsavableHomeIsSaidOnce()
+{
+    QVERIFY(usersDirWriteProblem().isEmpty());
+    // The program's folder is taken by a plain file: no user folder can be made.
+    const QString root = platformDocumentsFolder() + "/Quorvane";
+    QVERIFY(QDir(root).removeRecursively());
+    QFile blocker(root);
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString first = usersDirWriteProblem();
+    const QString second = usersDirWriteProblem();
+    QVERIFY(QFile::remove(root));
+    QVERIFY(!first.isEmpty());
+    QCOMPARE(second, QString());
 }
 
 QTEST_GUILESS_MAIN(tst_UserPaths)

@@ -10,7 +10,9 @@
 #include "ui/frame/InteractionHelpers.h"
 #include "ui/frame/MessageBoxes.h"
 #include "ui/frame/PlainMessageBox.h"
+#include "ui/frame/ResourceOnlyNetworkAccess.h"
 #include "ui/frame/RichtextMessageBox.h"
+#include "ui/frame/TextOnlyWebPage.h"
 #include "ui/frame/UpperFrame.h"
 
 #include <QCheckBox>
@@ -20,6 +22,7 @@
 #include <QRadioButton>
 #include <QSettings>
 #include <QSignalSpy>
+#include <QTcpServer>
 #include <QWebFrame>
 #include <QWebPage>
 #include <QWebView>
@@ -93,6 +96,8 @@ private slots:
     void nullIconHidesIconAndRefits();
 
     void richtextBoxOpensOnlyWebLinksExternally();
+    void richtextBoxShowsOnlyItsText_data();
+    void richtextBoxShowsOnlyItsText();
     void richtextFirstFormHasNoButtons();
     void disabledResultButtonLooksGrey();
 };
@@ -477,6 +482,46 @@ void tst_QvMessageBox::richtextBoxOpensOnlyWebLinksExternally() {
 
     for (const char* scheme : {"http", "https", "file", "ftp", "mailto"})
         QDesktopServices::unsetUrlHandler(QLatin1String(scheme));
+}
+
+void tst_QvMessageBox::richtextBoxShowsOnlyItsText_data() {
+    QTest::addColumn<QString>("hostile");
+    QTest::addColumn<bool>("refused"); // something had to be refused
+    // %1 is the address of a local server that must never be reached.
+    QTest::newRow("script") << "<script>document.getElementById('t').textContent='脚本运行了';</script>" << false;
+    QTest::newRow("inline handler") << "<img src='qrc:/nothing' onerror=\"document.body.textContent='脚本运行了'\">" << false;
+    QTest::newRow("remote image") << "<img src='http://%1/x.png'>" << true;
+    QTest::newRow("remote style sheet") << "<link rel='stylesheet' href='http://%1/s.css'>" << true;
+    QTest::newRow("local file image") << "<img src='file:///etc/hostname'>" << true;
+    QTest::newRow("frame") << "<iframe src='http://%1/frame'></iframe>" << true;
+    QTest::newRow("refresh elsewhere") << "<meta http-equiv='refresh' content='0;url=http://%1/moved'>" << true;
+    QTest::newRow("our own image") << "<img src='qrc:/public/DefaultLogo.png'>" << false;
+}
+
+void tst_QvMessageBox::richtextBoxShowsOnlyItsText() {
+    QFETCH(QString, hostile);
+    QFETCH(bool, refused);
+    QTcpServer outside;
+    QVERIFY(outside.listen(QHostAddress::LocalHost, 0));
+    const QString address = QStringLiteral("127.0.0.1:%1").arg(outside.serverPort());
+    const QString html = QStringLiteral("<html><head>%1</head><body><p id='t'>正文内容</p>%1</body></html>")
+                             .arg(hostile.contains("%1") ? hostile.arg(address) : hostile);
+    RichtextMessageBox box("关于", html, nullptr, 390, 270);
+    auto* page = qobject_cast<TextOnlyWebPage*>(box.webView()->page());
+    QVERIFY(page);
+    QSignalSpy loaded(box.webView(), &QWebView::loadFinished);
+    box.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&box));
+    // The text may have loaded before the spy existed.
+    QTRY_VERIFY(loaded.count() > 0 || !page->mainFrame()->toPlainText().isEmpty());
+    QTest::qWait(400); // a refresh of 0 s or a late sub-resource would have started by now
+    QVERIFY(!box.webView()->settings()->testAttribute(QWebSettings::JavascriptEnabled));
+    const QString text = page->mainFrame()->toPlainText();
+    QVERIFY2(text.contains(QStringLiteral("正文内容")), qPrintable(text));
+    QVERIFY2(!text.contains(QStringLiteral("脚本运行了")), qPrintable(text));
+    QVERIFY(!outside.hasPendingConnections());
+    QVERIFY(!outside.waitForNewConnection(50));
+    QCOMPARE(page->resourceAccess()->refusedCount() + page->refusedNavigations() > 0, refused);
 }
 
 void tst_QvMessageBox::richtextFirstFormHasNoButtons() {

@@ -1,7 +1,8 @@
 // Feeds arbitrary bytes through the reply envelope checks and every reply parser, as the
 // actions do with server replies: top-level object, nested arrays and objects alike.
 // Raw bytes seldom form JSON, so the same bytes also drive a small generator that builds
-// objects from the keys the parsers read, with values of every JSON type.
+// objects from the keys the parsers read, with values of every JSON type. Run with the leak
+// checker: replies that repeat a key must be refused without losing memory.
 #include <QByteArray>
 #include <QJsonArray>
 #include <QJsonObject>
@@ -145,6 +146,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
     const QByteArray text = QJsonDocument(built).toJson(QJsonDocument::Compact);
     parseAll(JsonValue::replyObject(text.left(int(size % (text.size() + 1)))));
+    // The same members again inside the object: every key repeats, at the top or one level down,
+    // with arrays and objects as values, which the reader would leak.
+    if (text.size() > 2) {
+        const QByteArray members = text.mid(1, text.size() - 2);
+        const QByteArray twice = QByteArray("{") + members + "," + members + "}";
+        const QByteArray nested = QByteArray("{\"list\":[") + twice + "]}";
+        parseAll(JsonValue::replyObject(size & 1 ? twice : nested));
+    }
 
     QString focus;
     int scroll = 0;

@@ -9,6 +9,10 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include "app/SessionValues.h"
 #include "login/Login.h"
 #include "login/LoginPrompts.h"
@@ -253,6 +257,84 @@ private slots:
         QCOMPARE(m_notices, QStringList{QStringLiteral("用户已经登录！")});
         QTest::qWait(50);
         QCOMPARE(m_server.requestCount(), 0);
+    }
+
+    void leftoversOfKilledClientsAreRemoved_data()
+    {
+        QTest::addColumn<bool>("killed");
+        QTest::newRow("client killed") << true;
+        QTest::newRow("client still running") << false;
+    }
+    void leftoversOfKilledClientsAreRemoved()
+    {
+        QFETCH(bool, killed);
+        int ready[2];
+        QCOMPARE(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            QSharedMemory segment;
+            const char ok = RunningAccount::write(&segment, QStringLiteral("left@x.cn")) ? '1' : '0';
+            (void)!::write(ready[1], &ok, 1);
+            if (killed)
+                ::raise(SIGKILL);
+            for (;;)
+                ::pause();
+        }
+        QVERIFY(child > 0);
+        char ok = 0;
+        QCOMPARE(::read(ready[0], &ok, 1), ssize_t(1));
+        ::close(ready[0]);
+        ::close(ready[1]);
+        QCOMPARE(ok, '1');
+        if (killed)
+            QCOMPARE(::waitpid(child, nullptr, 0), child);
+        QSharedMemory probe;
+        probe.setKey(RunningAccount::segmentKey(child));
+        const QString keyFile = probe.nativeKey();
+        QString semaphoreFile = keyFile;
+        semaphoreFile.replace(QStringLiteral("qipc_sharedmemory_"), QStringLiteral("qipc_systemsem_"));
+        QVERIFY(QFile::exists(keyFile));
+        QVERIFY(QFile::exists(semaphoreFile));
+
+        const int removed = RunningAccount::removeLeftovers();
+        QCOMPARE(removed > 0, killed);
+        QCOMPARE(QFile::exists(keyFile), !killed);
+        QCOMPARE(QFile::exists(semaphoreFile), !killed);
+        QCOMPARE(probe.attach(QSharedMemory::ReadOnly), !killed);
+        probe.detach();
+        if (!killed) {
+            // Gone once its process is.
+            ::kill(child, SIGKILL);
+            QCOMPARE(::waitpid(child, nullptr, 0), child);
+            QVERIFY(RunningAccount::removeLeftovers() > 0);
+            QVERIFY(!QFile::exists(keyFile));
+            QVERIFY(!QFile::exists(semaphoreFile));
+        }
+    }
+
+    void damagedAccountsFileIsSaidOnce()
+    {
+        DBUsers* db = DBManager::instance()->userDb();
+        DBUserInfo u;
+        u.userId = QStringLiteral("u-damaged");
+        u.loginId = QStringLiteral("damaged");
+        QVERIFY(db->saveUser(u));
+        SqliteHelperV2::closeThreadConnections();
+        {
+            QFile f(db->dbPath());
+            QVERIFY(f.open(QIODevice::ReadWrite));
+            f.write(QByteArray(4096, '\0'));
+        }
+        QCOMPARE(db->checkFile(), DBUsers::FileCheck::Reset);
+        {
+            Login w(nullptr, nullptr, nullptr);
+            QTRY_COMPARE(m_notices.size(), 1);
+            QVERIFY2(m_notices.first().contains(QStringLiteral("已重置")), qPrintable(m_notices.first()));
+        }
+        Login again(nullptr, nullptr, nullptr);
+        QTest::qWait(50);
+        QCOMPARE(m_notices.size(), 1);
+        QVERIFY(db->saveUser(u));
     }
 
     void successRecordsOwnAccount()

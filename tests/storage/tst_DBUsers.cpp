@@ -1,9 +1,15 @@
+#include "app/SessionValues.h"
+#include "app/UserPaths.h"
 #include "platform/DataProtection.h"
 #include "storage/DBUsers.h"
 #include "storage/SqlCipherDriver.h"
 
 #include <QDateTime>
+#include <QDir>
+#include <QDirIterator>
 #include <QFile>
+#include <QRandomGenerator>
+#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -119,6 +125,10 @@ private slots:
     void upgradesFromFixtures_data();
     void upgradesFromFixtures();
     void eightThreadsLoseNoRow();
+    void damagedFileIsMovedAsideAndReplaced_data();
+    void damagedFileIsMovedAsideAndReplaced();
+    void passwordsOfAReplacedKeyAreDropped_data();
+    void passwordsOfAReplacedKeyAreDropped();
 
 private:
     QString freshPath()
@@ -547,6 +557,168 @@ void tst_DBUsers::eightThreadsLoseNoRow()
     QList<DBUserInfo> all;
     m_store->listUsers(all);
     QCOMPARE(all.size(), kThreads * kRowsEach);
+}
+
+namespace {
+// How a file on disk gets damaged: bytes overwritten at an offset, or the file cut.
+struct Damage {
+    qint64 offset = 0;
+    int length = 0;
+    char fill = 0;       // with `random` false
+    bool random = false;
+    qint64 truncateTo = -1;
+};
+} // namespace
+Q_DECLARE_METATYPE(Damage)
+
+void tst_DBUsers::damagedFileIsMovedAsideAndReplaced_data()
+{
+    QTest::addColumn<Damage>("damage");
+    QTest::addColumn<bool>("reset");
+    auto bytes = [](qint64 offset, int length, bool random, char fill = 0) {
+        Damage d;
+        d.offset = offset;
+        d.length = length;
+        d.random = random;
+        d.fill = fill;
+        return d;
+    };
+    auto cut = [](qint64 size) {
+        Damage d;
+        d.truncateTo = size;
+        return d;
+    };
+    QTest::newRow("sound") << Damage() << false;
+    QTest::newRow("random bytes in page 1") << bytes(200, 64, true) << true;
+    QTest::newRow("random bytes in page 2") << bytes(4096 + 300, 64, true) << true;
+    QTest::newRow("zeroed page 1") << bytes(0, 4096, false) << true;
+    QTest::newRow("zeroed page 2") << bytes(4096, 4096, false) << true;
+    QTest::newRow("truncated inside page 1") << cut(1000) << true;
+    QTest::newRow("truncated after page 2") << cut(8192) << true;
+    QTest::newRow("text instead of a database") << bytes(0, 4096, false, 'x') << true;
+}
+
+void tst_DBUsers::damagedFileIsMovedAsideAndReplaced()
+{
+    QFETCH(Damage, damage);
+    QFETCH(bool, reset);
+    setApiUserId(QString());
+    // Enough rows for several pages, so damage past page 1 hits live data.
+    QList<DBUserInfo> many;
+    for (int i = 0; i < 40; ++i)
+        many << makeUser(QString::number(i), QString(300, QLatin1Char('n')));
+    QVERIFY(m_store->replaceAll(many));
+    delete m_store;
+    m_store = nullptr;
+    SqliteHelperV2::closeThreadConnections();
+    QVERIFY(QFileInfo(m_path).size() > 4 * 4096);
+    {
+        QFile f(m_path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        if (damage.truncateTo >= 0) {
+            QVERIFY(f.resize(damage.truncateTo));
+        } else if (damage.length > 0) {
+            QByteArray b(damage.length, damage.fill);
+            QRandomGenerator gen(7);
+            if (damage.random)
+                for (char& c : b)
+                    c = char(gen.bounded(256));
+            QVERIFY(f.seek(damage.offset));
+            QCOMPARE(f.write(b), qint64(b.size()));
+        }
+    }
+    QFile damaged(m_path);
+    QVERIFY(damaged.open(QIODevice::ReadOnly));
+    const QByteArray damagedBytes = damaged.readAll();
+    damaged.close();
+
+    m_store = new DBUsers("_users_db_", m_path, kPassword, DBUsers::kSchemaVersion);
+    QCOMPARE(m_store->checkFile(), reset ? DBUsers::FileCheck::Reset : DBUsers::FileCheck::Sound);
+    const QStringList aside =
+        QDir(m_dir.path()).entryList({QFileInfo(m_path).fileName() + ".damaged-*"}, QDir::Files);
+    QList<DBUserInfo> users;
+    m_store->listUsers(users);
+    if (!reset) {
+        QCOMPARE(users.size(), 40);
+        QVERIFY(aside.isEmpty());
+        QCOMPARE(m_store->takeNotice(), QString());
+        return;
+    }
+    // The damaged bytes are kept as they were, under a dated name.
+    QCOMPARE(aside.size(), 1);
+    QVERIFY2(QRegularExpression(QStringLiteral("\\.damaged-\\d{8}-\\d{6}$")).match(aside.first()).hasMatch(),
+             qPrintable(aside.first()));
+    QFile kept(m_dir.filePath(aside.first()));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), damagedBytes);
+    // A fresh file that remembers accounts again.
+    QVERIFY(users.isEmpty());
+    QVERIFY(m_store->saveUser(makeUser("after")));
+    DBUserInfo back;
+    QVERIFY(m_store->getUserById("after", back));
+    QCOMPARE(back.password, makeUser("after").password);
+    QCOMPARE(m_store->checkFile(), DBUsers::FileCheck::Sound);
+    // Told once.
+    QVERIFY(!m_store->takeNotice().isEmpty());
+    QCOMPARE(m_store->takeNotice(), QString());
+    // Logged before anybody signed in, into the folder of that time.
+    QByteArray log;
+    QDirIterator it(logBeforeLoginDir(), {"infoLog.log"}, QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            log += f.readAll();
+    }
+    QVERIFY2(log.contains(aside.first().toUtf8()), log.constData());
+}
+
+void tst_DBUsers::passwordsOfAReplacedKeyAreDropped_data()
+{
+    QTest::addColumn<bool>("damageKey");
+    QTest::newRow("key damaged") << true;
+    QTest::newRow("key sound") << false;
+}
+
+void tst_DBUsers::passwordsOfAReplacedKeyAreDropped()
+{
+    QFETCH(bool, damageKey);
+    const QString keyFile = m_dir.filePath(QStringLiteral("replaced-%1/protect.key").arg(m_files));
+    auto* sealing = new LinuxDataProtection(keyFile);
+    DataProtection::install(sealing);
+    DBUserInfo withPassword = makeUser("u-1");
+    withPassword.isAutoLogin = true;
+    DBUserInfo without = makeUser("u-2");
+    without.password.clear();
+    QVERIFY(m_store->saveUser(withPassword));
+    QVERIFY(m_store->saveUser(without));
+    if (damageKey)
+        QVERIFY(QFile::resize(keyFile, 7));
+    // The next start: the key is read anew.
+    LinuxDataProtection reading(keyFile);
+    DataProtection::install(&reading);
+    const int dropped = m_store->dropUnreadablePasswords();
+    DBUserInfo back;
+    QVERIFY(m_store->getUserById("u-1", back));
+    if (damageKey) {
+        QCOMPARE(dropped, 1);
+        QCOMPARE(back.password, QString(""));
+        QVERIFY(!back.isAutoLogin);
+        QVERIFY(back.isSavePassword);
+        QVERIFY(!m_store->takeNotice().isEmpty());
+        // Remembered again under the new key.
+        back.password = "again";
+        QVERIFY(m_store->saveUser(back));
+        QVERIFY(m_store->getUserById("u-1", back));
+        QCOMPARE(back.password, QString("again"));
+    } else {
+        QCOMPARE(dropped, 0);
+        QCOMPARE(back.password, withPassword.password);
+        QVERIFY(back.isAutoLogin);
+    }
+    QCOMPARE(m_store->dropUnreadablePasswords(), 0);
+    QCOMPARE(m_store->takeNotice(), QString());
+    DataProtection::install(m_protection);
+    delete sealing;
 }
 
 QTEST_GUILESS_MAIN(tst_DBUsers)

@@ -18,8 +18,9 @@ private slots:
     void changedBlobFails_data();
     void changedBlobFails();
     void otherKeyFails();
-    void readableKeyFileRefused();
-    void damagedKeyFileRefused();
+    void keyFileFaultsAreMended_data();
+    void keyFileFaultsAreMended();
+    void linkedKeyFileIsRefused();
     void defaultKeyUnderUserConfig();
 
 private:
@@ -124,39 +125,82 @@ void tst_DataProtection::otherKeyFails()
     QVERIFY2(error.contains("another key"), qPrintable(error));
 }
 
-void tst_DataProtection::readableKeyFileRefused()
+void tst_DataProtection::keyFileFaultsAreMended_data()
 {
-    const QString path = keyPath("open/protect.key");
-    {
-        LinuxDataProtection p(path);
-        QByteArray blob;
-        QVERIFY(p.protect("x", blob));
-    }
-    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
-    LinuxDataProtection p(path);
-    QByteArray blob;
-    QString error;
-    QVERIFY(!p.protect("x", blob, &error));
-    QVERIFY2(error.contains("other users"), qPrintable(error));
-    QVERIFY(blob.isEmpty());
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("replaced");
+    // A key readable by others is narrowed and kept: what it sealed still opens.
+    QTest::newRow("group may read") << 0640 << 32 << false;
+    QTest::newRow("others may read and write") << 0606 << 32 << false;
+    QTest::newRow("group may write") << 0620 << 32 << false;
+    // A key of the wrong size can never open anything: a new one is made, the old kept aside.
+    QTest::newRow("cut short") << 0600 << 5 << true;
+    QTest::newRow("one byte too long") << 0600 << 33 << true;
+    QTest::newRow("empty") << 0600 << 0 << true;
+    QTest::newRow("cut short and open to all") << 0666 << 16 << true;
 }
 
-void tst_DataProtection::damagedKeyFileRefused()
+void tst_DataProtection::keyFileFaultsAreMended()
 {
-    const QString path = keyPath("short/protect.key");
+    QFETCH(int, mode);
+    QFETCH(int, size);
+    QFETCH(bool, replaced);
+    const QString path = keyPath(QTest::currentDataTag()) + QStringLiteral("/protect.key");
+    QByteArray sealed;
+    {
+        LinuxDataProtection first(path);
+        QVERIFY(first.protect("remembered", sealed));
+    }
+    if (size != 32) {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        QByteArray bytes = f.readAll();
+        bytes = bytes.leftJustified(size, 'x', true);
+        QVERIFY(f.resize(0));
+        f.seek(0);
+        f.write(bytes);
+    }
+    QCOMPARE(::chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+
+    LinuxDataProtection p(path);
+    QByteArray blob;
+    QString error;
+    QVERIFY2(p.protect("new secret", blob, &error), qPrintable(error));
+    struct stat st;
+    QCOMPARE(::stat(QFile::encodeName(path).constData(), &st), 0);
+    QCOMPARE(int(st.st_mode & 07777), 0600);
+    QCOMPARE(qint64(st.st_size), qint64(32));
+    QByteArray back;
+    QCOMPARE(p.unprotect(sealed, back), !replaced);
+    QCOMPARE(p.takeKeyReplaced(), replaced);
+    QVERIFY(!p.takeKeyReplaced());
+
+    const QStringList aside = QDir(QFileInfo(path).absolutePath())
+                                  .entryList({QStringLiteral("protect.key.damaged-*")}, QDir::Files);
+    QCOMPARE(aside.size(), replaced ? 1 : 0);
+    if (replaced)
+        QCOMPARE(QFileInfo(QFileInfo(path).absolutePath() + QLatin1Char('/') + aside.first()).size(), qint64(size));
+
+    // The next start uses the mended key as it is, with no further replacement.
+    LinuxDataProtection again(path);
+    QVERIFY(again.unprotect(blob, back));
+    QCOMPARE(back, QByteArray("new secret"));
+    QVERIFY(!again.takeKeyReplaced());
+}
+
+void tst_DataProtection::linkedKeyFileIsRefused()
+{
+    const QString path = keyPath("symlink/protect.key");
     QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile f(path);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write("short");
-    f.close();
-    QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner));
+    QVERIFY(QFile::link(QStringLiteral("/etc/hostname"), path));
     LinuxDataProtection p(path);
     QByteArray blob;
     QString error;
     QVERIFY(!p.protect("x", blob, &error));
-    QVERIFY2(error.contains("damaged"), qPrintable(error));
-    // A damaged key is never silently replaced: that would orphan every stored blob.
-    QCOMPARE(QFileInfo(path).size(), qint64(5));
+    QVERIFY(blob.isEmpty());
+    // Not ours to replace: the link stays as it was.
+    QVERIFY(QFileInfo(path).isSymLink());
 }
 
 void tst_DataProtection::defaultKeyUnderUserConfig()

@@ -1,6 +1,7 @@
 #include <QtTest>
 
 #include <QDirIterator>
+#include <QElapsedTimer>
 #include <QTemporaryDir>
 
 #include <memory>
@@ -94,6 +95,30 @@ struct Client {
     }
     ~Client() { engine->stop(); }
 };
+
+// Voluntary and forced context switches of the engine's threads, as the kernel counts them.
+qint64 threadSwitches()
+{
+    qint64 total = -1;
+    QDirIterator it(QStringLiteral("/proc/self/task"), QDir::Dirs | QDir::NoDotAndDotDot);
+    while (it.hasNext()) {
+        const QString task = it.next();
+        QFile comm(task + "/comm");
+        if (!comm.open(QIODevice::ReadOnly))
+            continue;
+        const QByteArray name = comm.readAll().trimmed();
+        if (name != "ZulManager" && name != "ZulSocket")
+            continue;
+        QFile status(task + "/status");
+        if (!status.open(QIODevice::ReadOnly))
+            continue;
+        for (const QByteArray& line : status.readAll().split('\n')) {
+            if (line.startsWith("voluntary_ctxt_switches:") || line.startsWith("nonvoluntary_ctxt_switches:"))
+                total = qMax<qint64>(total, 0) + line.mid(line.indexOf(':') + 1).trimmed().toLongLong();
+        }
+    }
+    return total;
+}
 
 } // namespace
 
@@ -227,6 +252,58 @@ private slots:
         QVERIFY(server->sendRawTo("u-alice", bytes));
         QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 2, 5000);
         QVERIFY(server->acceptedCount() >= 2);
+    }
+
+    void failedReconnectIsRetriedAfterTheRetryDelay_data()
+    {
+        QTest::addColumn<QString>("fault");
+        QTest::newRow("hello never answered") << "silent";
+        QTest::newRow("hello refused") << "hello";
+        QTest::newRow("online refused") << "online";
+    }
+    void failedReconnectIsRetriedAfterTheRetryDelay()
+    {
+        QFETCH(QString, fault);
+        ZulTimings t = fastTimings();
+        t.reloginRetryDelayMs = 1500; // unlike any other timing, so the gap shows which one ran
+        Client c(t);
+        c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
+        QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 1, 3000);
+        if (fault == "silent")
+            server->setSilent(true);
+        else if (fault == "hello")
+            server->setHelloError(5);
+        else
+            server->setOnlineError(5);
+        server->dropConnections();
+        QTRY_COMPARE_WITH_TIMEOUT(server->acceptedCount(), 2, 3000);
+        QElapsedTimer sinceFirstTry;
+        sinceFirstTry.start();
+        // The first reconnect fails; the next one must not wait for missed heartbeats (they are
+        // ten minutes apart here).
+        QTRY_COMPARE_WITH_TIMEOUT(server->acceptedCount(), 3, 6000);
+        const qint64 gap = sinceFirstTry.elapsed();
+        QVERIFY2(gap >= t.reloginRetryDelayMs - 100, qPrintable(QString::number(gap)));
+        QVERIFY(!c.engine->isOnline());
+        server->setSilent(false);
+        server->setHelloError(0);
+        server->setOnlineError(0);
+        QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 2, 8000);
+    }
+
+    void idleEngineDoesNotWakeUp()
+    {
+        Client c;
+        c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
+        QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 1, 3000);
+        QTest::qWait(200);
+        // Context switches of the engine's own threads over one idle second (no heartbeat is due):
+        // a loop that polls every 5 ms makes about two hundred.
+        const qint64 before = threadSwitches();
+        QVERIFY(before >= 0);
+        QTest::qWait(1000);
+        const qint64 woken = threadSwitches() - before;
+        QVERIFY2(woken < 20, qPrintable(QString::number(woken)));
     }
 
     void wrongPasswordFailsWithoutRetry()

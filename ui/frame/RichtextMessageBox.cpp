@@ -1,5 +1,7 @@
 #include "ui/frame/RichtextMessageBox.h"
 
+#include "ui/frame/TextOnlyWebPage.h"
+
 #include <QVBoxLayout>
 #include <QWebFrame>
 #include <QWebPage>
@@ -30,6 +32,8 @@ void RichtextMessageBox::showHtml(const QString& html, int width, int height) {
     setModal(false);
     setWindowModality(Qt::NonModal);
     m_view = new QWebView();
+    // Our own text only: no scripts, nothing fetched from outside, no navigation.
+    m_view->setPage(new TextOnlyWebPage(m_view));
     m_view->setStyleSheet(QStringLiteral("QWebView {background-color: transparent;}"));
     m_view->settings()->setFontFamily(QWebSettings::StandardFont, QStringLiteral("Microsoft YaHei"));
     QWebFrame* frame = m_view->page()->mainFrame();
@@ -37,8 +41,7 @@ void RichtextMessageBox::showHtml(const QString& html, int width, int height) {
     frame->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
     m_layout = new QVBoxLayout();
     m_view->setHtml(html, QUrl());
-    // The view never navigates: every link goes to the box, which opens web links externally.
-    m_view->page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
+    // Every link goes to the box, which opens web links externally.
     connect(m_view, &QWebView::linkClicked, this, &QvMessageBox::OpenExternalBrowser);
     m_layout->addWidget(m_view);
     m_layout->setSpacing(0);
