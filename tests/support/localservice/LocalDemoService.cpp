@@ -12,6 +12,7 @@
 #include <QSettings>
 
 #include "tests/support/http/HttpTestServer.h"
+#include "tests/support/localservice/DemoOrgApi.h"
 #include "tests/support/msg/ZulTestServer.h"
 
 namespace {
@@ -59,11 +60,18 @@ LocalDemoService::LocalDemoService(QObject* parent)
     // Tokens are made per run so that one run's token is worthless in the next.
     m_tokenSalt = QString::number(QRandomGenerator::system()->generate64(), 16);
     connect(m_http, &HttpTestServer::requestReceived, this, &LocalDemoService::onRequest, Qt::DirectConnection);
+    new DemoOrgApi(this);
 }
 
 LocalDemoService::~LocalDemoService() = default;
 
 void LocalDemoService::addEndpoints(DemoEndpoint endpoint) { m_endpoints.push_back(std::move(endpoint)); }
+
+void LocalDemoService::setDirectory(const QList<DemoPerson>& people, const QList<DemoDepartment>& departments)
+{
+    m_people = people;
+    m_depts = departments;
+}
 
 quint16 LocalDemoService::httpPort() const { return m_http->port(); }
 quint16 LocalDemoService::msgPort() const { return m_msg->port(); }
