@@ -5,6 +5,7 @@
 #include <QTest>
 
 #include <csignal>
+#include <functional>
 #include <sys/resource.h>
 
 #include "OrgTestStore.h"
