@@ -324,14 +324,21 @@ bool DBOrg::applyOrgSync(const OrgSyncData& batch)
         ok = del.prepare(QStringLiteral("DELETE FROM ") + m_tDeptMem + QStringLiteral(" WHERE DEPT_ID=? AND USER_ID=?")) &&
              ins.prepare(QStringLiteral("INSERT INTO ") + m_tDeptMem +
                          QStringLiteral(" (DEPT_ID,USER_ID,IS_MAIN,IS_DELETE) VALUES (?,?,?,?)"));
-        for (auto it = batch.deptMems.cbegin(); ok && it != batch.deptMems.cend(); ++it) {
-            del.bindValue(0, it->deptId);
-            del.bindValue(1, it->userId);
-            ins.bindValue(0, it->deptId);
-            ins.bindValue(1, it->userId);
-            ins.bindValue(2, flagOf(it->isMain));
-            ins.bindValue(3, flagOf(it->isDelete));
-            ok = exec(del, "applyOrgSync") && exec(ins, "applyOrgSync");
+        // A multi-hash hands out a user's entries newest first; they are written oldest first, so
+        // that of two records of one membership (a later page's change) the later one stays.
+        const QList<QString> users = batch.deptMems.uniqueKeys();
+        for (auto u = users.cbegin(); ok && u != users.cend(); ++u) {
+            const QList<DeptMemInfo> mems = batch.deptMems.values(*u);
+            for (int i = mems.size() - 1; ok && i >= 0; --i) {
+                const DeptMemInfo& m = mems.at(i);
+                del.bindValue(0, m.deptId);
+                del.bindValue(1, m.userId);
+                ins.bindValue(0, m.deptId);
+                ins.bindValue(1, m.userId);
+                ins.bindValue(2, flagOf(m.isMain));
+                ins.bindValue(3, flagOf(m.isDelete));
+                ok = exec(del, "applyOrgSync") && exec(ins, "applyOrgSync");
+            }
         }
     }
     ok = ok && saveTableVersion(conn, m_tDeptMem, version(m_tDeptMem, batch.deptMemVersion));

@@ -74,15 +74,14 @@ inline QStringList treeDump(DBOrg& db)
     if (!db.loadOrgTree(depts, persons, mems))
         out << QStringLiteral("load failed");
     for (const DeptInfo& d : depts)
-        out << QStringLiteral("D %1<%2 %3 v%4%5").arg(d.id, d.parentId, d.name).arg(d.version).arg(d.isOpen ? " open" : "");
+        out << QStringLiteral("D ") + d.id + '<' + d.parentId + ' ' + d.name + " v" + QString::number(d.version) +
+                   (d.isOpen ? " open" : "");
     for (const PersonInfo& p : persons)
-        out << QStringLiteral("P %1 %2 first=%3 mgr=%4 v%5%6")
-                   .arg(p.id, p.name, p.firstName, p.managerId)
-                   .arg(p.version)
-                   .arg(p.isDelete ? " deleted" : "");
+        out << QStringLiteral("P ") + p.id + ' ' + p.name + " first=" + p.firstName + " mgr=" + p.managerId + " v" +
+                   QString::number(p.version) + (p.isDelete ? " deleted" : "");
     QStringList memLines;
     for (auto it = mems.cbegin(); it != mems.cend(); ++it)
-        memLines << QStringLiteral("M %1@%2%3").arg(it->userId, it->deptId, it->isMain ? " main" : "");
+        memLines << QStringLiteral("M ") + it->userId + '@' + it->deptId + (it->isMain ? " main" : "");
     memLines.sort();
     out << memLines;
     QMap<QString, int> versions;

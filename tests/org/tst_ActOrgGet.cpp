@@ -38,7 +38,7 @@ QJsonObject user(const QString& id, int version, const QString& ico = QString(),
             {"sex", sex}, {"delete", 0}};
 }
 
-QStringList versionsAsked(const HttpTestRequest& r)
+QStringList askedVersions(const HttpTestRequest& r)
 {
     return {r.queryValue("dept_version"), r.queryValue("user_version"), r.queryValue("dept_user_rel_version"),
             r.queryValue("user_rel_version")};
@@ -110,9 +110,9 @@ void tst_ActOrgGet::versionsAsked()
     QVERIFY(calls.results.first().isSucced);
     const QList<HttpTestRequest> reqs = m_env.server.requestsTo(kSyncPath);
     QCOMPARE(reqs.size(), secondAsk.isEmpty() ? 1 : 2);
-    QCOMPARE(versionsAsked(reqs.at(0)), firstAsk);
+    QCOMPARE(askedVersions(reqs.at(0)), firstAsk);
     if (!secondAsk.isEmpty())
-        QCOMPARE(versionsAsked(reqs.at(1)), secondAsk);
+        QCOMPARE(askedVersions(reqs.at(1)), secondAsk);
     const HttpTestRequest& r = reqs.at(0);
     QCOMPARE(r.method, QByteArray("GET"));
     QCOMPARE(r.queryValue("limit"), QStringLiteral("100"));

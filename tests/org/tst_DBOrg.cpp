@@ -73,8 +73,11 @@ void tst_DBOrg::otherVersionsRebuildEmpty()
     QVERIFY(depts.isEmpty());
     // Every table is back, the missing ones included, and usable.
     QVERIFY(store.applyOrgSync(batch({}, {}, {}, {rel("u2", "u1")}, 1)));
-    QCOMPARE(store.rows(QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table'")), QStringList{"15"});
-    QCOMPARE(store.rows(QStringLiteral("SELECT VERSION FROM DB_VER")), QStringList{"15"});
+    const QString conn = store.open();
+    QCOMPARE(store.GetOneObj(conn, QStringLiteral("SELECT count(*) FROM sqlite_master WHERE type='table'")).toInt(), 15);
+    QCOMPARE(store.GetOneObj(conn, QStringLiteral("SELECT VERSION FROM DB_VER")).toInt(), 15);
+    QCOMPARE(store.GetOneObj(conn, QStringLiteral("SELECT count(*) FROM USER_REL")).toInt(), 1);
+    SqliteHelperV2::close(conn);
 }
 
 void tst_DBOrg::tableVersionIsInsertedThenUpdated()

@@ -34,7 +34,7 @@ private slots:
 void tst_DBOrgQueries::initTestCase()
 {
     // The head-image folder is the signed-in user's.
-    setUserId(QStringLiteral("u-me"));
+    setApiUserId(QStringLiteral("u-me"));
     QVERIFY(!userHeadIcoDir().isEmpty());
 }
 

@@ -11,6 +11,7 @@
 #include "org/ActOrgDeleteMember.h"
 #include "org/ActOrgGet.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoOrgApi.h"
 #include "tests/support/localservice/LocalDemoService.h"
 

@@ -113,7 +113,7 @@ void DemoOrgApi::generate(int people, int departments, QList<DemoPerson>& person
         p.id = 100000 + i;
         p.loginName = QStringLiteral("user%1").arg(i, 5, 10, QLatin1Char('0'));
         p.password = QStringLiteral("Demo@2026");
-        p.nickName = surnames.at(i % surnames.size()) + given.at((i / surnames.size()) % given.size()) +
+        p.nickName = QString(surnames.at(i % surnames.size())) + given.at((i / surnames.size()) % given.size()) +
                      given.at((i / (surnames.size() * given.size()) + i) % given.size());
         p.email = p.loginName + QStringLiteral("@demo.local");
         p.mobile = QStringLiteral("139%1").arg(i, 8, 10, QLatin1Char('0'));
