@@ -10,6 +10,7 @@
 #include "login/ActVerifyCode.h"
 #include "login/Login.h"
 #include "login/RunningAccount.h"
+#include "org/OrgStoreHooks.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
 #include "zul/ZulHubEngineLink.h"
@@ -39,6 +40,8 @@ MainWindow::MainWindow(QWidget* parent)
         return db && db->deleteUser(userId);
     });
     VerifyCodeGetFetcher::install();
+    // The account actions read and write their one person in the organisation store.
+    OrgStoreHooks::install();
 
     m_zul = new ZulMsgManager(readAppVersion(), this);
     // Presence chosen through the hub reaches the engine, and its login result the hub.

@@ -12,6 +12,7 @@
 #include <QSettings>
 
 #include "tests/support/http/HttpTestServer.h"
+#include "tests/support/localservice/DemoOrgApi.h"
 #include "tests/support/msg/ZulTestServer.h"
 
 namespace {
@@ -38,32 +39,39 @@ LocalDemoService::LocalDemoService(QObject* parent)
     , m_msg(new ZulTestServer(this))
 {
     m_depts = {
-        {QStringLiteral("d-0001"), QStringLiteral("总经办")},
-        {QStringLiteral("d-0002"), QStringLiteral("研发部")},
-        {QStringLiteral("d-0003"), QStringLiteral("市场部")},
+        {QStringLiteral("d-0001"), QStringLiteral("总经办"), QString()},
+        {QStringLiteral("d-0002"), QStringLiteral("研发部"), QString()},
+        {QStringLiteral("d-0003"), QStringLiteral("市场部"), QString()},
     };
     m_people = {
         {QStringLiteral("u-0001"), 1001, QStringLiteral("zhangwei"), QStringLiteral("Demo@2026"), QStringLiteral("张伟"),
          QStringLiteral("zhangwei@demo.local"), QStringLiteral("13800000001"), 2, QStringLiteral("d-0001"), QString(),
-         QStringLiteral("总经理"), QStringLiteral("#3b7ddd")},
+         QStringLiteral("总经理"), QStringLiteral("#3b7ddd"), QString()},
         {QStringLiteral("u-0002"), 1002, QStringLiteral("lina"), QStringLiteral("Demo@2026"), QStringLiteral("李娜"),
          QStringLiteral("lina@demo.local"), QStringLiteral("13800000002"), 1, QStringLiteral("d-0002"),
-         QStringLiteral("u-0001"), QStringLiteral("研发经理"), QStringLiteral("#d9534f")},
+         QStringLiteral("u-0001"), QStringLiteral("研发经理"), QStringLiteral("#d9534f"), QString()},
         {QStringLiteral("u-0003"), 1003, QStringLiteral("wangfang"), QStringLiteral("Demo@2026"), QStringLiteral("王芳"),
          QStringLiteral("wangfang@demo.local"), QStringLiteral("13800000003"), 1, QStringLiteral("d-0002"),
-         QStringLiteral("u-0002"), QStringLiteral("工程师"), QStringLiteral("#5cb85c")},
+         QStringLiteral("u-0002"), QStringLiteral("工程师"), QStringLiteral("#5cb85c"), QString()},
         {QStringLiteral("u-0004"), 1004, QStringLiteral("liuyang"), QStringLiteral("Demo@2026"), QStringLiteral("刘洋"),
          QStringLiteral("liuyang@demo.local"), QStringLiteral("13800000004"), 2, QStringLiteral("d-0003"),
-         QStringLiteral("u-0001"), QStringLiteral("市场专员"), QStringLiteral("#f0ad4e")},
+         QStringLiteral("u-0001"), QStringLiteral("市场专员"), QStringLiteral("#f0ad4e"), QString()},
     };
     // Tokens are made per run so that one run's token is worthless in the next.
     m_tokenSalt = QString::number(QRandomGenerator::system()->generate64(), 16);
     connect(m_http, &HttpTestServer::requestReceived, this, &LocalDemoService::onRequest, Qt::DirectConnection);
+    new DemoOrgApi(this);
 }
 
 LocalDemoService::~LocalDemoService() = default;
 
 void LocalDemoService::addEndpoints(DemoEndpoint endpoint) { m_endpoints.push_back(std::move(endpoint)); }
+
+void LocalDemoService::setDirectory(const QList<DemoPerson>& people, const QList<DemoDepartment>& departments)
+{
+    m_people = people;
+    m_depts = departments;
+}
 
 quint16 LocalDemoService::httpPort() const { return m_http->port(); }
 quint16 LocalDemoService::msgPort() const { return m_msg->port(); }

@@ -29,11 +29,13 @@ struct DemoPerson {
     QString managerId;
     QString jobName;
     QString color; // of the generated head image
+    QString secondDeptId; // a second, not main, department
 };
 
 struct DemoDepartment {
     QString uuid;
     QString name;
+    QString parentId; // empty for a department directly under the company
 };
 
 class LocalDemoService;
@@ -63,6 +65,8 @@ public:
 
     // Areas are asked in the order they were added; the first that answers wins.
     void addEndpoints(DemoEndpoint endpoint);
+    // Replaces the demo people and departments; before start().
+    void setDirectory(const QList<DemoPerson>& people, const QList<DemoDepartment>& departments);
 
     const DemoPerson* findByAccount(const QString& account) const;
     const DemoPerson* findById(const QString& uuid) const;

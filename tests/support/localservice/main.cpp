@@ -6,6 +6,7 @@
 #include <QGuiApplication>
 #include <QTextStream>
 
+#include "tests/support/localservice/DemoOrgApi.h"
 #include "tests/support/localservice/LocalDemoService.h"
 
 int main(int argc, char** argv)
@@ -19,9 +20,27 @@ int main(int argc, char** argv)
     QCommandLineOption folder(QStringLiteral("folder"), QStringLiteral("Where the settings file is written."),
                               QStringLiteral("path"), QDir::tempPath() + QStringLiteral("/qv-local-service"));
     parser.addOption(folder);
+    QCommandLineOption people(QStringLiteral("people"), QStringLiteral("Generate an organisation of this many people."),
+                              QStringLiteral("N"));
+    QCommandLineOption departments(QStringLiteral("departments"),
+                                   QStringLiteral("Departments of the generated organisation."), QStringLiteral("M"));
+    parser.addOption(people);
+    parser.addOption(departments);
     parser.process(app);
 
     LocalDemoService service;
+    if (parser.isSet(people) || parser.isSet(departments)) {
+        const int n = parser.value(people).toInt();
+        const int m = parser.value(departments).toInt();
+        if (n <= 0 || m <= 0) {
+            QTextStream(stderr) << "qv-local-service: --people and --departments need numbers above 0\n";
+            return 2;
+        }
+        QList<DemoPerson> persons;
+        QList<DemoDepartment> depts;
+        DemoOrgApi::generate(n, m, persons, depts);
+        service.setDirectory(persons, depts);
+    }
     QTextStream out(stdout);
     if (!service.start(parser.value(folder))) {
         QTextStream(stderr) << "qv-local-service: could not start the servers or write the settings\n";

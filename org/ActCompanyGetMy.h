@@ -1,0 +1,37 @@
+#pragma once
+// The signed-in user's company: the first of the server's list of the user's companies, or the
+// stored one. A server result becomes the company of the API session, refreshes the remembered
+// account's company name and logo and replaces the stored company. Modes as ActOrgGet's.
+
+#include "api/ActBase.h"
+#include "login/UserRecords.h"
+
+struct ActCompanyGetMyRsp {
+    int status = 999; // 0 success, 1 network failure or time-out, 999 other failure
+    QString msg;
+    int errorNo = -1;
+    QString innerMsg;
+    CompanyInfo company; // logo_file resolved
+};
+Q_DECLARE_METATYPE(ActCompanyGetMyRsp)
+
+class ActCompanyGetMy : public ActBase {
+    Q_OBJECT
+public:
+    ActCompanyGetMy();
+
+    void startAsync(int mode);
+    void GetDataFromLocal();
+
+signals:
+    void sigGetHttpResult(ActCompanyGetMyRsp rsp);
+
+protected:
+    bool startAsync() override;
+    void handleResult() override;
+
+private:
+    void parseReply(ActCompanyGetMyRsp& rsp);
+
+    int m_mode = 1;
+};

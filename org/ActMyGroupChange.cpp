@@ -1,0 +1,46 @@
+#include "org/ActMyGroupChange.h"
+
+#include <QUrl>
+
+#include "api/JsonValues.h"
+#include "app/FileLogger.h"
+#include "org/OrgReplies.h"
+
+ActMyGroupChange::ActMyGroupChange(const char* name)
+    : m_name(name)
+{
+}
+
+QString ActMyGroupChange::pathId(const QString& groupId)
+{
+    // An id is a server's value: it must not reach another path or a query.
+    return QString::fromLatin1(QUrl::toPercentEncoding(groupId));
+}
+
+bool ActMyGroupChange::ownReply(QString& msg) const
+{
+    return OrgReplies::readMyGroupEnvelope(JsonValue::replyObject(m_replyData), msg);
+}
+
+void ActMyGroupChange::handleResult()
+{
+    if (m_cancelled)
+        return;
+    m_exchangeFailed = m_http.errorCode() != 0;
+    if (m_exchangeFailed)
+        qvLog()->print(3, "[Action] %s httpFinished error=%d msg=%s", m_name, m_http.errorCode(),
+                       m_http.errorString().toUtf8().constData());
+    settleReply();
+    const bool deleteWhenDone = m_autoDelete;
+    m_autoDelete = false;
+    auto* sync = new ActMyGroupSync;
+    sync->setAutoDelete(true);
+    connect(sync, &ActMyGroupSync::sigGetHttpResult, this,
+            [this, deleteWhenDone](const ActMyGroupSyncResp& rsp) {
+                complete(rsp);
+                if (deleteWhenDone)
+                    deleteLater();
+            },
+            Qt::DirectConnection);
+    sync->startSync();
+}

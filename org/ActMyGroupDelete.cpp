@@ -1,0 +1,33 @@
+#include "org/ActMyGroupDelete.h"
+
+#include "api/ApiUrls.h"
+#include "app/FileLogger.h"
+
+ActMyGroupDelete::ActMyGroupDelete()
+    : ActMyGroupChange("ActMyGroupDelete")
+{
+}
+
+bool ActMyGroupDelete::startAsync(const QString& groupId)
+{
+    qvLog()->print(3, "[Action] ActMyGroupDelete startAsync groupId=%s", groupId.toUtf8().constData());
+    if (groupId.isEmpty())
+        return false;
+    m_groupId = groupId;
+    return start();
+}
+
+bool ActMyGroupDelete::startAsync()
+{
+    ParamList params;
+    appendCommonParams(params);
+    m_http.deleteForm(apiUrls().myGroupItem.arg(pathId(m_groupId)), params);
+    return true;
+}
+
+void ActMyGroupDelete::complete(const ActMyGroupSyncResp& sync)
+{
+    QString msg = sync.msg;
+    const bool ok = sync.isSuccess ? ownReply(msg) : false;
+    emit sigGetHttpResult(ok, msg, m_groupId);
+}

@@ -1,0 +1,37 @@
+#pragma once
+// The members of one self-built group: from the store's member cache when it holds them (read on
+// a pool thread, reported from there), else from the server, whose answer is then cached.
+
+#include <QList>
+#include <QString>
+
+#include "api/ActBase.h"
+#include "org/MyGroupRecords.h"
+
+struct ActMyGroupGetMembersResp {
+    QList<MyGroupMemberInfo> members;
+    bool isSuccess = false;
+    QString msg;
+    int count = 0; // the server's "count"; 0 from the cache
+};
+Q_DECLARE_METATYPE(ActMyGroupGetMembersResp)
+
+class ActMyGroupGetMembers : public ActBase {
+    Q_OBJECT
+public:
+    ActMyGroupGetMembers();
+    // False when the group id is empty; otherwise the cache job starts.
+    bool startAsync(const QString& groupId);
+
+signals:
+    void sigGetHttpResult(ActMyGroupGetMembersResp rsp);
+
+protected:
+    bool startAsync() override;
+    void handleResult() override;
+
+private:
+    void readCache();
+
+    QString m_groupId;
+};

@@ -1,0 +1,33 @@
+#pragma once
+// Creates a self-built group on the server, then synchronises the groups.
+
+#include <QStringList>
+
+#include "org/ActMyGroupChange.h"
+
+struct ActMyGroupNewResp {
+    bool isSuccess = false;
+    QString msg;
+    MyGroupInfo group;
+};
+Q_DECLARE_METATYPE(ActMyGroupNewResp)
+
+class ActMyGroupNew : public ActMyGroupChange {
+    Q_OBJECT
+public:
+    ActMyGroupNew();
+    bool startAsync(const QString& name, const QStringList& memberIds);
+
+signals:
+    void sigGetHttpResult(ActMyGroupNewResp rsp);
+
+protected:
+    bool startAsync() override;
+    void settleReply() override;
+    void complete(const ActMyGroupSyncResp& sync) override;
+
+private:
+    QString m_groupName;
+    QStringList m_memberIds;
+    ActMyGroupNewResp m_rsp;
+};

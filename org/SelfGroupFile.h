@@ -1,0 +1,47 @@
+#pragma once
+// The user's local self-built staff groups, kept only in "groups.xml" in the user's db folder:
+//   <GROUPS><GROUP id="{uuid}" name="..."><MEM>user id</MEM>...</GROUP>...</GROUPS>
+// Every operation reads the file, changes the document and writes it back whole, under one
+// process-wide mutex. A missing, empty or broken file makes every operation fail untouched.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+#include <QStringList>
+
+#include "org/OrgRecords.h"
+
+class SelfGroupFile {
+public:
+    // The store of the process; the first call fixes the path and creates a missing file.
+    static SelfGroupFile* instance(const QString& path);
+    // A store on its own path, without the process-wide one (tests). Creates a missing file.
+    explicit SelfGroupFile(const QString& path);
+
+    QString path() const { return m_path; }
+
+    // `id` receives the new group's id at once, also when the write then fails.
+    bool addGroup(const QString& name, QString& id);
+    bool renameGroup(const QString& groupId, const QString& name);
+    bool deleteGroup(const QString& groupId);
+    bool addMembers(const QString& groupId, const QStringList& memberIds);
+    bool removeMembers(const QString& groupId, const QStringList& memberIds);
+    bool setMembers(const QString& groupId, const QStringList& memberIds);
+    bool listGroups(QList<QPair<QString, QString>>& groups);
+    // One person per member, read from the organisation store; a member the store lacks gives a
+    // record with an empty id.
+    bool groupMembers(const QString& groupId, QList<PersonInfo>& persons);
+
+private:
+    QString m_path;
+};
+
+// The functions the other subsystems call: the store of DBManager::groupsStore's path.
+bool selfGroupAdd(const QString& name, QString& id);
+bool selfGroupRename(const QString& groupId, const QString& name);
+bool selfGroupDelete(const QString& groupId);
+bool selfGroupAddMembers(const QString& groupId, const QStringList& memberIds);
+bool selfGroupRemoveMembers(const QString& groupId, const QStringList& memberIds);
+bool selfGroupSetMembers(const QString& groupId, const QStringList& memberIds);
+bool selfGroupList(QList<QPair<QString, QString>>& groups);
+bool selfGroupMembers(const QString& groupId, QList<PersonInfo>& persons);

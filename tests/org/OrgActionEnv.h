@@ -1,0 +1,73 @@
+#pragma once
+// The client pointed at an HTTP test server, a signed-in session and a fresh organisation store
+// that DBManager::orgDb gives for the whole test.
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include "OrgTestStore.h"
+#include "app/SessionValues.h"
+#include "login/UserRecords.h"
+#include "tests/login/LoginTestEnv.h"
+#include "tests/support/http/HttpTestServer.h"
+
+class OrgActionEnv {
+public:
+    bool start()
+    {
+        if (!server.start())
+            return false;
+        pointClientAt(m_settings.path(), server.hostAndPort());
+        setApiToken(QStringLiteral("tok-org"));
+        setApiUserId(QStringLiteral("u-me"));
+        setUserId(QStringLiteral("u-me"));
+        setApiCompanyId(QStringLiteral("c-1"));
+        useStore(&m_store);
+        return true;
+    }
+
+    void useStore(OrgTestStore* store) { DBOrg::overrideInstance(store ? store->get() : nullptr); }
+
+    // A store whose file is no database at all.
+    DBOrg* unreadableStore()
+    {
+        QFile f(m_settings.filePath(QStringLiteral("junk.db")));
+        if (f.open(QIODevice::WriteOnly))
+            f.write(QByteArray(4096, 'j'));
+        f.close();
+        m_junk = std::make_unique<DBOrg>(QStringLiteral("_org_junk_"), f.fileName(), QStringLiteral("k"));
+        DBOrg::overrideInstance(m_junk.get());
+        return m_junk.get();
+    }
+
+    // A fresh store for the next test function.
+    OrgTestStore& freshStore()
+    {
+        m_fresh = std::make_unique<OrgTestStore>();
+        DBOrg::overrideInstance(m_fresh->get());
+        return *m_fresh;
+    }
+
+    HttpTestServer server;
+
+private:
+    QTemporaryDir m_settings;
+    OrgTestStore m_store;
+    std::unique_ptr<OrgTestStore> m_fresh;
+    std::unique_ptr<DBOrg> m_junk;
+};
+
+// Downloads the readers queue, recorded instead of fetched.
+struct QueuedDownloads {
+    QStringList lines;
+    QueuedDownloads()
+    {
+        IconDownloadHooks::instance().addUserHeadIco = [this](const QString& id, const QString& url, const QString& path) {
+            lines << QStringLiteral("head %1 %2 %3").arg(id, url, path);
+        };
+        IconDownloadHooks::instance().addCompanyLogo = [this](const QString& id, const QString& url, const QString& path) {
+            lines << QStringLiteral("logo %1 %2 %3").arg(id, url, path);
+        };
+    }
+    ~QueuedDownloads() { IconDownloadHooks::instance() = IconDownloadHooks(); }
+};

@@ -1,0 +1,288 @@
+// Run by hand: the first full organisation synchronisation against the local demo service with
+// a generated organisation, split into requests, batch write and read-back; the tree read of
+// that store (median of 9); and the same batch write through plain sqlite3 without a key.
+//
+//   build/tests/bench_org [people] [departments]      (default 10000 500)
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QEventLoop>
+#include <QFile>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTextStream>
+#include <QTimer>
+
+#include <algorithm>
+#include <cstdio>
+#include <sqlcipher/sqlite3.h>
+
+#include "api/ApiUrls.h"
+#include "api/MyHttp.h"
+#include "app/SessionValues.h"
+#include "org/ActOrgGet.h"
+#include "org/DBOrg.h"
+#include "org/OrgReplies.h"
+#include "tests/login/LoginTestEnv.h"
+
+namespace {
+
+void say(const QString& line)
+{
+    std::printf("%s\n", line.toUtf8().constData());
+    std::fflush(stdout);
+}
+
+bool waitFor(MyHttp& http)
+{
+    QEventLoop loop;
+    QObject::connect(&http, &MyHttp::finished, &loop, &QEventLoop::quit);
+    QTimer::singleShot(60000, &loop, &QEventLoop::quit);
+    loop.exec();
+    return http.errorCode() == 0;
+}
+
+double ms(qint64 ns) { return double(ns) / 1e6; }
+
+// The statements of the batch write, through sqlite3 on a plain file.
+qint64 plainWrite(const QString& path, const OrgSyncData& b)
+{
+    sqlite3* db = nullptr;
+    sqlite3_open(QFile::encodeName(path).constData(), &db);
+    const char* schema =
+        "CREATE TABLE DEPT(ID VARCHAR PRIMARY KEY,PARENT_ID VARCHAR,NAME NVARCHAR,ICO NVARCHAR,ADDRESS NVARCHAR,"
+        "TELEPHONE VARCHAR,FAX VARCHAR,WEBSITE VARCHAR,SUMMARY NVARCHAR,CREATE_DATE INTEGER,UPDATE_DATE INTEGER,"
+        "IS_DELETE INTEGER,VERSION INTEGER);"
+        "CREATE TABLE PERSON(ID VARCHAR PRIMARY KEY,SIMPLE_ID VARCHAR,NAME NVARCHAR,FIRST_NAME NVARCHAR,"
+        "LAST_NAME NVARCHAR,SEX INTEGER,BIRTHDAY INTEGER,HOME_ADDR VARCHAR,EMAIL VARCHAR,WEIXIN VARCHAR,QQ VARCHAR,"
+        "AREA_ID VARCHAR,TELEPHONE VARCHAR,CELLPHONE VARCHAR,JOB NVARCHAR,SUMMARY NVARCHAR,SIGNATURE NVARCHAR,"
+        "USER_ICON NVARCHAR,STATUS INTEGER,CREATE_DATE INTEGER,UPDATE_DATE INTEGER,IS_INSTALL_MOBILE INTEGER,"
+        "IS_DELETE INTEGER,F_EMAIL VARCHAR,JOB_NUM VARCHAR,TERMINATION_DATE INTEGER,HIRE_DATE INTEGER,VERSION INTEGER);"
+        "CREATE TABLE DEPT_MEM(DEPT_ID VARCHAR,USER_ID VARCHAR,IS_MAIN INTEGER,IS_DELETE INTEGER);"
+        "CREATE TABLE USER_REL(ID VARCHAR PRIMARY KEY,MANAGER_ID VARCHAR,IS_DELETE INTEGER);"
+        "CREATE TABLE ORG_VERSION(TABLENAME VARCHAR PRIMARY KEY,VERSION INTEGER);";
+    sqlite3_exec(db, schema, nullptr, nullptr, nullptr);
+    QElapsedTimer t;
+    t.start();
+    sqlite3_exec(db, "BEGIN", nullptr, nullptr, nullptr);
+    const auto prep = [db](const char* sql) {
+        sqlite3_stmt* s = nullptr;
+        sqlite3_prepare_v2(db, sql, -1, &s, nullptr);
+        return s;
+    };
+    const auto text = [](sqlite3_stmt* s, int i, const QString& v) {
+        const QByteArray u = v.toUtf8();
+        sqlite3_bind_text(s, i, u.constData(), u.size(), SQLITE_TRANSIENT);
+    };
+    const auto run = [](sqlite3_stmt* s) {
+        sqlite3_step(s);
+        sqlite3_reset(s);
+    };
+    sqlite3_stmt* version = prep("INSERT OR REPLACE INTO ORG_VERSION VALUES(?,?)");
+    const auto saveVersion = [&](const char* table, int v) {
+        sqlite3_bind_text(version, 1, table, -1, SQLITE_STATIC);
+        sqlite3_bind_int(version, 2, v);
+        run(version);
+    };
+    sqlite3_stmt* del = prep("DELETE FROM DEPT WHERE ID=?");
+    sqlite3_stmt* ins = prep("INSERT INTO DEPT (ID,PARENT_ID,NAME,IS_DELETE,VERSION) VALUES (?,?,?,?,?)");
+    for (const DeptInfo& d : b.depts) {
+        text(del, 1, d.id);
+        run(del);
+        text(ins, 1, d.id);
+        text(ins, 2, d.parentId);
+        text(ins, 3, d.name);
+        sqlite3_bind_int(ins, 4, d.isDelete);
+        sqlite3_bind_int(ins, 5, d.version);
+        run(ins);
+    }
+    sqlite3_finalize(del);
+    sqlite3_finalize(ins);
+    saveVersion("DEPT", b.deptVersion);
+    del = prep("DELETE FROM DEPT_MEM WHERE DEPT_ID=? AND USER_ID=?");
+    ins = prep("INSERT INTO DEPT_MEM (DEPT_ID,USER_ID,IS_MAIN,IS_DELETE) VALUES (?,?,?,?)");
+    for (const DeptMemInfo& m : b.deptMems) {
+        text(del, 1, m.deptId);
+        text(del, 2, m.userId);
+        run(del);
+        text(ins, 1, m.deptId);
+        text(ins, 2, m.userId);
+        sqlite3_bind_int(ins, 3, m.isMain);
+        sqlite3_bind_int(ins, 4, m.isDelete);
+        run(ins);
+    }
+    sqlite3_finalize(del);
+    sqlite3_finalize(ins);
+    saveVersion("DEPT_MEM", b.deptMemVersion);
+    del = prep("DELETE FROM PERSON WHERE ID=?");
+    ins = prep("INSERT INTO PERSON (ID,SIMPLE_ID,NAME,SEX,BIRTHDAY,EMAIL,F_EMAIL,JOB_NUM,HIRE_DATE,TELEPHONE,CELLPHONE,"
+               "JOB,SUMMARY,SIGNATURE,USER_ICON,STATUS,VERSION,IS_INSTALL_MOBILE,IS_DELETE) "
+               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    for (const PersonInfo& p : b.persons) {
+        text(del, 1, p.id);
+        run(del);
+        text(ins, 1, p.id);
+        text(ins, 2, p.simpleId);
+        text(ins, 3, p.name);
+        sqlite3_bind_int(ins, 4, p.sex);
+        sqlite3_bind_null(ins, 5);
+        text(ins, 6, p.email);
+        text(ins, 7, p.fEmail);
+        text(ins, 8, p.jobNum);
+        sqlite3_bind_null(ins, 9);
+        text(ins, 10, p.telephone);
+        text(ins, 11, p.cellphone);
+        text(ins, 12, p.job);
+        text(ins, 13, p.summary);
+        text(ins, 14, p.signature);
+        text(ins, 15, p.userIcon);
+        sqlite3_bind_int(ins, 16, p.status);
+        sqlite3_bind_int(ins, 17, p.version);
+        sqlite3_bind_int(ins, 18, p.isInstallMobile);
+        sqlite3_bind_int(ins, 19, p.isDelete);
+        run(ins);
+    }
+    sqlite3_finalize(del);
+    sqlite3_finalize(ins);
+    saveVersion("PERSON", b.personVersion);
+    del = prep("DELETE FROM USER_REL WHERE ID=?");
+    ins = prep("INSERT INTO USER_REL (ID,MANAGER_ID,IS_DELETE) VALUES (?,?,?)");
+    for (const UserRelInfo& r : b.userRels) {
+        text(del, 1, r.id);
+        run(del);
+        text(ins, 1, r.id);
+        text(ins, 2, r.managerId);
+        sqlite3_bind_int(ins, 3, r.isDelete);
+        run(ins);
+    }
+    sqlite3_finalize(del);
+    sqlite3_finalize(ins);
+    saveVersion("USER_REL", b.userRelVersion);
+    sqlite3_finalize(version);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    const qint64 ns = t.nsecsElapsed();
+    sqlite3_close(db);
+    return ns;
+}
+
+struct Collected {
+    bool done = false;
+    ActOrgGetRsp rsp;
+};
+void collect(ActOrgGetRsp* rsp, void* data)
+{
+    auto* c = static_cast<Collected*>(data);
+    c->rsp = *rsp;
+    c->done = true;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    const QString people = args.value(1, QStringLiteral("10000"));
+    const QString departments = args.value(2, QStringLiteral("500"));
+    QTemporaryDir dir;
+
+    QProcess service;
+    service.start(QStringLiteral(QV_BUILD_DIR "/bin/qv-local-service"),
+                  {"--people", people, "--departments", departments, "--folder", dir.path()});
+    QString host;
+    while (host.isEmpty() && service.waitForReadyRead(60000)) {
+        while (service.canReadLine()) {
+            const QString line = QString::fromUtf8(service.readLine()).trimmed();
+            if (line.startsWith(QLatin1String("http ")))
+                host = line.mid(5);
+        }
+    }
+    if (host.isEmpty()) {
+        say(QStringLiteral("the demo service did not start"));
+        return 1;
+    }
+    pointClientAt(dir.path(), host);
+
+    MyHttp login;
+    login.postForm(apiUrls().userLogin, {{"identify", "user00000"}, {"password", "Demo@2026"}, {"app_key", apiAppKey()}});
+    if (!waitFor(login))
+        return 1;
+    const QJsonObject reply = QJsonDocument::fromJson(login.readAll()).object();
+    setApiToken(reply.value("token").toString());
+    setApiUserId(reply.value("user").toObject().value("uuid").toString());
+    setUserId(apiUserId());
+    say(QStringLiteral("organisation: %1 people, %2 departments, on %3").arg(people, departments, host));
+
+    // The whole first synchronisation as the contacts hub runs it.
+    DBOrg full(QStringLiteral("_bench_full_"), dir.filePath("full.db"), QStringLiteral("k3y"));
+    DBOrg::overrideInstance(&full);
+    Collected c;
+    QElapsedTimer t;
+    t.start();
+    ActOrgGet act(QString(), &collect, &c);
+    act.startAsync(1);
+    while (!c.done)
+        app.processEvents(QEventLoop::WaitForMoreEvents);
+    const qint64 totalNs = t.nsecsElapsed();
+    say(QStringLiteral("first full sync, mode 1: %1 ms (%2 persons, %3 departments, %4 memberships)")
+            .arg(ms(totalNs), 0, 'f', 0)
+            .arg(c.rsp.persons.size())
+            .arg(c.rsp.depts.size())
+            .arg(c.rsp.deptMems.size()));
+
+    // The same split into its parts: pages, one write, the tree read back.
+    OrgSyncData batch;
+    int pages = 0;
+    t.restart();
+    for (bool more = true; more; ++pages) {
+        MyHttp http;
+        ParamList params;
+        appendCommonParams(params);
+        params.append({"dept_version", QString::number(batch.deptVersion)});
+        params.append({"user_version", QString::number(batch.personVersion)});
+        params.append({"dept_user_rel_version", QString::number(batch.deptMemVersion)});
+        params.append({"user_rel_version", QString::number(batch.userRelVersion)});
+        params.append({"limit", "100"});
+        http.getForm(apiUrls().compListDeptMemberSync, params);
+        if (!waitFor(http))
+            return 1;
+        bool ok = false;
+        QString msg;
+        more = OrgReplies::readOrgSyncPage(http.readAll(), batch, ok, msg);
+    }
+    const qint64 requestsNs = t.nsecsElapsed();
+    DBOrg split(QStringLiteral("_bench_split_"), dir.filePath("split.db"), QStringLiteral("k3y"));
+    QMap<QString, int> none;
+    split.getTableVersions(none); // creates the file outside the timing
+    t.restart();
+    split.applyOrgSync(batch);
+    const qint64 writeNs = t.nsecsElapsed();
+    QList<qint64> reads;
+    for (int i = 0; i < 9; ++i) {
+        QList<DeptInfo> depts;
+        QList<PersonInfo> persons;
+        DeptMemHash mems;
+        t.restart();
+        split.loadOrgTree(depts, persons, mems);
+        reads << t.nsecsElapsed();
+    }
+    std::sort(reads.begin(), reads.end());
+    say(QStringLiteral("  requests: %1 ms (%2 pages), write: %3 ms, read-back: %4 ms")
+            .arg(ms(requestsNs), 0, 'f', 0)
+            .arg(pages)
+            .arg(ms(writeNs), 0, 'f', 0)
+            .arg(ms(reads.first()), 0, 'f', 0));
+    say(QStringLiteral("loadOrgTree, median of 9: %1 ms (min %2, max %3)")
+            .arg(ms(reads.at(4)), 0, 'f', 1)
+            .arg(ms(reads.first()), 0, 'f', 1)
+            .arg(ms(reads.last()), 0, 'f', 1));
+    const qint64 plainNs = plainWrite(dir.filePath("plain.db"), batch);
+    say(QStringLiteral("batch write, plain sqlite3 without a key: %1 ms; store / plain: %2")
+            .arg(ms(plainNs), 0, 'f', 0)
+            .arg(double(writeNs) / double(plainNs), 0, 'f', 2));
+    DBOrg::overrideInstance(nullptr);
+    service.terminate();
+    service.waitForFinished(5000);
+    return 0;
+}
