@@ -66,7 +66,10 @@ pushMsgManager::~pushMsgManager()
 {
     if (m_engine && m_started)
         m_engine->setPushConsumerAttached(false);
-    qDeleteAll(m_notices);
+    // Deleting a notice takes it out of m_notices: iterate over a copy.
+    const QSet<QObject*> notices = m_notices;
+    m_notices.clear();
+    qDeleteAll(notices);
     if (g_instance == this)
         g_instance = nullptr;
 }
