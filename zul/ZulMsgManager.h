@@ -101,7 +101,7 @@ public:
     // A queue that nothing takes from (before the push manager starts, in tests) keeps at most
     // this many items: the oldest go first, with one log line per run of drops. A consumer that
     // attaches takes one item per signal, so its queue needs no bound.
-    static constexpr int kUnconsumedQueueLimit = 500;
+    static constexpr int kUnconsumedQueueLimit = 200;
     void setPushConsumerAttached(bool attached);
     void setGroupConsumerAttached(bool attached);
     void setUnconsumedQueueLimit(int limit); // tests
