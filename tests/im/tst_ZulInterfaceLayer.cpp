@@ -8,6 +8,7 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "im/sync/ZulInterfaceLayer.h"
+#include "im/sync/pushMsgManager.h"
 #include "tests/im/FakeGroupStore.h"
 #include "tests/support/msg/ZulTestServer.h"
 #include "zul/ZulCommands.h"
@@ -529,6 +530,30 @@ private slots:
         QTest::qWait(300);
         QCOMPARE(rec->of(seq), QStringList{"delete|#|70000|timout"});
         QCOMPARE(store->dump().value(0).section('|', 7, 7), QStringLiteral("live"));
+    }
+
+    void groupChangesReachTheOtherMembersAsPushes()
+    {
+        ZulMsgManager bob("1.0.0", nullptr, fastTimings());
+        bob.startService();
+        int logins = 0;
+        QObject ctx;
+        connect(&bob, &ZulMsgManager::sigLogin, &ctx, [&logins](int st, UserStatus, QString) { logins += st == 0; });
+        bob.login("bob@x.cn", "pw-b", "u-bob", ONLINE);
+        QTRY_COMPARE_WITH_TIMEOUT(logins, 1, 3000);
+        pushMsgManager bobsPushes(nullptr, &bob);
+        QStringList changed;
+        connect(&hub, &Qv_PublicSignal::sigGroupChangeToUserListMgr, &ctx, [&changed](QString id) { changed << id; });
+
+        const int update = layer->sendGroupUpdate({"g-1", "新名", "", "", 1});
+        QTRY_COMPARE_WITH_TIMEOUT(changed, QStringList{"g-1"}, 3000);
+        QCOMPARE(rec->of(update).value(0), QStringLiteral("update|#|0|"));
+        layer->sendGroupMemberAdd("g-1", {"u-eve"});
+        QTRY_COMPARE_WITH_TIMEOUT(changed, (QStringList{"g-1", "g-1"}), 3000);
+        // The one who acted is not told of her own change.
+        QCOMPARE(engine->pushQueueSize(), 0);
+        QCOMPARE(server->group("g-1").members, (QStringList{"u-alice", "u-bob", "u-carol", "u-eve"}));
+        bob.stop();
     }
 
     void timeOutOfARequestTheLayerDoesNotSendRaisesNothing()
