@@ -7,6 +7,8 @@
 #include "app/DepartedUser.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
+#include "im/sync/ZulInterfaceLayer.h"
+#include "im/sync/pushMsgManager.h"
 #include "login/ActVerifyCode.h"
 #include "login/Login.h"
 #include "login/RunningAccount.h"
@@ -48,6 +50,10 @@ MainWindow::MainWindow(QWidget* parent)
     m_hubLink = std::make_unique<ZulHubEngineLink>(m_zul);
     installHubEngineLink(m_hubLink.get());
     m_zul->startService();
+    // Group answers and pushes are taken off the engine's queues from the start; the pushes are
+    // handled once the contacts are loaded.
+    ZulInterfaceLayer::instance();
+    m_push = new pushMsgManager(this, m_zul);
 
     // Segments of killed clients would otherwise be read as accounts signed in elsewhere.
     RunningAccount::removeLeftovers();

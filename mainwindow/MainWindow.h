@@ -15,6 +15,7 @@ class QSharedMemory;
 class Qv_PublicSignal;
 class ZulMsgManager;
 class ZulHubEngineLink;
+class pushMsgManager;
 
 class MainWindow : public QWidget {
     Q_OBJECT
@@ -36,6 +37,7 @@ private slots:
 private:
     Qv_PublicSignal* m_hub = nullptr;
     ZulMsgManager* m_zul = nullptr;
+    pushMsgManager* m_push = nullptr;
     std::unique_ptr<ZulHubEngineLink> m_hubLink;
     QSharedMemory* m_ownSegment = nullptr;
     QSharedMemory* m_secondSegment = nullptr;

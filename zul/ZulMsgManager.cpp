@@ -64,8 +64,8 @@ ZulMsgManager::~ZulMsgManager()
     infoLog()->print(3, "[Zul] ZulMsgManager exit Thread=%p  isRunning=%d", static_cast<void*>(thread()),
                      m_loopThread && m_loopThread->isRunning() ? 1 : 0);
     stop();
-    qDeleteAll(m_pushQueue);
-    qDeleteAll(m_grpQueue);
+    qDeleteAll(m_pushQueue.items);
+    qDeleteAll(m_grpQueue.items);
 }
 
 ZulMsgManager* ZulMsgManager::instance() { return g_instance; }
@@ -635,24 +635,61 @@ void ZulMsgManager::runLoop()
     }
 }
 
-ZulMessage* ZulMsgManager::takePushNotify()
+ZulMessage* ZulMsgManager::takeFrom(Queue& queue)
 {
-    QMutexLocker l(&m_pushMutex);
-    return m_pushQueue.isEmpty() ? nullptr : m_pushQueue.takeFirst();
+    QMutexLocker l(&queue.mutex);
+    queue.dropping = false;
+    return queue.items.isEmpty() ? nullptr : queue.items.takeFirst();
 }
 
-ZulMessage* ZulMsgManager::takeGroupResp()
+ZulMessage* ZulMsgManager::takePushNotify() { return takeFrom(m_pushQueue); }
+
+ZulMessage* ZulMsgManager::takeGroupResp() { return takeFrom(m_grpQueue); }
+
+void ZulMsgManager::setPushConsumerAttached(bool attached)
 {
-    QMutexLocker l(&m_grpMutex);
-    return m_grpQueue.isEmpty() ? nullptr : m_grpQueue.takeFirst();
+    QMutexLocker l(&m_pushQueue.mutex);
+    m_pushQueue.consumer = attached;
 }
 
-void ZulMsgManager::enqueue(QList<ZulMessage*>& queue, QMutex& mutex, ZulMessage* msg)
+void ZulMsgManager::setGroupConsumerAttached(bool attached)
+{
+    QMutexLocker l(&m_grpQueue.mutex);
+    m_grpQueue.consumer = attached;
+}
+
+void ZulMsgManager::setUnconsumedQueueLimit(int limit) { m_unconsumedLimit = qMax(1, limit); }
+
+int ZulMsgManager::pushQueueSize() const
+{
+    QMutexLocker l(&m_pushQueue.mutex);
+    return m_pushQueue.items.size();
+}
+
+int ZulMsgManager::groupQueueSize() const
+{
+    QMutexLocker l(&m_grpQueue.mutex);
+    return m_grpQueue.items.size();
+}
+
+void ZulMsgManager::enqueue(Queue& queue, ZulMessage* msg)
 {
     // Consumers outside the engine get plain records.
     msg->makePlain();
-    QMutexLocker l(&mutex);
-    queue.append(msg);
+    ZulMessage* dropped = nullptr;
+    {
+        QMutexLocker l(&queue.mutex);
+        if (!queue.consumer && queue.items.size() >= m_unconsumedLimit) {
+            dropped = queue.items.takeFirst();
+            if (!queue.dropping) {
+                queue.dropping = true;
+                infoLog()->print(1, "[Zul] %s queue has no consumer and holds %d items: dropping the oldest",
+                                 queue.name, int(queue.items.size()) + 1);
+            }
+        }
+        queue.items.append(msg);
+    }
+    delete dropped;
 }
 
 void ZulMsgManager::handleMessage(ZulMessage* msg)
@@ -752,7 +789,7 @@ void ZulMsgManager::handleMessage(ZulMessage* msg)
     case zulmsg::EGroupExitResp:
     case zulmsg::EGroupHandOverResp:
     case zulmsg::ESessionSettingResp:
-        enqueue(m_grpQueue, m_grpMutex, msg);
+        enqueue(m_grpQueue, msg);
         keep = true;
         emit sigNewGrpRsp();
         break;
@@ -775,7 +812,7 @@ void ZulMsgManager::handleMessage(ZulMessage* msg)
     case zulmsg::ERecverReadPushNotify:
     case zulmsg::EPraisePushNotify:
     case zulmsg::EMailPushNotify:
-        enqueue(m_pushQueue, m_pushMutex, msg);
+        enqueue(m_pushQueue, msg);
         keep = true;
         emit sigNewPushNotify();
         break;
@@ -973,7 +1010,7 @@ void ZulMsgManager::handleTimerOut(ZulMessage* msg)
     case zulmsg::EGroupExitReq:
     case zulmsg::EGroupHandOverReq:
     case zulmsg::ESessionSettingReq:
-        enqueue(m_grpQueue, m_grpMutex, msg);
+        enqueue(m_grpQueue, msg);
         queued = true;
         emit sigNewGrpRsp();
         break;

@@ -98,6 +98,16 @@ public:
     ZulMessage* takePushNotify();
     ZulMessage* takeGroupResp();
 
+    // A queue that nothing takes from (before the push manager starts, in tests) keeps at most
+    // this many items: the oldest go first, with one log line per run of drops. A consumer that
+    // attaches takes one item per signal, so its queue needs no bound.
+    static constexpr int kUnconsumedQueueLimit = 200;
+    void setPushConsumerAttached(bool attached);
+    void setGroupConsumerAttached(bool attached);
+    void setUnconsumedQueueLimit(int limit); // tests
+    int pushQueueSize() const;
+    int groupQueueSize() const;
+
     bool isOnline() const { return m_online; }
     bool isReconnecting() const { return m_relogin && !m_online; }
     int onlineCount() const { return m_onlineCount; }
@@ -157,7 +167,9 @@ private:
     void handleLoginResp(ZulMessage* msg);
     void handleOnlineResp(ZulMessage* msg);
     void loginFailed(int code, const QString& text);
-    void enqueue(QList<ZulMessage*>& queue, QMutex& mutex, ZulMessage* msg);
+    struct Queue;
+    void enqueue(Queue& queue, ZulMessage* msg);
+    static ZulMessage* takeFrom(Queue& queue);
     void showReloginTip(bool show);
 
     void sendHello();
@@ -197,8 +209,18 @@ private:
     QMutex m_pendingMutex;
     QHash<int, QPair<QString, QString>> m_pendingChats; // sequence -> (local id, member check)
 
-    QMutex m_pushMutex;
-    QList<ZulMessage*> m_pushQueue;
-    QMutex m_grpMutex;
-    QList<ZulMessage*> m_grpQueue;
+    struct Queue {
+        explicit Queue(const char* n)
+            : name(n)
+        {
+        }
+        const char* name;
+        mutable QMutex mutex;
+        QList<ZulMessage*> items;
+        bool consumer = false;
+        bool dropping = false; // inside a run of drops: logged once
+    };
+    std::atomic<int> m_unconsumedLimit{kUnconsumedQueueLimit};
+    Queue m_pushQueue{"push"};
+    Queue m_grpQueue{"group-response"};
 };

@@ -478,6 +478,8 @@ private slots:
                 {ZulCmd::EGroupExitResp,
                  {"GroupExitResp", {{"id", req.value("id")}, {"errorno", 0}, {"group_version", qulonglong(1ULL << 40)}}}}};
         });
+        // The deletion goes unanswered, so it ends by its time-out.
+        server->setHandler(ZulCmd::EGroupDeleteReq, [](const ZulRecord&, const QString&) { return ZulTestServer::Reply{}; });
         Client c;
         c.engine->login("alice@x.cn", "S3cret!pw", "u-alice", ONLINE);
         QTRY_COMPARE_WITH_TIMEOUT(c.events->okLogins(), 1, 3000);

@@ -64,7 +64,22 @@ void ZulTestServer::setAccountLeft(const QString& identifier, bool left)
 
 void ZulTestServer::addGroup(const QString& groupId, const QStringList& members, const QString& memberCheck)
 {
-    m_groups.insert(groupId, Group{members, memberCheck});
+    GroupState g;
+    g.members = members;
+    g.memberCheck = memberCheck;
+    g.name = groupId;
+    g.creator = members.value(0);
+    if (!g.creator.isEmpty())
+        g.roles.insert(g.creator, 0);
+    g.type = memberCheck.isEmpty() ? 1 : 100;
+    g.createDate = g.updateDate = quint64(QDateTime::currentMSecsSinceEpoch());
+    m_groups.insert(groupId, g);
+    ++m_groupListVersion;
+}
+
+QString ZulTestServer::sessionSetting(const QString& userId, const QString& contactId, int sessionType) const
+{
+    return m_settings.value(QStringLiteral("%1|%2|%3").arg(userId, contactId).arg(sessionType));
 }
 
 void ZulTestServer::setHandler(quint32 requestCommand, Handler handler) { m_handlers.insert(requestCommand, std::move(handler)); }
@@ -390,6 +405,17 @@ void ZulTestServer::handle(Conn* c, quint32 command, const ZulRecord& req)
     case ZulCmd::EChatGrpReq:
         relayChat(c, command, req);
         break;
+    case ZulCmd::EGroupNewReq:
+    case ZulCmd::EGroupUpdateReq:
+    case ZulCmd::EGroupDeleteReq:
+    case ZulCmd::EGroupMemberAddReq:
+    case ZulCmd::EGroupMemberDeleteReq:
+    case ZulCmd::EGroupListGetReq:
+    case ZulCmd::EGroupDetailMemberGetReq:
+    case ZulCmd::EGroupExitReq:
+    case ZulCmd::ESessionSettingReq:
+        handleGroupRequest(c, command, req);
+        break;
     case ZulCmd::ERemindReq: {
         status(ZulCmd::ERemindResp, "RemindResp", c->online ? 0 : 310001);
         if (!c->online)
@@ -501,4 +527,260 @@ void ZulTestServer::relayChat(Conn* c, quint32 command, const ZulRecord& req)
         return;
     }
     reply(c, pri ? ZulCmd::EChatPriResp : ZulCmd::EChatGrpResp, r);
+}
+
+// ---- chat groups and session settings ----
+
+bool ZulTestServer::handleGroupRequest(Conn* c, quint32 command, const ZulRecord& req)
+{
+    switch (command) {
+    case ZulCmd::EGroupNewReq:
+        answerGroupNew(c, req);
+        return true;
+    case ZulCmd::EGroupUpdateReq:
+        answerGroupUpdate(c, req);
+        return true;
+    case ZulCmd::EGroupDeleteReq:
+        answerGroupDelete(c, req);
+        return true;
+    case ZulCmd::EGroupMemberAddReq:
+    case ZulCmd::EGroupMemberDeleteReq:
+        answerGroupMembers(c, req, command == ZulCmd::EGroupMemberAddReq);
+        return true;
+    case ZulCmd::EGroupListGetReq:
+        answerGroupList(c, req);
+        return true;
+    case ZulCmd::EGroupDetailMemberGetReq:
+        answerGroupDetailMember(c, req);
+        return true;
+    case ZulCmd::EGroupExitReq:
+        answerGroupExit(c, req);
+        return true;
+    case ZulCmd::ESessionSettingReq:
+        answerSessionSetting(c, req);
+        return true;
+    default:
+        return false;
+    }
+}
+
+QVariantMap ZulTestServer::groupDetail(const QString& groupId) const
+{
+    const GroupState g = m_groups.value(groupId);
+    return {{"uuid", groupId},           {"creator_uuid", g.creator},      {"version", qulonglong(g.version)},
+            {"name", g.name},            {"ico", g.ico},                   {"type", g.type},
+            {"summary", g.summary},      {"create_date", qulonglong(g.createDate)},
+            {"last_up_date", qulonglong(g.updateDate)}};
+}
+
+int ZulTestServer::groupCheck(const QString& groupId, const QString& userId) const
+{
+    const auto g = m_groups.constFind(groupId);
+    if (g == m_groups.constEnd() || g->deleted)
+        return kNoSuchGroup;
+    return g->members.contains(userId) ? 0 : kNotMember;
+}
+
+void ZulTestServer::touchGroup(const QString& groupId)
+{
+    GroupState& g = m_groups[groupId];
+    ++g.version;
+    g.updateDate = quint64(QDateTime::currentMSecsSinceEpoch());
+    ++m_groupListVersion;
+}
+
+void ZulTestServer::pushGroupChange(const QString& groupId, const QStringList& to, const QString& operation,
+                                    const QString& operatorId, bool relation)
+{
+    for (const QString& user : to) {
+        if (user == operatorId)
+            continue;
+        sendTo(user, relation ? ZulCmd::EGroupRelPushNotify : ZulCmd::EGroupPushNotify,
+               {relation ? QStringLiteral("GroupRelPushNotify") : QStringLiteral("GroupPushNotify"),
+                {{"id", nextPushId()}, {"group_uuid", groupId}, {"operation", operation}, {"operator_id", operatorId}}});
+    }
+}
+
+void ZulTestServer::answerGroupNew(Conn* c, const ZulRecord& req)
+{
+    const uint id = req.value(QStringLiteral("id")).toUInt();
+    if (!c->online) {
+        reply(c, ZulCmd::EGroupNewResp, {QStringLiteral("GroupNewResp"), {{"id", id}, {"errorno", int(kNotOnline)}}});
+        return;
+    }
+    const QString groupId = QStringLiteral("grp-%1").arg(++m_newGroups);
+    GroupState g;
+    g.name = req.value(QStringLiteral("name")).toString();
+    g.ico = req.value(QStringLiteral("ico")).toString();
+    g.summary = req.value(QStringLiteral("summary")).toString();
+    g.type = req.value(QStringLiteral("type")).toInt();
+    g.creator = c->userId;
+    g.roles.insert(c->userId, 0);
+    g.members << c->userId;
+    for (const QVariant& m : req.value(QStringLiteral("members")).toList()) {
+        if (!g.members.contains(m.toString()))
+            g.members << m.toString();
+    }
+    g.createDate = g.updateDate = quint64(QDateTime::currentMSecsSinceEpoch());
+    m_groups.insert(groupId, g);
+    ++m_groupListVersion;
+    reply(c, ZulCmd::EGroupNewResp,
+          {QStringLiteral("GroupNewResp"), {{"id", id}, {"errorno", 0}, {"detail", groupDetail(groupId)}}});
+    pushGroupChange(groupId, g.members, QStringLiteral("ADD"), c->userId, false);
+}
+
+void ZulTestServer::answerGroupUpdate(Conn* c, const ZulRecord& req)
+{
+    const uint id = req.value(QStringLiteral("id")).toUInt();
+    const QString groupId = req.value(QStringLiteral("group_uuid")).toString();
+    const int err = groupCheck(groupId, c->userId);
+    ZulRecord r(QStringLiteral("GroupUpdateResp"), {{"id", id}, {"errorno", err}});
+    if (err == 0) {
+        GroupState& g = m_groups[groupId];
+        g.name = req.value(QStringLiteral("name")).toString();
+        g.ico = req.value(QStringLiteral("ico")).toString();
+        g.summary = req.value(QStringLiteral("summary")).toString();
+        g.type = req.value(QStringLiteral("type")).toInt();
+        touchGroup(groupId);
+        r.fields.insert(QStringLiteral("detail"), groupDetail(groupId));
+    } else {
+        r.fields.insert(QStringLiteral("msg"), QStringLiteral("群组不可修改"));
+    }
+    reply(c, ZulCmd::EGroupUpdateResp, r);
+    if (err == 0)
+        pushGroupChange(groupId, m_groups.value(groupId).members, QStringLiteral("UPDATE"), c->userId, false);
+}
+
+void ZulTestServer::answerGroupDelete(Conn* c, const ZulRecord& req)
+{
+    const uint id = req.value(QStringLiteral("id")).toUInt();
+    const QString groupId = req.value(QStringLiteral("group_uuid")).toString();
+    int err = groupCheck(groupId, c->userId);
+    if (err == 0 && m_groups.value(groupId).creator != c->userId)
+        err = kNotCreator;
+    ZulRecord r(QStringLiteral("GroupDeleteResp"), {{"id", id}, {"errorno", err}});
+    if (err != 0)
+        r.fields.insert(QStringLiteral("msg"), QStringLiteral("只有群主可以解散群组"));
+    reply(c, ZulCmd::EGroupDeleteResp, r);
+    if (err != 0)
+        return;
+    const QStringList members = m_groups.value(groupId).members;
+    GroupState& g = m_groups[groupId];
+    g.deleted = true;
+    g.members.clear();
+    touchGroup(groupId);
+    pushGroupChange(groupId, members, QStringLiteral("DEL"), c->userId, false);
+}
+
+void ZulTestServer::answerGroupMembers(Conn* c, const ZulRecord& req, bool add)
+{
+    const uint id = req.value(QStringLiteral("id")).toUInt();
+    const QString groupId = req.value(QStringLiteral("group_uuid")).toString();
+    const int err = groupCheck(groupId, c->userId);
+    const QString type = add ? QStringLiteral("GroupMemberAddResp") : QStringLiteral("GroupMemberDeleteResp");
+    const quint32 command = add ? ZulCmd::EGroupMemberAddResp : ZulCmd::EGroupMemberDeleteResp;
+    if (err != 0) {
+        reply(c, command, {type, {{"id", id}, {"errorno", err}, {"msg", QStringLiteral("群组不可修改")}}});
+        return;
+    }
+    const QStringList before = m_groups.value(groupId).members;
+    GroupState& g = m_groups[groupId];
+    for (const QVariant& v : req.value(QStringLiteral("members")).toList()) {
+        const QString user = v.toString();
+        if (add && !g.members.contains(user))
+            g.members << user;
+        if (!add) {
+            g.members.removeAll(user);
+            g.roles.remove(user);
+        }
+    }
+    touchGroup(groupId);
+    reply(c, command, {type, {{"id", id}, {"errorno", 0}, {"group_version", qulonglong(m_groups.value(groupId).version)}}});
+    QStringList told = before;
+    for (const QString& m : m_groups.value(groupId).members) {
+        if (!told.contains(m))
+            told << m;
+    }
+    pushGroupChange(groupId, told, add ? QStringLiteral("ADD") : QStringLiteral("DEL"), c->userId, true);
+}
+
+void ZulTestServer::answerGroupList(Conn* c, const ZulRecord& req)
+{
+    const uint id = req.value(QStringLiteral("id")).toUInt();
+    QVariantList details;
+    QStringList ids = m_groups.keys();
+    ids.sort();
+    for (const QString& gid : ids) {
+        const GroupState& g = m_groups[gid];
+        if (!g.deleted && g.members.contains(c->userId))
+            details << QVariantMap{{"uuid", gid}, {"version", qulonglong(g.version)}, {"name", g.name}};
+    }
+    ZulRecord r(QStringLiteral("GroupListGetResp"),
+                {{"id", id}, {"errorno", 0}, {"version", qulonglong(m_groupListVersion)}});
+    if (!details.isEmpty())
+        r.fields.insert(QStringLiteral("details"), details);
+    reply(c, ZulCmd::EGroupListGetResp, r);
+}
+
+void ZulTestServer::answerGroupDetailMember(Conn* c, const ZulRecord& req)
+{
+    const uint id = req.value(QStringLiteral("id")).toUInt();
+    const QString groupId = req.value(QStringLiteral("group_uuid")).toString();
+    const auto g = m_groups.constFind(groupId);
+    ZulRecord r(QStringLiteral("GroupDetailMemberGetResp"), {{"id", id}});
+    if (g == m_groups.constEnd()) {
+        r.fields.insert(QStringLiteral("errorno"), int(kNoSuchGroup));
+        r.fields.insert(QStringLiteral("msg"), QStringLiteral("群组不存在"));
+        r.fields.insert(QStringLiteral("stat"), 1);
+    } else if (g->deleted || !g->members.contains(c->userId)) {
+        // Dissolved, or left: what the user may still see of it.
+        r.fields.insert(QStringLiteral("errorno"), 0);
+        r.fields.insert(QStringLiteral("stat"), 3);
+        r.fields.insert(QStringLiteral("history"), QVariantMap{{"group_uuid", groupId}, {"group_name", g->name}});
+    } else {
+        QVariantList rel;
+        for (const QString& m : g->members)
+            rel << QVariantMap{{"user_uuid", m}, {"role", g->roles.value(m, 2)}};
+        r.fields.insert(QStringLiteral("errorno"), 0);
+        r.fields.insert(QStringLiteral("stat"), 2);
+        r.fields.insert(QStringLiteral("detail"), groupDetail(groupId));
+        r.fields.insert(QStringLiteral("rel"), rel);
+    }
+    reply(c, ZulCmd::EGroupDetailMemberGetResp, r);
+}
+
+void ZulTestServer::answerGroupExit(Conn* c, const ZulRecord& req)
+{
+    const uint id = req.value(QStringLiteral("id")).toUInt();
+    const QString groupId = req.value(QStringLiteral("group_uuid")).toString();
+    const int err = groupCheck(groupId, c->userId);
+    if (err != 0) {
+        reply(c, ZulCmd::EGroupExitResp,
+              {QStringLiteral("GroupExitResp"), {{"id", id}, {"errorno", err}, {"msg", QStringLiteral("不在该群组中")}}});
+        return;
+    }
+    GroupState& g = m_groups[groupId];
+    g.members.removeAll(c->userId);
+    g.roles.remove(c->userId);
+    touchGroup(groupId);
+    reply(c, ZulCmd::EGroupExitResp,
+          {QStringLiteral("GroupExitResp"),
+           {{"id", id}, {"errorno", 0}, {"group_version", qulonglong(m_groups.value(groupId).version)}}});
+    pushGroupChange(groupId, m_groups.value(groupId).members, QStringLiteral("DEL"), c->userId, true);
+}
+
+void ZulTestServer::answerSessionSetting(Conn* c, const ZulRecord& req)
+{
+    const uint id = req.value(QStringLiteral("id")).toUInt();
+    if (!c->online) {
+        reply(c, ZulCmd::ESessionSettingResp,
+              {QStringLiteral("SessionSettingResp"), {{"id", id}, {"errorno", int(kNotOnline)}}});
+        return;
+    }
+    const QString key = QStringLiteral("%1|%2|%3")
+                            .arg(c->userId, req.value(QStringLiteral("contact_id")).toString())
+                            .arg(req.value(QStringLiteral("session_type")).toInt());
+    m_settings.insert(key, req.value(QStringLiteral("pc")).toString());
+    reply(c, ZulCmd::ESessionSettingResp,
+          {QStringLiteral("SessionSettingResp"), {{"id", id}, {"errorno", 0}, {"version", qulonglong(++m_settingVersion)}}});
 }

@@ -2,8 +2,10 @@
 // A messaging server for tests. Listens on 127.0.0.1, port 0 (the system picks one), and
 // speaks the client's frames: hello, login, online, heartbeat, status query and change,
 // logout, presence pushes, private and group chats relayed between logged-in users (with their
-// answers and chat notices), reminders and read marks. Anything else is recorded and left
-// unanswered unless a test installs a handler for it.
+// answers and chat notices), reminders and read marks, chat-group management (create, change,
+// dissolve, members, list, detail, leave; members hear GroupPushNotify/GroupRelPushNotify) and
+// session settings. Anything else is recorded and left unanswered unless a test installs a
+// handler for it.
 //
 // Tests script misbehaviour: silence, unanswered heartbeats, a refused hello or online step,
 // dropped connections, a bad checksum on the next frames, the next frame cut in two.
@@ -49,6 +51,24 @@ public:
         QString memberCheck;
         bool hasMemberCheck = false;
     };
+    // A chat group as the server keeps it.
+    struct GroupState {
+        QStringList members;
+        QString memberCheck;
+        QString name;
+        QString ico;
+        QString summary;
+        QString creator;
+        int type = 1;
+        quint64 version = 1;
+        quint64 createDate = 0;
+        quint64 updateDate = 0;
+        QHash<QString, int> roles; // user -> role (0 creator, 1 manager); others are members (2)
+        bool deleted = false;
+    };
+    // Error numbers of the group answers.
+    enum GroupError { kNoSuchGroup = 320001, kNotMember = 320002, kNotCreator = 320003, kNotOnline = 310001 };
+
     // Answers for one request: (command, record) pairs sent back on the same connection.
     using Reply = QList<QPair<quint32, ZulRecord>>;
     using Handler = std::function<Reply(const ZulRecord& request, const QString& userId)>;
@@ -66,6 +86,11 @@ public:
     void setAccountLeft(const QString& identifier, bool left);
     // A group (or, with a membership check, a department) and its members.
     void addGroup(const QString& groupId, const QStringList& members, const QString& memberCheck = QString());
+    bool hasGroup(const QString& groupId) const { return m_groups.contains(groupId); }
+    GroupState group(const QString& groupId) const { return m_groups.value(groupId); }
+    quint64 groupListVersion() const { return m_groupListVersion; }
+    // The `pc` text last set by `userId` for a conversation; empty when never set.
+    QString sessionSetting(const QString& userId, const QString& contactId, int sessionType) const;
     void setHandler(quint32 requestCommand, Handler handler);
 
     // Misbehaviour.
@@ -111,6 +136,21 @@ private:
     Conn* onlineConn(const QString& userId) const;
     uint nextPushId() { return ++m_pushId; }
     void relayChat(Conn* c, quint32 command, const ZulRecord& req);
+    bool handleGroupRequest(Conn* c, quint32 command, const ZulRecord& req);
+    void answerGroupNew(Conn* c, const ZulRecord& req);
+    void answerGroupUpdate(Conn* c, const ZulRecord& req);
+    void answerGroupDelete(Conn* c, const ZulRecord& req);
+    void answerGroupMembers(Conn* c, const ZulRecord& req, bool add);
+    void answerGroupList(Conn* c, const ZulRecord& req);
+    void answerGroupDetailMember(Conn* c, const ZulRecord& req);
+    void answerGroupExit(Conn* c, const ZulRecord& req);
+    void answerSessionSetting(Conn* c, const ZulRecord& req);
+    QVariantMap groupDetail(const QString& groupId) const;
+    // Error of a change by `userId`: 0, or why the group can't be changed by them.
+    int groupCheck(const QString& groupId, const QString& userId) const;
+    void touchGroup(const QString& groupId);
+    void pushGroupChange(const QString& groupId, const QStringList& to, const QString& operation,
+                         const QString& operatorId, bool relation);
 
     std::unique_ptr<QTcpServer> m_server;
     std::vector<std::unique_ptr<Conn>> m_conns;
@@ -121,11 +161,11 @@ private:
         bool left = false;
     };
     QHash<QString, Account> m_accounts; // by identifier
-    struct Group {
-        QStringList members;
-        QString memberCheck;
-    };
-    QHash<QString, Group> m_groups;
+    QHash<QString, GroupState> m_groups;
+    quint64 m_groupListVersion = 1;
+    int m_newGroups = 0;
+    QHash<QString, QString> m_settings; // "user|contact|type" -> pc
+    quint64 m_settingVersion = 0;
     QHash<quint32, Handler> m_handlers;
     QHash<QString, int> m_unread; // "reader|conversation" -> count
 

@@ -1,0 +1,7 @@
+#include "im/sync/SyncHooks.h"
+
+SyncHooks& SyncHooks::instance()
+{
+    static SyncHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,490 @@
+#include <QtTest>
+
+#include <QPointer>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QWidget>
+
+#include <memory>
+
+#include "app/InstallSettings.h"
+#include "app/OrgPushParam.h"
+#include "app/Qv_PublicSignal.h"
+#include "app/SessionValues.h"
+#include "im/sync/PushNotice.h"
+#include "im/sync/SyncHooks.h"
+#include "im/sync/pushMsgManager.h"
+#include "tests/support/msg/ZulTestServer.h"
+#include "zul/ZulCommands.h"
+#include "zul/ZulMsgManager.h"
+
+// What the notice pop-up offers the push manager.
+class FakeNotice : public QWidget {
+    Q_OBJECT
+public:
+    QList<int> timers;
+public slots:
+    void startDisappearTimer(int ms) { timers << ms; }
+signals:
+    void releaseSelf();
+    void sig_mnWidgetClick(QString id, int type);
+};
+
+namespace {
+
+QString flat(QString s) { return s.replace('\n', '/'); }
+
+// Every effect a push can have, in order, as text.
+struct Effects : QObject {
+    QStringList lines;
+    QList<QPointer<FakeNotice>> notices;
+    bool noNotices = false;
+
+    Effects(Qv_PublicSignal* hub, pushMsgManager* m)
+    {
+        connect(hub, &Qv_PublicSignal::sigPushOrgTOperate, this, [this](const OrgPushParam& p) {
+            lines << QStringLiteral("org %1 %2|%3|%4|%5|%6|%7 %8")
+                         .arg(p.operation)
+                         .arg(p.companyId, p.sourceId, p.targetId, p.sourceType, p.targetType, p.userId,
+                              p.userIds.join(','));
+        });
+        connect(hub, &Qv_PublicSignal::sigGroupChangeToUserListMgr, this, [this](QString id) { lines << "group " + id; });
+        connect(hub, &Qv_PublicSignal::sigUpdateCompanyInfo, this, [this] { lines << "company"; });
+        connect(hub, &Qv_PublicSignal::sigTaskReadedPush, this, [this](QStringList ids) { lines << "taskRead " + ids.join(','); });
+        connect(hub, &Qv_PublicSignal::sigTaskListReadedPush, this, [this](QString t) { lines << "taskListRead " + t; });
+        connect(hub, &Qv_PublicSignal::sigAppIsUpdated, this, [this](EAppType t) { lines << QString("app %1").arg(int(t)); });
+        connect(hub, &Qv_PublicSignal::sigRefreshMsgUnreadNum, this,
+                [this](UserChatWidgetType t, QString id) { lines << QString("unread %1 %2").arg(int(t)).arg(id); });
+        connect(hub, &Qv_PublicSignal::link_to, this,
+                [this](QString title, QString id, QString page) { lines << QString("link %1|%2|%3").arg(flat(title), id, page); });
+        connect(hub, &Qv_PublicSignal::sigSetOperPanelItemSelected, this,
+                [this](CheckType t) { lines << QString("panel %1").arg(int(t)); });
+        if (m) {
+            connect(m, &pushMsgManager::sigUpdateHopewords, this, [this](QString s) { lines << "hope " + s; });
+            connect(m, &pushMsgManager::sigNotifyEPersonStatus, this, [this] { lines << "departed"; });
+            connect(m, &pushMsgManager::sigAdditionalReportContent, this,
+                    [this](QString a, QString b, QString c) { lines << QString("report %1|%2|%3").arg(a, b, c); });
+        }
+    }
+};
+
+} // namespace
+
+class tst_PushMsgManager : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+    Qv_PublicSignal hub;
+    std::unique_ptr<pushMsgManager> manager;
+    std::unique_ptr<Effects> fx;
+
+    void installHooks()
+    {
+        SyncHooks& h = SyncHooks::instance();
+        h = SyncHooks();
+        Effects* e = fx.get();
+        h.startTaskSync = [e](bool c, bool u) { e->lines << QString("taskSync %1 %2").arg(int(c)).arg(int(u)); };
+        h.syncInBox = [e] { e->lines << "mailSync"; };
+        h.isNeedToDisplayNotice = [](const QString& id) { return id == "t-inv"; };
+        h.taskCreatorAndManager = [](const QString& id, QString* creator, QString* mgr) {
+            if (id == "t-mine")
+                *creator = "u-me";
+            else if (id == "t-managed")
+                *mgr = "u-me";
+            else if (id != "t-other")
+                return false;
+            return true;
+        };
+        h.mailContactNickName = [](const QString& a) { return a == "wang@ext.com" ? QString("老王") : QString(); };
+        h.findUser = [](const QString& id, SyncHooks::Person* p) {
+            if (id != "u-bob")
+                return false;
+            *p = {"Bob", "/heads/bob.png"};
+            return true;
+        };
+        h.findUserByMail = [](const QString& mail, SyncHooks::Person* p) {
+            if (mail != "bob@quorvane.com" && mail != "bob@other.com")
+                return false;
+            *p = {"Bob", "/heads/bob.png"};
+            return true;
+        };
+        h.plainSummary = [](const QString& html) { return QString(html).remove(QRegularExpression("<[^>]*>")); };
+        h.openMailDetail = [e](const QString& id, const QString& title) { e->lines << QString("openMail %1|%2").arg(id, title); };
+        h.showNotice = [e](const PushNotice& n, int ms) -> QObject* {
+            e->lines << "notice " + QStringList{n.title, n.photo, n.firstLine, n.secondLine, flat(n.id), QString::number(ms)}.join('|');
+            if (e->noNotices)
+                return nullptr;
+            auto* w = new FakeNotice;
+            e->notices << w;
+            return w;
+        };
+    }
+
+private slots:
+    void initTestCase() { registerHubMetaTypes(); }
+
+    void init()
+    {
+        const QString ini = dir.filePath("install.ini");
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue("server/mailDomain", "quorvane.com");
+        s.sync();
+        InstallSettings::setFilePath(ini);
+        setUserId("u-me");
+        setApiUserId("u-me");
+        setUserEmail("me@quorvane.com");
+        setTaskUpdateNotice(true);
+        setDisappearSecs(5);
+        SyncHooks::instance() = SyncHooks();
+        manager.reset(new pushMsgManager(nullptr, nullptr));
+        fx.reset(new Effects(&hub, manager.get()));
+        installHooks();
+    }
+    void cleanup()
+    {
+        manager.reset();
+        fx.reset();
+        SyncHooks::instance() = SyncHooks();
+    }
+
+    void pushesHaveTheirEffects_data()
+    {
+        QTest::addColumn<uint>("command");
+        QTest::addColumn<QVariantMap>("fields");
+        QTest::addColumn<bool>("noticesOff");
+        QTest::addColumn<QStringList>("effects");
+        const QString bobTask = "notice Bob|/heads/bob.png|修改了任务|[T1001]写报告|TASK/t-1/写报告|5000";
+        auto task = [](const QString& op, const QString& taskId, uint percent, const QString& who) {
+            return QVariantMap{{"operator_id", who}, {"operation", op}, {"task_prg_percent", percent}, {"task_uuid", taskId},
+                               {"descrip", "修改了任务"}, {"task_name", "写报告"}, {"task_show_id", "T1001"}};
+        };
+        // Tasks.
+        QTest::newRow("task by a colleague") << ZulCmd::ETaskPushNotify << task("update", "t-1", 0, "u-bob") << false
+                                             << QStringList{"taskSync 0 0", bobTask};
+        QTest::newRow("task by someone unknown")
+            << ZulCmd::ETaskPushNotify << task("update", "t-1", 0, "u-zed") << false
+            << QStringList{"taskSync 0 0", "notice 阔文小助手|:/public/unknownPerson.png|修改了任务|[T1001]写报告|TASK/t-1/写报告|5000"};
+        QTest::newRow("own task change: sync, no notice") << ZulCmd::ETaskPushNotify << task("update", "t-1", 0, "u-me")
+                                                          << false << QStringList{"taskSync 0 0"};
+        QTest::newRow("task notices off") << ZulCmd::ETaskPushNotify << task("update", "t-1", 0, "u-bob") << true
+                                          << QStringList{"taskSync 0 0"};
+        QTest::newRow("progress 40, not involved") << ZulCmd::ETaskPushNotify
+                                                   << task("change_progress_percent", "t-1", 40, "u-bob") << false
+                                                   << QStringList{"taskSync 0 0"};
+        QTest::newRow("progress 40, involved")
+            << ZulCmd::ETaskPushNotify << task("change_progress_percent", "t-inv", 40, "u-bob") << false
+            << QStringList{"taskSync 0 0", "notice Bob|/heads/bob.png|修改了任务|[T1001]写报告|TASK/t-inv/写报告|5000"};
+        QTest::newRow("progress 100, not involved") << ZulCmd::ETaskPushNotify
+                                                    << task("change_progress_percent", "t-1", 100, "u-bob") << false
+                                                    << QStringList{"taskSync 0 0", bobTask};
+        // Comments.
+        auto comment = [](const QString& type, const QString& res, const QString& who) {
+            return QVariantMap{{"operator_id", who}, {"res_type", type}, {"res_uuid", res}, {"res_name", "写报告"},
+                               {"descrip", "评论了"}};
+        };
+        QTest::newRow("comment on my task")
+            << ZulCmd::ECommentPushNotify << comment("TASK", "t-mine", "u-bob") << false
+            << QStringList{"taskSync 1 0", "notice Bob|/heads/bob.png|评论了|主题：写报告|TASK/t-mine/写报告|5000"};
+        QTest::newRow("comment on a task I manage")
+            << ZulCmd::ECommentPushNotify << comment("TASK", "t-managed", "u-bob") << false
+            << QStringList{"taskSync 1 0", "notice Bob|/heads/bob.png|评论了|主题：写报告|TASK/t-managed/写报告|5000"};
+        QTest::newRow("comment on a stored task of others") << ZulCmd::ECommentPushNotify << comment("TASK", "t-other", "u-bob")
+                                                            << false << QStringList{"taskSync 1 0"};
+        QTest::newRow("comment on a task not stored")
+            << ZulCmd::ECommentPushNotify << comment("TASK", "t-new", "u-bob") << false
+            << QStringList{"taskSync 1 0", "notice Bob|/heads/bob.png|评论了|主题：写报告|TASK/t-new/写报告|5000"};
+        QTest::newRow("comment on a post by someone unknown")
+            << ZulCmd::ECommentPushNotify << comment("POST", "p-1", "u-zed") << false
+            << QStringList{"notice ||评论了|主题：写报告|POST/p-1/写报告|5000"};
+        QTest::newRow("own comment") << ZulCmd::ECommentPushNotify << comment("TASK", "t-mine", "u-me") << false
+                                     << QStringList{"taskSync 1 0"};
+        // Likes.
+        auto like = [](const QString& type, bool liked, const QString& owner, const QString& who) {
+            QVariantMap m{{"res_type", type}, {"liked", liked}, {"target_type", "TASK"}, {"target_id", "t-1"},
+                          {"target_name", "<p>好<img src=\"x\"></p>"}, {"descrip", "赞了"}, {"operator_id", who},
+                          {"operator_name", "Carol"}};
+            if (!owner.isEmpty())
+                m.insert("res_owner_id", owner);
+            return m;
+        };
+        QTest::newRow("like of my task")
+            << ZulCmd::EPraisePushNotify << like("TASK", true, "u-me", "u-bob") << false
+            << QStringList{"taskSync 0 0", "notice Bob|/heads/bob.png|Bob:赞了|主题：好|TASK/t-1/<p>好<img src=\"x\"></p>|5000"};
+        QTest::newRow("like by someone unknown")
+            << ZulCmd::EPraisePushNotify << like("POST", true, "u-me", "u-zed") << false
+            << QStringList{"notice Carol||赞了|主题：好|TASK/t-1/<p>好<img src=\"x\"></p>|5000"};
+        QTest::newRow("like taken back") << ZulCmd::EPraisePushNotify << like("COMMENT", false, "u-me", "u-bob") << false
+                                         << QStringList{"taskSync 1 0"};
+        QTest::newRow("like without owner") << ZulCmd::EPraisePushNotify << like("TASK", true, "", "u-bob") << false
+                                            << QStringList{"taskSync 0 0"};
+        QTest::newRow("like of another's") << ZulCmd::EPraisePushNotify << like("TASK", true, "u-x", "u-bob") << false
+                                           << QStringList{"taskSync 0 0"};
+        QTest::newRow("like, notices off") << ZulCmd::EPraisePushNotify << like("TASK", true, "u-me", "u-bob") << true
+                                           << QStringList{"taskSync 0 0"};
+        // Mail.
+        auto mail = [](const QString& from, const QString& summary, const QString& op = "create") {
+            return QVariantMap{{"from", from}, {"operation", op}, {"mail_id", "m-1"}, {"summary", summary}};
+        };
+        QTest::newRow("mail from a colleague")
+            << ZulCmd::EMailPushNotify << mail("bob@quorvane.com", "周报") << false
+            << QStringList{"mailSync", "notice 新邮件|:/public/mail.png|发件人：Bob|主题：周报|MAIL/m-1/周报|5000"};
+        QTest::newRow("mail from a known outside contact")
+            << ZulCmd::EMailPushNotify << mail("wang@ext.com", "周报") << false
+            << QStringList{"mailSync", "notice 新邮件|:/public/mail.png|发件人：老王|主题：周报|MAIL/m-1/周报|5000"};
+        QTest::newRow("mail from outside the service's domain shows the address")
+            << ZulCmd::EMailPushNotify << mail("bob@other.com", "周报") << false
+            << QStringList{"mailSync", "notice 新邮件|:/public/mail.png|发件人：bob@other.com|主题：周报|MAIL/m-1/周报|5000"};
+        QTest::newRow("mail without subject")
+            << ZulCmd::EMailPushNotify << mail("x@ext.com", "") << false
+            << QStringList{"mailSync", "notice 新邮件|:/public/mail.png|发件人：x@ext.com|主题：（无主题）|MAIL/m-1/（无主题）|5000"};
+        QTest::newRow("own mail") << ZulCmd::EMailPushNotify << mail("me@quorvane.com", "s") << false << QStringList{};
+        QTest::newRow("mail not created") << ZulCmd::EMailPushNotify << mail("bob@quorvane.com", "s", "ADD") << false
+                                          << QStringList{};
+        // Posts: always, without a timer.
+        QTest::newRow("post") << ZulCmd::EPostPushNotify
+                              << QVariantMap{{"operator_id", "u-bob"}, {"post_uuid", "p-1"}, {"post_name", "春游 %1"}} << true
+                              << QStringList{"notice Bob|/heads/bob.png|新发布一个同事圈|春游 %1|POST/p-1/春游 %1|0"};
+        QTest::newRow("own post") << ZulCmd::EPostPushNotify
+                                  << QVariantMap{{"operator_id", "u-me"}, {"post_uuid", "p-2"}, {"post_name", "n"}} << false
+                                  << QStringList{"notice ||新发布一个同事圈|n|POST/p-2/n|0"};
+        // Organisation.
+        auto user = [](const QString& op, int status, const QString& id) {
+            return QVariantMap{{"operation", op}, {"user_status", status}, {"user_uuid", id}};
+        };
+        QTest::newRow("the user has left") << ZulCmd::EUserPushNotify << user("UPDATE", 1, "u-me") << false
+                                           << QStringList{"departed"};
+        QTest::newRow("another has left") << ZulCmd::EUserPushNotify << user("UPDATE", 1, "u-bob") << false
+                                          << QStringList{"org 1 |||||u-bob "};
+        QTest::newRow("user added") << ZulCmd::EUserPushNotify << user("ADD", 0, "u-bob") << false
+                                    << QStringList{"org 0 |||||u-bob "};
+        QTest::newRow("user moved") << ZulCmd::EUserPushNotify << user("UPDATE_DEPT", 0, "u-bob") << false
+                                    << QStringList{"org 2 |||||u-bob "};
+        QTest::newRow("manager changed") << ZulCmd::EUserPushNotify << user("UPDATE_MANAGER", 0, "u-bob") << false
+                                         << QStringList{"org 3 |||||u-bob "};
+        QTest::newRow("user, other operation") << ZulCmd::EUserPushNotify << user("DEL", 0, "u-bob") << false << QStringList{};
+        QTest::newRow("department added") << ZulCmd::EDeptPushNotify << QVariantMap{{"operation", "ADD"}, {"dept_uuid", "d-1"}}
+                                          << false << QStringList{"org 4 ||d-1||| "};
+        QTest::newRow("department removed") << ZulCmd::EDeptPushNotify << QVariantMap{{"operation", "DEL"}, {"dept_uuid", "d-1"}}
+                                            << false << QStringList{"org 5 ||d-1||| "};
+        QTest::newRow("department changed") << ZulCmd::EDeptPushNotify
+                                            << QVariantMap{{"operation", "UPDATE"}, {"dept_uuid", "d-1"}} << false
+                                            << QStringList{"org 6 ||d-1||| "};
+        QTest::newRow("department, other operation") << ZulCmd::EDeptPushNotify
+                                                     << QVariantMap{{"operation", "update"}, {"dept_uuid", "d-1"}} << false
+                                                     << QStringList{};
+        QTest::newRow("members moved")
+            << ZulCmd::EDeptUserRelPushNotify
+            << QVariantMap{{"comp_id", "c-1"}, {"source_uuid", "d-1"}, {"dest_uuid", "d-2"}, {"source_type", "dept"},
+                           {"dest_type", "comp"}, {"user_ids", QVariantList{"u-2", "u-1"}}}
+            << false << QStringList{"org 7 c-1|d-1|d-2|dept|comp| u-2,u-1"};
+        QTest::newRow("bulk import") << ZulCmd::EBatchImportPushNotify << QVariantMap{{"comp_id", "c-1"}} << false
+                                     << QStringList{"org 8 c-1||||| "};
+        QTest::newRow("group changed") << ZulCmd::EGroupPushNotify << QVariantMap{{"operation", "UPDATE"}, {"group_uuid", "g-1"}}
+                                       << false << QStringList{"group g-1"};
+        QTest::newRow("group removed") << ZulCmd::EGroupPushNotify << QVariantMap{{"operation", "DEL"}, {"group_uuid", "g-1"}}
+                                       << false << QStringList{"group g-1"};
+        QTest::newRow("group, other operation") << ZulCmd::EGroupPushNotify
+                                                << QVariantMap{{"operation", "MOVE"}, {"group_uuid", "g-1"}} << false
+                                                << QStringList{};
+        QTest::newRow("group members") << ZulCmd::EGroupRelPushNotify << QVariantMap{{"operation", "x"}, {"group_uuid", "g-2"}}
+                                       << false << QStringList{"group g-2"};
+        QTest::newRow("company changed") << ZulCmd::ECompanyPushNotify << QVariantMap{{"operation", "UPDATE"}} << false
+                                         << QStringList{"company"};
+        QTest::newRow("company, other operation") << ZulCmd::ECompanyPushNotify << QVariantMap{{"operation", "ADD"}} << false
+                                                  << QStringList{};
+        // Read marks.
+        QTest::newRow("tasks read here") << ZulCmd::ETaskSimpReadPushNotify
+                                         << QVariantMap{{"plat", "Windows"}, {"task_ids", QVariantList{"t-1"}}} << false
+                                         << QStringList{};
+        QTest::newRow("tasks read elsewhere") << ZulCmd::ETaskSimpReadPushNotify
+                                              << QVariantMap{{"plat", "iOS"}, {"task_ids", QVariantList{"t-2", "t-1"}}} << false
+                                              << QStringList{"taskRead t-2,t-1"};
+        QTest::newRow("no tasks read") << ZulCmd::ETaskSimpReadPushNotify << QVariantMap{{"plat", "iOS"}} << false
+                                       << QStringList{};
+        QTest::newRow("task list read here") << ZulCmd::ETaskSortReadPushNorify
+                                             << QVariantMap{{"plat", "Windows"}, {"sort_type", "2"}} << false << QStringList{};
+        QTest::newRow("task list read elsewhere") << ZulCmd::ETaskSortReadPushNorify
+                                                  << QVariantMap{{"plat", "Android"}, {"sort_type", "2"}} << false
+                                                  << QStringList{"taskListRead 2"};
+        QTest::newRow("conversation read by the receiver")
+            << ZulCmd::ERecverReadPushNotify << QVariantMap{{"contact_id", "g-1"}, {"session_type", 20001}} << false
+            << QStringList{"unread 20001 g-1"};
+        // Reports, culture wishes, reminders.
+        QTest::newRow("report") << ZulCmd::EReportPushNotify << QVariantMap{{"report_name", "周报"}, {"report_uuid", "r-1"}}
+                                << false << QStringList{"report 周报|r-1|report_detail"};
+        auto hope = [](const QString& s, const QString& j) {
+            return QVariantMap{{"hope_content", "敬业"}, {"hope_speaker_name", s}, {"hope_speaker_job", j}};
+        };
+        QTest::newRow("wish with speaker and job") << ZulCmd::EHopeWordPushNotify << hope("张三", "经理") << false
+                                                   << QStringList{"hope 敬业——张三，经理"};
+        QTest::newRow("wish with speaker") << ZulCmd::EHopeWordPushNotify << hope("张三", "  ") << false
+                                           << QStringList{"hope 敬业——张三"};
+        QTest::newRow("wish with job") << ZulCmd::EHopeWordPushNotify << hope("", "经理") << false
+                                       << QStringList{"hope 敬业——经理"};
+        QTest::newRow("wish alone") << ZulCmd::EHopeWordPushNotify << hope(" ", "") << false << QStringList{"hope 敬业"};
+        auto remind = [](const QString& group, const QString& data) {
+            return QVariantMap{{"group", group}, {"data", data}};
+        };
+        QTest::newRow("hr reminder") << ZulCmd::ESpecialPushNotify << remind("reminder", "{\"source\":\"hr\"}") << false
+                                     << QStringList{"app 1"};
+        QTest::newRow("customer reminder") << ZulCmd::ESpecialPushNotify << remind("reminder", "{\"source\":\"customer\"}")
+                                           << false << QStringList{"app 5"};
+        QTest::newRow("contact reminder") << ZulCmd::ESpecialPushNotify << remind("reminder", "{\"source\":\"contact\"}")
+                                          << false << QStringList{"app 5"};
+        QTest::newRow("bbs reminder") << ZulCmd::ESpecialPushNotify << remind("reminder", "{\"source\":\"bbs\"}") << false
+                                      << QStringList{"app 6"};
+        QTest::newRow("unknown source") << ZulCmd::ESpecialPushNotify << remind("reminder", "{\"source\":\"mail\"}") << false
+                                        << QStringList{};
+        QTest::newRow("empty object") << ZulCmd::ESpecialPushNotify << remind("reminder", "{}") << false << QStringList{};
+        QTest::newRow("not JSON") << ZulCmd::ESpecialPushNotify << remind("reminder", "hr") << false << QStringList{};
+        QTest::newRow("other group") << ZulCmd::ESpecialPushNotify << remind("notice", "{\"source\":\"hr\"}") << false
+                                     << QStringList{};
+        // Nothing at all.
+        QTest::newRow("post without mention") << ZulCmd::EPostNoAtPushNotify
+                                              << QVariantMap{{"post_uuid", "p"}, {"operator_id", "u-bob"}} << false
+                                              << QStringList{};
+        QTest::newRow("a command that is no push") << ZulCmd::EChatNotify << QVariantMap{{"msg_uuid", "x"}} << false
+                                                   << QStringList{};
+    }
+    void pushesHaveTheirEffects()
+    {
+        QFETCH(uint, command);
+        QFETCH(QVariantMap, fields);
+        QFETCH(bool, noticesOff);
+        QFETCH(QStringList, effects);
+        setTaskUpdateNotice(!noticesOff);
+        manager->handlePush(command, ZulRecord("push", fields));
+        QCOMPARE(fx->lines, effects);
+    }
+
+    void emptyHooksDoNothing()
+    {
+        SyncHooks::instance() = SyncHooks();
+        manager->handlePush(ZulCmd::ETaskPushNotify, ZulRecord("push", {{"operator_id", "u-bob"}, {"task_uuid", "t"}}));
+        manager->handlePush(ZulCmd::EMailPushNotify, ZulRecord("push", {{"operation", "create"}, {"from", "a@b.c"}}));
+        QCOMPARE(manager->noticeCount(), 0);
+        QVERIFY(fx->lines.isEmpty());
+    }
+
+    void noticeClicksOpenWhatTheySpeakOf_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QStringList>("effects");
+        QTest::newRow("task") << "TASK\nt-1\n写报告" << QStringList{"link 写报告|t-1|detail"};
+        QTest::newRow("post") << "POST\np-1\n春游" << QStringList{"link 春游|p-1|culturalwall_detail"};
+        QTest::newRow("mail") << "MAIL\nm-1\n周报" << QStringList{"panel 9", "openMail m-1|周报"};
+        QTest::newRow("title keeps further line feeds") << "TASK\nt-1\na\nb" << QStringList{"link a/b|t-1|detail"};
+        QTest::newRow("kinds are case-sensitive") << "task\nt-1\nx" << QStringList{};
+        QTest::newRow("other resource kinds open nothing") << "COMMENT\nc-1\nx" << QStringList{};
+        QTest::newRow("no line feed: the whole text on both sides") << "TASK" << QStringList{"link TASK|TASK|detail"};
+    }
+    void noticeClicksOpenWhatTheySpeakOf()
+    {
+        QFETCH(QString, id);
+        QFETCH(QStringList, effects);
+        manager->onNoticeWidget(id, 0);
+        QCOMPARE(fx->lines, effects);
+        // The hub's request to open a notice's subject takes the same road.
+        fx->lines.clear();
+        emit hub.sigOpenTaskOrPostDetail(id, 3);
+        QCOMPARE(fx->lines, effects);
+    }
+
+    void noticesLiveUntilTheyClose()
+    {
+        setDisappearSecs(8);
+        const QVariantMap task{{"operator_id", "u-bob"}, {"task_uuid", "t-1"}, {"task_name", "n"}};
+        for (int i = 0; i < 3; ++i)
+            manager->handlePush(ZulCmd::ETaskPushNotify, ZulRecord("push", task));
+        manager->handlePush(ZulCmd::EPostPushNotify, ZulRecord("push", {{"post_uuid", "p-1"}, {"post_name", "n"}}));
+        QCOMPARE(fx->notices.size(), 4);
+        QCOMPARE(manager->noticeCount(), 4);
+        QVERIFY(fx->lines.at(1).endsWith("|8000"));
+        QVERIFY(fx->lines.last().endsWith("|0"));
+        FakeNotice* taskNotice = fx->notices.at(0);
+        FakeNotice* postNotice = fx->notices.at(3);
+        taskNotice->show();
+        postNotice->show();
+        fx->lines.clear();
+
+        // A task notice stays open after the click; a post notice hides and goes in 3 s.
+        emit taskNotice->sig_mnWidgetClick("TASK\nt-1\nn", 0);
+        emit postNotice->sig_mnWidgetClick("POST\np-1\nn", 0);
+        QCOMPARE(fx->lines, (QStringList{"link n|t-1|detail", "link n|p-1|culturalwall_detail"}));
+        QVERIFY(taskNotice->isVisible());
+        QVERIFY(taskNotice->timers.isEmpty());
+        QVERIFY(!postNotice->isVisible());
+        QCOMPARE(postNotice->timers, QList<int>{3000});
+
+        // A closed notice is deleted on the next pass of the event loop.
+        emit taskNotice->releaseSelf();
+        QVERIFY(fx->notices.at(0));
+        QTRY_VERIFY(!fx->notices.at(0));
+        QCOMPARE(manager->noticeCount(), 3);
+        // Only notices are deleted that way.
+        FakeNotice stranger;
+        connect(&stranger, SIGNAL(releaseSelf()), manager.get(), SLOT(closeMessageNotice()));
+        emit stranger.releaseSelf();
+        QTest::qWait(20);
+        QCOMPARE(manager->noticeCount(), 3);
+    }
+
+    void pushesWaitForTheContactsAndComeInOrder()
+    {
+        ZulTestServer server;
+        QVERIFY(server.start());
+        server.addAccount("me@x.cn", "pw", "u-me");
+        QSettings s(InstallSettings::filePath(), QSettings::IniFormat);
+        s.setValue("server/msgHost", server.host());
+        s.setValue("server/msgPort", server.port());
+        s.sync();
+        ZulTimings t;
+        t.heartbeatIntervalMs = 600000;
+        ZulMsgManager engine("1.0.0", nullptr, t);
+        engine.startService();
+        int logins = 0;
+        QObject ctx;
+        connect(&engine, &ZulMsgManager::sigLogin, &ctx, [&logins](int st, UserStatus, QString) { logins += st == 0; });
+        engine.login("me@x.cn", "pw", "u-me", ONLINE);
+        QTRY_COMPARE_WITH_TIMEOUT(logins, 1, 3000);
+
+        std::function<void()> loaded;
+        SyncHooks::instance().whenContactsLoaded = [&loaded](QObject*, std::function<void()> f) { loaded = f; };
+        pushMsgManager waiting(nullptr, &engine);
+        Effects e(&hub, &waiting);
+        QVERIFY(loaded);
+        for (const char* word : {"一", "二", "三"})
+            server.sendTo("u-me", ZulCmd::EHopeWordPushNotify,
+                          {"HopeWordPushNotify", {{"id", 1u}, {"hope_content", QString::fromUtf8(word)}}});
+        QTRY_COMPARE_WITH_TIMEOUT(waiting.pendingCount(), 3, 3000);
+        QTest::qWait(50);
+        QVERIFY(e.lines.isEmpty());
+        QCOMPARE(engine.pushQueueSize(), 3);
+
+        loaded();
+        QCOMPARE(e.lines, (QStringList{"hope 一", "hope 二", "hope 三"}));
+        QCOMPARE(waiting.pendingCount(), 0);
+        loaded(); // the hub loads again: nothing to replay
+        QCOMPARE(e.lines.size(), 3);
+
+        server.sendTo("u-me", ZulCmd::EGroupPushNotify,
+                      {"GroupPushNotify", {{"id", 2u}, {"group_uuid", "g-9"}, {"operation", "ADD"}, {"operator_id", "u-x"}}});
+        QTRY_COMPARE_WITH_TIMEOUT(e.lines.size(), 4, 3000);
+        QCOMPARE(e.lines.last(), QStringLiteral("group g-9"));
+        QCOMPARE(engine.pushQueueSize(), 0);
+        engine.stop();
+    }
+
+    void withoutContactsHubPushesAreHandledAtOnce()
+    {
+        QVERIFY(!SyncHooks::instance().whenContactsLoaded);
+        pushMsgManager m(nullptr, nullptr);
+        QVERIFY(!m.isStarted());
+        QTRY_VERIFY(m.isStarted());
+        m.slotNewPushNotify(); // no engine: nothing happens
+        QCOMPARE(m.pendingCount(), 0);
+    }
+};
+
+QTEST_MAIN(tst_PushMsgManager)
+#include "tst_PushMsgManager.moc"
