@@ -1,9 +1,12 @@
 #include "ChatStoreRaw.h"
 
+#include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
+#include "storage/DBManager.h"
 #include "im/store/DBChatRecord.h"
 
 #include <QFile>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -107,6 +110,7 @@ private slots:
     void pagesBeforeVersion();
     void ascendingPagesAndLastPerChat();
     void unreadRangesAndUsers();
+    void hubReadsTheNewestRecord();
 
 private:
     QString nextPath();
@@ -131,14 +135,25 @@ QString tst_ChatRecordStore::nextPath()
 
 void tst_ChatRecordStore::init()
 {
-    m_path = nextPath();
+    // Opening a keyed file costs a key derivation: the tests of the operations share one file,
+    // emptied before each; the schema tests get files of their own.
+    const QByteArray name = QTest::currentTestFunction();
+    const bool ownFile = name == "schemaOnOpen" || name == "kindsWithoutTableRefuse";
+    m_path = ownFile ? nextPath() : m_dir.filePath(QStringLiteral("shared.db"));
     m_store.reset(new DBChatRecord(QStringLiteral("_chat_record_db_"), m_path, QStringLiteral("pw"), 14));
+    if (!ownFile) {
+        const QString conn = m_store->open();
+        QVERIFY(!conn.isEmpty());
+        for (const char* t : {"TBL_RECORD_PRI", "TBL_RECORD_GRP", "TBL_RECORD_OA", "TBL_UNREAD_NUM", "TBL_UNREAD_USER",
+                              "TBL_MAX_VERSION"})
+            QVERIFY(m_store->Update(conn, QStringLiteral("DELETE FROM ") + t));
+        SqliteHelperV2::close(conn);
+    }
 }
 
 void tst_ChatRecordStore::cleanup()
 {
     m_store.reset();
-    SqliteHelperV2::closeThreadConnections();
 }
 
 DBChatRecord& tst_ChatRecordStore::store()
@@ -642,6 +657,30 @@ void tst_ChatRecordStore::unreadRangesAndUsers()
     read.sort();
     QCOMPARE(read, QStringList({"u1", "u3"}));
     QVERIFY(!store().setUnreadUsers(QString(), "g1", 20001, {}, {}));
+}
+
+void tst_ChatRecordStore::hubReadsTheNewestRecord()
+{
+    registerHubMetaTypes();
+    Qv_PublicSignal hub;
+    setApiUserId(kMe);
+    DBChatRecord* shared = DBManager::instance()->chatRecordDb(); // installs the lookup
+    QVERIFY(shared);
+    MsgSendInfo older = sendInfo("h1", 7, true, true, "grp");
+    MsgSendInfo newest = sendInfo("h2", 8, true, true, "grp");
+    newest.recordType = 5;
+    newest.body = "the newest";
+    QVERIFY(shared->insertRecord(2, older));
+    QVERIFY(shared->insertRecord(2, newest));
+    QSignalSpy spy(&hub, &Qv_PublicSignal::sigLastSimpleChatMsg);
+    announceLastChatMessage(2, "grp", GROUP_CHAT_WIDGET);
+    announceLastChatMessage(2, "nothing", GROUP_CHAT_WIDGET);
+    QCOMPARE(spy.count(), 2);
+    QCOMPARE(spy.at(0).at(2).toString(), kMe);
+    QCOMPARE(spy.at(0).at(3).toString(), QString("the newest"));
+    QCOMPARE(spy.at(0).at(4).value<UserChatMsgType>(), MSG_TRANSFER);
+    QCOMPARE(spy.at(1).at(3).toString(), QString());
+    SqliteHelperV2::closeThreadConnections();
 }
 
 QTEST_GUILESS_MAIN(tst_ChatRecordStore)

@@ -1,5 +1,7 @@
 #include "tests/support/localservice/LocalDemoService.h"
 
+#include "tests/support/localservice/DemoChatApi.h"
+
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
@@ -59,6 +61,7 @@ LocalDemoService::LocalDemoService(QObject* parent)
     // Tokens are made per run so that one run's token is worthless in the next.
     m_tokenSalt = QString::number(QRandomGenerator::system()->generate64(), 16);
     connect(m_http, &HttpTestServer::requestReceived, this, &LocalDemoService::onRequest, Qt::DirectConnection);
+    addEndpoints(DemoChatApi::install(this));
 }
 
 LocalDemoService::~LocalDemoService() = default;
