@@ -632,8 +632,12 @@ bool DBChatRecord::updateRecordForSync(const QList<ActRecordInfo>& records, int 
     QueryByIdList(c, QStringLiteral("SELECT TEMP_ID FROM ") + table + QStringLiteral(" WHERE TEMP_ID IN (%IDS)"),
                   oldIdValues, [&](const QSqlQuery& q) { foundOldIds.insert(q.value(0).toString()); });
 
-    UpdateByIdList(c, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ID IN (%IDS)"), idValues);
-    UpdateByIdList(c, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE TEMP_ID IN (%IDS)"), oldIdValues);
+    // Nothing to delete by a key no stored row has (the usual case of newly received messages).
+    if (!foundIds.isEmpty())
+        UpdateByIdList(c, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ID IN (%IDS)"), idValues);
+    if (!foundOldIds.isEmpty())
+        UpdateByIdList(c, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE TEMP_ID IN (%IDS)"),
+                       oldIdValues);
     UpdateByIdList(c, QStringLiteral("DELETE FROM TBL_UNREAD_NUM WHERE MSG_ID IN (%IDS)"), idValues);
 
     qint64 maxVersion = readMaxVersion(c, table);

@@ -67,7 +67,10 @@ QList<ActRecordInfo> receivedBatch(qint64 firstVersion)
     return batch;
 }
 
-double plainSqliteMs(const QString& path, const QList<ActRecordInfo>& batch)
+// The same rows into the same tables, by plain sqlite3 without a key.
+double plainWrite(sqlite3* db, const QList<ActRecordInfo>& batch);
+
+sqlite3* plainDatabase(const QString& path, const QList<QList<ActRecordInfo>>& fill)
 {
     sqlite3* db = nullptr;
     sqlite3_open(QFile::encodeName(path).constData(), &db);
@@ -80,6 +83,13 @@ double plainSqliteMs(const QString& path, const QList<ActRecordInfo>& batch)
                  "CREATE TABLE U(MSG_ID VARCHAR PRIMARY KEY,MSG_VERSION INTEGER,CHAT_ID VARCHAR,CHAT_TYPE INTEGER,"
                  "UNREAD_NUM INTEGER);",
                  nullptr, nullptr, nullptr);
+    for (const QList<ActRecordInfo>& batch : fill)
+        plainWrite(db, batch);
+    return db;
+}
+
+double plainWrite(sqlite3* db, const QList<ActRecordInfo>& batch)
+{
     QElapsedTimer t;
     t.start();
     sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
@@ -118,9 +128,7 @@ double plainSqliteMs(const QString& path, const QList<ActRecordInfo>& batch)
     sqlite3_finalize(row);
     sqlite3_finalize(unread);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    const double ms = t.nsecsElapsed() / 1e6;
-    sqlite3_close(db);
-    return ms;
+    return t.nsecsElapsed() / 1e6;
 }
 
 } // namespace
@@ -134,6 +142,7 @@ int main(int argc, char** argv)
 
     QElapsedTimer fill;
     fill.start();
+    QList<QList<ActRecordInfo>> batches;
     QList<ActRecordInfo> batch;
     QList<ActRecordInfo> ignored;
     for (int v = 1; v <= kTotal; ++v) {
@@ -141,10 +150,12 @@ int main(int argc, char** argv)
         batch << record(v, chat, v % 3 ? QString("peer") : QString("me"));
         if (batch.size() == 5000) {
             store.updateRecordForSync(batch, 1, ignored);
+            batches << batch;
             batch.clear();
         }
     }
     std::printf("filled %d records in %lld ms\n", kTotal, static_cast<long long>(fill.elapsed()));
+    sqlite3* plainDb = plainDatabase(dir.filePath(QStringLiteral("plain.db")), batches);
 
     std::printf("newest 20, large conversation: %.3f ms median\n", pageMs(store, "large", QString(), 0));
     std::printf("20 below an anchor mid-way, large: %.3f ms median\n",
@@ -158,9 +169,10 @@ int main(int argc, char** argv)
         t.start();
         store.updateRecordForSync(received, 1, ignored);
         stored.push_back(t.nsecsElapsed() / 1e6);
-        plain.push_back(plainSqliteMs(dir.filePath(QStringLiteral("plain%1.db").arg(round)), received));
+        plain.push_back(plainWrite(plainDb, received));
     }
     std::printf("1000 received records: store %.1f ms, plain sqlite3 %.1f ms (medians of 5)\n", median(stored),
                 median(plain));
+    sqlite3_close(plainDb);
     return 0;
 }

@@ -104,7 +104,7 @@ void DemoChatApi::buildHistory()
     const QString zhangwei = QStringLiteral("u-0001");
     const QString lina = QStringLiteral("u-0002");
     const QString wangfang = QStringLiteral("u-0003");
-    m_group = {zhangwei, lina, wangfang};
+    m_group = QStringList{zhangwei, lina, wangfang};
     const QList<QPair<QString, QString>> pairs = {{lina, zhangwei}, {lina, wangfang}, {zhangwei, wangfang}};
 
     // Six working days up to yesterday, messages between 09:00 and 18:00.
