@@ -1,18 +1,23 @@
 #pragma once
-// One chat message as the message syncs deliver it.
+// Chat messages and conversations as the message syncs deliver them, the chat stores keep them
+// and the chat views show them. Plain values: copied into lists and across queued signals.
 
+#include <QDateTime>
 #include <QList>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 
-// Conversation kinds of the messaging schema.
-enum UserChatWidgetType : qint32 {
-    ChatPrivate = 10001,
-    ChatGroup = 20001,
-    ChatDepartment = 20002,
-    ChatOa = 30001,
+#include "app/CommonTypes.h"
+
+// Where a batch of received records comes from.
+enum MsgOriginProperty : qint32 {
+    MSG_ORIGIN_EARLY = 0, // fetched to fill a gap in earlier history
+    MSG_ORIGIN_SYNC = 1, // the regular synchronisation
 };
+Q_DECLARE_METATYPE(MsgOriginProperty)
 
+// One chat message as synchronised and delivered.
 struct ActRecordInfo {
     QString id;
     QString tempId;
@@ -27,7 +32,146 @@ struct ActRecordInfo {
     qint64 recordTime = 0;
     qint64 version = 0;
     qint32 unreadNum = -1;
-    qint32 sessionType = ChatPrivate;
+    qint32 sessionType = USER_CHAT_WIDGET;
 };
 Q_DECLARE_METATYPE(ActRecordInfo)
 Q_DECLARE_METATYPE(QList<ActRecordInfo>)
+
+// The newest message of a conversation from the conversation-list sync, with the version of the
+// message before it (-1 when the server named none).
+struct ActLastRecordInfo : ActRecordInfo {
+    qint64 prevVersion = -1;
+};
+Q_DECLARE_METATYPE(ActLastRecordInfo)
+
+// One row of a chat record table, with the unread count of its unread row (-1 without one).
+struct MsgSendInfo {
+    QString id;
+    QString tempId;
+    QString chatObjectId;
+    QString senderId;
+    QString body;
+    qint32 recordType = 1;
+    qint32 devType = 1;
+    qint32 sessionType = USER_CHAT_WIDGET;
+    bool isSendSucc = false;
+    bool isSerial = false;
+    bool isReaded = false;
+    qint64 recordTime = 0;
+    qint64 version = 0;
+    qint32 unreadNum = -1;
+};
+Q_DECLARE_METATYPE(MsgSendInfo)
+Q_DECLARE_METATYPE(QList<MsgSendInfo>)
+
+// Font of a text message.
+struct MsgFontInfo {
+    QString family = QStringLiteral("微软雅黑");
+    qint32 size = 10;
+    quint32 color = 0;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+
+struct MsgFilePart {
+    QString fileId;
+    QString fileName;
+    qint64 fileSize = 0;
+    QString downloadUrl;
+};
+
+struct MsgVoicePart {
+    QString fileId;
+    QString fileName;
+    QString downloadUrl;
+    qint32 seconds = 0;
+    qint64 fileSize = 0;
+};
+
+// A system notice of a group.
+struct MsgGroupNoticePart {
+    QString subject;
+    QString operation;
+    QString operatorId;
+    QStringList users;
+};
+
+struct MsgOaFormItem {
+    QString key;
+    QString value;
+};
+
+// An application card.
+struct MsgOaPart {
+    QString headText;
+    QStringList labels;
+    QString headBgColor;
+    QString title;
+    QString image;
+    QString content;
+    QList<MsgOaFormItem> form;
+    QString fileCount;
+    QString richNum;
+    QString richUnit;
+    QString author;
+    QString strongColor;
+    QString strongText;
+    bool hasDetail = false;
+    QString detailUrl;
+    QString detailParams;
+};
+
+// One message prepared for display.
+struct MsgInformation {
+    QString id;
+    QString tempId;
+    QString chatObjectId;
+    QString body;
+    QString displayContent;
+    qint32 sessionType = USER_CHAT_WIDGET;
+    QString senderName;
+    QString senderId;
+    QString senderHeadImage;
+    qint32 msgType = 1;
+    QDateTime time = QDateTime::currentDateTime();
+    qint64 version = 0;
+    bool isReaded = false;
+    bool isSending = false;
+    bool isSendFailed = false;
+    QString failureText;
+    qint32 unreadNum = -1;
+    MsgFontInfo font;
+    MsgFilePart file;
+    MsgVoicePart voice;
+    MsgGroupNoticePart groupNotice;
+    MsgOaPart oa;
+};
+Q_DECLARE_METATYPE(MsgInformation)
+
+// One recent conversation. A negative unread count is never stored.
+struct ActContactInfo {
+    QString id;
+    qint64 time = 0;
+    qint64 version = 0;
+    qint32 msgNum = 0;
+    qint32 groupType = USER_CHAT_WIDGET;
+};
+Q_DECLARE_METATYPE(ActContactInfo)
+Q_DECLARE_METATYPE(QList<ActContactInfo>)
+
+// One conversation without its values.
+struct ChatContactKey {
+    QString id;
+    qint32 groupType = USER_CHAT_WIDGET;
+};
+Q_DECLARE_METATYPE(ChatContactKey)
+
+// One range of the server's unread counts of own messages: versions to..from, both included.
+struct IMUnreadNumInfo {
+    qint64 from = 0;
+    qint64 to = 0;
+    qint32 num = 0;
+};
+Q_DECLARE_METATYPE(IMUnreadNumInfo)
+

@@ -43,7 +43,7 @@ bool JsonImMessage::parsePrivateMessage(const QJsonObject& obj, ActRecordInfo& r
     r.chatObjectId = text(at(obj, "chat_object_id"));
     r.senderId = wholeNumber(at(obj, "chat_object_type")) == 1 ? r.chatObjectId : text(at(obj, "message_owner_id"));
     fillShared(obj, r);
-    r.sessionType = ChatPrivate;
+    r.sessionType = USER_CHAT_WIDGET;
     return true;
 }
 
@@ -56,6 +56,23 @@ bool JsonImMessage::parseGroupMessage(const QJsonObject& obj, ActRecordInfo& r) 
     r.chatObjectId = text(at(obj, "group_id"));
     r.senderId = text(at(obj, "sender_id"));
     fillShared(obj, r);
-    r.sessionType = wholeNumber(at(obj, "group_type")) == 100 ? ChatDepartment : ChatGroup;
+    r.sessionType = wholeNumber(at(obj, "group_type")) == 100 ? DEPT_CHAT_WIDGET : GROUP_CHAT_WIDGET;
     return true;
+}
+
+void JsonImMessage::parseOAMessage(const QJsonObject& obj, ActRecordInfo& r) const
+{
+    r.id = text(at(obj, "message_id"));
+    r.devType = wholeNumber(at(obj, "device_type"));
+    r.body = text(at(obj, "message_content"));
+    r.version = longFromText(at(obj, "version"));
+    r.recordTime = longFromText(at(obj, "create_time"));
+    r.tempId = text(at(obj, "message_old_uuid"));
+    r.isReaded = wholeNumber(at(obj, "message_readed")) != 0;
+    r.senderId = text(at(obj, "sender_id"));
+    r.recordType = wholeNumber(at(obj, "message_type"));
+    r.sessionType = wholeNumber(at(obj, "session_type"));
+    r.chatObjectId = text(at(obj, "contact_id"));
+    r.isSendSucc = true;
+    r.isSerial = true;
 }

@@ -20,4 +20,7 @@ public:
     // Every field is written when the object has keys, so earlier content does not survive.
     bool parsePrivateMessage(const QJsonObject& obj, ActRecordInfo& record) const;
     bool parseGroupMessage(const QJsonObject& obj, ActRecordInfo& record) const;
+    // Application messages: every key is read, present or not, also from an empty object; the
+    // unread count keeps its value.
+    void parseOAMessage(const QJsonObject& obj, ActRecordInfo& record) const;
 };

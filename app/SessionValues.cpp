@@ -175,9 +175,9 @@ void removeSessionSettings(const QList<SettingContactInfo>& list)
 }
 void addSessionSetting(const SettingContactInfo& info)
 {
-    s().muted.insert(sessionSettingKey(info.contactId, info.sessionType), info);
+    s().muted.insert(sessionSettingKey(info.contactId, info.contactType), info);
 }
 void removeSessionSetting(const SettingContactInfo& info)
 {
-    s().muted.remove(sessionSettingKey(info.contactId, info.sessionType));
+    s().muted.remove(sessionSettingKey(info.contactId, info.contactType));
 }

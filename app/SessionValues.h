@@ -22,10 +22,19 @@ enum UserStatus : qint32 {
 };
 Q_DECLARE_METATYPE(UserStatus)
 
-// One muted conversation.
+// The server's settings of one conversation (the settings store's row).
 struct SettingContactInfo {
+    SettingContactInfo() = default;
+    SettingContactInfo(const QString& id, qint32 type) : contactId(id), contactType(type) {}
+
     QString contactId;
-    qint32 sessionType = 0;
+    qint64 lastUpTime = 0;
+    qint64 createTime = 0;
+    qint32 version = -1;
+    qint32 contactType = 10001; // UserChatWidgetType code
+    QString userId;
+    bool isNoDisturb = false;
+    QString common; // kept verbatim, never interpreted
 };
 Q_DECLARE_METATYPE(SettingContactInfo)
 

@@ -97,7 +97,7 @@ private slots:
         QVERIFY(!JsonImMessage().parsePrivateMessage(empty, r));
         QVERIFY(!JsonImMessage().parseGroupMessage(empty, r));
         QCOMPARE(r.unreadNum, -1);
-        QCOMPARE(r.sessionType, int(ChatPrivate));
+        QCOMPARE(r.sessionType, int(USER_CHAT_WIDGET));
         QString msg = "keep";
         QVERIFY(!JsonImResult().parseSuccess(empty, "f", msg));
         QCOMPARE(msg, QStringLiteral("keep"));
@@ -308,16 +308,16 @@ private slots:
         QCOMPARE(r.unreadNum, 0);
         QVERIFY(r.isSendSucc);
         QVERIFY(r.isSerial);
-        QCOMPARE(r.sessionType, int(ChatPrivate));
+        QCOMPARE(r.sessionType, int(USER_CHAT_WIDGET));
     }
 
     void groupMessages_data()
     {
         QTest::addColumn<QByteArray>("json");
         QTest::addColumn<int>("kind");
-        QTest::newRow("department") << QByteArray(fx(21)) << int(ChatDepartment);
-        QTest::newRow("ordinary") << QByteArray(fx(22)) << int(ChatGroup);
-        QTest::newRow("no type") << QByteArray(fx(23)) << int(ChatGroup);
+        QTest::newRow("department") << QByteArray(fx(21)) << int(DEPT_CHAT_WIDGET);
+        QTest::newRow("ordinary") << QByteArray(fx(22)) << int(GROUP_CHAT_WIDGET);
+        QTest::newRow("no type") << QByteArray(fx(23)) << int(GROUP_CHAT_WIDGET);
     }
     void groupMessages()
     {

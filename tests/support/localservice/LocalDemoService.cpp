@@ -1,5 +1,7 @@
 #include "tests/support/localservice/LocalDemoService.h"
 
+#include "tests/support/localservice/DemoChatApi.h"
+
 #include <QBuffer>
 #include <QCryptographicHash>
 #include <QDir>
@@ -61,6 +63,7 @@ LocalDemoService::LocalDemoService(QObject* parent)
     m_tokenSalt = QString::number(QRandomGenerator::system()->generate64(), 16);
     connect(m_http, &HttpTestServer::requestReceived, this, &LocalDemoService::onRequest, Qt::DirectConnection);
     new DemoOrgApi(this);
+    addEndpoints(DemoChatApi::install(this));
 }
 
 LocalDemoService::~LocalDemoService() = default;

@@ -1,0 +1,112 @@
+#include "im/actions/ActIMSyncRetryBase.h"
+
+#include "api/ApiUrls.h"
+#include "api/JsonImMessage.h"
+#include "api/JsonReply.h"
+#include "api/JsonValues.h"
+#include "app/FileLogger.h"
+#include "im/actions/ImActionRecords.h"
+
+#include <QJsonArray>
+
+#include <QTimer>
+
+namespace {
+const QString kFormType = QStringLiteral("application/x-www-form-urlencoded;charset=utf-8");
+}
+
+ActIMSyncRetryBase::ActIMSyncRetryBase(const char* className) : m_className(className) {}
+
+void ActIMSyncRetryBase::setRetryTimes(int times)
+{
+    if (!m_busy)
+        m_retryLimit = times;
+}
+
+void ActIMSyncRetryBase::sendForm(const QString& url, const ParamList& own)
+{
+    m_retryCount = 0;
+    m_lastForm.clear();
+    appendCommonParams(m_lastForm);
+    m_lastForm += own;
+    m_lastUrl = url;
+    m_http.setContentType(kFormType);
+    m_http.postForm(m_lastUrl, m_lastForm);
+}
+
+void ActIMSyncRetryBase::reTry()
+{
+    qvLog(LogName::Info)->print(3, "[Action] %s reTry", m_className);
+    ++m_retryCount;
+    m_replyData.clear();
+    m_http.setContentType(kFormType);
+    m_http.postForm(m_lastUrl, m_lastForm);
+}
+
+bool ActIMSyncRetryBase::readEnvelope(const QString& failText, QString& msg, QJsonObject& reply) const
+{
+    reply = JsonValue::replyObject(m_replyData);
+    return JsonImResult().parseSuccess(reply, failText, msg);
+}
+
+void ActIMSyncRetryBase::logOutcome(bool success, const QString& msg) const
+{
+    if (m_http.errorCode() != 0)
+        qvLog(LogName::Info)->print(3, "[Action] %s httpFinished error=%d msg=%s", m_className, m_http.errorCode(),
+                                    m_http.errorString().toUtf8().constData());
+    else
+        qvLog(LogName::Info)->print(3, "[Action] %s httpFinished isSucced=%d msg=%s", m_className, success ? 1 : 0,
+                                    msg.toUtf8().constData());
+}
+
+bool ActIMSyncRetryBase::deliverNow(bool success)
+{
+    if (success || m_retryCount >= m_retryLimit) {
+        if (m_deleteWhenDelivered) {
+            m_deleteWhenDelivered = false;
+            m_autoDelete = true;
+        }
+        return true;
+    }
+    // The base deletes an auto-delete action after each reply: keep it for its retries.
+    if (m_autoDelete) {
+        m_deleteWhenDelivered = true;
+        m_autoDelete = false;
+    }
+    QTimer::singleShot(0, this, &ActIMSyncRetryBase::reTry);
+    return false;
+}
+
+bool ActIMSyncRetryBase::dropCancelled()
+{
+    if (!m_cancelled)
+        return false;
+    if (m_deleteWhenDelivered) {
+        m_deleteWhenDelivered = false;
+        m_autoDelete = true;
+    }
+    return true;
+}
+
+QList<ActRecordInfo> ActIMSyncRetryBase::readRecords(const QJsonObject& reply, bool group)
+{
+    QList<ActRecordInfo> out;
+    const JsonImMessage parser;
+    const QJsonArray items = reply.value(QLatin1String("result")).toArray();
+    for (const QJsonValue& item : items) {
+        ActRecordInfo r;
+        if (group)
+            parser.parseGroupMessage(item.toObject(), r);
+        else
+            parser.parsePrivateMessage(item.toObject(), r);
+        if (!isClientOnlyMsgType(r.recordType))
+            out.append(r);
+    }
+    return out;
+}
+
+qint64 ActIMSyncRetryBase::readNextVersion(const QJsonObject& reply)
+{
+    const QLatin1String key("next_version");
+    return reply.contains(key) ? JsonValue::longFromText(reply.value(key)) : -1;
+}

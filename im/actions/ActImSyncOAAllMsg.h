@@ -1,0 +1,27 @@
+#pragma once
+// Every application message above the highest one the chat store holds, in one unpaged reply.
+// No retry: the caller decides whether to ask again.
+
+#include "api/ActBase.h"
+#include "im/actions/ImActionRecords.h"
+
+#include <functional>
+
+class ActImSyncOAAllMsg : public ActBase {
+    Q_OBJECT
+public:
+    using Callback = std::function<void(const ActImSyncOAAllMsgRsp&)>;
+
+    ActImSyncOAAllMsg();
+    // The function in place when the reply arrives is the one called.
+    void setCallback(const Callback& callback);
+
+protected:
+    bool startAsync() override;
+    void handleResult() override;
+
+private:
+    ActImSyncOAAllMsgRsp parseReply() const;
+
+    Callback m_callback;
+};
