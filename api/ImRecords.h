@@ -5,13 +5,13 @@
 #include <QMetaType>
 #include <QString>
 
-// Conversation kinds of the messaging schema.
-enum UserChatWidgetType : qint32 {
-    ChatPrivate = 10001,
-    ChatGroup = 20001,
-    ChatDepartment = 20002,
-    ChatOa = 30001,
-};
+#include "app/CommonTypes.h"
+
+// Conversation kinds of the messaging schema, under the names the parsers use.
+constexpr qint32 ChatPrivate = USER_CHAT_WIDGET;
+constexpr qint32 ChatGroup = GROUP_CHAT_WIDGET;
+constexpr qint32 ChatDepartment = DEPT_CHAT_WIDGET;
+constexpr qint32 ChatOa = APP_CHAT_WIDGET;
 
 struct ActRecordInfo {
     QString id;
