@@ -8,7 +8,7 @@
 
 #include <QDateTime>
 
-const char* const CustomerService::kDefaultChatId = "QVkf0Service7Desk2Chat1";
+const char* const CustomerService::kDefaultChatId = "QVkf0Service7Desk2Chat";
 const char* const CustomerService::kDefaultEmail = "service@quorvane.example";
 
 QString CustomerService::customerServiceChatId()
