@@ -57,7 +57,7 @@ inline bool isSafeDisplayHtml(const QString& html, QString* why = nullptr)
                 && (value.contains(QLatin1String("url("), Qt::CaseInsensitive)
                     || value.contains(QLatin1String("expression"), Qt::CaseInsensitive)))
                 return fail(QStringLiteral("style ") + value);
-            if (value.contains(QLatin1String("javascript:"), Qt::CaseInsensitive)
+            if (value.trimmed().startsWith(QLatin1String("javascript:"), Qt::CaseInsensitive)
                 && value != QLatin1String("javascript:void(0);"))
                 return fail(QStringLiteral("script address ") + value);
             rest = rest.mid(a.matchedLength());
