@@ -1,8 +1,24 @@
 #include "im/chatview/MsgPageNetworkAccess.h"
 
 #include "app/SafeHtml.h"
+#include "app/UserPaths.h"
 
+#include <QDir>
 #include <QNetworkRequest>
+
+namespace {
+// Head pictures the client downloaded or drew itself.
+bool isHeadPicture(const QString& path)
+{
+    const QString clean = QDir::cleanPath(path);
+    for (const QString& folder : {userHeadIcoDir(), userWordIcoDir()}) {
+        const QString base = QDir::cleanPath(folder) + QLatin1Char('/');
+        if (!folder.isEmpty() && clean.startsWith(base) && !clean.contains(QLatin1String("/../")))
+            return true;
+    }
+    return false;
+}
+} // namespace
 
 bool MsgPageNetworkAccess::isAllowed(const QUrl& url)
 {
@@ -10,7 +26,7 @@ bool MsgPageNetworkAccess::isAllowed(const QUrl& url)
     if (scheme == QLatin1String("qrc"))
         return true;
     if (scheme == QLatin1String("file") && url.host().isEmpty())
-        return isInUserMediaFolder(url.toLocalFile(), true);
+        return isInUserMediaFolder(url.toLocalFile(), true) || isHeadPicture(url.toLocalFile());
     return false;
 }
 

@@ -250,6 +250,8 @@ private slots:
         QVERIFY(MsgPageNetworkAccess::isAllowed(QUrl::fromLocalFile(userImageDir() + "a.png")));
         QVERIFY(MsgPageNetworkAccess::isAllowed(QUrl::fromLocalFile(soundDir() + "a.amr")));
         QVERIFY(MsgPageNetworkAccess::isAllowed(QUrl("qrc:/im/systip.png")));
+        QVERIFY(MsgPageNetworkAccess::isAllowed(QUrl::fromLocalFile(userWordIcoDir() + "w.png")));
+        QVERIFY(!MsgPageNetworkAccess::isAllowed(QUrl::fromLocalFile(userWordIcoDir() + "../db/x.db")));
     }
 };
 

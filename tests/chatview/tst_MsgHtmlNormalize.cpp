@@ -1,6 +1,9 @@
 // Message HTML normalisation of pasted and edited HTML, and the link decoration of fetched HTML.
 #include <QtTest>
 
+#include "api/MsgRecords.h"
+#include "app/ChatMessageHtml.h"
+#include "app/SessionValues.h"
 #include "im/chatview/MsgHtmlNormalize.h"
 #include "im/chatview/MsgShotImgDownload.h"
 
@@ -92,6 +95,30 @@ private slots:
     {
         QFETCH(QString, html);
         QTEST(MsgShotImgDownload::decorateLinks(html), "expected");
+    }
+
+    // A message of the largest size the chat window sends, cut to the allow-list and decorated.
+    void largeMessageMedian()
+    {
+        setApiUserId("u1");
+        QString body = QStringLiteral("{\"ff\":\"x\",\"fs\":10}*");
+        const QString unit = QStringLiteral("见T12345 www.a.cn/p?q=1&r=2 <img src=\"faceimages/[001]\"> 中文&amp;<b>x</b>\r\n");
+        while (body.toUtf8().size() + unit.toUtf8().size() < 5120)
+            body += unit;
+        QList<qint64> times;
+        for (int i = 0; i < 21; ++i) {
+            QElapsedTimer t;
+            t.start();
+            QString html;
+            MsgFontInfo font;
+            bool dl = false;
+            messageBodyToHtml(body, html, font, dl);
+            MsgShotImgDownload::decorateLinks(html);
+            times << t.nsecsElapsed();
+        }
+        std::sort(times.begin(), times.end());
+        qInfo("5120-byte message: median %.3f ms", times.at(10) / 1e6);
+        QVERIFY(times.at(10) < 50 * 1000 * 1000);
     }
 
     // Overlapping classes of the address pattern must not make long messages slow.
