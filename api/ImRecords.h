@@ -16,6 +16,11 @@ enum MsgOriginProperty : qint32 {
     MSG_ORIGIN_SYNC = 1, // the regular synchronisation
 };
 Q_DECLARE_METATYPE(MsgOriginProperty)
+// Conversation kinds of the messaging schema, under the names the parsers use.
+constexpr qint32 ChatPrivate = USER_CHAT_WIDGET;
+constexpr qint32 ChatGroup = GROUP_CHAT_WIDGET;
+constexpr qint32 ChatDepartment = DEPT_CHAT_WIDGET;
+constexpr qint32 ChatOa = APP_CHAT_WIDGET;
 
 // One chat message as synchronised and delivered.
 struct ActRecordInfo {

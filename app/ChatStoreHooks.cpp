@@ -1,0 +1,7 @@
+#include "app/ChatStoreHooks.h"
+
+ChatStoreHooks& ChatStoreHooks::instance()
+{
+    static ChatStoreHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,253 @@
+#include "app/ChatTextHelpers.h"
+
+#include "api/MsgRecords.h"
+#include "app/MediaCache.h"
+#include "app/SafeHtml.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QRegExp>
+
+#include <limits>
+
+namespace {
+
+QRegExp imageTagRe()
+{
+    QRegExp re(imageTagPattern(), Qt::CaseInsensitive);
+    re.setMinimal(true);
+    return re;
+}
+
+QRegExp headerRe() { return QRegExp(bodyHeaderPattern(), Qt::CaseSensitive); }
+
+QJsonObject bodyJson(const QString& body)
+{
+    return QJsonDocument::fromJson(stripBodyHeader(body).toUtf8()).object();
+}
+
+// A JSON number truncated to 64 bits; out-of-range values are clamped instead of overflowing.
+qint64 truncatedSize(const QJsonValue& v)
+{
+    const double d = v.toDouble();
+    if (!(d == d))
+        return 0;
+    if (d >= 9.2e18)
+        return std::numeric_limits<qint64>::max();
+    if (d <= -9.2e18)
+        return std::numeric_limits<qint64>::min();
+    return qint64(d);
+}
+
+bool isWordChar(const QString& c)
+{
+    static const QRegExp re(QStringLiteral("[A-Za-z0-9]"), Qt::CaseInsensitive);
+    return !c.isEmpty() && re.exactMatch(c);
+}
+
+const QString kLinkedImageOpen = QStringLiteral("<img title='双击查看原图' style=\"max-width:100%;\"  "
+                                     "ondblclick=\"jsobject.imageDoubleClick(src);\" "
+                                     "oncontextmenu=\"jsobject.imageContextMenu(src);\" "
+                                     "onclick=\"jsobject.imageMouseClick(src);\" src=\"");
+
+} // namespace
+
+QString imageTagPattern()
+{
+    return QStringLiteral("\\<img[^\\>]*src\\s*=\\s*\"([^\"]*)\"[^\\>]*\\>");
+}
+
+QString bodyHeaderPattern() { return QStringLiteral("(\\{[^\\}]*\\}\\*)"); }
+
+QString stripBodyHeader(const QString& body)
+{
+    QRegExp re = headerRe();
+    if (re.indexIn(body) >= 0)
+        return body.mid(re.matchedLength());
+    return body;
+}
+
+QString htmlToPlainSummary(const QString& html)
+{
+    QString text = html;
+    text.remove(QRegExp(QStringLiteral("<[^img][^>]*>"), Qt::CaseInsensitive));
+    QRegExp re = imageTagRe();
+    QString out;
+    int pos = 0;
+    int at;
+    while ((at = re.indexIn(text, pos)) >= 0) {
+        out += text.midRef(pos, at - pos);
+        const QString src = re.cap(1);
+        if (src.startsWith(QLatin1String(":/")) || src.startsWith(QLatin1String("qrc:/")))
+            out += QStringLiteral("[表情]");
+        else
+            out += QStringLiteral("[图片]");
+        pos = at + re.matchedLength();
+    }
+    out += text.midRef(pos);
+    return out;
+}
+
+bool bodyToDisplayLines(const QString& body, QString& html)
+{
+    html = stripBodyHeader(body);
+    html.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
+    html.replace(QLatin1Char('\r'), QLatin1String("<br>"));
+    html.replace(QLatin1Char('\n'), QLatin1String("<br>"));
+    return imageTagRe().indexIn(html) < 0;
+}
+
+QString faceImagesToResources(const QString& html)
+{
+    QString out = html;
+    QRegExp re = imageTagRe();
+    int pos = 0;
+    int at;
+    while ((at = re.indexIn(html, pos)) >= 0) {
+        const QString tag = re.cap(0);
+        const QString src = re.cap(1);
+        pos = at + re.matchedLength();
+        if (!src.startsWith(QLatin1String("faceimages/")))
+            continue;
+        QString newTag = tag;
+        newTag.replace(src, src + QLatin1String(".gif"));
+        newTag.replace(QLatin1String("faceimages/"), QLatin1String(":/faceimages/faceimages/"));
+        out.replace(tag, newTag);
+    }
+    return out;
+}
+
+QString removeFaceImages(const QString& html)
+{
+    QString out = html;
+    QRegExp re = imageTagRe();
+    int pos = 0;
+    int at;
+    while ((at = re.indexIn(html, pos)) >= 0) {
+        pos = at + re.matchedLength();
+        if (re.cap(1).startsWith(QLatin1String("faceimages/")))
+            out.remove(re.cap(0));
+    }
+    return out;
+}
+
+bool classifyMessageImages(const QString& html)
+{
+    QRegExp re = imageTagRe();
+    int pos = 0;
+    int at;
+    while ((at = re.indexIn(html, pos)) >= 0) {
+        pos = at + re.matchedLength();
+        const QString src = re.cap(1);
+        if (!src.startsWith(QLatin1String(":/")) && !src.startsWith(QLatin1String("faceimages"))
+            && !src.startsWith(QLatin1String("http")))
+            return true;
+    }
+    return false;
+}
+
+QString linkTaskIds(const QString& text)
+{
+    QRegExp re(QStringLiteral("([A-Za-z]{1})[0-9]{3,8}"), Qt::CaseInsensitive);
+    QString out;
+    int pos = 0;
+    int at;
+    while ((at = re.indexIn(text, pos)) >= 0) {
+        const int len = re.matchedLength();
+        out += text.midRef(pos, at - pos);
+        const QString match = text.mid(at, len);
+        const QString before = at > 0 ? text.mid(at - 1, 1) : QString();
+        const QString after = text.mid(at + len, 1);
+        if (isWordChar(before) || isWordChar(after)) {
+            out += match;
+        } else {
+            out += QLatin1String("<span title='") + match
+                + QLatin1String("' onclick=\"jsobject.openTaskDetail(title);\" "
+                                "style=\"color:dodgerblue;display:inline-block;cursor:pointer;"
+                                "text-decoration:underline;\">")
+                + match + QLatin1String("</span>");
+        }
+        pos = at + len;
+    }
+    out += text.midRef(pos);
+    return out;
+}
+
+QString linkUrls(const QString& text)
+{
+    static const QRegExp pattern(QStringLiteral("((https?|news|gopher|telnet|ftp|file)://|www.)[A-Za-z0-9.:-]+"
+                                                "(/[A-Za-z0-9?&=#;+!'()*-._~%\u4e00-\u9fa5\uff08\uff09]*)*"),
+                                 Qt::CaseInsensitive);
+    QRegExp re = pattern;
+    QString out;
+    int pos = 0;
+    int at;
+    while ((at = re.indexIn(text, pos)) >= 0) {
+        const int len = re.matchedLength();
+        if (len == 0)
+            break;
+        out += linkTaskIds(text.mid(pos, at - pos));
+        const QString match = text.mid(at, len);
+        QString anchor = QLatin1String("<a href=\"") + match
+            + QLatin1String("\" style=\"color:dodgerblue\" onclick=\"jsobject.linksMouseClicked(href)\" "
+                            "target=\"_blank\">")
+            + match + QLatin1String("</a>");
+        anchor.replace(QLatin1String("<a href=\"www"), QLatin1String("<a href=\"http://www"));
+        out += anchor;
+        pos = at + len;
+    }
+    out += linkTaskIds(text.mid(pos));
+    return out;
+}
+
+QString imagesAndLinksToDisplayHtml(const QString& html)
+{
+    const QString safe = cutToAllowedHtml(html);
+    QRegExp re = imageTagRe();
+    QString out;
+    int pos = 0;
+    int at;
+    while ((at = re.indexIn(safe, pos)) >= 0) {
+        out += linkUrls(safe.mid(pos, at - pos));
+        const QString src = re.cap(1);
+        if (src.startsWith(QLatin1String(":/")))
+            out += QLatin1String("<img src=\"qrc") + src + QLatin1String("\">");
+        else
+            out += kLinkedImageOpen + localFileUrl(src) + QLatin1String("\"/>");
+        pos = at + re.matchedLength();
+    }
+    out += linkUrls(safe.mid(pos));
+    return out;
+}
+
+void appendOfflineFileHtml(MsgInformation& msg)
+{
+    const QJsonObject obj = bodyJson(msg.body);
+    if (obj.isEmpty() || obj.value(QLatin1String("msgopt")).toString() != QLatin1String("onlinemsg"))
+        return;
+    const QJsonObject data = obj.value(QLatin1String("data")).toObject();
+    msg.fileId = data.value(QLatin1String("fileid")).toString();
+    msg.fileName = data.value(QLatin1String("filename")).toString();
+    msg.fileUrl = data.value(QLatin1String("url")).toString();
+    msg.fileSize = truncatedSize(data.value(QLatin1String("filesize")));
+    const QString rel = QString::fromLatin1(QJsonDocument(data).toJson(QJsonDocument::Compact).toBase64());
+    msg.displayHtml += QLatin1String("<div>") + QStringLiteral("<span style=\"font-family:微软雅黑;\">")
+        + QStringLiteral("发送离线文件：<a rel=\"") + rel
+        + QLatin1String("\" href=\"javascript:void(0);\" onclick=\"jsobject.downloadOfflineFile(this.rel)\" "
+                        "style=\"color:#4EA9E9;\">")
+        + escapeHtml(msg.fileName) + QLatin1String("</a>") + QLatin1String("</span>") + QLatin1String("</div>");
+}
+
+void parseVoiceMessage(const QString& body, QString& displayText, MsgVoiceInfo& voice)
+{
+    const QJsonObject obj = bodyJson(body);
+    if (obj.isEmpty())
+        return;
+    const QJsonObject data = obj.value(QLatin1String("data")).toObject();
+    voice.fileId = data.value(QLatin1String("fileid")).toString();
+    voice.fileName = data.value(QLatin1String("filename")).toString();
+    voice.url = data.value(QLatin1String("url")).toString();
+    voice.fileSize = truncatedSize(data.value(QLatin1String("filesize")));
+    voice.duration = data.value(QLatin1String("duration")).toString().toInt();
+    displayText = QStringLiteral("发送语音消息");
+}

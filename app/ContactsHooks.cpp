@@ -1,0 +1,17 @@
+#include "app/ContactsHooks.h"
+
+ContactsHooks& ContactsHooks::instance()
+{
+    static ContactsHooks hooks;
+    return hooks;
+}
+
+bool ContactsHooks::find(const Find& hook, const QString& id, DirectoryItem* out)
+{
+    DirectoryItem item;
+    if (!hook || !hook(id, &item))
+        return false;
+    if (out)
+        *out = item;
+    return true;
+}

@@ -1,0 +1,68 @@
+#include "app/MessageSummary.h"
+
+#include "api/MsgRecords.h"
+#include "app/ChatMessageHtml.h"
+#include "app/ChatNotices.h"
+#include "app/ChatTextHelpers.h"
+#include "app/ContactsHooks.h"
+#include "app/SafeHtml.h"
+
+#include <QJsonDocument>
+#include <QJsonObject>
+
+QString messageSummaryText(UserChatWidgetType kind, UserChatMsgType type, const QString& senderId, const QString& body,
+                           const QString& chatObjId, bool full)
+{
+    if (body.isEmpty())
+        return QString();
+    const ContactsHooks& hub = ContactsHooks::instance();
+    DirectoryItem item;
+    QString text;
+    if ((kind == GROUP_CHAT_WIDGET || kind == DEPT_CHAT_WIDGET) && type != MSG_SYS_GROUP_NOTIFY) {
+        ContactsHooks::find(hub.getUserItem, senderId, &item);
+        text = item.name + QLatin1Char(':');
+    } else if (kind == APP_CHAT_WIDGET && ContactsHooks::find(hub.findAppItem, senderId, &item)) {
+        text = item.name + QLatin1Char(':');
+    }
+
+    if (type == MSG_TEXT) {
+        QString html;
+        MsgFontInfo font;
+        bool ignored = false;
+        messageBodyToHtml(body, html, font, ignored);
+        // The display HTML keeps the body's text as entities; the summary escapes once, below.
+        text += decodeHtmlEntities(htmlToPlainSummary(html));
+    } else if (type == MSG_VOICE) {
+        text += QStringLiteral("发送语音消息");
+    } else if (type == MSG_TRANSFER) {
+        text += QStringLiteral("发送离线文件：");
+        const QJsonObject obj = QJsonDocument::fromJson(body.toUtf8()).object();
+        if (obj.value(QLatin1String("msgopt")).toString() == QLatin1String("onlinemsg"))
+            text += obj.value(QLatin1String("data")).toObject().value(QLatin1String("filename")).toString();
+    } else if (type == MSG_OA) {
+        QString html;
+        AppNoticeInfo card;
+        appNoticeHtml(body, html, card);
+        text += card.title;
+    } else if (type >= MSG_LOCAL_NOTICE_OK && type <= MSG_LOCAL_NOTICE_104) {
+        const int br = body.indexOf(QLatin1String("<br>"));
+        text += br < 0 ? body : body.left(br);
+    } else if (type == MSG_SYS_GROUP_NOTIFY) {
+        const QString root = hub.companyRootId ? hub.companyRootId() : QString();
+        QString line;
+        GroupNoticeInfo notice;
+        MsgFontInfo font;
+        groupNoticePlainText(body, line, notice, font, chatObjId, !root.isEmpty() && root == chatObjId);
+        text += line;
+    }
+
+    text.remove(QLatin1Char('\r'));
+    text.remove(QLatin1Char('\n'));
+    text.replace(QLatin1Char('&'), QLatin1String("&amp;"));
+    text.replace(QLatin1Char('"'), QLatin1String("&quot;"));
+    text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
+    text.replace(QLatin1Char('>'), QLatin1String("&gt;"));
+    if (!full && text.size() > 40)
+        text = text.left(40) + QLatin1String("...");
+    return text;
+}

@@ -1,0 +1,7 @@
+#include "app/OrgHooks.h"
+
+OrgHooks& OrgHooks::instance()
+{
+    static OrgHooks hooks;
+    return hooks;
+}

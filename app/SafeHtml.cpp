@@ -1,0 +1,206 @@
+#include "app/SafeHtml.h"
+
+#include "app/UserPaths.h"
+
+#include <QDir>
+#include <QRegExp>
+#include <QUrl>
+
+namespace {
+
+const QRegExp& entityPattern()
+{
+    static const QRegExp re(QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6}|[A-Za-z][A-Za-z0-9]{1,31});"));
+    return re;
+}
+
+bool entityAt(const QString& text, int pos, int* length)
+{
+    QRegExp re = entityPattern();
+    if (re.indexIn(text, pos, QRegExp::CaretAtOffset) != pos)
+        return false;
+    *length = re.matchedLength();
+    return true;
+}
+
+bool underFolder(const QString& cleanPath, const QString& folder)
+{
+    if (folder.isEmpty())
+        return false;
+    const QString base = QDir::cleanPath(folder) + QLatin1Char('/');
+    return cleanPath.startsWith(base) && cleanPath.size() > base.size();
+}
+
+} // namespace
+
+QString escapeHtml(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (const QChar c : text) {
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        case '\'': out += QLatin1String("&#39;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString escapeHtmlText(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + text.size() / 8);
+    for (int i = 0; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        int len = 0;
+        if (c == QLatin1Char('&') && entityAt(text, i, &len)) {
+            out += text.midRef(i, len);
+            i += len - 1;
+            continue;
+        }
+        switch (c.unicode()) {
+        case '&': out += QLatin1String("&amp;"); break;
+        case '<': out += QLatin1String("&lt;"); break;
+        case '>': out += QLatin1String("&gt;"); break;
+        case '"': out += QLatin1String("&quot;"); break;
+        case '\'': out += QLatin1String("&#39;"); break;
+        default: out += c;
+        }
+    }
+    return out;
+}
+
+QString decodeHtmlEntities(const QString& html)
+{
+    QString out;
+    out.reserve(html.size());
+    for (int i = 0; i < html.size(); ++i) {
+        int len = 0;
+        if (html.at(i) != QLatin1Char('&') || !entityAt(html, i, &len)) {
+            out += html.at(i);
+            continue;
+        }
+        const QString name = html.mid(i + 1, len - 2);
+        QString decoded;
+        if (name.startsWith(QLatin1Char('#'))) {
+            bool ok = false;
+            const uint code = (name.size() > 1 && (name.at(1) == QLatin1Char('x') || name.at(1) == QLatin1Char('X')))
+                ? name.midRef(2).toUInt(&ok, 16)
+                : name.midRef(1).toUInt(&ok, 10);
+            if (ok && code > 0 && code <= 0x10FFFF && (code < 0xD800 || code > 0xDFFF))
+                decoded = QString::fromUcs4(&code, 1);
+        } else if (name == QLatin1String("amp")) {
+            decoded = QStringLiteral("&");
+        } else if (name == QLatin1String("lt")) {
+            decoded = QStringLiteral("<");
+        } else if (name == QLatin1String("gt")) {
+            decoded = QStringLiteral(">");
+        } else if (name == QLatin1String("quot")) {
+            decoded = QStringLiteral("\"");
+        } else if (name == QLatin1String("apos")) {
+            decoded = QStringLiteral("'");
+        } else if (name == QLatin1String("nbsp")) {
+            decoded = QChar(0xA0);
+        }
+        if (decoded.isEmpty()) {
+            out += html.at(i);
+            continue;
+        }
+        out += decoded;
+        i += len - 1;
+    }
+    return out;
+}
+
+bool isSafeColour(const QString& colour)
+{
+    static const QRegExp re(QStringLiteral("[0-9A-Fa-f]{3,6}"));
+    return re.exactMatch(colour);
+}
+
+bool isInUserMediaFolder(const QString& path, bool withVoice)
+{
+    if (path.isEmpty() || path.contains(QChar(0)))
+        return false;
+    const QString clean = QDir::cleanPath(QDir::fromNativeSeparators(path));
+    if (!QDir::isAbsolutePath(clean) || clean.split(QLatin1Char('/')).contains(QLatin1String("..")))
+        return false;
+    return underFolder(clean, userImageDir()) || underFolder(clean, userTempDir())
+        || (withVoice && underFolder(clean, soundDir()));
+}
+
+bool isAllowedImageSource(const QString& src)
+{
+    if (src.startsWith(QLatin1String(":/")) || src.startsWith(QLatin1String("qrc:/"))
+        || src.startsWith(QLatin1String("faceimages/")))
+        return true;
+    if (src.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || src.startsWith(QLatin1String("https://"), Qt::CaseInsensitive))
+        return true;
+    if (src.startsWith(QLatin1String("file:"), Qt::CaseInsensitive)) {
+        const QUrl url(src);
+        return url.isLocalFile() && isInUserMediaFolder(url.toLocalFile());
+    }
+    if (src.contains(QLatin1Char(':')) && !QDir::isAbsolutePath(src))
+        return false; // some other scheme
+    return isInUserMediaFolder(src);
+}
+
+QString cutToAllowedHtml(const QString& html)
+{
+    static const QRegExp brTag(QStringLiteral("<br(\\s[^>]*)?/?>"), Qt::CaseInsensitive);
+    static const QRegExp imgTag(QStringLiteral("<img\\s[^>]*>"), Qt::CaseInsensitive);
+    static const QRegExp srcAttr(QStringLiteral("\\ssrc\\s*=\\s*\"([^\"]*)\""), Qt::CaseInsensitive);
+
+    QString out;
+    out.reserve(html.size());
+    int textStart = 0;
+    auto flushText = [&](int end) {
+        if (end > textStart)
+            out += escapeHtmlText(html.mid(textStart, end - textStart));
+    };
+    int i = 0;
+    while (i < html.size()) {
+        if (html.at(i) != QLatin1Char('<')) {
+            ++i;
+            continue;
+        }
+        const int close = html.indexOf(QLatin1Char('>'), i + 1);
+        if (close < 0)
+            break; // the rest is text, "<" escaped with it
+        flushText(i);
+        const QString tag = html.mid(i, close - i + 1);
+        if (brTag.exactMatch(tag)) {
+            out += QLatin1String("<br>");
+        } else if (imgTag.exactMatch(tag)) {
+            QRegExp src = srcAttr;
+            if (src.indexIn(tag) >= 0 && isAllowedImageSource(src.cap(1)))
+                // The source holds neither '"' nor '>', so it cannot leave its attribute; it stays
+                // as written, because the image cache is keyed by the address exactly.
+                out += QLatin1String("<img src=\"") + src.cap(1) + QLatin1String("\">");
+        }
+        i = close + 1;
+        textStart = i;
+    }
+    flushText(html.size());
+    return out;
+}
+
+QString jsEscape(const QString& text)
+{
+    QString out;
+    out.reserve(text.size() + 8);
+    for (const QChar c : text) {
+        const ushort u = c.unicode();
+        if (u == '\\' || u == '\'' || u == '"' || u == '<' || u == '>' || u == '&' || u < 0x20 || u == 0x2028
+            || u == 0x2029)
+            out += QStringLiteral("\\u%1").arg(u, 4, 16, QLatin1Char('0'));
+        else
+            out += c;
+    }
+    return out;
+}

@@ -1,0 +1,36 @@
+#pragma once
+// The allow-list through which every chat body passes before the client adds its own markup, and
+// the escaping of every value the client writes into markup or script. A body may come from any
+// sender, so nothing of it may reach the transcript page as markup of its own: what is left is
+// escaped text, "<br>" and picture tags whose source the client can vouch for.
+
+#include <QString>
+
+// "&", "<", ">", double and single quotes as entities: for values put into text or attributes.
+QString escapeHtml(const QString& text);
+
+// Message text: like escapeHtml, but a well-formed character entity ("&lt;", "&#39;") stays,
+// since message HTML carries its typed "<" and "&" that way.
+QString escapeHtmlText(const QString& text);
+
+// The common entities (the five of escapeHtml, "&nbsp;" and numeric ones) back to characters.
+QString decodeHtmlEntities(const QString& html);
+
+// A colour written as 3 to 6 hexadecimal digits.
+bool isSafeColour(const QString& colour);
+
+// A picture source the transcript may show: a built-in resource (":/", "qrc:/", an emoticon as
+// sent, "faceimages/"), an http(s) address (the page itself never fetches it, see the transcript),
+// or a file of the user's image or temporary folder, as "file:///" URL or plain path.
+bool isAllowedImageSource(const QString& src);
+
+// True when the path, made absolute and clean, lies inside one of the user's image, temporary or
+// voice folders.
+bool isInUserMediaFolder(const QString& path, bool withVoice = false);
+
+// The body cut to the allow-list: text escaped (entities kept), every "<br ...>" as "<br>", every
+// picture tag with an allowed source as <img src="..."> and nothing else of any tag.
+QString cutToAllowedHtml(const QString& html);
+
+// A value for a single- or double-quoted JavaScript string literal inside an HTML attribute.
+QString jsEscape(const QString& text);

@@ -1,0 +1,7 @@
+#include "im/chatview/ChatViewHooks.h"
+
+ChatViewHooks& ChatViewHooks::instance()
+{
+    static ChatViewHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,337 @@
+#include "im/chatview/MsgContentWebView.h"
+
+#include "api/MsgRecords.h"
+#include "app/CommonUtils.h"
+#include "app/FileLogger.h"
+#include "app/SafeHtml.h"
+#include "im/chatview/MsgHtmlBlocks.h"
+#include "im/chatview/MsgPageNetworkAccess.h"
+#include "im/chatview/MsgScriptNotifyManager.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QFontDatabase>
+#include <QKeyEvent>
+#include <QMimeData>
+#include <QRegExp>
+#include <QWebFrame>
+#include <QWebPage>
+#include <QWebSettings>
+#include <QWheelEvent>
+
+namespace {
+
+// An id inside a double-quoted CSS attribute selector.
+QString cssString(const QString& id)
+{
+    QString out = id;
+    out.replace(QLatin1Char('\\'), QLatin1String("\\\\"));
+    out.replace(QLatin1Char('"'), QLatin1String("\\\""));
+    out.replace(QLatin1Char('\n'), QLatin1String("\\a "));
+    return out;
+}
+
+void logLine(const char* text)
+{
+    if (FileLogger* log = LoggerRegistry::instance()->getLogger(QStringLiteral("infoLog"), QString(), 5, false))
+        log->print(3, "%s", text);
+}
+
+} // namespace
+
+MsgContentWebView::MsgContentWebView(QWidget* parent)
+    : QWebView(parent)
+{
+    setObjectName(QStringLiteral("MsgContentWebView"));
+    setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/im.qss")));
+    setAcceptDrops(false);
+    setContextMenuPolicy(Qt::NoContextMenu);
+
+    // The network manager must be in place before the first load.
+    m_network = new MsgPageNetworkAccess(this);
+    page()->setNetworkAccessManager(m_network);
+    // Links call the bridge from their handlers; the page itself never navigates away.
+    page()->setLinkDelegationPolicy(QWebPage::DelegateAllLinks);
+    QWebSettings* s = settings();
+    s->setAttribute(QWebSettings::JavascriptEnabled, true);
+    s->setAttribute(QWebSettings::PluginsEnabled, false);
+    s->setAttribute(QWebSettings::JavaEnabled, false);
+    s->setAttribute(QWebSettings::JavascriptCanOpenWindows, false);
+    s->setAttribute(QWebSettings::LocalContentCanAccessRemoteUrls, false);
+    s->setAttribute(QWebSettings::LocalStorageEnabled, false);
+    s->setFontFamily(QWebSettings::StandardFont, QStringLiteral("Microsoft YaHei"));
+
+    m_jsObject = new MsgScriptNotifyManager();
+    connect(m_jsObject, &MsgScriptNotifyManager::sigResendFailMsg, this, &MsgContentWebView::sigResendFailMsg);
+    connect(m_jsObject, &MsgScriptNotifyManager::sigLoadMoreMsg, this, &MsgContentWebView::sigLoadMoreMsg);
+    connect(m_jsObject, &MsgScriptNotifyManager::sigOpenMsgMngr, this, &MsgContentWebView::sigOpenMsgMngr);
+
+    QWebFrame* frame = page()->mainFrame();
+    connect(frame, &QWebFrame::loadFinished, this, &MsgContentWebView::slotMsgContentWebViewLoadFinished);
+    connect(frame, &QWebFrame::contentsSizeChanged, this, &MsgContentWebView::slotWebContentsSizeChanged);
+    connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this, &MsgContentWebView::slotAddJavaScriptObject);
+    installEventFilter(this);
+    load(QUrl(QStringLiteral("qrc:/msgtemplate/msghtmltemplate/template.html")));
+}
+
+MsgContentWebView::~MsgContentWebView() { delete m_jsObject; }
+
+void MsgContentWebView::slotAddJavaScriptObject()
+{
+    page()->mainFrame()->addToJavaScriptWindowObject(QStringLiteral("jsobject"), m_jsObject);
+}
+
+void MsgContentWebView::slotMsgContentWebViewLoadFinished(bool flag)
+{
+    m_loaded = true;
+    emit sigMsgContentWebLoaded(flag);
+}
+
+void MsgContentWebView::slotWebContentsSizeChanged(QSize size)
+{
+    m_contentsSize = size;
+    if (m_followBottom) {
+        QWebFrame* frame = page()->mainFrame();
+        frame->setScrollPosition(QPoint(0, frame->scrollBarMaximum(Qt::Vertical)));
+    }
+}
+
+QWebElement MsgContentWebView::body() const
+{
+    return page()->mainFrame()->documentElement().findFirst(QStringLiteral("body"));
+}
+
+QWebElement MsgContentWebView::block(const QString& id) const
+{
+    return page()->mainFrame()->documentElement().findFirst(QStringLiteral("div[id=\"") + cssString(id)
+                                                            + QStringLiteral("\"]"));
+}
+
+void MsgContentWebView::appendMsgContentToWebView(const QString& html, const MsgAppendOption& option)
+{
+    logLine("[im] appendMsgContentToWebView");
+    QWebFrame* frame = page()->mainFrame();
+    if (option.placementKind == 1 || option.placementKind == 2)
+        m_followBottom = true;
+    else if (option.placementKind == 0 || option.placementKind == 3)
+        m_followBottom = frame->scrollPosition().y() == frame->scrollBarMaximum(Qt::Vertical);
+
+    QString content = html;
+    static const QRegExp familyDecl(QStringLiteral("font-family:[^;]*;"));
+    QRegExp re = familyDecl;
+    const QString first = re.indexIn(content) >= 0 ? re.cap(0) : content;
+    bool installed = false;
+    for (const QString& family : QFontDatabase().families()) {
+        if (first.contains(family)) {
+            installed = true;
+            break;
+        }
+    }
+    if (!installed)
+        content.replace(familyDecl, QStringLiteral("font-family:微软雅黑;"));
+
+    if (!option.replacedId.isEmpty()) {
+        QWebElement old = block(option.replacedId);
+        if (!old.isNull())
+            old.removeFromDocument();
+    }
+    const bool anchored = !option.anchorId.isEmpty();
+    QWebElement anchor = anchored ? block(option.anchorId) : QWebElement();
+    if (anchored && anchor.isNull())
+        return;
+    switch (option.insertMode) {
+    case 1:
+        if (anchored)
+            anchor.appendOutside(content);
+        else
+            body().appendInside(content);
+        break;
+    case 2:
+        if (anchored)
+            anchor.prependOutside(content);
+        else
+            body().prependInside(content);
+        break;
+    case 3:
+        if (anchored) {
+            anchor.appendOutside(content);
+            anchor.removeFromDocument();
+        } else {
+            body().appendInside(content);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void MsgContentWebView::clearContent()
+{
+    QWebElement b = body();
+    for (QWebElement child = b.firstChild(); !child.isNull(); child = b.firstChild())
+        child.removeFromDocument();
+}
+
+void MsgContentWebView::removeMsgBlock(const QString& id)
+{
+    if (id.isEmpty())
+        return;
+    QWebElement e = block(id);
+    if (!e.isNull())
+        e.removeFromDocument();
+}
+
+void MsgContentWebView::showPrompt(int type)
+{
+    QWebElement old = page()->mainFrame()->documentElement().findFirst(QStringLiteral("div[class=prompt]"));
+    if (!old.isNull())
+        old.removeFromDocument();
+    QString prompt;
+    switch (type) {
+    case 1:
+        prompt = QStringLiteral("<div class=prompt title=\"more\">"
+                                "<span onclick=\"jsobject.loadMoreMsg()\" style=\"display:block; text-align:center; font-size:12px;\">"
+                                "<img src=\"qrc:/im/history_rec.png\" style=\"vertical-align:middle;\">"
+                                "<a href=\"javascript:void(0);\" title=\"查看更多消息记录\" style=\"margin-left:4px; color:#4EA9E9; "
+                                "font-family:微软雅黑;\">查看更多消息</a>"
+                                "</span></div>");
+        break;
+    case 2:
+        prompt = QStringLiteral("<div class=prompt title=\"loading\">"
+                                "<span style=\"display:block; text-align:center; font-size:12px;\">请稍候...</span></div>");
+        break;
+    case 3:
+        prompt = QStringLiteral("<div class=prompt title=\"open mngr\"><span style=\"font-family:微软雅黑;\">"
+                                "更多消息请在聊天记录中查阅，<a href=\"javascript:void(0);\" onclick=\"jsobject.openMsgMngr()\" "
+                                "style=\"color:#4EA9E9;\">打开消息记录</a></span></div>");
+        break;
+    default:
+        return;
+    }
+    body().prependInside(prompt);
+}
+
+int MsgContentWebView::promptType()
+{
+    const QWebElement e = page()->mainFrame()->documentElement().findFirst(QStringLiteral("div[class=prompt]"));
+    if (e.isNull())
+        return 0;
+    const QString title = e.attribute(QStringLiteral("title"));
+    if (title == QLatin1String("more"))
+        return 1;
+    if (title == QLatin1String("loading"))
+        return 2;
+    if (title == QLatin1String("open mngr"))
+        return 3;
+    return 0;
+}
+
+void MsgContentWebView::showSmsPrompt(bool show)
+{
+    QWebElement old = page()->mainFrame()->documentElement().findFirst(QStringLiteral("div[class='smsprompt']"));
+    if (!old.isNull())
+        old.removeFromDocument();
+    if (!show)
+        return;
+    body().appendInside(QStringLiteral(
+        "<div class='smsprompt' style=\"padding-bottom:3px;\">"
+        "<span style=\"width:280px; margin:0 auto; background-color:#e6e6e6; border-radius:12px; display:block; "
+        "text-align:center; font-size:12px; padding:2px 0;\">"
+        "<span style=\"vertical-align: middle;\">有急事？免费短信通知对方 </span>"
+        "<img src=\"qrc:/im/send_sms.png\" onclick=\"jsobject.openSmsHelpWin()\" style=\"vertical-align: middle; "
+        "cursor:pointer;\"></span></div>"));
+}
+
+bool MsgContentWebView::hasVerticalScrollBar() const { return verticalScrollMaximum() > 0; }
+
+int MsgContentWebView::verticalScrollMaximum() const
+{
+    return page()->mainFrame()->scrollBarMaximum(Qt::Vertical);
+}
+
+void MsgContentWebView::setVerticalScrollPosition(int y) { page()->mainFrame()->setScrollPosition(QPoint(0, y)); }
+
+QVariant MsgContentWebView::callJsFunction(const QString& name, const QString& arg)
+{
+    static const QRegExp identifier(QStringLiteral("[A-Za-z_$][A-Za-z0-9_$]*"));
+    if (!m_loaded || !identifier.exactMatch(name))
+        return QVariant();
+    QString value = arg;
+    const int nul = value.indexOf(QChar(0));
+    if (nul >= 0)
+        value.truncate(nul);
+    // The argument is a text literal of the script, never script of its own.
+    const QString script = value.isEmpty() ? name + QStringLiteral("();")
+                                           : name + QStringLiteral("('") + jsEscape(value) + QStringLiteral("');");
+    return page()->mainFrame()->evaluateJavaScript(script);
+}
+
+bool MsgContentWebView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this && event->type() == QEvent::KeyPress) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_C && key->modifiers() == Qt::ControlModifier) {
+            const QString html = selectedHtml();
+            if (!html.isEmpty()) {
+                auto* mime = new QMimeData;
+                mime->setHtml(html);
+                mime->setText(selectedText());
+                QApplication::clipboard()->setMimeData(mime);
+            }
+            return true;
+        }
+    }
+    return QWebView::eventFilter(watched, event);
+}
+
+void MsgContentWebView::wheelEvent(QWheelEvent* event)
+{
+    QWebFrame* frame = page()->mainFrame();
+    const bool up = event->pixelDelta().y() > 0 || event->angleDelta().y() > 0;
+    if (frame->scrollBarMaximum(Qt::Vertical) > 0 && frame->scrollBarValue(Qt::Vertical) == 0 && up
+        && promptType() == 1)
+        emit sigScrollForMoreMsg();
+    QWebView::wheelEvent(event);
+}
+
+void MsgContentWebView::appendOwnBubbleMsg(const MsgInformation& msg, const MsgAppendOption& option)
+{
+    appendMsgContentToWebView(MsgHtmlBlocks::ownBubble(msg, option.previousTime), option);
+}
+
+void MsgContentWebView::appendPeerBubbleMsg(const MsgInformation& msg, const MsgAppendOption& option)
+{
+    appendMsgContentToWebView(MsgHtmlBlocks::peerBubble(msg, option.previousTime), option);
+}
+
+void MsgContentWebView::appendOwnPlainMsg(const MsgInformation& msg, int timeMode, const MsgAppendOption& option)
+{
+    appendMsgContentToWebView(MsgHtmlBlocks::ownPlain(msg, timeMode), option);
+}
+
+void MsgContentWebView::appendPeerPlainMsg(const MsgInformation& msg, int timeMode, const MsgAppendOption& option)
+{
+    appendMsgContentToWebView(MsgHtmlBlocks::peerPlain(msg, timeMode), option);
+}
+
+void MsgContentWebView::appendSysTip(const MsgInformation& msg, const MsgAppendOption& option)
+{
+    appendMsgContentToWebView(MsgHtmlBlocks::sysTip(msg), option);
+}
+
+void MsgContentWebView::appendSysNotice(const MsgInformation& msg, const MsgAppendOption& option)
+{
+    const QString html = MsgHtmlBlocks::sysNotice(msg);
+    if (!html.isEmpty())
+        appendMsgContentToWebView(html, option);
+}
+
+void MsgContentWebView::appendCenterNotice(const MsgInformation& msg, const MsgAppendOption& option)
+{
+    appendMsgContentToWebView(MsgHtmlBlocks::centerNotice(msg), option);
+}
+
+void MsgContentWebView::appendTipLine(const QString& text, const MsgAppendOption& option)
+{
+    appendMsgContentToWebView(MsgHtmlBlocks::tipLine(text), option);
+}

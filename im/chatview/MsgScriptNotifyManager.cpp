@@ -1,0 +1,259 @@
+#include "im/chatview/MsgScriptNotifyManager.h"
+
+#include "api/ApiUrls.h"
+#include "app/AudioPlayManager.h"
+#include "app/ChatStoreHooks.h"
+#include "app/CommonHelpers.h"
+#include "app/MediaCache.h"
+#include "app/Qv_PublicSignal.h"
+#include "im/chatview/ChatViewHooks.h"
+#include "web/WebViewWin.h"
+
+#include <QDesktopServices>
+#include <QDir>
+#include <QFileInfo>
+#include <QImageReader>
+#include <QJsonDocument>
+#include <QMutex>
+#include <QUrl>
+
+namespace {
+
+QMutex g_pathsMutex;
+QSet<QString>& openPaths()
+{
+    static QSet<QString> paths;
+    return paths;
+}
+
+QString cleanLocal(const QString& path) { return QDir::cleanPath(QDir::fromNativeSeparators(path)); }
+
+QString text(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toString(); }
+int number(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toInt(0); }
+
+bool isWebAddress(const QUrl& url)
+{
+    const QString scheme = url.scheme().toLower();
+    return url.isValid() && !url.host().isEmpty() && (scheme == QLatin1String("http") || scheme == QLatin1String("https"));
+}
+
+QString serviceHost() { return QUrl(getApiBaseUrl(0)).host(); }
+
+// The last component of a name from a page, "\" read as "/"; empty for "", "." and "..".
+QString safeFileName(const QString& name)
+{
+    QString n = name;
+    n.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    n = n.mid(n.lastIndexOf(QLatin1Char('/')) + 1);
+    if (n == QLatin1String(".") || n == QLatin1String("..") || n.contains(QChar(0)))
+        return QString();
+    return n;
+}
+
+} // namespace
+
+MsgScriptNotifyManager::MsgScriptNotifyManager(QObject* parent)
+    : QObject(parent)
+    , m_self(this)
+{
+}
+
+MsgScriptNotifyManager::~MsgScriptNotifyManager() = default;
+
+void MsgScriptNotifyManager::allowOpenPath(const QString& path)
+{
+    if (path.isEmpty())
+        return;
+    QMutexLocker l(&g_pathsMutex);
+    openPaths().insert(cleanLocal(path));
+}
+
+bool MsgScriptNotifyManager::isOpenPathAllowed(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    QMutexLocker l(&g_pathsMutex);
+    return openPaths().contains(cleanLocal(path));
+}
+
+QJsonObject MsgScriptNotifyManager::decodeEnvelope(const QString& data)
+{
+    QByteArray bytes = QByteArray::fromBase64(data.toUtf8());
+    const int zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    return QJsonDocument::fromJson(QString::fromUtf8(bytes).toUtf8()).object();
+}
+
+void MsgScriptNotifyManager::imageMouseClick(QString) {}
+
+void MsgScriptNotifyManager::imageDoubleClick(QString fullPath)
+{
+    const QUrl url(fullPath, QUrl::TolerantMode);
+    if (url.isLocalFile()) {
+        openImageFile(url.toLocalFile());
+        return;
+    }
+    if (!isWebAddress(url))
+        return;
+    const QString cache = imageCachePath(fullPath);
+    if (QFileInfo::exists(cache)) {
+        openImageFile(cache);
+        return;
+    }
+    const ChatViewHooks& hooks = ChatViewHooks::instance();
+    if (!hooks.downloadFile)
+        return;
+    ++m_pendingDownloads;
+    QPointer<MsgScriptNotifyManager> self = m_self;
+    hooks.downloadFile(fullPath, cache, [self, cache](bool ok) {
+        if (!self)
+            return;
+        --self->m_pendingDownloads;
+        if (ok)
+            self->openImageFile(cache);
+    });
+}
+
+void MsgScriptNotifyManager::openImageFile(const QString& path)
+{
+    // Only a file that decodes as a picture under a picture suffix goes to the desktop's viewer:
+    // a page could name any file, and the desktop would run what it cannot view.
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    if (suffix.isEmpty() || !QImageReader::supportedImageFormats().contains(suffix))
+        return;
+    QImageReader reader(path);
+    if (!reader.canRead())
+        return;
+    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+}
+
+void MsgScriptNotifyManager::imageContextMenu(QString fullPath) { emit sigRightClickedOnImage(fullPath); }
+
+void MsgScriptNotifyManager::MsgContextMenu(QString dataStr)
+{
+    const QJsonObject o = decodeEnvelope(dataStr);
+    if (o.isEmpty())
+        return;
+    emit sigRightClickedOnMsg(text(o, "msgId"), UserChatMsgType(number(o, "msgType")), text(o, "chatObjId"),
+                              UserChatWidgetType(number(o, "winType")));
+}
+
+void MsgScriptNotifyManager::ContextMenu() { emit sigRightClicked(); }
+
+void MsgScriptNotifyManager::openTaskDetail(QString taskId)
+{
+    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+        emit hub->sigViewTaskByShowid(taskId);
+}
+
+void MsgScriptNotifyManager::linksMouseClicked(QString urlPath)
+{
+    const QString host = serviceHost();
+    if (!host.isEmpty() && urlPath.contains(host)) {
+        const QString name = safeFileName(urlPath);
+        if (name.isEmpty())
+            return;
+        if (ChatViewHooks::instance().saveAttachmentAs)
+            ChatViewHooks::instance().saveAttachmentAs(urlPath, createUuidString(), name, 0, FILE_DOWN_FROM_OTHER);
+        return;
+    }
+    const QUrl url = QUrl::fromUserInput(urlPath);
+    if (isWebAddress(url))
+        QDesktopServices::openUrl(url);
+}
+
+void MsgScriptNotifyManager::openFileClicked(QString urlPath)
+{
+    if (isOpenPathAllowed(urlPath))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(cleanLocal(urlPath)));
+}
+
+void MsgScriptNotifyManager::openFolderClicked(QString urlPath)
+{
+    if (isOpenPathAllowed(urlPath))
+        QDesktopServices::openUrl(QUrl::fromLocalFile(cleanLocal(urlPath)));
+}
+
+void MsgScriptNotifyManager::resendFailMsg(QString msgJsStr)
+{
+    QByteArray bytes = QByteArray::fromBase64(msgJsStr.toUtf8());
+    const int zero = bytes.indexOf('\0');
+    if (zero >= 0)
+        bytes.truncate(zero);
+    QJsonParseError error;
+    const QJsonDocument doc = QJsonDocument::fromJson(bytes, &error);
+    if (error.error != QJsonParseError::NoError)
+        return;
+    emit sigResendFailMsg(doc.object().value(QLatin1String("msg")).toString());
+}
+
+void MsgScriptNotifyManager::loadMoreMsg() { emit sigLoadMoreMsg(); }
+
+void MsgScriptNotifyManager::openMsgMngr() { emit sigOpenMsgMngr(); }
+
+void MsgScriptNotifyManager::downloadOfflineFile(QString data)
+{
+    const QJsonObject o = decodeEnvelope(data);
+    if (o.isEmpty())
+        return;
+    const QString name = safeFileName(text(o, "filename"));
+    if (name.isEmpty() || !isWebAddress(QUrl(text(o, "url"))))
+        return;
+    const double size = o.value(QLatin1String("filesize")).toDouble();
+    const quint64 bytes = size > 0 && size < 1.8e19 ? quint64(size) : 0;
+    if (ChatViewHooks::instance().saveAttachmentAs)
+        ChatViewHooks::instance().saveAttachmentAs(text(o, "url"), text(o, "fileid"), name, bytes, FILE_DOWN_FROM_CHAT);
+}
+
+void MsgScriptNotifyManager::playVoiceMsg(QString dataStr)
+{
+    const QJsonObject o = decodeEnvelope(dataStr);
+    if (o.isEmpty())
+        return;
+    const QString msgId = text(o, "msgId");
+    const QString chatObjId = text(o, "chatObjId");
+    const int winType = number(o, "winType");
+    const QString url = text(o, "url");
+    if (ChatStoreHooks::instance().setReadedByIds)
+        ChatStoreHooks::instance().setReadedByIds(winType == USER_CHAT_WIDGET ? 1 : 2, QStringList{msgId});
+    if (!isWebAddress(QUrl(url)))
+        return;
+    const QString cache = voiceCachePath(url);
+    if (QFileInfo::exists(cache))
+        AudioPlayManager::instance()->play(chatObjId, UserChatWidgetType(winType), msgId, cache, false);
+    else
+        AudioPlayManager::instance()->play(chatObjId, UserChatWidgetType(winType), msgId, url, true);
+}
+
+void MsgScriptNotifyManager::openUnreadUserWin(QString dataStr)
+{
+    const QJsonObject o = decodeEnvelope(dataStr);
+    if (o.isEmpty() || !ChatViewHooks::instance().showGroupMsgUnreadList)
+        return;
+    ChatViewHooks::instance().showGroupMsgUnreadList(text(o, "msgId"), text(o, "chatObjId"), number(o, "winType"));
+}
+
+void MsgScriptNotifyManager::openAppWebWin(QString dataStr)
+{
+    const QJsonObject o = decodeEnvelope(dataStr);
+    if (o.isEmpty())
+        return;
+    const QString address = text(o, "url");
+    const QUrl url(address);
+    if (!isWebAddress(url))
+        return;
+    // The token and the common parameters go only to the service's own host.
+    const bool own = url.host() == serviceHost();
+    auto* win = new WebViewWin();
+    win->setAttribute(Qt::WA_DeleteOnClose);
+    win->setWinTitle(QStringLiteral("详情"));
+    win->show();
+    win->loadUrl(address + (own ? appendCommonQuery() : QString()) + text(o, "param"));
+}
+
+void MsgScriptNotifyManager::openSmsHelpWin()
+{
+    if (ChatViewHooks::instance().showSmsPrompt)
+        ChatViewHooks::instance().showSmsPrompt();
+}

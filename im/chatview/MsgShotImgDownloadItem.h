@@ -1,0 +1,31 @@
+#pragma once
+// Fetches one picture to a local path through the download hook and reports once to a plain
+// callback. A completion that arrives after the item is gone is dropped.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+class MsgShotImgDownloadItem : public QObject {
+    Q_OBJECT
+public:
+    using Callback = void (*)(bool ok, const QString& url, const QString& localPath, void* context);
+
+    // An empty local path means the image cache file of the address.
+    MsgShotImgDownloadItem(const QString& url, const QString& localPath, Callback callback, void* context,
+                           QObject* parent = nullptr);
+
+    void start();
+    // Reports at once when a file is already at the local path.
+    void startIfMissing();
+    QString url() const { return m_url; }
+    QString localPath() const { return m_localPath; }
+
+private:
+    void finished(bool ok);
+    QString m_url;
+    QString m_localPath;
+    Callback m_callback;
+    void* m_context;
+    bool m_started = false;
+};

@@ -1,0 +1,293 @@
+// Display conversion of chat records, notice lines and application cards, and the table of
+// hostile bodies of which no markup of their own may reach the transcript.
+#include <QtTest>
+
+#include "FakeDirectory.h"
+#include "HtmlOracle.h"
+#include "app/ChatMessageHtml.h"
+#include "app/ChatNotices.h"
+#include "app/ChatTextHelpers.h"
+#include "app/CommonHelpers.h"
+#include "app/Qv_PublicSignal.h"
+#include "app/SessionValues.h"
+#include "app/UserPaths.h"
+
+#include <QColor>
+#include <QSignalSpy>
+
+class TestChatMessageHtml : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        setApiUserId(QStringLiteral("me"));
+        setUserId(QStringLiteral("me"));
+        qRegisterMetaType<MsgInformation>("MsgInformation");
+    }
+
+    void textBodies_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<int>("size");
+        QTest::addColumn<QString>("family");
+        QTest::newRow("line break, default font") << "a\r\nb" << "a<br>b" << 10 << QStringLiteral("微软雅黑");
+        QTest::newRow("size only") << "{\"fs\":12}*hi" << "hi" << 12 << QStringLiteral("微软雅黑");
+        QTest::newRow("brace group not a header") << "a{b}*c" << "*c" << 7 << "Keep";
+        QTest::newRow("font header") << "{\"ff\":\"Sans\",\"fs\":14,\"fb\":true}*x" << "x" << 14 << "Sans";
+        QTest::newRow("resource image") << "<img src=\":/faceimages/faceimages/[100].gif\">"
+                                        << "<img src=\"qrc:/faceimages/faceimages/[100].gif\">" << 10
+                                        << QStringLiteral("微软雅黑");
+    }
+    void textBodies()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, family);
+        MsgFontInfo font;
+        if (family == "Keep") {
+            font.family = "Keep";
+            font.pointSize = 7;
+        }
+        QString html;
+        bool dl = false;
+        messageBodyToHtml(body, html, font, dl);
+        QTEST(html, "html");
+        QTEST(font.pointSize, "size");
+        QCOMPARE(font.family, family);
+        QVERIFY(!dl);
+    }
+
+    void webPictureCache()
+    {
+        FakeDirectory dir;
+        Qv_PublicSignal hub;
+        QSignalSpy spy(&hub, &Qv_PublicSignal::sigDlImgInTextMsg);
+        const QString url = "http://h.example/p/pic.png";
+        ActRecordInfo rec;
+        rec.id = "m1";
+        rec.body = "<img src=\"" + url + "\">";
+        rec.isSendSucc = true;
+        MsgInformation msg;
+        QVERIFY(recordToMsgInformation(rec, USER_CHAT_WIDGET, msg));
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(msg.displayHtml.contains("src=\"" + url + "\"/>"));
+
+        const QString cache = userImageDir() + md5Hex(url) + ".png";
+        QFile f(cache);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.close();
+        MsgInformation again;
+        QVERIFY(recordToMsgInformation(rec, USER_CHAT_WIDGET, again));
+        QCOMPARE(spy.count(), 1);
+        QVERIFY(again.displayHtml.contains("src=\"file://" + cache + "\"/>"));
+        f.remove();
+
+        bool dl = false;
+        QVERIFY(imagesToDisplayHtml("<img src=\"http://h/noext\">", dl).contains("src=\"http://h/noext\""));
+        QVERIFY(dl);
+    }
+
+    void recordFields()
+    {
+        FakeDirectory dir;
+        dir.addUser("u2", "Li <Na>", "/heads/u2.png");
+        MsgSendInfo rec;
+        rec.id = "id1";
+        rec.tempId = "t1";
+        rec.chatObjectId = "u2";
+        rec.senderId = "u2";
+        rec.body = "hi";
+        rec.recordTime = 1700000000000;
+        rec.version = 42;
+        rec.unreadNum = 3;
+        MsgInformation msg;
+        QVERIFY(storedRecordToMsgInformation(rec, USER_CHAT_WIDGET, msg));
+        QCOMPARE(msg.senderName, QString("Li <Na>"));
+        QCOMPARE(msg.headImage, QString("/heads/u2.png"));
+        QCOMPARE(msg.time.toMSecsSinceEpoch(), qint64(1700000000000));
+        QCOMPARE(msg.version, qint64(42));
+        QCOMPARE(msg.unreadNum, 3);
+        QVERIFY(msg.isSendFailed);
+        QCOMPARE(msg.failText, QStringLiteral("消息发送失败!"));
+    }
+
+    void typesShown_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("received");
+        QTest::addColumn<bool>("stored");
+        QTest::newRow("text") << 1 << true << true;
+        QTest::newRow("voice") << 2 << true << true;
+        QTest::newRow("image") << 3 << false << false;
+        QTest::newRow("shake") << 4 << false << false;
+        QTest::newRow("file") << 5 << true << true;
+        QTest::newRow("link") << 7 << false << false;
+        QTest::newRow("card") << 8 << true << true;
+        QTest::newRow("local notice") << 101 << false << true;
+        QTest::newRow("local line") << 104 << false << true;
+    }
+    void typesShown()
+    {
+        QFETCH(int, type);
+        FakeDirectory dir;
+        ActRecordInfo a;
+        a.recordType = type;
+        a.body = "<span>x</span>";
+        MsgSendInfo s;
+        s.recordType = type;
+        s.body = a.body;
+        MsgInformation m1, m2;
+        QTEST(recordToMsgInformation(a, USER_CHAT_WIDGET, m1), "received");
+        QTEST(storedRecordToMsgInformation(s, USER_CHAT_WIDGET, m2), "stored");
+        if (type >= 100)
+            QCOMPARE(m2.displayHtml, a.body);
+    }
+
+    void senders_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("logo");
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("head");
+        QTest::newRow("unknown application") << int(APP_CHAT_WIDGET) << 8 << "" << QStringLiteral("通知")
+                                             << ":/defaultHeadImg/appnotice.png";
+        QTest::newRow("own department with logo") << int(DEPT_CHAT_WIDGET) << 10000 << "/logo.png" << "Co" << "/logo.png";
+        QTest::newRow("own department, default logo") << int(DEPT_CHAT_WIDGET) << 10000 << ":/public/DefaultLogo.png" << "Co"
+                                                      << ":/defaultHeadImg/DeptGroup.png";
+    }
+    void senders()
+    {
+        QFETCH(int, kind);
+        QFETCH(int, type);
+        QFETCH(QString, logo);
+        FakeDirectory dir;
+        dir.addDept("c1", "Co");
+        setCompanyId("c1");
+        setCompanyLogo(logo);
+        ActRecordInfo rec;
+        rec.recordType = type;
+        rec.senderId = "c1";
+        rec.body = "{}";
+        MsgInformation msg;
+        recordToMsgInformation(rec, UserChatWidgetType(kind), msg);
+        QTEST(msg.senderName, "name");
+        QTEST(msg.headImage, "head");
+    }
+
+    void groupNotices_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("companyWide");
+        QTest::addColumn<QString>("line");
+        QTest::addColumn<bool>("complete");
+        QTest::newRow("own invite") << "{\"group\":\"group_user_rel\",\"operation\":\"ADD\",\"operator\":\"me\",\"users\":[\"p1\"]}"
+                                    << false << QStringLiteral("您邀请Wang加入了群聊") << true;
+        QTest::newRow("removed by other") << "{\"group\":\"group_user_rel\",\"operation\":\"DEL\",\"operator\":\"u2\",\"users\":[\"p1\",\"me\"]}"
+                                          << false << QStringLiteral("Wang、您被Li &lt;Na&gt;移出了群聊") << true;
+        QTest::newRow("company department")
+            << "{\"group\":\"dept_user_rel\",\"operation\":\"DEL\",\"users\":[\"p1\"]}" << true
+            << QStringLiteral("Wang离开了Acme &amp; Co") << true;
+        QTest::newRow("move to two") << "{\"group\":\"dept_user_rel\",\"operation\":\"UPDATE\",\"users\":[\"p1\"],\"dst_ids\":[\"d1\",\"d2\"]}"
+                                     << false << QStringLiteral("Wang转入到Sales、R&amp;D") << true;
+        QTest::newRow("unknown users") << "{\"group\":\"group\",\"operation\":\"TURN\",\"operator\":\"me\",\"users\":[\"x\"]}" << false
+                                       << QStringLiteral("您移交了群管理员权限给") << false;
+        QTest::newRow("unknown combination") << "{\"group\":\"group\",\"operation\":\"ADD\",\"operator\":\"me\"}" << false
+                                             << "untouched" << false;
+        QTest::newRow("not json") << "x" << false << "untouched" << false;
+    }
+    void groupNotices()
+    {
+        QFETCH(QString, body);
+        QFETCH(bool, companyWide);
+        FakeDirectory dir;
+        dir.addUser("u2", "Li <Na>");
+        dir.persons.insert("p1", "Wang");
+        dir.addDept("d1", "Sales");
+        dir.addDept("d2", "R&D");
+        setCompanyName("Acme & Co");
+        QString line = "untouched";
+        GroupNoticeInfo notice;
+        MsgFontInfo font;
+        QTEST(groupNoticeText(body, line, notice, font, "d9", companyWide), "complete");
+        QTEST(line, "line");
+        if (line != "untouched") {
+            QCOMPARE(font.pointSize, 10);
+            QVERIFY(font.bold);
+            QCOMPARE(font.color, QColor(180, 180, 180).rgba());
+        }
+    }
+
+    void card()
+    {
+        const QString body = "{\"head\":{\"text\":\"Leave\",\"labels\":[\"a\",\"b\",\"c\",\"d\",\"e\"]},"
+                             "\"body\":{\"title\":\"T<1>\",\"content\":\"" + QString(150, 'x') + "\","
+                             "\"form\":[{\"key\":\"k\",\"value\":\"" + QString(21, 'v') + "\"}],"
+                             "\"strong\":{\"color\":\"f00;x:y\",\"text\":\"S\"}},\"has_detail\":true,\"message_url\":\"\","
+                             "\"res\":{\"b\":\"2\",\"a\":\"1\"}}";
+        QString html;
+        AppNoticeInfo card;
+        appNoticeHtml(body, html, card);
+        QCOMPARE(card.headLabels.size(), 5);
+        QCOMPARE(html.count("float:right;\"> "), 3);
+        QVERIFY(html.contains(QString(100, 'x') + "...</div>"));
+        QVERIFY(!html.contains(QString(101, 'x')));
+        QVERIFY(html.contains(QString(20, 'v') + "...</span>"));
+        QVERIFY(html.contains("T&lt;1&gt;"));
+        QVERIFY(html.contains("color:#;"));
+        QCOMPARE(card.detailParams, QString("&a=1&b=2"));
+        QVERIFY(!html.contains("openAppWebWin")); // empty detail address: no link
+
+        QString linked;
+        AppNoticeInfo c2;
+        appNoticeHtml("{\"has_detail\":true,\"message_url\":\"http://h/d\",\"res\":{\"a\":\"1\"}}", linked, c2);
+        const int rel = linked.indexOf("rel=\"") + 5;
+        const QByteArray data = QByteArray::fromBase64(linked.mid(rel, linked.indexOf('"', rel) - rel).toLatin1());
+        const QByteArray expected = "{\"param\":\"&a=1\",\"type\":0,\"url\":\"http://h/d\"}";
+        QCOMPARE(data, expected);
+    }
+
+    // Every way a sender might try to get markup or script of its own into the transcript.
+    void hostileBodies_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::newRow("script") << "<script>jsobject.openFileClicked('/etc')</script>";
+        QTest::newRow("iframe") << "<iframe src=\"http://evil/\"></iframe>";
+        QTest::newRow("img onerror") << "<img src=\"x\" onerror=\"jsobject.openFolderClicked('/')\">";
+        QTest::newRow("img onerror allowed src") << "<img src=\"https://h/a.png\" onerror=\"alert(1)\">";
+        QTest::newRow("img src breakout") << "<img src=\"https://h/a.png\"onload=alert(1)//\">";
+        QTest::newRow("javascript link") << "<a href=\"javascript:alert(1)\">x</a>";
+        QTest::newRow("bare javascript") << "javascript:alert(document.cookie)";
+        QTest::newRow("address with quote") << "http://h/a\"onmouseover=\"alert(1)";
+        QTest::newRow("address with angle") << "www.h.cn/<script>alert(1)</script>";
+        QTest::newRow("task id with quote") << "T1234'onclick='alert(1)";
+        QTest::newRow("svg") << "<svg onload=alert(1)>";
+        QTest::newRow("meta refresh") << "<meta http-equiv=\"refresh\" content=\"0;url=http://evil\">";
+        QTest::newRow("style") << "<style>body{background:url(http://evil)}</style>";
+        QTest::newRow("object") << "<object data=\"http://evil/x.swf\"></object>";
+        QTest::newRow("input autofocus") << "<input autofocus onfocus=alert(1)>";
+        QTest::newRow("comment trick") << "<!--<img src=\"--><img src=x onerror=alert(1)//\">";
+        QTest::newRow("nested tag") << "<<script>script>alert(1)<</script>/script>";
+        QTest::newRow("entity tag") << "&lt;script&gt;alert(1)&lt;/script&gt;";
+        QTest::newRow("header with markup") << "{\"ff\":\"x\\\"><script>\"}*<b onclick=x>t</b>";
+        QTest::newRow("local file outside") << "<img src=\"file:///etc/passwd\">";
+        QTest::newRow("data url") << "<img src=\"data:text/html,<script>alert(1)</script>\">";
+    }
+    void hostileBodies()
+    {
+        QFETCH(QString, body);
+        FakeDirectory dir;
+        dir.addUser("u2", "\"><script>alert(1)</script>");
+        QString html;
+        MsgFontInfo font;
+        bool dl = false;
+        messageBodyToHtml(body, html, font, dl);
+        QString why;
+        QVERIFY2(isSafeDisplayHtml(html, &why), qPrintable(why + " in " + html));
+        QVERIFY2(isSafeDisplayHtml(imagesAndLinksToDisplayHtml(body), &why), qPrintable(why));
+        QVERIFY(!html.contains("<script", Qt::CaseInsensitive));
+    }
+};
+
+QTEST_MAIN(TestChatMessageHtml)
+#include "tst_ChatMessageHtml.moc"

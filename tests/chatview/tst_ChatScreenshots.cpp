@@ -1,0 +1,92 @@
+// A transcript with both bubble layouts, a notice, a voice message, an offline file and an
+// application card, drawn under a real X server and written to build/screenshots/chatview/.
+#include <QtTest>
+
+#include "FakeDirectory.h"
+#include "api/MsgRecords.h"
+#include "app/ChatMessageHtml.h"
+#include "app/SessionValues.h"
+#include "im/chatview/MsgContentWebView.h"
+
+#include <QDir>
+#include <QImage>
+#include <QWebFrame>
+#include <QWebPage>
+
+class TestChatScreenshots : public QObject {
+    Q_OBJECT
+private slots:
+    void transcript()
+    {
+        setApiUserId("me");
+        setUserId("me");
+        FakeDirectory dir;
+        dir.addUser("me", QStringLiteral("李娜"), ":/defaultHeadImg/Woman.png");
+        dir.addUser("zw", QStringLiteral("张伟"), ":/defaultHeadImg/Man.png");
+        dir.apps.insert("oa", DirectoryItem{"oa", QStringLiteral("审批"), ":/defaultHeadImg/appnotice.png"});
+
+        MsgContentWebView view;
+        view.resize(560, 760);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
+        QVERIFY(view.isLoaded() || loaded.wait(10000));
+
+        const QDateTime now = QDateTime::currentDateTime();
+        auto stored = [&](const QString& id, const QString& sender, int type, const QString& body, UserChatWidgetType kind) {
+            MsgSendInfo r;
+            r.id = id;
+            r.senderId = sender;
+            r.chatObjectId = kind == APP_CHAT_WIDGET ? QString("oa") : QString("zw");
+            r.recordType = type;
+            r.body = body;
+            r.isSendSucc = true;
+            r.isReaded = false;
+            r.recordTime = now.toMSecsSinceEpoch();
+            r.unreadNum = sender == "me" ? 0 : -1;
+            MsgInformation m;
+            storedRecordToMsgInformation(r, kind, m);
+            return m;
+        };
+        MsgAppendOption opt;
+        opt.placementKind = 1;
+        view.appendPeerBubbleMsg(stored("1", "zw", 1, QStringLiteral("{\"fs\":11}*下午三点开会，议程见 www.quorvane.example/a 和任务 T10086。"
+                                                                  "<img src=\"faceimages/[001]\">"),
+                                        USER_CHAT_WIDGET),
+                                 opt);
+        opt.previousTime = now;
+        view.appendOwnBubbleMsg(stored("2", "me", 1, QStringLiteral("{\"fg\":\"4278190335\"}*好的，收到 <b>稍后</b>到。"), USER_CHAT_WIDGET), opt);
+        MsgInformation voice = stored("3", "me", 2, "{\"data\":{\"url\":\"http://127.0.0.1:1/v.amr\",\"duration\":\"12\"}}",
+                                      USER_CHAT_WIDGET);
+        view.appendOwnBubbleMsg(voice, opt);
+        view.appendPeerBubbleMsg(stored("4", "zw", 5,
+                                        "{\"msgopt\":\"onlinemsg\",\"data\":{\"fileid\":\"f\",\"filename\":\"方案.docx\","
+                                        "\"url\":\"http://127.0.0.1:1/f\",\"filesize\":2048}}",
+                                        USER_CHAT_WIDGET),
+                                 opt);
+        MsgInformation notice = stored("5", "me", 100, QStringLiteral("文件“方案.docx”接收成功。"), USER_CHAT_WIDGET);
+        notice.senderName = QStringLiteral("系统提示");
+        view.appendSysNotice(notice, opt);
+        view.appendPeerBubbleMsg(stored("6", "oa", 8,
+                                        QStringLiteral("{\"head\":{\"text\":\"请假审批\",\"labels\":[\"待办\"]},\"body\":{\"title\":\"王芳的年假申请\","
+                                                       "\"content\":\"12月20日至12月22日，共3天。\",\"form\":[{\"key\":\"类型\",\"value\":\"年假\"}],"
+                                                       "\"author\":\"人事部\",\"strong\":{\"color\":\"e1041e\",\"text\":\"待审批\"}},"
+                                                       "\"has_detail\":true,\"message_url\":\"http://127.0.0.1:1/d\"}"),
+                                        APP_CHAT_WIDGET),
+                                 opt);
+        QTest::qWait(500);
+        const QImage shot = view.grab().toImage();
+        QVERIFY(!shot.isNull());
+        int coloured = 0;
+        for (int y = 0; y < shot.height(); y += 4)
+            for (int x = 0; x < shot.width(); x += 4)
+                coloured += shot.pixelColor(x, y) != QColor(Qt::white);
+        QVERIFY2(coloured > 500, "the transcript drew next to nothing");
+        const QString dirPath = QStringLiteral(QV_BUILD_DIR "/screenshots/chatview");
+        QVERIFY(QDir().mkpath(dirPath));
+        QVERIFY(shot.save(dirPath + "/transcript.png"));
+    }
+};
+
+QTEST_MAIN(TestChatScreenshots)
+#include "tst_ChatScreenshots.moc"

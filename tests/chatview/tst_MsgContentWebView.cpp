@@ -1,0 +1,259 @@
+// The transcript page under a real X server: insertion by id, prompts, following the bottom,
+// page functions, the bridge as the page calls it, and content that tries to call the bridge
+// or fetch a remote address.
+#include <QtTest>
+
+#include "FakeDirectory.h"
+#include "api/MsgRecords.h"
+#include "app/ChatMessageHtml.h"
+#include "app/SessionValues.h"
+#include "app/UserPaths.h"
+#include "im/chatview/ChatViewHooks.h"
+#include "im/chatview/MsgContentWebView.h"
+#include "im/chatview/MsgPageNetworkAccess.h"
+#include "im/chatview/MsgScriptNotifyManager.h"
+
+#include <QDesktopServices>
+#include <QTcpServer>
+#include <QWebFrame>
+#include <QWebPage>
+
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+namespace {
+MsgAppendOption opt(int mode, const QString& anchor = QString(), const QString& replaced = QString(), int kind = 1)
+{
+    MsgAppendOption o;
+    o.insertMode = mode;
+    o.anchorId = anchor;
+    o.replacedId = replaced;
+    o.placementKind = kind;
+    return o;
+}
+QString block(const QString& id) { return "<div id=\"" + id + "\">" + id + "</div>"; }
+} // namespace
+
+class TestMsgContentWebView : public QObject {
+    Q_OBJECT
+    UrlRecorder m_rec;
+
+    bool loaded(MsgContentWebView& view)
+    {
+        QSignalSpy spy(&view, &MsgContentWebView::sigMsgContentWebLoaded);
+        return view.isLoaded() || (spy.wait(10000) && spy.first().first().toBool());
+    }
+    QString ids(MsgContentWebView& view)
+    {
+        return view.page()->mainFrame()->evaluateJavaScript(
+            "Array.prototype.map.call(document.body.children, function(e){return e.id || e.className || e.tagName;}).join(',')")
+            .toString();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        setApiUserId("me");
+        setUserId("me");
+        for (const char* scheme : {"file", "http", "https"})
+            QDesktopServices::setUrlHandler(scheme, &m_rec, "open");
+    }
+
+    void nothingRunsBeforeLoad()
+    {
+        MsgContentWebView view;
+        QVERIFY(!view.callJsFunction("soundPlayStart", "x").isValid());
+        QVERIFY(loaded(view));
+        QCOMPARE(view.page()->mainFrame()->evaluateJavaScript("typeof jsobject.loadMoreMsg").toString(),
+                 QString("function"));
+        QCOMPARE(view.callJsFunction("alert(1);x", "").isValid(), false);
+    }
+
+    void insertAndReplaceById()
+    {
+        MsgContentWebView view;
+        QVERIFY(loaded(view));
+        view.clearContent();
+        view.appendMsgContentToWebView(block("a"), opt(1));
+        view.appendMsgContentToWebView(block("b"), opt(1));
+        view.appendMsgContentToWebView(block("c"), opt(2));
+        view.appendMsgContentToWebView(block("d"), opt(1, "a"));
+        view.appendMsgContentToWebView(block("e"), opt(2, "b"));
+        QCOMPARE(ids(view), QString("c,a,d,e,b"));
+        view.appendMsgContentToWebView(block("f"), opt(3, "d"));
+        QCOMPARE(ids(view), QString("c,a,f,e,b"));
+        view.appendMsgContentToWebView(block("g"), opt(3));
+        QCOMPARE(ids(view), QString("c,a,f,e,b,g"));
+        view.appendMsgContentToWebView(block("h"), opt(0, QString(), "c"));
+        QCOMPARE(ids(view), QString("a,f,e,b,g"));
+        view.appendMsgContentToWebView(block("i"), opt(1, "missing"));
+        view.removeMsgBlock("e");
+        view.removeMsgBlock(QString());
+        QCOMPARE(ids(view), QString("a,f,b,g"));
+        // A hostile id cannot widen the selector.
+        view.removeMsgBlock("\"],div[id");
+        QCOMPARE(ids(view), QString("a,f,b,g"));
+    }
+
+    void fontNormalised()
+    {
+        MsgContentWebView view;
+        QVERIFY(loaded(view));
+        view.appendMsgContentToWebView("<div id=\"x\" style=\"font-family:NoSuchFontQv;color:red;\">x</div>", opt(1));
+        QVERIFY(view.page()->mainFrame()->toHtml().contains(QStringLiteral("font-family:微软雅黑;")));
+    }
+
+    void prompts()
+    {
+        MsgContentWebView view;
+        QVERIFY(loaded(view));
+        view.appendMsgContentToWebView(block("a"), opt(1));
+        view.showPrompt(1);
+        view.showPrompt(2);
+        QCOMPARE(view.promptType(), 2);
+        QCOMPARE(ids(view).section(',', 0, 0), QString("prompt"));
+        QCOMPARE(view.page()->mainFrame()->documentElement().findAll("div[class=prompt]").count(), 1);
+        view.showPrompt(1);
+        QSignalSpy more(&view, &MsgContentWebView::sigLoadMoreMsg);
+        view.page()->mainFrame()->evaluateJavaScript("document.querySelector('div.prompt span').click()");
+        QCOMPARE(more.count(), 1);
+        view.showPrompt(0);
+        QCOMPARE(view.promptType(), 0);
+        view.showSmsPrompt(true);
+        view.showSmsPrompt(true);
+        QCOMPARE(ids(view).section(',', -1), QString("smsprompt"));
+        QCOMPARE(view.page()->mainFrame()->documentElement().findAll("div[class='smsprompt']").count(), 1);
+    }
+
+    void followsTheBottom()
+    {
+        MsgContentWebView view;
+        view.resize(300, 200);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(loaded(view));
+        view.appendMsgContentToWebView(block("first"), opt(1, QString(), QString(), 0));
+        QVERIFY(view.followsBottom()); // fits without a scroll bar
+        for (int i = 0; i < 40; ++i)
+            view.appendMsgContentToWebView("<div id=\"n" + QString::number(i) + "\" style=\"height:30px\">x</div>", opt(1));
+        QTRY_VERIFY(view.hasVerticalScrollBar());
+        QTRY_COMPARE(view.page()->mainFrame()->scrollPosition().y(), view.verticalScrollMaximum());
+        view.setVerticalScrollPosition(0);
+        view.appendMsgContentToWebView("<div style=\"height:30px\">late</div>", opt(1, QString(), QString(), 0));
+        QVERIFY(!view.followsBottom());
+        view.appendMsgContentToWebView("<div style=\"height:30px\">later</div>", opt(1, QString(), QString(), 3));
+        QCOMPARE(view.page()->mainFrame()->scrollPosition().y(), 0);
+    }
+
+    void pageFunctionsOutliveClearing()
+    {
+        MsgContentWebView view;
+        QVERIFY(loaded(view));
+        view.clearContent();
+        view.appendMsgContentToWebView("<img id=\"img_m1\" src=\"qrc:/msgtemplate/msghtmltemplate/sound.png\">", opt(1));
+        view.callJsFunction("soundPlayStart", "img_m1");
+        QVERIFY(view.page()->mainFrame()->evaluateJavaScript("document.getElementById('img_m1').src").toString().endsWith("soundPlaying.gif"));
+        view.callJsFunction("soundPlayEnd", "img_m1');window.__hit=1;('");
+        QVERIFY(!view.page()->mainFrame()->evaluateJavaScript("window.__hit").isValid()
+                || view.page()->mainFrame()->evaluateJavaScript("window.__hit").isNull());
+    }
+
+    void resendLinkReachesTheView()
+    {
+        MsgContentWebView view;
+        QVERIFY(loaded(view));
+        MsgInformation m;
+        m.msgId = "m1";
+        m.tempId = "t-9";
+        m.isSendFailed = true;
+        m.failText = "x";
+        QSignalSpy spy(&view, &MsgContentWebView::sigResendFailMsg);
+        view.appendOwnBubbleMsg(m, opt(1));
+        view.page()->mainFrame()->evaluateJavaScript("document.querySelector('div.error span').click()");
+        QCOMPARE(spy.count(), 1);
+        QCOMPARE(spy.first().first().toString(), QString("t-9"));
+    }
+
+    // Bodies of a hostile sender, drawn as received messages, then every element poked with
+    // every event: nothing may run script of its own or reach the bridge's file, folder and
+    // window slots.
+    void injectedContentFails()
+    {
+        FakeDirectory dir;
+        int windows = 0;
+        ChatViewHooks::instance().saveAttachmentAs = [&](const QString&, const QString&, const QString&, quint64,
+                                                         FileDownFromModule) { ++windows; };
+        ChatViewHooks::instance().showSmsPrompt = [&] { ++windows; };
+        MsgContentWebView view;
+        QVERIFY(loaded(view));
+        const QStringList bodies{
+            "<script>window.__pwned=1;jsobject.openFileClicked('/etc/passwd')</script>",
+            "<img src=\"x\" onerror=\"window.__pwned=1\">",
+            "<img src=\"qrc:/im/systip.png\" onload=\"window.__pwned=1\">",
+            "<svg onload=\"window.__pwned=1\"></svg>",
+            "<iframe src=\"javascript:parent.__pwned=1\"></iframe>",
+            "<a href=\"javascript:window.__pwned=1\">x</a>",
+            "<div onclick=\"jsobject.openSmsHelpWin()\">x</div>",
+            "<input autofocus onfocus=\"window.__pwned=1\">",
+            "<body onload=\"window.__pwned=1\">",
+            "T1234'onclick='window.__pwned=1"};
+        int n = 0;
+        for (const QString& body : bodies) {
+            MsgInformation m;
+            m.msgId = "h" + QString::number(n++);
+            m.senderName = "<img src=x onerror=window.__pwned=1>";
+            MsgFontInfo font;
+            bool dl = false;
+            messageBodyToHtml(body, m.displayHtml, m.font, dl);
+            view.appendPeerBubbleMsg(m, opt(1));
+        }
+        QTest::qWait(200);
+        QCOMPARE(view.page()->mainFrame()->documentElement().findAll("div.listcon").count(), bodies.size());
+        view.page()->mainFrame()->evaluateJavaScript(
+            "var all = document.body.querySelectorAll('*');"
+            "var kinds = ['error', 'load', 'focus', 'mouseover'];"
+            "for (var i = 0; i < all.length; ++i) for (var k = 0; k < kinds.length; ++k) {"
+            "  var e = document.createEvent('HTMLEvents'); e.initEvent(kinds[k], true, true); all[i].dispatchEvent(e); }");
+        QTest::qWait(100);
+        QVERIFY(view.page()->mainFrame()->evaluateJavaScript("typeof window.__pwned").toString() == "undefined");
+        QCOMPARE(windows, 0);
+        QVERIFY(m_rec.opened.isEmpty());
+        ChatViewHooks::instance() = ChatViewHooks();
+    }
+
+    // Whatever reaches the page, it never connects anywhere: a listening local server sees nothing.
+    void remoteAddressesAreNotFetched()
+    {
+        QTcpServer server;
+        QVERIFY(server.listen(QHostAddress::LocalHost, 0));
+        const QString base = "http://127.0.0.1:" + QString::number(server.serverPort());
+        MsgContentWebView view;
+        QVERIFY(loaded(view));
+        QSignalSpy refused(view.networkAccess(), &MsgPageNetworkAccess::sigRefused);
+        view.appendMsgContentToWebView("<div id=\"r\"><img src=\"" + base + "/a.png\"><link rel=\"stylesheet\" href=\""
+                                           + base + "/s.css\"><iframe src=\"" + base + "/f\"></iframe>"
+                                           + "<div style=\"background:url(" + base + "/b.png)\">x</div></div>",
+                                       opt(1));
+        view.page()->mainFrame()->evaluateJavaScript("var x = new XMLHttpRequest(); x.open('GET', '" + base
+                                                     + "/xhr'); x.send();");
+        QTRY_VERIFY(refused.count() >= 2);
+        QTest::qWait(300);
+        QVERIFY(!server.hasPendingConnections());
+        QVERIFY(!server.waitForNewConnection(100));
+        QVERIFY(!MsgPageNetworkAccess::isAllowed(QUrl("file:///etc/passwd")));
+        QVERIFY(!MsgPageNetworkAccess::isAllowed(QUrl("data:text/html,x")));
+        QVERIFY(MsgPageNetworkAccess::isAllowed(QUrl::fromLocalFile(userImageDir() + "a.png")));
+        QVERIFY(MsgPageNetworkAccess::isAllowed(QUrl::fromLocalFile(soundDir() + "a.amr")));
+        QVERIFY(MsgPageNetworkAccess::isAllowed(QUrl("qrc:/im/systip.png")));
+        QVERIFY(MsgPageNetworkAccess::isAllowed(QUrl::fromLocalFile(userWordIcoDir() + "w.png")));
+        QVERIFY(!MsgPageNetworkAccess::isAllowed(QUrl::fromLocalFile(userWordIcoDir() + "../db/x.db")));
+    }
+};
+
+QTEST_MAIN(TestMsgContentWebView)
+#include "tst_MsgContentWebView.moc"

@@ -1,0 +1,258 @@
+// The page bridge against fakes: envelopes, what may be opened, links, pictures, voice and
+// detail windows. The desktop's URL handlers are replaced by a recorder.
+#include <QtTest>
+
+#include "api/ApiUrls.h"
+#include "app/ChatStoreHooks.h"
+#include "app/InstallSettings.h"
+#include "app/MediaCache.h"
+#include "app/SessionValues.h"
+#include "app/UserPaths.h"
+#include "im/chatview/ChatViewHooks.h"
+#include "im/chatview/MsgScriptNotifyManager.h"
+#include "web/WebViewWin.h"
+
+#include <QDesktopServices>
+#include <QImage>
+#include <QSignalSpy>
+#include <QWebFrame>
+#include <QWebPage>
+#include <QWebView>
+
+class UrlRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
+
+namespace {
+QString env(const QByteArray& json) { return QString::fromLatin1(json.toBase64()); }
+} // namespace
+
+class TestMsgScriptNotifyManager : public QObject {
+    Q_OBJECT
+    UrlRecorder m_rec;
+    QString m_ini;
+private slots:
+    void initTestCase()
+    {
+        setApiUserId("u1");
+        m_ini = QDir::tempPath() + "/qv_bridge_" + QString::number(QCoreApplication::applicationPid()) + ".ini";
+        QSettings s(m_ini, QSettings::IniFormat);
+        s.setValue("server/apiHost", "127.0.0.1:9");
+        s.sync();
+        InstallSettings::setFilePath(m_ini);
+        for (const char* scheme : {"file", "http", "https"})
+            QDesktopServices::setUrlHandler(scheme, &m_rec, "open");
+    }
+    void cleanupTestCase()
+    {
+        InstallSettings::setFilePath(QString());
+        QFile::remove(m_ini);
+        ChatViewHooks::instance() = ChatViewHooks();
+        ChatStoreHooks::instance() = ChatStoreHooks();
+    }
+    void init() { m_rec.opened.clear(); }
+
+    void envelopes_data()
+    {
+        QTest::addColumn<QString>("data");
+        QTest::addColumn<int>("signals");
+        QTest::newRow("good") << env("{\"msgId\":\"m\",\"msgType\":2,\"chatObjId\":\"c\",\"winType\":20001}") << 1;
+        QTest::newRow("not base64 at all") << "%%%%" << 0;
+        QTest::newRow("not json") << env("hello") << 0;
+        QTest::newRow("array") << env("[1,2]") << 0;
+        QTest::newRow("empty object") << env("{}") << 0;
+        QTest::newRow("zero byte ends it") << env(QByteArray("{\"msgId\":\"m\"}\0garbage", 22)) << 1;
+    }
+    void envelopes()
+    {
+        QFETCH(QString, data);
+        MsgScriptNotifyManager bridge;
+        QSignalSpy spy(&bridge, &MsgScriptNotifyManager::sigRightClickedOnMsg);
+        bridge.MsgContextMenu(data);
+        QTEST(spy.count(), "signals");
+        if (spy.count() && QTest::currentDataTag() == QByteArray("good")) {
+            QCOMPARE(spy.at(0).at(0).toString(), QString("m"));
+            QCOMPARE(spy.at(0).at(1).value<UserChatMsgType>(), MSG_VOICE);
+            QCOMPARE(spy.at(0).at(3).value<UserChatWidgetType>(), GROUP_CHAT_WIDGET);
+        }
+    }
+
+    void resend()
+    {
+        MsgScriptNotifyManager bridge;
+        QSignalSpy spy(&bridge, &MsgScriptNotifyManager::sigResendFailMsg);
+        bridge.resendFailMsg(env("{\"msg\":\"t1\"}"));
+        bridge.resendFailMsg(env("{}"));
+        bridge.resendFailMsg(env("nope"));
+        QCOMPARE(spy.count(), 2);
+        QCOMPARE(spy.at(0).at(0).toString(), QString("t1"));
+        QCOMPARE(spy.at(1).at(0).toString(), QString());
+    }
+
+    void openOnlyRecordedPaths()
+    {
+        MsgScriptNotifyManager bridge;
+        const QString file = fileRecvDir() + "report.txt";
+        bridge.openFileClicked(file);
+        bridge.openFolderClicked("/etc");
+        QVERIFY(m_rec.opened.isEmpty());
+        MsgScriptNotifyManager::allowOpenPath(file);
+        bridge.openFileClicked(file);
+        QCOMPARE(m_rec.opened, QList<QUrl>{QUrl::fromLocalFile(file)});
+        bridge.openFolderClicked(fileRecvDir() + "../..");
+        QCOMPARE(m_rec.opened.size(), 1);
+    }
+
+    void links_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("opened");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("web") << "http://localhost:1/a" << "http://localhost:1/a" << "";
+        QTest::newRow("www") << "www.localhost" << "http://www.localhost" << "";
+        QTest::newRow("script") << "javascript:alert(1)" << "" << "";
+        QTest::newRow("file") << "file:///etc/passwd" << "" << "";
+        QTest::newRow("service file") << "http://127.0.0.1:9/f/a\\b.doc" << "" << "b.doc";
+        QTest::newRow("service dot-dot") << "http://127.0.0.1:9/f/.." << "" << "";
+    }
+    void links()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, opened);
+        QFETCH(QString, saved);
+        QString savedName;
+        int module = -1;
+        ChatViewHooks::instance().saveAttachmentAs = [&](const QString&, const QString& id, const QString& name, quint64,
+                                                         FileDownFromModule m) {
+            QCOMPARE(id.size(), 36);
+            savedName = name;
+            module = m;
+        };
+        MsgScriptNotifyManager bridge;
+        bridge.linksMouseClicked(url);
+        QCOMPARE(m_rec.opened.isEmpty() ? QString() : m_rec.opened.first().toString(), opened);
+        QCOMPARE(savedName, saved);
+        if (!saved.isEmpty())
+            QCOMPARE(module, int(FILE_DOWN_FROM_OTHER));
+        ChatViewHooks::instance().saveAttachmentAs = nullptr;
+    }
+
+    void offlineFile()
+    {
+        QString name;
+        quint64 size = 0;
+        ChatViewHooks::instance().saveAttachmentAs = [&](const QString&, const QString&, const QString& n, quint64 s,
+                                                         FileDownFromModule) {
+            name = n;
+            size = s;
+        };
+        MsgScriptNotifyManager bridge;
+        bridge.downloadOfflineFile(env("{\"fileid\":\"f\",\"filename\":\"../../x.sh\",\"url\":\"http://localhost:1/f\","
+                                       "\"filesize\":12.7}"));
+        QCOMPARE(name, QString("x.sh"));
+        QCOMPARE(size, quint64(12));
+        name.clear();
+        bridge.downloadOfflineFile(env("{\"filename\":\"..\",\"url\":\"http://localhost:1/f\"}"));
+        bridge.downloadOfflineFile(env("{\"filename\":\"a\",\"url\":\"javascript:x\"}"));
+        QVERIFY(name.isEmpty());
+        ChatViewHooks::instance().saveAttachmentAs = nullptr;
+    }
+
+    void pictures()
+    {
+        const QString png = userImageDir() + "real.png";
+        QImage(4, 4, QImage::Format_RGB32).save(png);
+        const QString fake = userImageDir() + "fake.png";
+        QFile f(fake);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("#!/bin/sh\necho hi\n");
+        f.close();
+        MsgScriptNotifyManager bridge;
+        bridge.imageDoubleClick(localFileUrl(fake));
+        bridge.imageDoubleClick("data:image/png;base64,AAAA");
+        QVERIFY(m_rec.opened.isEmpty());
+        bridge.imageDoubleClick(localFileUrl(png));
+        QCOMPARE(m_rec.opened, QList<QUrl>{QUrl::fromLocalFile(png)});
+
+        // A remote picture goes through one download into the cache, then opens from there.
+        QStringList downloads;
+        std::function<void(bool)> finish;
+        ChatViewHooks::instance().downloadFile = [&](const QString& url, const QString& path,
+                                                     std::function<void(bool)> done) {
+            downloads << url + " " + path;
+            finish = done;
+        };
+        m_rec.opened.clear();
+        const QString url = "http://localhost:1/p/pic.png";
+        bridge.imageDoubleClick(url);
+        QCOMPARE(downloads, QStringList{url + " " + imageCachePath(url)});
+        QVERIFY(m_rec.opened.isEmpty());
+        QVERIFY(QFile::copy(png, imageCachePath(url)));
+        finish(true);
+        QCOMPARE(m_rec.opened, QList<QUrl>{QUrl::fromLocalFile(imageCachePath(url))});
+        bridge.imageDoubleClick(url); // cached now: no second download
+        QCOMPARE(downloads.size(), 1);
+        ChatViewHooks::instance().downloadFile = nullptr;
+    }
+
+    void voiceMarksRead_data()
+    {
+        QTest::addColumn<int>("winType");
+        QTest::addColumn<int>("kind");
+        QTest::newRow("private") << 10001 << 1;
+        QTest::newRow("group") << 20001 << 2;
+        QTest::newRow("department") << 20002 << 2;
+    }
+    void voiceMarksRead()
+    {
+        QFETCH(int, winType);
+        int kind = 0;
+        QStringList ids;
+        ChatStoreHooks::instance().setReadedByIds = [&](int k, const QStringList& i) {
+            kind = k;
+            ids = i;
+            return true;
+        };
+        MsgScriptNotifyManager bridge;
+        bridge.playVoiceMsg(env(QStringLiteral("{\"msgId\":\"v1\",\"chatObjId\":\"c\",\"winType\":%1,\"url\":\"ftp://x\"}")
+                                    .arg(winType)
+                                    .toUtf8()));
+        QTEST(kind, "kind");
+        QCOMPARE(ids, QStringList{"v1"});
+        ChatStoreHooks::instance().setReadedByIds = nullptr;
+    }
+
+    void detailWindow_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<bool>("withToken");
+        QTest::newRow("own host") << "http://127.0.0.1:9/d" << true;
+        QTest::newRow("foreign host") << "http://localhost:9/d" << false;
+    }
+    void detailWindow()
+    {
+        QFETCH(QString, url);
+        QFETCH(bool, withToken);
+        setApiToken("SECRET");
+        MsgScriptNotifyManager bridge;
+        bridge.openAppWebWin(env(("{\"url\":\"" + url + "\",\"param\":\"&a=1\",\"type\":0}").toUtf8()));
+        bridge.openAppWebWin(env("{\"url\":\"javascript:alert(1)\"}"));
+        QList<WebViewWin*> wins;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* win = qobject_cast<WebViewWin*>(w))
+                wins << win;
+        QCOMPARE(wins.size(), 1);
+        const QString loaded = wins.first()->view()->page()->mainFrame()->requestedUrl().toString();
+        QCOMPARE(loaded.contains("SECRET"), withToken);
+        QVERIFY(loaded.endsWith("a=1"));
+        QVERIFY(loaded.startsWith(url));
+        delete wins.first();
+    }
+};
+
+QTEST_MAIN(TestMsgScriptNotifyManager)
+#include "tst_MsgScriptNotifyManager.moc"
