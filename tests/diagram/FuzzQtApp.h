@@ -17,7 +17,10 @@ inline void startFuzzApplication()
     static int argc = 1;
     static char name[] = "fuzz";
     static char* argv[] = {name, nullptr};
-    static QGuiApplication app(argc, argv);
+    // Never destroyed: torn down at exit, Qt leaves platform objects behind that the leak
+    // checker would report; kept reachable, they are not leaks.
+    static QGuiApplication* app = new QGuiApplication(argc, argv);
+    Q_UNUSED(app)
 }
 
 // Turns fuzz bytes into JSON values, preferring the keys a reader looks at.
@@ -35,7 +38,7 @@ public:
         switch (byte() % 9) {
         case 0: return QJsonValue();
         case 1: return bool(byte() & 1);
-        case 2: return int(int8_t(byte())) * (byte() % 4 == 0 ? 100000000 : 1);
+        case 2: return double(int8_t(byte())) * (byte() % 4 == 0 ? 100000000.0 : 1.0);
         case 3: return double(int16_t(byte() << 8 | byte())) / double(1 + byte() % 7);
         case 4: return QString::fromLatin1(reinterpret_cast<const char*>(m_d + m_i), int(qMin<size_t>(byte() % 16, m_n - m_i)));
         case 5: return byte() % 2 ? 1e300 : -4294967296.0;
