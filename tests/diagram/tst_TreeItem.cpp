@@ -6,6 +6,7 @@
 #include <QTest>
 
 #include <memory>
+#include <random>
 
 #include "diagram/QuorModel.h"
 #include "diagram/SpearItem.h"
@@ -316,6 +317,54 @@ private slots:
         delete taken;
         QCOMPARE(TreeItem().index(), 0);
         QVERIFY(!node->childAtIndex(-1) && !node->childAtIndex(1));
+    }
+
+    // index() answers from cached positions; after any mix of edits it must still agree with
+    // the lists themselves.
+    void positionsAgreeWithListsAfterRandomEdits()
+    {
+        std::mt19937 rng(7);
+        TreeItem root;
+        QList<TreeItem*> nodes{&root};
+        for (int step = 0; step < 3000; ++step) {
+            TreeItem* a = nodes.at(int(rng() % nodes.size()));
+            TreeItem* b = nodes.at(int(rng() % nodes.size()));
+            const int n = a->childCount();
+            switch (rng() % 5) {
+            case 0:
+            case 1:
+                a->insertChildren(int(rng() % (n + 1)), 1 + int(rng() % 3), QString());
+                for (int i = 0; i < a->childCount(); ++i)
+                    if (!nodes.contains(a->childAtIndex(i)))
+                        nodes.append(a->childAtIndex(i));
+                break;
+            case 2:
+                if (n)
+                    a->moveChildren(int(rng() % n), 1, b, int(rng() % (b->childCount() + 1)));
+                break;
+            case 3:
+                if (n)
+                    a->moveChildren(int(rng() % n), 1, a, int(rng() % (n + 1)));
+                break;
+            default:
+                if (n > 2) {
+                    TreeItem* gone = a->takeAt(int(rng() % n));
+                    // Forget the whole subtree before it goes.
+                    QList<TreeItem*> stack{gone};
+                    while (!stack.isEmpty()) {
+                        TreeItem* x = stack.takeLast();
+                        nodes.removeAll(x);
+                        stack += x->children();
+                    }
+                    delete gone;
+                }
+            }
+            const TreeItem* probe = nodes.at(int(rng() % nodes.size()));
+            if (probe->parent())
+                QCOMPARE(probe->index(), probe->parent()->children().indexOf(const_cast<TreeItem*>(probe)));
+        }
+        for (const TreeItem* node : nodes)
+            verifyLinks(*node);
     }
 
     void toolTip_data()
