@@ -1,0 +1,3 @@
+#include "diagram/DiagramLog.h"
+
+Q_LOGGING_CATEGORY(lcDiagram, "qv.diagram")
