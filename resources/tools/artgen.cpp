@@ -261,16 +261,19 @@ QImage drawHead(const Entry &e, const Folders &dirs)
     person.kind = QStringLiteral("filled");
     person.argument = QStringLiteral("user");
     const QByteArray svg = iconSvg(person, dirs);
+    // The set's person ends 2 units above the bottom of its 24-unit box; push it down so the
+    // shoulders meet the edge instead of floating above it.
     const qreal w = e.size.width(), h = e.size.height();
+    auto standing = [h](qreal side) { return h - side * 22.0 / 24.0 + 1; };
     if (e.argument == QLatin1String("group")) {
         const qreal side = qMin(w, h) * 0.6;
         p.setOpacity(0.7);
-        renderSvg(p, svg, QRectF(w * 0.48, h - side * 1.02, side, side), e.where);
+        renderSvg(p, svg, QRectF(w * 0.46, standing(side) - side * 0.1, side, side), e.where);
         p.setOpacity(1.0);
-        renderSvg(p, svg, QRectF(w * 0.1, h - side * 0.9, side, side), e.where);
+        renderSvg(p, svg, QRectF(w * 0.1, standing(side), side, side), e.where);
     } else {
         const qreal side = qMin(w, h) * 0.78;
-        renderSvg(p, svg, QRectF((w - side) / 2.0, h - side * 0.94, side, side), e.where);
+        renderSvg(p, svg, QRectF((w - side) / 2.0, standing(side), side, side), e.where);
     }
     return img;
 }
