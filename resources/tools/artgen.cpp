@@ -243,7 +243,11 @@ QImage drawIcon(const Entry &e, const Folders &dirs)
     } else if (side == 0) {
         side = shortSide <= 24 ? shortSide : shortSide * 0.75;
     }
-    renderSvg(p, iconSvg(e, dirs), centred(e.size, side), e.where);
+    // At a dozen pixels or less the set's 2-unit stroke thins to a blur: draw it a little heavier.
+    Entry glyph = e;
+    if (side <= 12)
+        glyph.weight += 0.5;
+    renderSvg(p, iconSvg(glyph, dirs), centred(e.size, side), e.where);
     return img;
 }
 
