@@ -10,8 +10,27 @@ missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
 done
-if [ ${#missing[@]} -eq 0 ]; then exit 0; fi
-echo "Installing: ${missing[*]}"
-SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
-$SUDO apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Debian's npm only when no npm is on the path (a node installation may bring its own).
+command -v npm >/dev/null 2>&1 || missing+=(npm)
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  SUDO=""; [ "$(id -u)" -ne 0 ] && SUDO=sudo
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
+
+# Web assets (icons, emoticons) from the npm registry, installed exactly as package-lock.json
+# pins them into a cache folder outside the tree. The folder is named after the lock file's
+# hash (the same key CMake computes), so a changed lock installs afresh; ".complete" marks a
+# finished install, so a broken one is never taken for a good one.
+root="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
+key="$(sha256sum "$root/package-lock.json" | cut -c1-16)"
+dest="${XDG_CACHE_HOME:-$HOME/.cache}/quorvane/npm/$key"
+if [ ! -f "$dest/.complete" ]; then
+  echo "Installing the web assets into $dest"
+  rm -rf "$dest"
+  mkdir -p "$dest"
+  cp "$root/package.json" "$root/package-lock.json" "$dest/"
+  (cd "$dest" && npm ci --ignore-scripts --no-audit --no-fund --loglevel=error)
+  touch "$dest/.complete"
+fi

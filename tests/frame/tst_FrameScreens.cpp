@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QRawFont>
 #include <QTextLayout>
+#include <QToolButton>
 #include <QVBoxLayout>
 #include <QtTest>
 
@@ -65,6 +66,7 @@ private slots:
     void messageBoxesRender();
     void waitDialogAndMatteRender();
     void buttonCaptionIsNotTofu();
+    void dashBoardButtonShowsTheStripBehindIt();
 };
 
 void tst_FrameScreens::initTestCase() {
@@ -202,6 +204,22 @@ void tst_FrameScreens::buttonCaptionIsNotTofu() {
     const QImage cancel = box.firstButton()->grab().toImage();
     QVERIFY(ok != tofu);
     QVERIFY(ok != cancel);
+}
+
+void tst_FrameScreens::dashBoardButtonShowsTheStripBehindIt() {
+    // The button's picture is a glyph on a clear ground: around the glyph the strip's own
+    // colour must show, not a black panel.
+    WinStyleTitleBarWidget strip;
+    strip.resize(400, 50);
+    auto* button = strip.findChild<QToolButton*>(QStringLiteral("m_pDashBoardTBtn"));
+    QVERIFY(button);
+    const QImage img = shoot(&strip, QStringLiteral("DashBoardStrip"));
+    QVERIFY(!img.isNull());
+    const QPoint corner = button->geometry().topLeft() + QPoint(1, 1);
+    const QColor inside = img.pixelColor(corner), outside = img.pixelColor(corner - QPoint(6, 0));
+    const int distance = qAbs(inside.red() - outside.red()) + qAbs(inside.green() - outside.green())
+                         + qAbs(inside.blue() - outside.blue());
+    QVERIFY2(distance < 30, qPrintable(inside.name() + QStringLiteral(" vs ") + outside.name()));
 }
 
 QTEST_MAIN(tst_FrameScreens)

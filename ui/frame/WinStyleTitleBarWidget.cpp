@@ -14,9 +14,11 @@ WinStyleTitleBarWidget::WinStyleTitleBarWidget(QWidget* parent) : QWidget(parent
     m_dashBoardButton = new QToolButton(this);
     m_dashBoardButton->setObjectName(QStringLiteral("m_pDashBoardTBtn"));
     m_dashBoardButton->setFixedSize(30, 30);
+    // "border: none" hands the whole button to the style sheet; without it the native style
+    // paints the panel in the transparent colour, which clears it to black over the strip.
     m_dashBoardButton->setStyleSheet(QStringLiteral(
-        "QToolButton#m_pDashBoardTBtn{background:transparent; image: url(://public/dashBoard.png);}"
-        "QToolButton#m_pDashBoardTBtn:hover{background:transparent; image: url(://public/dashBoardHover.png);}"));
+        "QToolButton#m_pDashBoardTBtn{background:transparent; border: none; image: url(://public/dashBoard.png);}"
+        "QToolButton#m_pDashBoardTBtn:hover{background:transparent; border: none; image: url(://public/dashBoardHover.png);}"));
     connect(m_dashBoardButton, &QToolButton::clicked, this, &WinStyleTitleBarWidget::slotClickedDashBoardPBtn);
 
     m_mainLayout = new QHBoxLayout(this);
