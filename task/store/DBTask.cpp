@@ -189,6 +189,23 @@ void fillTask(const Row& r, T& t)
     t.likedNum = readInt(r("LIKED_NUM"));
 }
 
+// The fields the search rows and the period rows share.
+template <class T>
+void fillSummary(const Row& r, T& t)
+{
+    t.id = r("ID").toString();
+    t.showId = r("SHOW_ID").toString();
+    t.name = r("NAME").toString();
+    t.groupType = readInt(r("GROUP_TYPE"));
+    t.status = r("STATUS").toString();
+    t.progressPercent = readPercent(r("PRG_PERCENT"));
+    t.projectId = r("PROJECT_ID").toString();
+    t.kpiId = r("KPI_ID").toString();
+    t.crmId = r("CRM_ID").toString();
+    t.liked = readFlag(r("LIKED"));
+    t.likedNum = readInt(r("LIKED_NUM"));
+}
+
 TaskAttachInfo readAttachment(const Row& r)
 {
     TaskAttachInfo f;
@@ -1524,22 +1541,13 @@ bool DBTask::getSchTaskInfoByIds(const QSet<QString>& taskIds, int statusFilter,
                           pageValues);
     bool any = false;
     while (q && q->next()) {
+        const Row r(*q);
         TaskSearchRecord t;
-        t.id = q->value(0).toString();
-        t.showId = q->value(1).toString();
-        t.name = q->value(2).toString();
-        t.detail = q->value(3).toString();
-        t.creatorName = q->value(4).toString();
-        t.managerName = q->value(5).toString();
-        t.planEndDate = readDate(q->value(6));
-        t.groupType = readInt(q->value(7));
-        t.status = q->value(8).toString();
-        t.progressPercent = readPercent(q->value(9));
-        t.projectId = q->value(10).toString();
-        t.kpiId = q->value(11).toString();
-        t.crmId = q->value(12).toString();
-        t.liked = readFlag(q->value(13));
-        t.likedNum = readInt(q->value(14));
+        fillSummary(r, t);
+        t.detail = r("DETAIL").toString();
+        t.creatorName = r("CREATOR_NAME").toString();
+        t.managerName = r("MANAGER_NAME").toString();
+        t.planEndDate = readDate(r("PLAN_END_DATE"));
         page->list << t;
         any = true;
     }
@@ -1565,22 +1573,13 @@ bool DBTask::getTaskByTimAndStat(const QDateTime& from, const QDateTime& to, QLi
         {fromMs, toMs, fromMs, toMs});
     bool any = false;
     while (q && q->next()) {
+        const Row r(*q);
         TaskPeriodRecord t;
-        t.id = q->value(0).toString();
-        t.showId = q->value(1).toString();
-        t.creatorId = q->value(2).toString();
-        t.creatorName = q->value(3).toString();
-        t.managerId = q->value(4).toString();
-        t.managerName = q->value(5).toString();
-        t.name = q->value(6).toString();
-        t.status = q->value(7).toString();
-        t.groupType = readInt(q->value(8));
-        t.progressPercent = readPercent(q->value(9));
-        t.projectId = q->value(10).toString();
-        t.kpiId = q->value(11).toString();
-        t.crmId = q->value(12).toString();
-        t.liked = readFlag(q->value(13));
-        t.likedNum = readInt(q->value(14));
+        fillSummary(r, t);
+        t.creatorId = r("CREATOR_ID").toString();
+        t.creatorName = r("CREATOR_NAME").toString();
+        t.managerId = r("MANAGER_ID").toString();
+        t.managerName = r("MANAGER_NAME").toString();
         *list << t;
         any = true;
     }
