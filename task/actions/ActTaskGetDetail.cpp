@@ -7,29 +7,25 @@
 
 ActTaskGetDetail::ActTaskGetDetail() : TaskQuery("ActTaskGetDetail", true) {}
 
-void ActTaskGetDetail::startAsync(const QString& taskId, int mode, Callback callback, void* userData)
-{
+void ActTaskGetDetail::startAsync(const QString& taskId, int mode, Callback callback, void* userData) {
     logLine("startAsync taskId=%s", taskId.toUtf8());
     begin(taskId, mode, callback, userData);
 }
 
 QString ActTaskGetDetail::requestUrl() const { return apiUrls().taskDetail + segment(m_input); }
 
-bool ActTaskGetDetail::parseReply(const QByteArray& body)
-{
+bool ActTaskGetDetail::parseReply(const QByteArray& body) {
     m_rsp.isSucced = parseTaskDetailReply(body, m_rsp.detail, m_rsp.msg);
     return m_rsp.isSucced;
 }
 
-bool ActTaskGetDetail::readStore()
-{
+bool ActTaskGetDetail::readStore() {
     DBTask* store = DBManager::instance()->taskDb();
     m_rsp.isSucced = store && store->getTaskDetailByTaskId(m_input, m_rsp.detail);
     return m_rsp.isSucced;
 }
 
-void ActTaskGetDetail::resetRecord()
-{
+void ActTaskGetDetail::resetRecord() {
     m_rsp = ActTaskGetDetailRsp();
     m_rsp.taskId = m_input;
 }

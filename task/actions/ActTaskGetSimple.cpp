@@ -12,19 +12,19 @@ ActTaskGetSimple::ActTaskGetSimple() : TaskQuery("ActTaskGetSimple", true) {}
 
 ActTaskGetSimple::~ActTaskGetSimple() = default;
 
-void ActTaskGetSimple::startAsync(const QString& taskId, int mode, Callback callback, void* userData)
-{
+void ActTaskGetSimple::startAsync(const QString& taskId, int mode, Callback callback, void* userData) {
     logLine("startAsync taskId=%s", taskId.toUtf8());
     begin(taskId, mode, callback, userData);
 }
 
 QString ActTaskGetSimple::requestUrl() const { return apiUrls().taskDetail + segment(m_input); }
 
-ParamList ActTaskGetSimple::ownParams() const { return {qMakePair(QStringLiteral("type"), QStringLiteral("simple"))}; }
+ParamList ActTaskGetSimple::ownParams() const {
+    return {qMakePair(QStringLiteral("type"), QStringLiteral("simple"))};
+}
 
 // The short form answers without the envelope's signals and without a company check.
-bool ActTaskGetSimple::parseReply(const QByteArray& body)
-{
+bool ActTaskGetSimple::parseReply(const QByteArray& body) {
     const QJsonObject reply = QJsonDocument::fromJson(body).object();
     m_rsp.isSucced = JsonReply::resultCode(reply) == 0;
     m_rsp.msg = reply.value(QStringLiteral("msg")).toString();
@@ -37,8 +37,7 @@ bool ActTaskGetSimple::parseReply(const QByteArray& body)
     return m_rsp.isSucced;
 }
 
-bool ActTaskGetSimple::readStore()
-{
+bool ActTaskGetSimple::readStore() {
     DBTask* store = DBManager::instance()->taskDb();
     TaskSimpleInfo info;
     if (!store || !store->getTaskSimpleInfoByTaskId(m_input, info))
@@ -51,8 +50,7 @@ bool ActTaskGetSimple::readStore()
     return true;
 }
 
-void ActTaskGetSimple::resetRecord()
-{
+void ActTaskGetSimple::resetRecord() {
     m_rsp = ActTaskGetSimpleRsp();
     m_rsp.taskId = m_input;
 }

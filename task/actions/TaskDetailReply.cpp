@@ -7,8 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-bool parseTaskDetailReply(const QByteArray& body, TaskDetailInfo& detail, QString& msg)
-{
+bool parseTaskDetailReply(const QByteArray& body, TaskDetailInfo& detail, QString& msg) {
     const QString failText = QStringLiteral("获取任务详情失败！！！");
     const QJsonObject reply = QJsonDocument::fromJson(body).object();
     if (!JsonReply().checkResult(reply, failText, msg))

@@ -72,29 +72,25 @@ private:
 };
 
 // The part every query shares once its record type is known: inputs, callback and report.
-template <class Rsp>
-class TaskQuery : public TaskQueryAction {
+template <class Rsp> class TaskQuery : public TaskQueryAction {
 public:
     using Callback = void (*)(Rsp* rsp, void* userData);
 
 protected:
     using TaskQueryAction::TaskQueryAction;
 
-    void begin(const QString& input, int mode, Callback callback, void* userData)
-    {
+    void begin(const QString& input, int mode, Callback callback, void* userData) {
         m_input = input;
         m_callback = callback;
         m_userData = userData;
         run(mode);
     }
-    void setTransportFailure(const QString& text) override
-    {
+    void setTransportFailure(const QString& text) override {
         m_rsp.isSucced = false;
         m_rsp.msg = text;
     }
     QString recordMsg() const override { return m_rsp.msg; }
-    void report() override
-    {
+    void report() override {
         if (m_callback)
             m_callback(&m_rsp, m_userData);
     }

@@ -42,27 +42,23 @@ constexpr int kLogPiece = 1024;
 QMutex g_instanceMutex;
 QAtomicPointer<DBTask> g_instance;
 
-QString tableStatement(const QString& table, const QStringList& columns)
-{
+QString tableStatement(const QString& table, const QStringList& columns) {
     return QStringLiteral("CREATE TABLE ") + table + QLatin1Char('(') + columns.join(QLatin1Char(',')) +
            QLatin1Char(')');
 }
 
-QString indexStatement(const char* name, const QString& table, const char* columns)
-{
+QString indexStatement(const char* name, const QString& table, const char* columns) {
     return QStringLiteral("CREATE INDEX ") + QLatin1String(name) + QStringLiteral(" ON ") + table +
            QLatin1Char(' ') + QLatin1Char('(') + QLatin1String(columns) + QLatin1Char(')');
 }
 
 // The same index, for files whose tables may already carry it.
-QString tolerantIndex(const QString& statement)
-{
+QString tolerantIndex(const QString& statement) {
     QString s = statement;
     return s.replace(0, int(qstrlen("CREATE INDEX ")), QStringLiteral("CREATE INDEX IF NOT EXISTS "));
 }
 
-QVariant dateValue(const QDateTime& d)
-{
+QVariant dateValue(const QDateTime& d) {
     return d.isNull() ? QVariant(QVariant::LongLong) : QVariant(d.toMSecsSinceEpoch());
 }
 
@@ -71,30 +67,26 @@ QVariant flag(bool b) { return b ? 1 : 0; }
 // Qt binds a null QString as SQL NULL; stored texts are empty texts instead.
 QString txt(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 
-QDateTime readDate(const QVariant& v)
-{
+QDateTime readDate(const QVariant& v) {
     if (v.isNull() || !v.isValid())
         return QDateTime();
     return QDateTime::fromMSecsSinceEpoch(v.toLongLong(), Qt::UTC).toLocalTime();
 }
 
 // A stored planned end of 0 means "none".
-QDateTime readPlanEnd(const QVariant& v)
-{
+QDateTime readPlanEnd(const QVariant& v) {
     if (v.isNull() || !v.isValid() || v.toLongLong() == 0)
         return QDateTime();
     return readDate(v);
 }
 
-int readInt(const QVariant& v)
-{
+int readInt(const QVariant& v) {
     bool ok = false;
     const int n = v.toInt(&ok);
     return ok ? n : 0;
 }
 
-qint64 readInt64(const QVariant& v)
-{
+qint64 readInt64(const QVariant& v) {
     bool ok = false;
     const qint64 n = v.toLongLong(&ok);
     return ok ? n : 0;
@@ -105,8 +97,7 @@ bool readFlag(const QVariant& v) { return readInt(v) != 0; }
 // Stored reals (progress, life cycle) are cut toward zero.
 int readPercent(const QVariant& v) { return int(v.toDouble()); }
 
-QString quotedList(const QStringList& ids)
-{
+QString quotedList(const QStringList& ids) {
     QStringList q;
     q.reserve(ids.size());
     for (const QString& id : ids)
@@ -120,8 +111,7 @@ FileLogger* infoLog() { return qvLog(LogName::Info); }
 class Row {
 public:
     explicit Row(const QSqlQuery& q) : m_q(q), m_rec(q.record()) {}
-    QVariant operator()(const char* column) const
-    {
+    QVariant operator()(const char* column) const {
         auto it = m_index.constFind(column);
         int i;
         if (it == m_index.constEnd()) {
@@ -142,9 +132,7 @@ private:
 
 // The task fields that the base, extra and state tables feed; the detail and list records
 // share these names.
-template <class T>
-void fillTask(const Row& r, T& t)
-{
+template <class T> void fillTask(const Row& r, T& t) {
     t.uuid = r("ID").toString();
     t.showId = r("SHOW_ID").toString();
     t.name = r("NAME").toString();
@@ -190,9 +178,7 @@ void fillTask(const Row& r, T& t)
 }
 
 // The fields the search rows and the period rows share.
-template <class T>
-void fillSummary(const Row& r, T& t)
-{
+template <class T> void fillSummary(const Row& r, T& t) {
     t.id = r("ID").toString();
     t.showId = r("SHOW_ID").toString();
     t.name = r("NAME").toString();
@@ -206,8 +192,7 @@ void fillSummary(const Row& r, T& t)
     t.likedNum = readInt(r("LIKED_NUM"));
 }
 
-TaskAttachInfo readAttachment(const Row& r)
-{
+TaskAttachInfo readAttachment(const Row& r) {
     TaskAttachInfo f;
     f.uuid = r("ID").toString();
     f.name = r("NAME").toString();
@@ -225,9 +210,7 @@ TaskAttachInfo readAttachment(const Row& r)
     return f;
 }
 
-template <class C>
-void fillComment(const Row& r, C& c)
-{
+template <class C> void fillComment(const Row& r, C& c) {
     c.uuid = r("ID").toString();
     c.subjectId = r("TASK_ID").toString();
     c.creatorId = r("CREATOR_ID").toString();
@@ -259,8 +242,7 @@ const char* const kListColumns =
 // optional transaction, the statements, and at the end close, unlock and the timing line.
 class DBTask::Operation {
 public:
-    Operation(DBTask* store, const char* name, bool write) : m_store(store), m_name(name)
-    {
+    Operation(DBTask* store, const char* name, bool write) : m_store(store), m_name(name) {
         m_start = nowMs();
         if (write)
             store->m_lock.lockForWrite();
@@ -271,8 +253,7 @@ public:
         m_afterOpen = nowMs();
     }
 
-    ~Operation()
-    {
+    ~Operation() {
         m_queries.clear();
         if (!m_conn.isEmpty()) {
             if (m_inTransaction)
@@ -286,13 +267,11 @@ public:
     bool opened() const { return !m_conn.isEmpty(); }
     const QString& conn() const { return m_conn; }
 
-    bool begin()
-    {
+    bool begin() {
         m_inTransaction = SqliteHelperV2::transaction(m_conn);
         return m_inTransaction;
     }
-    bool commit()
-    {
+    bool commit() {
         m_queries.clear();
         m_inTransaction = false;
         if (SqliteHelperV2::commit(m_conn))
@@ -303,8 +282,7 @@ public:
 
     // A statement prepared once per operation and run with these values; failures are logged
     // with the statement only, never its values.
-    QSqlQuery* run(const QString& sql, const QVariantList& values = QVariantList(), bool forwardOnly = true)
-    {
+    QSqlQuery* run(const QString& sql, const QVariantList& values = QVariantList(), bool forwardOnly = true) {
         QSqlQuery* q = prepared(sql, forwardOnly);
         if (!q)
             return nullptr;
@@ -318,11 +296,12 @@ public:
         m_store->logSlowSql("DBTask", sql, start);
         return q;
     }
-    bool exec(const QString& sql, const QVariantList& values = QVariantList()) { return run(sql, values) != nullptr; }
+    bool exec(const QString& sql, const QVariantList& values = QVariantList()) {
+        return run(sql, values) != nullptr;
+    }
 
     // The first column of the first row; invalid when the statement failed or found nothing.
-    QVariant value(const QString& sql, const QVariantList& values = QVariantList())
-    {
+    QVariant value(const QString& sql, const QVariantList& values = QVariantList()) {
         QSqlQuery* q = run(sql, values);
         if (!q || !q->next())
             return QVariant();
@@ -332,9 +311,9 @@ public:
     }
 
     // Fills a temporary table of this connection with the ids, for IN/NOT IN (SELECT ID FROM …).
-    bool loadIds(const QString& table, const QStringList& ids)
-    {
-        if (!exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + table + QStringLiteral("(ID VARCHAR)")) ||
+    bool loadIds(const QString& table, const QStringList& ids) {
+        if (!exec(QStringLiteral("CREATE TEMP TABLE IF NOT EXISTS ") + table +
+                  QStringLiteral("(ID VARCHAR)")) ||
             !exec(QStringLiteral("DELETE FROM temp.") + table))
             return false;
         const QString insert = QStringLiteral("INSERT INTO temp.") + table + QStringLiteral(" VALUES(?)");
@@ -346,8 +325,7 @@ public:
     }
 
 private:
-    QSqlQuery* prepared(const QString& sql, bool forwardOnly)
-    {
+    QSqlQuery* prepared(const QString& sql, bool forwardOnly) {
         auto it = m_queries.find(sql);
         if (it != m_queries.end())
             return it->second.get();
@@ -362,11 +340,11 @@ private:
         return raw;
     }
 
-    void logError(const char* function, const QSqlError& error, const QString& sql)
-    {
+    void logError(const char* function, const QSqlError& error, const QString& sql) {
         const QString where = QStringLiteral("dbName=%1,msg=%2").arg(m_store->dbName(), error.text());
-        qvLog(LogName::Sql)->print(1, "[sqlite] SqliteHelperV2 %s error:%s sql:%s", function,
-                                   where.toUtf8().constData(), sql.toUtf8().constData());
+        qvLog(LogName::Sql)
+            ->print(1, "[sqlite] SqliteHelperV2 %s error:%s sql:%s", function, where.toUtf8().constData(),
+                    sql.toUtf8().constData());
     }
 
     struct Hash {
@@ -385,14 +363,11 @@ private:
 
 DBTask::DBTask(const QString& dbPath, const QString& password)
     : SqliteHelperV2(QStringLiteral("_task_db_"), dbPath, password, kSchemaVersion, nullptr),
-      m_lock(QReadWriteLock::NonRecursive)
-{
-}
+      m_lock(QReadWriteLock::NonRecursive) {}
 
 DBTask::~DBTask() = default;
 
-DBTask* DBTask::instance(const QString& dbPath, const QString& password)
-{
+DBTask* DBTask::instance(const QString& dbPath, const QString& password) {
     if (DBTask* p = g_instance.loadAcquire())
         return p;
     QMutexLocker locker(&g_instanceMutex);
@@ -405,58 +380,92 @@ DBTask* DBTask::instance(const QString& dbPath, const QString& password)
 
 DBTask* DBManager::taskDb() { return perUserStore<DBTask>(DBFile::Task); }
 
-QStringList DBTask::createTableStatements()
-{
-    const QStringList base = {
-        QStringLiteral("ID VARCHAR PRIMARY KEY"), QStringLiteral("SHOW_ID VARCHAR"), QStringLiteral("NAME NVARCHAR"),
-        QStringLiteral("NAME_PINYIN VARCHAR"), QStringLiteral("SUMMARY NVARCHAR"), QStringLiteral("GROUP_TYPE INTEGER"),
-        QStringLiteral("COMP_ID VARCHAR"), QStringLiteral("PRIORITY INTEGER"), QStringLiteral("PARENT_ID VARCHAR"),
-        QStringLiteral("PLAN_START_DATE INTEGER"), QStringLiteral("PLAN_END_DATE INTEGER"),
-        QStringLiteral("LIFE_CYCLE INTEGER"), QStringLiteral("CRON_EXPR VARCHAR"), QStringLiteral("CREATOR_ID VARCHAR"),
-        QStringLiteral("CREATOR_NAME NVARCHAR"), QStringLiteral("CREATOR_NAME_PINYIN VARCHAR"),
-        QStringLiteral("MANAGER_ID VARCHAR"), QStringLiteral("MANAGER_NAME NVARCHAR"),
-        QStringLiteral("MANAGER_NAME_PINYIN VARCHAR"), QStringLiteral("MODIFY_FROM VARCHAR"),
-        QStringLiteral("MODIFY_TO VARCHAR"), QStringLiteral("LOCK_STATUS INTEGER"), QStringLiteral("LOCKER_ID VARCHAR"),
-        QStringLiteral("CREATE_DATE\tINTEGER"), QStringLiteral("UPDATE_DATE INTEGER"),
-        QStringLiteral("LAST_OPT_DATE INTEGER"), QStringLiteral("REL_START_DATE INTEGER"),
-        QStringLiteral("REL_END_DATE INTEGER"), QStringLiteral("STATUS VARCHAR"), QStringLiteral("PRG_PERCENT REAL"),
-        QStringLiteral("STATUS_CODE INTEGER"), QStringLiteral("IS_DELETE INTEGER"), QStringLiteral("VERSION INTEGER"),
-        QStringLiteral("SHOW_ID_CHAR VARCHAR"), QStringLiteral("SHOW_ID_NUM INTEGER"), QStringLiteral("PROJECT_ID VARCHAR"),
-        QStringLiteral("KPI_ID VARCHAR"), QStringLiteral("CRM_ID VARCHAR"), QStringLiteral("LIKED INTEGER"),
-        QStringLiteral("LIKED_NUM INTEGER")};
-    const QStringList sync = {QStringLiteral("TASK_MAX_VERSION INTEGER"), QStringLiteral("CMMT_MAX_VERSION INTEGER"),
+QStringList DBTask::createTableStatements() {
+    const QStringList base = {QStringLiteral("ID VARCHAR PRIMARY KEY"),
+                              QStringLiteral("SHOW_ID VARCHAR"),
+                              QStringLiteral("NAME NVARCHAR"),
+                              QStringLiteral("NAME_PINYIN VARCHAR"),
+                              QStringLiteral("SUMMARY NVARCHAR"),
+                              QStringLiteral("GROUP_TYPE INTEGER"),
+                              QStringLiteral("COMP_ID VARCHAR"),
+                              QStringLiteral("PRIORITY INTEGER"),
+                              QStringLiteral("PARENT_ID VARCHAR"),
+                              QStringLiteral("PLAN_START_DATE INTEGER"),
+                              QStringLiteral("PLAN_END_DATE INTEGER"),
+                              QStringLiteral("LIFE_CYCLE INTEGER"),
+                              QStringLiteral("CRON_EXPR VARCHAR"),
+                              QStringLiteral("CREATOR_ID VARCHAR"),
+                              QStringLiteral("CREATOR_NAME NVARCHAR"),
+                              QStringLiteral("CREATOR_NAME_PINYIN VARCHAR"),
+                              QStringLiteral("MANAGER_ID VARCHAR"),
+                              QStringLiteral("MANAGER_NAME NVARCHAR"),
+                              QStringLiteral("MANAGER_NAME_PINYIN VARCHAR"),
+                              QStringLiteral("MODIFY_FROM VARCHAR"),
+                              QStringLiteral("MODIFY_TO VARCHAR"),
+                              QStringLiteral("LOCK_STATUS INTEGER"),
+                              QStringLiteral("LOCKER_ID VARCHAR"),
+                              QStringLiteral("CREATE_DATE\tINTEGER"),
+                              QStringLiteral("UPDATE_DATE INTEGER"),
+                              QStringLiteral("LAST_OPT_DATE INTEGER"),
+                              QStringLiteral("REL_START_DATE INTEGER"),
+                              QStringLiteral("REL_END_DATE INTEGER"),
+                              QStringLiteral("STATUS VARCHAR"),
+                              QStringLiteral("PRG_PERCENT REAL"),
+                              QStringLiteral("STATUS_CODE INTEGER"),
+                              QStringLiteral("IS_DELETE INTEGER"),
+                              QStringLiteral("VERSION INTEGER"),
+                              QStringLiteral("SHOW_ID_CHAR VARCHAR"),
+                              QStringLiteral("SHOW_ID_NUM INTEGER"),
+                              QStringLiteral("PROJECT_ID VARCHAR"),
+                              QStringLiteral("KPI_ID VARCHAR"),
+                              QStringLiteral("CRM_ID VARCHAR"),
+                              QStringLiteral("LIKED INTEGER"),
+                              QStringLiteral("LIKED_NUM INTEGER")};
+    const QStringList sync = {QStringLiteral("TASK_MAX_VERSION INTEGER"),
+                              QStringLiteral("CMMT_MAX_VERSION INTEGER"),
                               QStringLiteral("DEL_MAX_VERSION INTEGER")};
-    const QStringList detail = {QStringLiteral("TASK_ID VARCHAR PRIMARY KEY"), QStringLiteral("DETAIL NVARCHAR")};
-    const QStringList extra = {QStringLiteral("TASK_ID VARCHAR PRIMARY KEY"), QStringLiteral("MEMBER_NUM INTEGER"),
-                               QStringLiteral("FILE_NUM INTEGER"),          QStringLiteral("IS_CREATOR INTEGER"),
-                               QStringLiteral("IS_MANAGER INTEGER"),        QStringLiteral("IS_PARTNER INTEGER"),
-                               QStringLiteral("IS_FOLLOWER INTEGER"),       QStringLiteral("COMMENT_NUM INTEGER")};
-    const QStringList state = {QStringLiteral("TASK_ID VARCHAR PRIMARY KEY"), QStringLiteral("IS_STATUS_NEW INTEGER"),
-                               QStringLiteral("STATUS_VERSION INTEGER"),      QStringLiteral("IS_COMMENT_NEW INTEGER"),
+    const QStringList detail = {QStringLiteral("TASK_ID VARCHAR PRIMARY KEY"),
+                                QStringLiteral("DETAIL NVARCHAR")};
+    const QStringList extra = {QStringLiteral("TASK_ID VARCHAR PRIMARY KEY"),
+                               QStringLiteral("MEMBER_NUM INTEGER"),
+                               QStringLiteral("FILE_NUM INTEGER"),
+                               QStringLiteral("IS_CREATOR INTEGER"),
+                               QStringLiteral("IS_MANAGER INTEGER"),
+                               QStringLiteral("IS_PARTNER INTEGER"),
+                               QStringLiteral("IS_FOLLOWER INTEGER"),
+                               QStringLiteral("COMMENT_NUM INTEGER")};
+    const QStringList state = {QStringLiteral("TASK_ID VARCHAR PRIMARY KEY"),
+                               QStringLiteral("IS_STATUS_NEW INTEGER"),
+                               QStringLiteral("STATUS_VERSION INTEGER"),
+                               QStringLiteral("IS_COMMENT_NEW INTEGER"),
                                QStringLiteral("COMMENT_VERSION INTEGER"),
                                QStringLiteral("TASK_CREATE_OR_LAST_COMMENT_TIME INTEGER")};
     const QStringList user = {QStringLiteral("TASK_ID VARCHAR"), QStringLiteral("USER_ID VARCHAR"),
                               QStringLiteral("USER_NAME NVARCHAR"), QStringLiteral("TYPE INTEGER")};
     const QStringList comment = {
-        QStringLiteral("ID VARCHAR PRIMARY KEY"), QStringLiteral("TASK_ID VARCHAR"),    QStringLiteral("CREATOR_ID VARCHAR"),
-        QStringLiteral("CREATOR_NAME NVARCHAR"),  QStringLiteral("NAME VARCHAR"),       QStringLiteral("CONTENT NVARCHAR"),
-        QStringLiteral("CREATE_DATE INTEGER"),    QStringLiteral("UPDATE_DATE INTEGER"), QStringLiteral("IS_DELETE INTEGER"),
-        QStringLiteral("VERSION INTEGER"),        QStringLiteral("ATTACH_NUM INTEGER"), QStringLiteral("SUMMARY NVARCHAR"),
+        QStringLiteral("ID VARCHAR PRIMARY KEY"), QStringLiteral("TASK_ID VARCHAR"),
+        QStringLiteral("CREATOR_ID VARCHAR"),     QStringLiteral("CREATOR_NAME NVARCHAR"),
+        QStringLiteral("NAME VARCHAR"),           QStringLiteral("CONTENT NVARCHAR"),
+        QStringLiteral("CREATE_DATE INTEGER"),    QStringLiteral("UPDATE_DATE INTEGER"),
+        QStringLiteral("IS_DELETE INTEGER"),      QStringLiteral("VERSION INTEGER"),
+        QStringLiteral("ATTACH_NUM INTEGER"),     QStringLiteral("SUMMARY NVARCHAR"),
         QStringLiteral("LIKED INTEGER"),          QStringLiteral("LIKED_NUM INTEGER")};
-    const QStringList file = {
-        QStringLiteral("ID VARCHAR"),          QStringLiteral("TASK_ID VARCHAR"),     QStringLiteral("COMMENT_ID VARCHAR"),
-        QStringLiteral("NAME NVARCHAR"),       QStringLiteral("EXPAND VARCHAR"),      QStringLiteral("SIZE INTEGER"),
-        QStringLiteral("URL NVARCHAR"),        QStringLiteral("CHECK_NUM VARCHAR"),   QStringLiteral("OTH_NAME NVARCHAR"),
-        QStringLiteral("SUMMARY NVARCHAR"),    QStringLiteral("CREATOR VARCHAR"),     QStringLiteral("IS_DELETE INTEGER"),
-        QStringLiteral("CREATE_DATE INTEGER"), QStringLiteral("UPDATE_DATE INTEGER"), QStringLiteral("VERSION INTEGER")};
+    const QStringList file = {QStringLiteral("ID VARCHAR"),          QStringLiteral("TASK_ID VARCHAR"),
+                              QStringLiteral("COMMENT_ID VARCHAR"),  QStringLiteral("NAME NVARCHAR"),
+                              QStringLiteral("EXPAND VARCHAR"),      QStringLiteral("SIZE INTEGER"),
+                              QStringLiteral("URL NVARCHAR"),        QStringLiteral("CHECK_NUM VARCHAR"),
+                              QStringLiteral("OTH_NAME NVARCHAR"),   QStringLiteral("SUMMARY NVARCHAR"),
+                              QStringLiteral("CREATOR VARCHAR"),     QStringLiteral("IS_DELETE INTEGER"),
+                              QStringLiteral("CREATE_DATE INTEGER"), QStringLiteral("UPDATE_DATE INTEGER"),
+                              QStringLiteral("VERSION INTEGER")};
     const QStringList tag = {QStringLiteral("ID VARCHAR PRIMARY KEY"), QStringLiteral("NAME NVARCHAR"),
                              QStringLiteral("TYPE VARCHAR"),           QStringLiteral("CREATOR VARCHAR"),
                              QStringLiteral("CREATE_DATE\tINTEGER"),   QStringLiteral("UPDATE_DATE INTEGER"),
                              QStringLiteral("IS_DELETE INTEGER"),      QStringLiteral("VERSION INTEGER")};
     const QStringList tagRel = {QStringLiteral("ID VARCHAR"), QStringLiteral("TASK_ID VARCHAR")};
-    const QStringList liked = {QStringLiteral("USERID VARCHAR"),    QStringLiteral("COMMENTID VARCHAR"),
-                               QStringLiteral("USERICO NVARCHAR"),  QStringLiteral("NICKNAME NVARCHAR"),
-                               QStringLiteral("SEX INTEGER"),       QStringLiteral("TASK_ID VARCHAR")};
+    const QStringList liked = {QStringLiteral("USERID VARCHAR"),   QStringLiteral("COMMENTID VARCHAR"),
+                               QStringLiteral("USERICO NVARCHAR"), QStringLiteral("NICKNAME NVARCHAR"),
+                               QStringLiteral("SEX INTEGER"),      QStringLiteral("TASK_ID VARCHAR")};
     return {tableStatement(kSync, sync),
             tableStatement(kBase, base),
             indexStatement("base_index_group_status", kBase, "GROUP_TYPE,STATUS"),
@@ -477,16 +486,15 @@ QStringList DBTask::createTableStatements()
             QStringLiteral("INSERT INTO ") + kSync + QStringLiteral(" VALUES(-1,-1,-1)")};
 }
 
-QStringList DBTask::dropTableStatements()
-{
+QStringList DBTask::dropTableStatements() {
     QStringList drops;
-    for (const QString& t : {kSync, kBase, kDetail, kExtra, kState, kUser, kComment, kFile, kTag, kTagRel, kLiked})
+    for (const QString& t :
+         {kSync, kBase, kDetail, kExtra, kState, kUser, kComment, kFile, kTag, kTagRel, kLiked})
         drops << QStringLiteral("DROP TABLE ") + t;
     return drops;
 }
 
-QStringList DBTask::indexStatements()
-{
+QStringList DBTask::indexStatements() {
     return {indexStatement("base_index_group_status", kBase, "GROUP_TYPE,STATUS"),
             indexStatement("base_index_last_opt_date", kBase, "LAST_OPT_DATE"),
             indexStatement("cmmt_index_task_id", kComment, "TASK_ID"),
@@ -495,8 +503,7 @@ QStringList DBTask::indexStatements()
             indexStatement("user_index_task_id", kUser, "TASK_ID")};
 }
 
-void DBTask::createTables(QSqlDatabase& db)
-{
+void DBTask::createTables(QSqlDatabase& db) {
     QSqlQuery q(db);
     for (const QString& s : createTableStatements())
         q.exec(s);
@@ -504,8 +511,7 @@ void DBTask::createTables(QSqlDatabase& db)
 
 // A failed statement here undoes the whole version step (the base counts them), so only the
 // cases that may meet an existing index or a missing table are written tolerantly.
-void DBTask::upgradeTables(QSqlDatabase& db, int oldVersion, int newVersion)
-{
+void DBTask::upgradeTables(QSqlDatabase& db, int oldVersion, int newVersion) {
     QSqlQuery q(db);
     if (oldVersion == 21 && newVersion == kSchemaVersion) {
         for (const QString& s : indexStatements())
@@ -518,8 +524,7 @@ void DBTask::upgradeTables(QSqlDatabase& db, int oldVersion, int newVersion)
         q.exec(s);
 }
 
-bool DBTask::splitShowId(const QString& showId, QString& prefix, int& number)
-{
+bool DBTask::splitShowId(const QString& showId, QString& prefix, int& number) {
     const QByteArray u = showId.toUtf8();
     int i = 0;
     while (i < u.size() && !(u.at(i) >= '0' && u.at(i) <= '9'))
@@ -538,31 +543,34 @@ bool DBTask::splitShowId(const QString& showId, QString& prefix, int& number)
     return true;
 }
 
-int DBTask::taskStatusCode(const QString& status)
-{
+int DBTask::taskStatusCode(const QString& status) {
     static const QHash<QString, int> codes = {
-        {QStringLiteral("WAITING_AGREE"), 70}, {QStringLiteral("WAITING"), 60}, {QStringLiteral("RUNNING"), 50},
-        {QStringLiteral("POST_PONE"), 40},     {QStringLiteral("FINISH_DELAY"), 30}, {QStringLiteral("FINISH"), 20},
+        {QStringLiteral("WAITING_AGREE"), 70}, {QStringLiteral("WAITING"), 60},
+        {QStringLiteral("RUNNING"), 50},       {QStringLiteral("POST_PONE"), 40},
+        {QStringLiteral("FINISH_DELAY"), 30},  {QStringLiteral("FINISH"), 20},
         {QStringLiteral("CANCEL"), 10}};
     return codes.value(status, 0);
 }
 
-QString DBTask::listKindCondition(int kind)
-{
+QString DBTask::listKindCondition(int kind) {
     const QString open = QStringLiteral("STATUS IN (") + kOpenStatuses + QLatin1Char(')');
     const QString notDeleted = QStringLiteral(" AND IS_DELETE=0");
     switch (kind) {
     case 0:
         return open + QStringLiteral(" AND GROUP_TYPE IN (0,1,3,4,5,6) AND IS_MANAGER=1") + notDeleted;
     case 1:
-        return open + QStringLiteral(" AND GROUP_TYPE IN (0,1,3,5) AND IS_CREATOR=1 AND IS_MANAGER=0") + notDeleted;
+        return open + QStringLiteral(" AND GROUP_TYPE IN (0,1,3,5) AND IS_CREATOR=1 AND IS_MANAGER=0") +
+               notDeleted;
     case 2:
-        return open + QStringLiteral(" AND GROUP_TYPE IN (0,1,3,5) AND IS_PARTNER=1 AND IS_CREATOR=0 AND IS_MANAGER=0") +
+        return open +
+               QStringLiteral(
+                   " AND GROUP_TYPE IN (0,1,3,5) AND IS_PARTNER=1 AND IS_CREATOR=0 AND IS_MANAGER=0") +
                notDeleted;
     case 3:
         return QStringLiteral("STATUS IN (") + kClosedStatuses + QLatin1Char(')') +
-               QStringLiteral(" AND ((GROUP_TYPE IN (0,1,3,5) AND (IS_CREATOR=1 OR IS_MANAGER=1 OR IS_PARTNER=1)) OR "
-                              "(GROUP_TYPE IN (4,6) AND (IS_MANAGER=1)))") +
+               QStringLiteral(
+                   " AND ((GROUP_TYPE IN (0,1,3,5) AND (IS_CREATOR=1 OR IS_MANAGER=1 OR IS_PARTNER=1)) OR "
+                   "(GROUP_TYPE IN (4,6) AND (IS_MANAGER=1)))") +
                notDeleted;
     case 4:
         return QStringLiteral("GROUP_TYPE NOT IN (2,7) AND IS_FOLLOWER=1") + notDeleted;
@@ -571,8 +579,7 @@ QString DBTask::listKindCondition(int kind)
     }
 }
 
-QString DBTask::listOrder(int sort)
-{
+QString DBTask::listOrder(int sort) {
     static const char* const orders[] = {"LAST_OPT_DATE",
                                          "LAST_OPT_DATE DESC",
                                          "PRIORITY",
@@ -593,20 +600,19 @@ QString DBTask::listOrder(int sort)
     return QLatin1String(u < 16 ? orders[u] : "LAST_OPT_DATE DESC");
 }
 
-void DBTask::logLeave(const char* name, qint64 start, qint64 afterLock, qint64 afterOpen)
-{
+void DBTask::logLeave(const char* name, qint64 start, qint64 afterLock, qint64 afterOpen) {
     const qint64 end = nowMs();
-    infoLog()->print(3,
-                     "[DB] DBTask function Leave: %s ---> lockTime : %lld --> openTime : %lld -->SqlTime : %lld "
-                     "-->totalTime : %lld",
-                     name, static_cast<long long>(afterLock - start), static_cast<long long>(afterOpen - afterLock),
-                     static_cast<long long>(end - afterOpen), static_cast<long long>(end - start));
+    infoLog()->print(
+        3,
+        "[DB] DBTask function Leave: %s ---> lockTime : %lld --> openTime : %lld -->SqlTime : %lld "
+        "-->totalTime : %lld",
+        name, static_cast<long long>(afterLock - start), static_cast<long long>(afterOpen - afterLock),
+        static_cast<long long>(end - afterOpen), static_cast<long long>(end - start));
 }
 
 // ---- versions, counters, read marks ----------------------------------------------------------
 
-int DBTask::getTaskVersion()
-{
+int DBTask::getTaskVersion() {
     Operation op(this, "getTaskVersion", false);
     if (!op.opened())
         return -1;
@@ -614,8 +620,7 @@ int DBTask::getTaskVersion()
     return v.isValid() ? readInt(v) : -1;
 }
 
-int DBTask::getCommentVersion()
-{
+int DBTask::getCommentVersion() {
     Operation op(this, "getCommentVersion", false);
     if (!op.opened())
         return -1;
@@ -623,8 +628,7 @@ int DBTask::getCommentVersion()
     return v.isValid() ? readInt(v) : -1;
 }
 
-int DBTask::getDelVersion()
-{
+int DBTask::getDelVersion() {
     Operation op(this, "getDelVersion", false);
     if (!op.opened())
         return -1;
@@ -632,46 +636,45 @@ int DBTask::getDelVersion()
     return v.isValid() ? readInt(v) : -1;
 }
 
-bool DBTask::isNeedToDisplayNotice(const QString& taskId)
-{
+bool DBTask::isNeedToDisplayNotice(const QString& taskId) {
     Operation op(this, "isNeedToDisplayNotice", false);
     if (!op.opened())
         return false;
-    QSqlQuery* q = op.run(QStringLiteral("SELECT TASK_ID FROM ") + kExtra +
-                              QStringLiteral(" WHERE TASK_ID=? AND (IS_CREATOR=1 OR IS_MANAGER=1 OR IS_FOLLOWER=1)"),
-                          {taskId});
+    QSqlQuery* q =
+        op.run(QStringLiteral("SELECT TASK_ID FROM ") + kExtra +
+                   QStringLiteral(" WHERE TASK_ID=? AND (IS_CREATOR=1 OR IS_MANAGER=1 OR IS_FOLLOWER=1)"),
+               {taskId});
     return q && q->next();
 }
 
 namespace {
-QString kindJoin()
-{
-    return kBase + QStringLiteral(" JOIN ") + kExtra + QStringLiteral(" ON ") + kBase + QStringLiteral(".ID=") + kExtra +
-           QStringLiteral(".TASK_ID JOIN ") + kState + QStringLiteral(" ON ") + kBase + QStringLiteral(".ID=") + kState +
-           QStringLiteral(".TASK_ID");
+QString kindJoin() {
+    return kBase + QStringLiteral(" JOIN ") + kExtra + QStringLiteral(" ON ") + kBase +
+           QStringLiteral(".ID=") + kExtra + QStringLiteral(".TASK_ID JOIN ") + kState +
+           QStringLiteral(" ON ") + kBase + QStringLiteral(".ID=") + kState + QStringLiteral(".TASK_ID");
 }
 } // namespace
 
-bool DBTask::getTaskNumOfCmmtNew(int kind, int& count)
-{
+bool DBTask::getTaskNumOfCmmtNew(int kind, int& count) {
     count = 0;
     Operation op(this, "getTaskNumOfCmmtNew", false);
     if (!op.opened())
         return false;
-    const QVariant v = op.value(QStringLiteral("SELECT COUNT(*) FROM ") + kindJoin() + QStringLiteral(" WHERE ") +
-                                listKindCondition(kind) + QStringLiteral(" AND IS_STATUS_NEW=1"));
+    const QVariant v =
+        op.value(QStringLiteral("SELECT COUNT(*) FROM ") + kindJoin() + QStringLiteral(" WHERE ") +
+                 listKindCondition(kind) + QStringLiteral(" AND IS_STATUS_NEW=1"));
     count = v.isValid() ? readInt(v) : 0;
     return true;
 }
 
-bool DBTask::getTaskSimpleInfoByTaskId(const QString& taskId, TaskSimpleInfo& info)
-{
+bool DBTask::getTaskSimpleInfoByTaskId(const QString& taskId, TaskSimpleInfo& info) {
     if (taskId.isEmpty())
         return false;
     Operation op(this, "getTaskSimpleInfoByTaskId", false);
     if (!op.opened())
         return false;
-    QSqlQuery* q = op.run(QStringLiteral("SELECT ID,SHOW_ID,NAME,GROUP_TYPE FROM ") + kBase + QStringLiteral(" WHERE ID=?"),
+    QSqlQuery* q = op.run(QStringLiteral("SELECT ID,SHOW_ID,NAME,GROUP_TYPE FROM ") + kBase +
+                              QStringLiteral(" WHERE ID=?"),
                           {taskId});
     if (!q || !q->next())
         return false;
@@ -682,25 +685,25 @@ bool DBTask::getTaskSimpleInfoByTaskId(const QString& taskId, TaskSimpleInfo& in
     return true;
 }
 
-bool DBTask::bTaskExistLocal(const QString& taskId)
-{
+bool DBTask::bTaskExistLocal(const QString& taskId) {
     if (taskId.isEmpty())
         return false;
     Operation op(this, "bTaskExistLocal", false);
     if (!op.opened())
         return false;
-    QSqlQuery* q = op.run(QStringLiteral("SELECT ID FROM ") + kBase + QStringLiteral(" WHERE ID=?"), {taskId});
+    QSqlQuery* q =
+        op.run(QStringLiteral("SELECT ID FROM ") + kBase + QStringLiteral(" WHERE ID=?"), {taskId});
     return q && q->next();
 }
 
-bool DBTask::setAllTaskReaded(int kind)
-{
+bool DBTask::setAllTaskReaded(int kind) {
     Operation op(this, "setAllTaskReaded", true);
     if (!op.opened())
         return false;
     QStringList ids;
     if (QSqlQuery* q = op.run(QStringLiteral("SELECT ") + kBase + QStringLiteral(".ID FROM ") + kindJoin() +
-                              QStringLiteral(" WHERE ") + listKindCondition(kind) + QStringLiteral(" AND IS_STATUS_NEW=1"))) {
+                              QStringLiteral(" WHERE ") + listKindCondition(kind) +
+                              QStringLiteral(" AND IS_STATUS_NEW=1"))) {
         while (q->next())
             ids << q->value(0).toString();
     }
@@ -709,13 +712,13 @@ bool DBTask::setAllTaskReaded(int kind)
     // The ids and the update run in one transaction, so a failed id load changes nothing.
     if (!op.begin() || !op.loadIds(kIdsA, ids) ||
         !op.exec(QStringLiteral("UPDATE ") + kState +
-                 QStringLiteral(" SET IS_STATUS_NEW=0 WHERE TASK_ID IN (SELECT ID FROM temp.") + kIdsA + QLatin1Char(')')))
+                 QStringLiteral(" SET IS_STATUS_NEW=0 WHERE TASK_ID IN (SELECT ID FROM temp.") + kIdsA +
+                 QLatin1Char(')')))
         return false;
     return op.commit();
 }
 
-int DBTask::getTaskTotalNum()
-{
+int DBTask::getTaskTotalNum() {
     Operation op(this, "getTaskTotalNum", false);
     if (!op.opened())
         return 0;
@@ -723,8 +726,7 @@ int DBTask::getTaskTotalNum()
     return v.isValid() ? readInt(v) : 0;
 }
 
-bool DBTask::getTaskIdByCondition(const QString& query, const QVariantList& values, QStringList& ids)
-{
+bool DBTask::getTaskIdByCondition(const QString& query, const QVariantList& values, QStringList& ids) {
     if (query.isEmpty())
         return false;
     Operation op(this, "getTaskIdByCondition", false);
@@ -739,8 +741,7 @@ bool DBTask::getTaskIdByCondition(const QString& query, const QVariantList& valu
     return any;
 }
 
-bool DBTask::setTaskUnReaded(const QStringList& unreadIds, QStringList& changed)
-{
+bool DBTask::setTaskUnReaded(const QStringList& unreadIds, QStringList& changed) {
     Operation op(this, "setTaskUnReaded", true);
     if (!op.opened() || !op.begin())
         return false;
@@ -756,14 +757,16 @@ bool DBTask::setTaskUnReaded(const QStringList& unreadIds, QStringList& changed)
             flipped << q->value(0).toString();
         return true;
     };
-    if (!collect(QStringLiteral("SELECT TASK_ID FROM ") + kState + QStringLiteral(" WHERE TASK_ID IN ") + inList +
+    if (!collect(QStringLiteral("SELECT TASK_ID FROM ") + kState + QStringLiteral(" WHERE TASK_ID IN ") +
+                 inList + QStringLiteral(" AND IS_STATUS_NEW=0")) ||
+        !op.exec(QStringLiteral("UPDATE ") + kState +
+                 QStringLiteral(" SET IS_STATUS_NEW=1 WHERE TASK_ID IN ") + inList +
                  QStringLiteral(" AND IS_STATUS_NEW=0")) ||
-        !op.exec(QStringLiteral("UPDATE ") + kState + QStringLiteral(" SET IS_STATUS_NEW=1 WHERE TASK_ID IN ") + inList +
-                 QStringLiteral(" AND IS_STATUS_NEW=0")) ||
-        !collect(QStringLiteral("SELECT TASK_ID FROM ") + kState + QStringLiteral(" WHERE TASK_ID NOT IN ") + inList +
-                 QStringLiteral(" AND IS_STATUS_NEW=1")) ||
-        !op.exec(QStringLiteral("UPDATE ") + kState + QStringLiteral(" SET IS_STATUS_NEW=0 WHERE TASK_ID NOT IN ") +
-                 inList + QStringLiteral(" AND IS_STATUS_NEW=1")))
+        !collect(QStringLiteral("SELECT TASK_ID FROM ") + kState + QStringLiteral(" WHERE TASK_ID NOT IN ") +
+                 inList + QStringLiteral(" AND IS_STATUS_NEW=1")) ||
+        !op.exec(QStringLiteral("UPDATE ") + kState +
+                 QStringLiteral(" SET IS_STATUS_NEW=0 WHERE TASK_ID NOT IN ") + inList +
+                 QStringLiteral(" AND IS_STATUS_NEW=1")))
         return false;
     if (!op.commit())
         return false;
@@ -772,8 +775,7 @@ bool DBTask::setTaskUnReaded(const QStringList& unreadIds, QStringList& changed)
     return true;
 }
 
-bool DBTask::setTaskReaded(const QStringList& ids, QStringList& changed)
-{
+bool DBTask::setTaskReaded(const QStringList& ids, QStringList& changed) {
     if (ids.isEmpty())
         return false;
     Operation op(this, "setTaskReaded", true);
@@ -781,8 +783,9 @@ bool DBTask::setTaskReaded(const QStringList& ids, QStringList& changed)
         return false;
     const QString inList = QStringLiteral("(SELECT ID FROM temp.") + kIdsA + QLatin1Char(')');
     changed.clear();
-    if (QSqlQuery* q = op.run(QStringLiteral("SELECT TASK_ID FROM ") + kState + QStringLiteral(" WHERE TASK_ID IN ") +
-                              inList + QStringLiteral(" AND IS_STATUS_NEW=1"))) {
+    if (QSqlQuery* q =
+            op.run(QStringLiteral("SELECT TASK_ID FROM ") + kState + QStringLiteral(" WHERE TASK_ID IN ") +
+                   inList + QStringLiteral(" AND IS_STATUS_NEW=1"))) {
         while (q->next())
             changed << q->value(0).toString();
     } else {
@@ -791,24 +794,27 @@ bool DBTask::setTaskReaded(const QStringList& ids, QStringList& changed)
     if (changed.isEmpty())
         return op.commit();
     if (!op.loadIds(kIdsB, changed) ||
-        !op.exec(QStringLiteral("UPDATE ") + kState + QStringLiteral(" SET IS_STATUS_NEW=0 WHERE TASK_ID IN (SELECT ID FROM temp.") +
-                 kIdsB + QLatin1Char(')')))
+        !op.exec(QStringLiteral("UPDATE ") + kState +
+                 QStringLiteral(" SET IS_STATUS_NEW=0 WHERE TASK_ID IN (SELECT ID FROM temp.") + kIdsB +
+                 QLatin1Char(')')))
         return false;
     return op.commit();
 }
 
-bool DBTask::getTaskListInPeriod(const QDateTime&, const QDateTime&, int, QList<TaskBaseInfo>&) { return true; }
+bool DBTask::getTaskListInPeriod(const QDateTime&, const QDateTime&, int, QList<TaskBaseInfo>&) {
+    return true;
+}
 
 // ---- comments ---------------------------------------------------------------------------------
 
-QList<CmmtLikedUser> DBTask::getLikedUsersOfComment(const QString& connName, const QString& commentId)
-{
+QList<CmmtLikedUser> DBTask::getLikedUsersOfComment(const QString& connName, const QString& commentId) {
     QList<CmmtLikedUser> users;
     if (connName.isEmpty())
         return users;
     QSqlQuery q(QSqlDatabase::database(connName, false));
     q.setForwardOnly(true);
-    q.prepare(QStringLiteral("SELECT USERID,USERICO,SEX,NICKNAME FROM ") + kLiked + QStringLiteral(" WHERE COMMENTID=?"));
+    q.prepare(QStringLiteral("SELECT USERID,USERICO,SEX,NICKNAME FROM ") + kLiked +
+              QStringLiteral(" WHERE COMMENTID=?"));
     q.addBindValue(commentId);
     if (!q.exec())
         return users;
@@ -823,19 +829,19 @@ QList<CmmtLikedUser> DBTask::getLikedUsersOfComment(const QString& connName, con
     return users;
 }
 
-bool DBTask::getCmmtByTaskId(const QString& taskId, int start, int limit, CommentPage& page)
-{
+bool DBTask::getCmmtByTaskId(const QString& taskId, int start, int limit, CommentPage& page) {
     if (taskId.isEmpty())
         return false;
     Operation op(this, "getCmmtByTaskId", false);
     if (!op.opened() || !op.begin())
         return false;
-    const bool exists = op.value(QStringLiteral("SELECT COUNT(*) FROM ") + kBase + QStringLiteral(" WHERE ID=?"), {taskId})
-                            .toInt() > 0;
-    const int expected = readInt(
-        op.value(QStringLiteral("SELECT COMMENT_NUM FROM ") + kExtra + QStringLiteral(" WHERE TASK_ID=?"), {taskId}));
-    const int stored = readInt(
-        op.value(QStringLiteral("SELECT COUNT(*) FROM ") + kComment + QStringLiteral(" WHERE TASK_ID=?"), {taskId}));
+    const bool exists =
+        op.value(QStringLiteral("SELECT COUNT(*) FROM ") + kBase + QStringLiteral(" WHERE ID=?"), {taskId})
+            .toInt() > 0;
+    const int expected = readInt(op.value(
+        QStringLiteral("SELECT COMMENT_NUM FROM ") + kExtra + QStringLiteral(" WHERE TASK_ID=?"), {taskId}));
+    const int stored = readInt(op.value(
+        QStringLiteral("SELECT COUNT(*) FROM ") + kComment + QStringLiteral(" WHERE TASK_ID=?"), {taskId}));
     bool result = false;
     if (exists && expected == stored) {
         result = true;
@@ -851,9 +857,10 @@ bool DBTask::getCmmtByTaskId(const QString& taskId, int start, int limit, Commen
                 while (f->next())
                     files.insert(r("COMMENT_ID").toString(), readAttachment(r));
             }
-            if (QSqlQuery* c = op.run(QStringLiteral("SELECT * FROM ") + kComment +
-                                          QStringLiteral(" WHERE TASK_ID=? ORDER BY CREATE_DATE DESC LIMIT ? OFFSET ?"),
-                                      {taskId, limit, start})) {
+            if (QSqlQuery* c =
+                    op.run(QStringLiteral("SELECT * FROM ") + kComment +
+                               QStringLiteral(" WHERE TASK_ID=? ORDER BY CREATE_DATE DESC LIMIT ? OFFSET ?"),
+                           {taskId, limit, start})) {
                 const Row r(*c);
                 while (c->next()) {
                     TaskCmmtInfo cm;
@@ -869,8 +876,7 @@ bool DBTask::getCmmtByTaskId(const QString& taskId, int start, int limit, Commen
     return result;
 }
 
-bool DBTask::getLastCmmtByTaskId(const QStringList& taskIds, QMap<QString, TaskLastCmmtInfo>& last)
-{
+bool DBTask::getLastCmmtByTaskId(const QStringList& taskIds, QMap<QString, TaskLastCmmtInfo>& last) {
     if (taskIds.isEmpty())
         return false;
     Operation op(this, "getLastCmmtByTaskId", false);
@@ -896,22 +902,19 @@ bool DBTask::getLastCmmtByTaskId(const QStringList& taskIds, QMap<QString, TaskL
     return true;
 }
 
-bool DBTask::addTaskComments(const QList<TaskCmmtInfo>& comments)
-{
+bool DBTask::addTaskComments(const QList<TaskCmmtInfo>& comments) {
     if (comments.isEmpty())
         return false;
     return writeComments("addTaskComments", comments, false);
 }
 
-bool DBTask::syncComment(const QHash<QString, TaskCmmtInfo>& comments)
-{
+bool DBTask::syncComment(const QHash<QString, TaskCmmtInfo>& comments) {
     if (comments.isEmpty())
         return false;
     return writeComments("syncComment", comments.values(), true);
 }
 
-bool DBTask::writeComments(const char* name, const QList<TaskCmmtInfo>& comments, bool syncVersion)
-{
+bool DBTask::writeComments(const char* name, const QList<TaskCmmtInfo>& comments, bool syncVersion) {
     Operation op(this, name, true);
     if (!op.opened() || !op.begin())
         return false;
@@ -924,28 +927,34 @@ bool DBTask::writeComments(const char* name, const QList<TaskCmmtInfo>& comments
         !op.exec(QStringLiteral("DELETE FROM ") + kFile + QStringLiteral(" WHERE COMMENT_ID") + inList) ||
         !op.exec(QStringLiteral("DELETE FROM ") + kLiked + QStringLiteral(" WHERE COMMENTID") + inList))
         return false;
-    const QString insComment = QStringLiteral("INSERT INTO ") + kComment + QStringLiteral(" VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    const QString insFile = QStringLiteral("INSERT INTO ") + kFile + QStringLiteral(" VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    const QString insComment =
+        QStringLiteral("INSERT INTO ") + kComment + QStringLiteral(" VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    const QString insFile =
+        QStringLiteral("INSERT INTO ") + kFile + QStringLiteral(" VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     const QString insLiked = QStringLiteral("INSERT INTO ") + kLiked + QStringLiteral(" VALUES(?,?,?,?,?,?)");
     int maxVersion = 0;
     for (const TaskCmmtInfo& c : comments) {
         maxVersion = qMax(maxVersion, c.version);
-        if (!op.exec(insComment, {txt(c.uuid), txt(c.subjectId), txt(c.creatorId), txt(c.creatorName), txt(c.name), txt(c.content),
-                                  dateValue(c.createDate), dateValue(c.lastUpDate), flag(c.deleted), c.version,
-                                  c.attachments.size(), txt(c.summary), flag(c.liked), c.likedNum}))
+        if (!op.exec(insComment,
+                     {txt(c.uuid), txt(c.subjectId), txt(c.creatorId), txt(c.creatorName), txt(c.name),
+                      txt(c.content), dateValue(c.createDate), dateValue(c.lastUpDate), flag(c.deleted),
+                      c.version, c.attachments.size(), txt(c.summary), flag(c.liked), c.likedNum}))
             return false;
         for (const TaskAttachInfo& f : c.attachments) {
-            if (!op.exec(insFile, {txt(f.uuid), txt(c.subjectId), txt(c.uuid), txt(f.name), txt(f.expand), f.size, txt(f.url),
-                                   txt(f.checkNum), txt(f.otherName), txt(f.summary), txt(f.creatorId), flag(f.deleted), dateValue(f.createDate),
-                                   dateValue(f.lastUpDate), c.version}))
+            if (!op.exec(insFile,
+                         {txt(f.uuid), txt(c.subjectId), txt(c.uuid), txt(f.name), txt(f.expand), f.size,
+                          txt(f.url), txt(f.checkNum), txt(f.otherName), txt(f.summary), txt(f.creatorId),
+                          flag(f.deleted), dateValue(f.createDate), dateValue(f.lastUpDate), c.version}))
                 return false;
         }
         for (const CmmtLikedUser& u : c.likedUsers) {
-            if (!op.exec(insLiked, {txt(u.uuid), txt(c.uuid), txt(u.ico), txt(u.nickName), u.sex, txt(c.subjectId)}))
+            if (!op.exec(insLiked,
+                         {txt(u.uuid), txt(c.uuid), txt(u.ico), txt(u.nickName), u.sex, txt(c.subjectId)}))
                 return false;
         }
     }
-    if (syncVersion && !op.exec(QStringLiteral("UPDATE ") + kSync + QStringLiteral(" SET CMMT_MAX_VERSION=?"), {maxVersion}))
+    if (syncVersion &&
+        !op.exec(QStringLiteral("UPDATE ") + kSync + QStringLiteral(" SET CMMT_MAX_VERSION=?"), {maxVersion}))
         return false;
     if (!op.commit())
         return false;
@@ -958,8 +967,7 @@ bool DBTask::writeComments(const char* name, const QList<TaskCmmtInfo>& comments
 namespace {
 
 // Inserts the row set of one task (base, detail, extra, state, people, own attachments, tags).
-bool insertTaskRows(DBTask::Operation& op, const TaskDetailInfo& t, qint64 keptTime)
-{
+bool insertTaskRows(DBTask::Operation& op, const TaskDetailInfo& t, qint64 keptTime) {
     const QString me = getUserId();
     QString showChar;
     int showNum = 0;
@@ -969,7 +977,8 @@ bool insertTaskRows(DBTask::Operation& op, const TaskDetailInfo& t, qint64 keptT
     }
     static const QString insBase =
         QStringLiteral("INSERT INTO ") + kBase +
-        QStringLiteral(" VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        QStringLiteral(
+            " VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     const QVariantList base = {txt(t.uuid),
                                txt(t.showId),
                                txt(t.name),
@@ -1011,7 +1020,8 @@ bool insertTaskRows(DBTask::Operation& op, const TaskDetailInfo& t, qint64 keptT
                                flag(t.liked),
                                t.likedNum};
     if (!op.exec(insBase, base) ||
-        !op.exec(QStringLiteral("INSERT INTO ") + kDetail + QStringLiteral(" VALUES(?,?)"), {txt(t.uuid), txt(t.detail)}) ||
+        !op.exec(QStringLiteral("INSERT INTO ") + kDetail + QStringLiteral(" VALUES(?,?)"),
+                 {txt(t.uuid), txt(t.detail)}) ||
         !op.exec(QStringLiteral("INSERT INTO ") + kExtra + QStringLiteral(" VALUES(?,?,?,?,?,?,?,?)"),
                  {t.uuid, t.partners.size() + 2, t.attachments.size(), flag(t.creatorId == me),
                   flag(t.managerId == me), flag(t.partners.contains(me)), flag(t.followers.contains(me)),
@@ -1028,32 +1038,36 @@ bool insertTaskRows(DBTask::Operation& op, const TaskDetailInfo& t, qint64 keptT
         if (!op.exec(insUser, {txt(t.uuid), txt(it.key()), txt(it.value()), kPersonFollower}))
             return false;
     }
-    const QString insFile = QStringLiteral("INSERT INTO ") + kFile + QStringLiteral(" VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    const QString insFile =
+        QStringLiteral("INSERT INTO ") + kFile + QStringLiteral(" VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     for (const TaskAttachInfo& f : t.attachments) {
-        if (!op.exec(insFile, {txt(f.uuid), txt(t.uuid), QVariant(QVariant::String), txt(f.name), txt(f.expand), f.size,
-                               txt(f.url), txt(f.checkNum), txt(f.otherName), txt(f.summary), txt(f.creatorId), flag(f.deleted), dateValue(f.createDate),
-                               dateValue(f.lastUpDate), t.version}))
+        if (!op.exec(insFile,
+                     {txt(f.uuid), txt(t.uuid), QVariant(QVariant::String), txt(f.name), txt(f.expand),
+                      f.size, txt(f.url), txt(f.checkNum), txt(f.otherName), txt(f.summary), txt(f.creatorId),
+                      flag(f.deleted), dateValue(f.createDate), dateValue(f.lastUpDate), t.version}))
             return false;
     }
     for (const TaskTagInfo& tag : t.tags) {
-        QSqlQuery* q = op.run(QStringLiteral("SELECT ID FROM ") + kTag + QStringLiteral(" WHERE ID=?"), {tag.uuid});
+        QSqlQuery* q =
+            op.run(QStringLiteral("SELECT ID FROM ") + kTag + QStringLiteral(" WHERE ID=?"), {tag.uuid});
         if (!q)
             return false;
         const bool stored = q->next();
         q->finish();
-        if (!stored && !op.exec(QStringLiteral("INSERT INTO ") + kTag + QStringLiteral(" VALUES(?,?,?,?,?,?,?,?)"),
-                                {txt(tag.uuid), txt(tag.name), txt(tag.type), txt(tag.creatorId), dateValue(tag.createDate),
-                                 dateValue(tag.lastUpDate), flag(tag.deleted), t.version}))
+        if (!stored &&
+            !op.exec(QStringLiteral("INSERT INTO ") + kTag + QStringLiteral(" VALUES(?,?,?,?,?,?,?,?)"),
+                     {txt(tag.uuid), txt(tag.name), txt(tag.type), txt(tag.creatorId),
+                      dateValue(tag.createDate), dateValue(tag.lastUpDate), flag(tag.deleted), t.version}))
             return false;
-        if (!op.exec(QStringLiteral("INSERT INTO ") + kTagRel + QStringLiteral(" VALUES(?,?)"), {txt(tag.uuid), txt(t.uuid)}))
+        if (!op.exec(QStringLiteral("INSERT INTO ") + kTagRel + QStringLiteral(" VALUES(?,?)"),
+                     {txt(tag.uuid), txt(t.uuid)}))
             return false;
     }
     return true;
 }
 
 // Deletes the row sets of the tasks listed in the temporary table (comments stay).
-bool deleteTaskRows(DBTask::Operation& op, const QString& idTable)
-{
+bool deleteTaskRows(DBTask::Operation& op, const QString& idTable) {
     const QString in = QStringLiteral(" IN (SELECT ID FROM temp.") + idTable + QLatin1Char(')');
     return op.exec(QStringLiteral("DELETE FROM ") + kBase + QStringLiteral(" WHERE ID") + in) &&
            op.exec(QStringLiteral("DELETE FROM ") + kDetail + QStringLiteral(" WHERE TASK_ID") + in) &&
@@ -1066,8 +1080,7 @@ bool deleteTaskRows(DBTask::Operation& op, const QString& idTable)
 }
 
 // Removes the tasks listed in the temporary table with everything stored under them.
-bool removeTasks(DBTask::Operation& op, const QString& idTable)
-{
+bool removeTasks(DBTask::Operation& op, const QString& idTable) {
     const QString in = QStringLiteral(" IN (SELECT ID FROM temp.") + idTable + QLatin1Char(')');
     if (!op.exec(QStringLiteral("DELETE FROM ") + kBase + QStringLiteral(" WHERE ID") + in))
         return false;
@@ -1078,8 +1091,7 @@ bool removeTasks(DBTask::Operation& op, const QString& idTable)
     return true;
 }
 
-void logPieces(const char* format, const QStringList& ids)
-{
+void logPieces(const char* format, const QStringList& ids) {
     const QString all = quotedList(ids);
     int pos = 0;
     do {
@@ -1090,18 +1102,18 @@ void logPieces(const char* format, const QStringList& ids)
 
 } // namespace
 
-bool DBTask::addOrUpdateTask(const TaskDetailInfo& task)
-{
+bool DBTask::addOrUpdateTask(const TaskDetailInfo& task) {
     Operation op(this, "addOrUpdateTask", true);
     if (!op.opened() || !op.begin())
         return false;
-    const QVariant stored = op.value(QStringLiteral("SELECT VERSION FROM ") + kBase + QStringLiteral(" WHERE ID=?"), {task.uuid});
+    const QVariant stored =
+        op.value(QStringLiteral("SELECT VERSION FROM ") + kBase + QStringLiteral(" WHERE ID=?"), {task.uuid});
     const int storedVersion = stored.isValid() ? readInt(stored) : -1;
     if (storedVersion < task.version) {
         qint64 kept = task.createDate.toMSecsSinceEpoch();
-        const QVariant keptStored =
-            op.value(QStringLiteral("SELECT TASK_CREATE_OR_LAST_COMMENT_TIME FROM ") + kState + QStringLiteral(" WHERE TASK_ID=?"),
-                     {task.uuid});
+        const QVariant keptStored = op.value(QStringLiteral("SELECT TASK_CREATE_OR_LAST_COMMENT_TIME FROM ") +
+                                                 kState + QStringLiteral(" WHERE TASK_ID=?"),
+                                             {task.uuid});
         if (keptStored.isValid())
             kept = readInt64(keptStored);
         if (!op.loadIds(kIdsA, {task.uuid}) || !deleteTaskRows(op, kIdsA) || !insertTaskRows(op, task, kept))
@@ -1113,8 +1125,7 @@ bool DBTask::addOrUpdateTask(const TaskDetailInfo& task)
     return true;
 }
 
-bool DBTask::syncTask(const QHash<QString, TaskDetailInfo>& tasks, QStringList* newTaskIds, bool skipNewIds)
-{
+bool DBTask::syncTask(const QHash<QString, TaskDetailInfo>& tasks, QStringList* newTaskIds, bool skipNewIds) {
     const QList<TaskDetailInfo> records = tasks.values();
     if (records.isEmpty())
         return false;
@@ -1127,8 +1138,9 @@ bool DBTask::syncTask(const QHash<QString, TaskDetailInfo>& tasks, QStringList* 
     if (!op.loadIds(kIdsA, ids))
         return false;
     QHash<QString, qint64> kept;
-    QSqlQuery* q = op.run(QStringLiteral("SELECT TASK_ID,TASK_CREATE_OR_LAST_COMMENT_TIME FROM ") + kState +
-                          QStringLiteral(" WHERE TASK_ID IN (SELECT ID FROM temp.") + kIdsA + QLatin1Char(')'));
+    QSqlQuery* q =
+        op.run(QStringLiteral("SELECT TASK_ID,TASK_CREATE_OR_LAST_COMMENT_TIME FROM ") + kState +
+               QStringLiteral(" WHERE TASK_ID IN (SELECT ID FROM temp.") + kIdsA + QLatin1Char(')'));
     if (!q)
         return false;
     while (q->next())
@@ -1151,7 +1163,9 @@ bool DBTask::syncTask(const QHash<QString, TaskDetailInfo>& tasks, QStringList* 
         if (!insertTaskRows(op, t, time))
             return false;
     }
-    if (!op.exec(QStringLiteral("UPDATE ") + kSync + QStringLiteral(" SET TASK_MAX_VERSION=?"), {maxVersion}) || !op.commit())
+    if (!op.exec(QStringLiteral("UPDATE ") + kSync + QStringLiteral(" SET TASK_MAX_VERSION=?"),
+                 {maxVersion}) ||
+        !op.commit())
         return false;
     // Only ids of a committed page are handed on, so a failed page fetches no comments.
     if (newTaskIds)
@@ -1160,8 +1174,7 @@ bool DBTask::syncTask(const QHash<QString, TaskDetailInfo>& tasks, QStringList* 
     return true;
 }
 
-bool DBTask::syncTaskDel(const QList<DeletedTaskRecord>& deletedTasks, QStringList* deletedIds)
-{
+bool DBTask::syncTaskDel(const QList<DeletedTaskRecord>& deletedTasks, QStringList* deletedIds) {
     if (deletedTasks.isEmpty())
         return false;
     Operation op(this, "syncTaskDel", true);
@@ -1190,7 +1203,8 @@ bool DBTask::syncTaskDel(const QList<DeletedTaskRecord>& deletedTasks, QStringLi
             remove << d.taskId;
     }
     if (!op.loadIds(kIdsB, remove) || !removeTasks(op, kIdsB) ||
-        !op.exec(QStringLiteral("UPDATE ") + kSync + QStringLiteral(" SET DEL_MAX_VERSION=?"), {maxDelVersion}) ||
+        !op.exec(QStringLiteral("UPDATE ") + kSync + QStringLiteral(" SET DEL_MAX_VERSION=?"),
+                 {maxDelVersion}) ||
         !op.commit())
         return false;
     if (deletedIds)
@@ -1200,8 +1214,7 @@ bool DBTask::syncTaskDel(const QList<DeletedTaskRecord>& deletedTasks, QStringLi
 }
 
 bool DBTask::syncTaskCheck(const QStringList& serverTaskIds, int checkVersion, QStringList* idsToDelete,
-                           QStringList* idsToFetch)
-{
+                           QStringList* idsToFetch) {
     if (serverTaskIds.isEmpty())
         return false;
     Operation op(this, "syncTaskCheck", true);
@@ -1216,7 +1229,8 @@ bool DBTask::syncTaskCheck(const QStringList& serverTaskIds, int checkVersion, Q
         return false;
     const QString serverList = QStringLiteral("(SELECT ID FROM temp.") + kIdsA + QLatin1Char(')');
     QStringList toDelete;
-    QSqlQuery* q = op.run(QStringLiteral("SELECT ID FROM ") + kBase + QStringLiteral(" WHERE ID NOT IN ") + serverList);
+    QSqlQuery* q =
+        op.run(QStringLiteral("SELECT ID FROM ") + kBase + QStringLiteral(" WHERE ID NOT IN ") + serverList);
     if (!q)
         return false;
     while (q->next())
@@ -1247,30 +1261,27 @@ bool DBTask::syncTaskCheck(const QStringList& serverTaskIds, int checkVersion, Q
 
 // ---- reading tasks ----------------------------------------------------------------------------
 
-bool DBTask::getTaskDetailByTaskId(const QString& taskId, TaskDetailInfo& record)
-{
+bool DBTask::getTaskDetailByTaskId(const QString& taskId, TaskDetailInfo& record) {
     return detailBy("getTaskDetailByTaskId", "ID", taskId, record);
 }
 
-bool DBTask::getTaskDetailByShowId(const QString& showId, TaskDetailInfo& record)
-{
+bool DBTask::getTaskDetailByShowId(const QString& showId, TaskDetailInfo& record) {
     return detailBy("getTaskDetailByShowId", "SHOW_ID", showId, record);
 }
 
-bool DBTask::detailBy(const char* name, const char* keyColumn, const QString& key, TaskDetailInfo& record)
-{
+bool DBTask::detailBy(const char* name, const char* keyColumn, const QString& key, TaskDetailInfo& record) {
     if (key.isEmpty())
         return false;
     Operation op(this, name, false);
     if (!op.opened() || !op.begin())
         return false;
-    QSqlQuery* q = op.run(QStringLiteral("SELECT B.*,D.DETAIL,E.FILE_NUM,E.MEMBER_NUM,E.COMMENT_NUM,S.IS_STATUS_NEW,"
-                                         "S.IS_COMMENT_NEW FROM ") +
-                              kBase + QStringLiteral(" B JOIN ") + kDetail + QStringLiteral(" D ON B.ID=D.TASK_ID JOIN ") +
-                              kExtra + QStringLiteral(" E ON B.ID=E.TASK_ID JOIN ") + kState +
-                              QStringLiteral(" S ON B.ID=S.TASK_ID WHERE B.") + QLatin1String(keyColumn) +
-                              QStringLiteral("=?"),
-                          {key});
+    QSqlQuery* q = op.run(
+        QStringLiteral("SELECT B.*,D.DETAIL,E.FILE_NUM,E.MEMBER_NUM,E.COMMENT_NUM,S.IS_STATUS_NEW,"
+                       "S.IS_COMMENT_NEW FROM ") +
+            kBase + QStringLiteral(" B JOIN ") + kDetail + QStringLiteral(" D ON B.ID=D.TASK_ID JOIN ") +
+            kExtra + QStringLiteral(" E ON B.ID=E.TASK_ID JOIN ") + kState +
+            QStringLiteral(" S ON B.ID=S.TASK_ID WHERE B.") + QLatin1String(keyColumn) + QStringLiteral("=?"),
+        {key});
     if (!q || !q->next()) {
         op.commit();
         return false;
@@ -1282,13 +1293,15 @@ bool DBTask::detailBy(const char* name, const char* keyColumn, const QString& ke
     }
     q->finish();
     const QString id = record.uuid;
-    if (QSqlQuery* f = op.run(QStringLiteral("SELECT * FROM ") + kFile + QStringLiteral(" WHERE TASK_ID=? AND COMMENT_ID IS NULL"),
+    if (QSqlQuery* f = op.run(QStringLiteral("SELECT * FROM ") + kFile +
+                                  QStringLiteral(" WHERE TASK_ID=? AND COMMENT_ID IS NULL"),
                               {id})) {
         const Row r(*f);
         while (f->next())
             record.attachments << readAttachment(r);
     }
-    if (QSqlQuery* u = op.run(QStringLiteral("SELECT USER_ID,USER_NAME,TYPE FROM ") + kUser + QStringLiteral(" WHERE TASK_ID=?"),
+    if (QSqlQuery* u = op.run(QStringLiteral("SELECT USER_ID,USER_NAME,TYPE FROM ") + kUser +
+                                  QStringLiteral(" WHERE TASK_ID=?"),
                               {id})) {
         while (u->next()) {
             const int type = readInt(u->value(2));
@@ -1302,8 +1315,7 @@ bool DBTask::detailBy(const char* name, const char* keyColumn, const QString& ke
     return true;
 }
 
-bool DBTask::getTaskChildList(const QString& taskId, QList<ActTaskListItem>& children)
-{
+bool DBTask::getTaskChildList(const QString& taskId, QList<ActTaskListItem>& children) {
     if (taskId.isEmpty())
         return false;
     Operation op(this, "getTaskChildList", false);
@@ -1312,12 +1324,13 @@ bool DBTask::getTaskChildList(const QString& taskId, QList<ActTaskListItem>& chi
     // The child rows carry no company id.
     QString columns = QLatin1String(kListColumns);
     columns.remove(QStringLiteral("B.COMP_ID,"));
-    QSqlQuery* q = op.run(QStringLiteral("SELECT ") + columns + QStringLiteral(",S.IS_STATUS_NEW,S.IS_COMMENT_NEW FROM ") +
-                              kBase + QStringLiteral(" B JOIN ") + kExtra + QStringLiteral(" E ON B.ID=E.TASK_ID JOIN ") +
-                              kState +
-                              QStringLiteral(" S ON B.ID=S.TASK_ID WHERE B.PARENT_ID=? AND B.IS_DELETE=0 ORDER BY "
-                                             "B.SHOW_ID_CHAR,B.SHOW_ID_NUM"),
-                          {taskId});
+    QSqlQuery* q = op.run(
+        QStringLiteral("SELECT ") + columns + QStringLiteral(",S.IS_STATUS_NEW,S.IS_COMMENT_NEW FROM ") +
+            kBase + QStringLiteral(" B JOIN ") + kExtra + QStringLiteral(" E ON B.ID=E.TASK_ID JOIN ") +
+            kState +
+            QStringLiteral(" S ON B.ID=S.TASK_ID WHERE B.PARENT_ID=? AND B.IS_DELETE=0 ORDER BY "
+                           "B.SHOW_ID_CHAR,B.SHOW_ID_NUM"),
+        {taskId});
     bool any = false;
     if (q) {
         const Row r(*q);
@@ -1334,8 +1347,7 @@ bool DBTask::getTaskChildList(const QString& taskId, QList<ActTaskListItem>& chi
 
 // ---- page lists -------------------------------------------------------------------------------
 
-bool DBTask::getTaskMainList(int kind, int count, int start, int sort, TaskListPage* page)
-{
+bool DBTask::getTaskMainList(int kind, int count, int start, int sort, TaskListPage* page) {
     Operation op(this, "getTaskMainList", false);
     if (!op.opened() || !op.begin())
         return false;
@@ -1346,8 +1358,9 @@ bool DBTask::getTaskMainList(int kind, int count, int start, int sort, TaskListP
         page->total = readInt(total);
     QStringList ids;
     const int first = page->list.size();
-    if (QSqlQuery* q = op.run(QStringLiteral("SELECT ") + QLatin1String(kListColumns) + QStringLiteral(" FROM ") + join + where +
-                                  QStringLiteral(" ORDER BY ") + listOrder(sort) + QStringLiteral(" LIMIT ? OFFSET ?"),
+    if (QSqlQuery* q = op.run(QStringLiteral("SELECT ") + QLatin1String(kListColumns) +
+                                  QStringLiteral(" FROM ") + join + where + QStringLiteral(" ORDER BY ") +
+                                  listOrder(sort) + QStringLiteral(" LIMIT ? OFFSET ?"),
                               {count, start})) {
         const Row r(*q);
         while (q->next()) {
@@ -1363,8 +1376,8 @@ bool DBTask::getTaskMainList(int kind, int count, int start, int sort, TaskListP
     if (page->list.size() > first && op.loadIds(kIdsA, ids)) {
         const QString in = QStringLiteral(" IN (SELECT ID FROM temp.") + kIdsA + QLatin1Char(')');
         QHash<QString, int> likes;
-        if (QSqlQuery* q = op.run(QStringLiteral("SELECT TASK_ID,SUM(LIKED_NUM) AS LIKE_NUM_SUM FROM ") + kComment +
-                                      QStringLiteral(" WHERE TASK_ID") + in +
+        if (QSqlQuery* q = op.run(QStringLiteral("SELECT TASK_ID,SUM(LIKED_NUM) AS LIKE_NUM_SUM FROM ") +
+                                      kComment + QStringLiteral(" WHERE TASK_ID") + in +
                                       QStringLiteral(" AND CREATOR_ID=? AND LIKED_NUM>0 GROUP BY TASK_ID"),
                                   {getUserId()})) {
             while (q->next()) {
@@ -1374,8 +1387,8 @@ bool DBTask::getTaskMainList(int kind, int count, int start, int sort, TaskListP
             }
         }
         QHash<QString, QPair<bool, bool>> marks;
-        if (QSqlQuery* q = op.run(QStringLiteral("SELECT TASK_ID,IS_STATUS_NEW,IS_COMMENT_NEW FROM ") + kState +
-                                  QStringLiteral(" WHERE TASK_ID") + in)) {
+        if (QSqlQuery* q = op.run(QStringLiteral("SELECT TASK_ID,IS_STATUS_NEW,IS_COMMENT_NEW FROM ") +
+                                  kState + QStringLiteral(" WHERE TASK_ID") + in)) {
             while (q->next())
                 marks.insert(q->value(0).toString(), qMakePair(readFlag(q->value(1)), readFlag(q->value(2))));
         }
@@ -1395,36 +1408,30 @@ namespace {
 bool pagingOk(int count, int start) { return count > 0 && start >= 0; }
 } // namespace
 
-bool DBTask::getChargeByMeList(int count, int start, int sort, TaskListPage* page)
-{
+bool DBTask::getChargeByMeList(int count, int start, int sort, TaskListPage* page) {
     return pagingOk(count, start) && getTaskMainList(0, count, start, sort, page);
 }
 
-bool DBTask::getSubmitByMeList(int count, int start, int sort, TaskListPage* page)
-{
+bool DBTask::getSubmitByMeList(int count, int start, int sort, TaskListPage* page) {
     return pagingOk(count, start) && getTaskMainList(1, count, start, sort, page);
 }
 
-bool DBTask::getCopyToMeList(int count, int start, int sort, TaskListPage* page)
-{
+bool DBTask::getCopyToMeList(int count, int start, int sort, TaskListPage* page) {
     return pagingOk(count, start) && getTaskMainList(2, count, start, sort, page);
 }
 
-bool DBTask::getFinishList(int count, int start, int sort, TaskListPage* page)
-{
+bool DBTask::getFinishList(int count, int start, int sort, TaskListPage* page) {
     return pagingOk(count, start) && getTaskMainList(3, count, start, sort, page);
 }
 
-bool DBTask::getFollowByMeList(int count, int start, int sort, TaskListPage* page)
-{
+bool DBTask::getFollowByMeList(int count, int start, int sort, TaskListPage* page) {
     return pagingOk(count, start) && getTaskMainList(4, count, start, sort, page);
 }
 
 // ---- parent candidates, search rows, period lists --------------------------------------------
 
 bool DBTask::getTaskParentList(const QString& taskId, int roleFilter, const QString& keyword, int pageSize,
-                               int pageIndex, QList<TaskBaseInfo>* list, int* total)
-{
+                               int pageIndex, QList<TaskBaseInfo>* list, int* total) {
     if (pageSize <= 0 || pageIndex < 0)
         return false;
     Operation op(this, "getTaskParentList", false);
@@ -1451,7 +1458,8 @@ bool DBTask::getTaskParentList(const QString& taskId, int roleFilter, const QStr
         where += QStringLiteral(" AND B.ID<>?");
         values << taskId;
         const QString status =
-            op.value(QStringLiteral("SELECT STATUS FROM ") + kBase + QStringLiteral(" WHERE ID=?"), {taskId}).toString();
+            op.value(QStringLiteral("SELECT STATUS FROM ") + kBase + QStringLiteral(" WHERE ID=?"), {taskId})
+                .toString();
         if (status == QLatin1String("FINISH_DELAY") || status == QLatin1String("FINISH") ||
             status == QLatin1String("CANCEL"))
             statuses += QLatin1Char(',') + kClosedStatuses;
@@ -1462,7 +1470,8 @@ bool DBTask::getTaskParentList(const QString& taskId, int roleFilter, const QStr
         values << keyword << keyword;
     }
     where += QStringLiteral(" AND B.IS_DELETE=0");
-    const QString join = kBase + QStringLiteral(" B JOIN ") + kExtra + QStringLiteral(" E ON B.ID=E.TASK_ID JOIN ") + kState +
+    const QString join = kBase + QStringLiteral(" B JOIN ") + kExtra +
+                         QStringLiteral(" E ON B.ID=E.TASK_ID JOIN ") + kState +
                          QStringLiteral(" S ON B.ID=S.TASK_ID");
     *total = 0;
     const QVariant n = op.value(QStringLiteral("SELECT COUNT(*) FROM ") + join + where, values);
@@ -1470,11 +1479,12 @@ bool DBTask::getTaskParentList(const QString& taskId, int roleFilter, const QStr
         *total = readInt(n);
     QVariantList pageValues = values;
     pageValues << pageSize << qint64(pageSize) * pageIndex;
-    QSqlQuery* q = op.run(QStringLiteral("SELECT B.ID,B.SHOW_ID,B.NAME,B.SUMMARY,B.CREATOR_ID,B.CREATOR_NAME,B.MANAGER_ID,"
-                                         "B.MANAGER_NAME,B.GROUP_TYPE,B.PLAN_END_DATE,B.UPDATE_DATE,B.LAST_OPT_DATE,"
-                                         "B.REL_END_DATE,B.STATUS,B.PROJECT_ID,B.KPI_ID,B.CRM_ID,B.LIKED,B.LIKED_NUM FROM ") +
-                              join + where + QStringLiteral(" ORDER BY B.UPDATE_DATE DESC LIMIT ? OFFSET ?"),
-                          pageValues);
+    QSqlQuery* q = op.run(
+        QStringLiteral("SELECT B.ID,B.SHOW_ID,B.NAME,B.SUMMARY,B.CREATOR_ID,B.CREATOR_NAME,B.MANAGER_ID,"
+                       "B.MANAGER_NAME,B.GROUP_TYPE,B.PLAN_END_DATE,B.UPDATE_DATE,B.LAST_OPT_DATE,"
+                       "B.REL_END_DATE,B.STATUS,B.PROJECT_ID,B.KPI_ID,B.CRM_ID,B.LIKED,B.LIKED_NUM FROM ") +
+            join + where + QStringLiteral(" ORDER BY B.UPDATE_DATE DESC LIMIT ? OFFSET ?"),
+        pageValues);
     bool any = false;
     if (q) {
         const Row r(*q);
@@ -1506,15 +1516,15 @@ bool DBTask::getTaskParentList(const QString& taskId, int roleFilter, const QStr
     return any;
 }
 
-bool DBTask::getSchTaskInfoByIds(const QSet<QString>& taskIds, int statusFilter, int sort, int count, int offset,
-                                 TaskSearchPage* page)
-{
+bool DBTask::getSchTaskInfoByIds(const QSet<QString>& taskIds, int statusFilter, int sort, int count,
+                                 int offset, TaskSearchPage* page) {
     if (taskIds.isEmpty())
         return false;
     Operation op(this, "getSchTaskInfoByIds", false);
     if (!op.opened() || !op.loadIds(kIdsA, QStringList(taskIds.begin(), taskIds.end())))
         return false;
-    static const char* const statusWords[] = {nullptr, "WAITING", "RUNNING", "WAITING_AGREE", "FINISH", "FINISH_DELAY", "CANCEL"};
+    static const char* const statusWords[] = {nullptr,  "WAITING",      "RUNNING", "WAITING_AGREE",
+                                              "FINISH", "FINISH_DELAY", "CANCEL"};
     QString where = QStringLiteral(" WHERE B.ID IN (SELECT ID FROM temp.") + kIdsA + QLatin1Char(')');
     QVariantList values;
     const unsigned s = unsigned(statusFilter);
@@ -1525,20 +1535,21 @@ bool DBTask::getSchTaskInfoByIds(const QSet<QString>& taskIds, int statusFilter,
     where += QStringLiteral(" AND B.IS_DELETE=0");
     const unsigned so = unsigned(sort);
     const QString order = (so >= 1 && so <= 11) ? listOrder(sort) : QStringLiteral("LAST_OPT_DATE");
-    const QVariant n = op.value(QStringLiteral("SELECT COUNT(*) FROM ") + kBase + QStringLiteral(" B JOIN ") + kDetail +
-                                    QStringLiteral(" D ON B.ID=D.TASK_ID") + where,
+    const QVariant n = op.value(QStringLiteral("SELECT COUNT(*) FROM ") + kBase + QStringLiteral(" B JOIN ") +
+                                    kDetail + QStringLiteral(" D ON B.ID=D.TASK_ID") + where,
                                 values);
     if (n.isValid())
         page->total = readInt(n);
     QVariantList pageValues = values;
     pageValues << count << offset;
-    QSqlQuery* q = op.run(QStringLiteral("SELECT B.ID,B.SHOW_ID,B.NAME,D.DETAIL,B.CREATOR_NAME,B.MANAGER_NAME,"
-                                         "B.PLAN_END_DATE,B.GROUP_TYPE,B.STATUS,B.PRG_PERCENT,B.PROJECT_ID,B.KPI_ID,"
-                                         "B.CRM_ID,B.LIKED,B.LIKED_NUM FROM ") +
-                              kBase + QStringLiteral(" B JOIN ") + kDetail + QStringLiteral(" D ON B.ID=D.TASK_ID JOIN ") +
-                              kState + QStringLiteral(" S ON B.ID=S.TASK_ID") + where + QStringLiteral(" ORDER BY ") +
-                              order + QStringLiteral(" LIMIT ? OFFSET ?"),
-                          pageValues);
+    QSqlQuery* q = op.run(
+        QStringLiteral("SELECT B.ID,B.SHOW_ID,B.NAME,D.DETAIL,B.CREATOR_NAME,B.MANAGER_NAME,"
+                       "B.PLAN_END_DATE,B.GROUP_TYPE,B.STATUS,B.PRG_PERCENT,B.PROJECT_ID,B.KPI_ID,"
+                       "B.CRM_ID,B.LIKED,B.LIKED_NUM FROM ") +
+            kBase + QStringLiteral(" B JOIN ") + kDetail + QStringLiteral(" D ON B.ID=D.TASK_ID JOIN ") +
+            kState + QStringLiteral(" S ON B.ID=S.TASK_ID") + where + QStringLiteral(" ORDER BY ") + order +
+            QStringLiteral(" LIMIT ? OFFSET ?"),
+        pageValues);
     bool any = false;
     while (q && q->next()) {
         const Row r(*q);
@@ -1554,8 +1565,7 @@ bool DBTask::getSchTaskInfoByIds(const QSet<QString>& taskIds, int statusFilter,
     return any;
 }
 
-bool DBTask::getTaskByTimAndStat(const QDateTime& from, const QDateTime& to, QList<TaskPeriodRecord>* list)
-{
+bool DBTask::getTaskByTimAndStat(const QDateTime& from, const QDateTime& to, QList<TaskPeriodRecord>* list) {
     if (to < from)
         return false;
     Operation op(this, "getTaskByTimAndStat", false);
@@ -1564,12 +1574,17 @@ bool DBTask::getTaskByTimAndStat(const QDateTime& from, const QDateTime& to, QLi
     const qint64 fromMs = from.toMSecsSinceEpoch();
     const qint64 toMs = to.toMSecsSinceEpoch();
     QSqlQuery* q = op.run(
-        QStringLiteral("SELECT B.ID,B.SHOW_ID,B.CREATOR_ID,B.CREATOR_NAME,B.MANAGER_ID,B.MANAGER_NAME,B.NAME,B.STATUS,"
-                       "B.GROUP_TYPE,B.PRG_PERCENT,B.PROJECT_ID,B.KPI_ID,B.CRM_ID,B.LIKED,B.LIKED_NUM FROM ") +
-            kBase + QStringLiteral(" B JOIN ") + kExtra + QStringLiteral(" E ON B.ID=E.TASK_ID JOIN ") + kState +
-            QStringLiteral(" S ON B.ID=S.TASK_ID WHERE (E.IS_CREATOR=1 OR E.IS_MANAGER=1) AND ((B.REL_END_DATE BETWEEN ? AND "
-                           "? AND B.STATUS IN ('FINISH','FINISH_DELAY')) OR (B.PLAN_END_DATE BETWEEN ? AND ? AND B.STATUS "
-                           "IN ('WAITING','RUNNING','WAITING_AGREE'))) AND B.IS_DELETE=0 ORDER BY B.LAST_OPT_DATE DESC"),
+        QStringLiteral(
+            "SELECT B.ID,B.SHOW_ID,B.CREATOR_ID,B.CREATOR_NAME,B.MANAGER_ID,B.MANAGER_NAME,B.NAME,B.STATUS,"
+            "B.GROUP_TYPE,B.PRG_PERCENT,B.PROJECT_ID,B.KPI_ID,B.CRM_ID,B.LIKED,B.LIKED_NUM FROM ") +
+            kBase + QStringLiteral(" B JOIN ") + kExtra + QStringLiteral(" E ON B.ID=E.TASK_ID JOIN ") +
+            kState +
+            QStringLiteral(
+                " S ON B.ID=S.TASK_ID WHERE (E.IS_CREATOR=1 OR E.IS_MANAGER=1) AND ((B.REL_END_DATE BETWEEN "
+                "? AND "
+                "? AND B.STATUS IN ('FINISH','FINISH_DELAY')) OR (B.PLAN_END_DATE BETWEEN ? AND ? AND "
+                "B.STATUS "
+                "IN ('WAITING','RUNNING','WAITING_AGREE'))) AND B.IS_DELETE=0 ORDER BY B.LAST_OPT_DATE DESC"),
         {fromMs, toMs, fromMs, toMs});
     bool any = false;
     while (q && q->next()) {

@@ -61,7 +61,8 @@ public:
     bool setTaskUnReaded(const QStringList& unreadIds, QStringList& changed);
     bool setTaskReaded(const QStringList& ids, QStringList& changed);
     // Not backed by anything yet: the list stays as it was.
-    bool getTaskListInPeriod(const QDateTime& begin, const QDateTime& end, int number, QList<TaskBaseInfo>& tasks);
+    bool getTaskListInPeriod(const QDateTime& begin, const QDateTime& end, int number,
+                             QList<TaskBaseInfo>& tasks);
 
     // Comments.
     bool getCmmtByTaskId(const QString& taskId, int start, int limit, CommentPage& page);
@@ -89,8 +90,8 @@ public:
     bool getFollowByMeList(int count, int start, int sort, TaskListPage* page);
 
     // Parent candidates, search rows and period lists.
-    bool getTaskParentList(const QString& taskId, int roleFilter, const QString& keyword, int pageSize, int pageIndex,
-                           QList<TaskBaseInfo>* list, int* total);
+    bool getTaskParentList(const QString& taskId, int roleFilter, const QString& keyword, int pageSize,
+                           int pageIndex, QList<TaskBaseInfo>* list, int* total);
     bool getSchTaskInfoByIds(const QSet<QString>& taskIds, int statusFilter, int sort, int count, int offset,
                              TaskSearchPage* page);
     bool getTaskByTimAndStat(const QDateTime& from, const QDateTime& to, QList<TaskPeriodRecord>* list);

@@ -17,12 +17,9 @@ QString txt(const QString& s) { return s.isNull() ? QStringLiteral("") : s; }
 
 DBTaskDraft::DBTaskDraft(const QString& dbPath, const QString& password)
     : SqliteHelperV2(QStringLiteral("_db_task_draft_"), dbPath, password, kSchemaVersion, nullptr),
-      m_lock(QReadWriteLock::NonRecursive)
-{
-}
+      m_lock(QReadWriteLock::NonRecursive) {}
 
-DBTaskDraft* DBTaskDraft::instance(const QString& dbPath, const QString& password)
-{
+DBTaskDraft* DBTaskDraft::instance(const QString& dbPath, const QString& password) {
     if (DBTaskDraft* p = g_instance.loadAcquire())
         return p;
     QMutexLocker locker(&g_instanceMutex);
@@ -35,35 +32,33 @@ DBTaskDraft* DBTaskDraft::instance(const QString& dbPath, const QString& passwor
 
 DBTaskDraft* DBManager::taskDraftDb() { return perUserStore<DBTaskDraft>(DBFile::TaskDraft); }
 
-QStringList DBTaskDraft::createTableSqls()
-{
+QStringList DBTaskDraft::createTableSqls() {
     return {QStringLiteral("CREATE TABLE DB_TASK_DRAFT_BASE(ID VARCHAR PRIMARY KEY,COMMENT NVARCHAR)"),
-            QStringLiteral("CREATE TABLE DB_TASK_DRAFT_FILE(ID VARCHAR,DRAFT_ID VARCHAR,NAME NVARCHAR,SIZE INTERGER,"
-                           "PATH NVARCHAR,URL NVARCHAR,PRIMARY KEY(DRAFT_ID,ID))")};
+            QStringLiteral(
+                "CREATE TABLE DB_TASK_DRAFT_FILE(ID VARCHAR,DRAFT_ID VARCHAR,NAME NVARCHAR,SIZE INTERGER,"
+                "PATH NVARCHAR,URL NVARCHAR,PRIMARY KEY(DRAFT_ID,ID))")};
 }
 
-QStringList DBTaskDraft::dropTableSqls()
-{
+QStringList DBTaskDraft::dropTableSqls() {
     return {QStringLiteral("DROP TABLE IF EXISTS DB_TASK_DRAFT_BASE"),
             QStringLiteral("DROP TABLE IF EXISTS DB_TASK_DRAFT_FILE")};
 }
 
-void DBTaskDraft::createTables(QSqlDatabase& db)
-{
+void DBTaskDraft::createTables(QSqlDatabase& db) {
     QSqlQuery q(db);
     for (const QString& s : createTableSqls())
         q.exec(s);
 }
 
-void DBTaskDraft::upgradeTables(QSqlDatabase& db, int oldVersion, int)
-{
+void DBTaskDraft::upgradeTables(QSqlDatabase& db, int oldVersion, int) {
     QSqlQuery q(db);
     if (oldVersion == 10) {
         // Same columns, a wider key: copy the rows into the new table.
         q.exec(QStringLiteral("ALTER TABLE DB_TASK_DRAFT_FILE RENAME TO DB_TASK_DRAFT_FILE_V10"));
         q.exec(createTableSqls().at(1));
-        q.exec(QStringLiteral("INSERT OR IGNORE INTO DB_TASK_DRAFT_FILE SELECT ID,DRAFT_ID,NAME,SIZE,PATH,URL FROM "
-                              "DB_TASK_DRAFT_FILE_V10"));
+        q.exec(QStringLiteral(
+            "INSERT OR IGNORE INTO DB_TASK_DRAFT_FILE SELECT ID,DRAFT_ID,NAME,SIZE,PATH,URL FROM "
+            "DB_TASK_DRAFT_FILE_V10"));
         q.exec(QStringLiteral("DROP TABLE DB_TASK_DRAFT_FILE_V10"));
         return;
     }
@@ -73,8 +68,7 @@ void DBTaskDraft::upgradeTables(QSqlDatabase& db, int oldVersion, int)
         q.exec(s);
 }
 
-bool DBTaskDraft::saveDraft(const TaskCommentDraft& draft)
-{
+bool DBTaskDraft::saveDraft(const TaskCommentDraft& draft) {
     if (draft.taskId.isEmpty())
         return false;
     QWriteLocker locker(&m_lock);
@@ -83,13 +77,16 @@ bool DBTaskDraft::saveDraft(const TaskCommentDraft& draft)
         return false;
     bool ok = transaction(conn);
     if (ok) {
-        ok = Update(conn, QStringLiteral("DELETE FROM ") + m_baseTable + QStringLiteral(" WHERE ID=?"), {draft.taskId}) &&
-             Update(conn, QStringLiteral("DELETE FROM ") + m_fileTable + QStringLiteral(" WHERE DRAFT_ID=?"), {draft.taskId}) &&
+        ok = Update(conn, QStringLiteral("DELETE FROM ") + m_baseTable + QStringLiteral(" WHERE ID=?"),
+                    {draft.taskId}) &&
+             Update(conn, QStringLiteral("DELETE FROM ") + m_fileTable + QStringLiteral(" WHERE DRAFT_ID=?"),
+                    {draft.taskId}) &&
              Update(conn, QStringLiteral("INSERT INTO ") + m_baseTable + QStringLiteral(" VALUES(?,?)"),
                     {draft.taskId, txt(draft.comment)});
         for (int i = 0; ok && i < draft.files.size(); ++i) {
             const AttachItemInfo& f = draft.files.at(i);
-            ok = Update(conn, QStringLiteral("INSERT INTO ") + m_fileTable + QStringLiteral(" VALUES(?,?,?,?,?,?)"),
+            ok = Update(conn,
+                        QStringLiteral("INSERT INTO ") + m_fileTable + QStringLiteral(" VALUES(?,?,?,?,?,?)"),
                         {txt(f.id), draft.taskId, txt(f.name), f.fileSize, txt(f.localPath), txt(f.path)});
         }
         // A draft is kept whole or not at all: the old one stays when the new one cannot be stored.
@@ -102,8 +99,7 @@ bool DBTaskDraft::saveDraft(const TaskCommentDraft& draft)
     return ok;
 }
 
-bool DBTaskDraft::loadDraft(const QString& taskId, TaskCommentDraft& draft)
-{
+bool DBTaskDraft::loadDraft(const QString& taskId, TaskCommentDraft& draft) {
     if (taskId.isEmpty())
         return false;
     QReadLocker locker(&m_lock);
@@ -112,8 +108,9 @@ bool DBTaskDraft::loadDraft(const QString& taskId, TaskCommentDraft& draft)
         return false;
     bool found = false;
     {
-        std::unique_ptr<QSqlQuery> q(
-            Query(conn, QStringLiteral("SELECT ID,COMMENT FROM ") + m_baseTable + QStringLiteral(" WHERE ID=?"), {taskId}));
+        std::unique_ptr<QSqlQuery> q(Query(
+            conn, QStringLiteral("SELECT ID,COMMENT FROM ") + m_baseTable + QStringLiteral(" WHERE ID=?"),
+            {taskId}));
         if (q && q->next()) {
             draft.taskId = q->value(0).toString();
             draft.comment = q->value(1).toString();
@@ -121,9 +118,10 @@ bool DBTaskDraft::loadDraft(const QString& taskId, TaskCommentDraft& draft)
         }
     }
     if (found) {
-        std::unique_ptr<QSqlQuery> q(Query(
-            conn, QStringLiteral("SELECT ID,NAME,SIZE,PATH,URL FROM ") + m_fileTable + QStringLiteral(" WHERE DRAFT_ID=?"),
-            {taskId}));
+        std::unique_ptr<QSqlQuery> q(Query(conn,
+                                           QStringLiteral("SELECT ID,NAME,SIZE,PATH,URL FROM ") +
+                                               m_fileTable + QStringLiteral(" WHERE DRAFT_ID=?"),
+                                           {taskId}));
         while (q && q->next()) {
             AttachItemInfo f;
             f.id = q->value(0).toString();
@@ -138,8 +136,7 @@ bool DBTaskDraft::loadDraft(const QString& taskId, TaskCommentDraft& draft)
     return found;
 }
 
-bool DBTaskDraft::deleteDraft(const QString& taskId)
-{
+bool DBTaskDraft::deleteDraft(const QString& taskId) {
     if (taskId.isEmpty())
         return false;
     QWriteLocker locker(&m_lock);
@@ -148,8 +145,10 @@ bool DBTaskDraft::deleteDraft(const QString& taskId)
         return false;
     bool ok = transaction(conn);
     if (ok) {
-        ok = Update(conn, QStringLiteral("DELETE FROM ") + m_baseTable + QStringLiteral(" WHERE ID=?"), {taskId}) &&
-             Update(conn, QStringLiteral("DELETE FROM ") + m_fileTable + QStringLiteral(" WHERE DRAFT_ID=?"), {taskId});
+        ok = Update(conn, QStringLiteral("DELETE FROM ") + m_baseTable + QStringLiteral(" WHERE ID=?"),
+                    {taskId}) &&
+             Update(conn, QStringLiteral("DELETE FROM ") + m_fileTable + QStringLiteral(" WHERE DRAFT_ID=?"),
+                    {taskId});
         if (ok)
             ok = commit(conn);
         if (!ok)
@@ -159,16 +158,15 @@ bool DBTaskDraft::deleteDraft(const QString& taskId)
     return ok;
 }
 
-bool DBTaskDraft::hasDraft(const QString& taskId)
-{
+bool DBTaskDraft::hasDraft(const QString& taskId) {
     if (taskId.isEmpty())
         return false;
     QReadLocker locker(&m_lock);
     const QString conn = open();
     if (conn.isEmpty())
         return false;
-    const bool found =
-        IsExist(conn, QStringLiteral("SELECT ID FROM ") + m_baseTable + QStringLiteral(" WHERE ID=?"), {taskId});
+    const bool found = IsExist(
+        conn, QStringLiteral("SELECT ID FROM ") + m_baseTable + QStringLiteral(" WHERE ID=?"), {taskId});
     close(conn);
     return found;
 }

@@ -10,8 +10,7 @@ LocalTaskSearch::LocalTaskSearch(DBTask* store) : m_store(store) {}
 
 void LocalTaskSearch::buildSql(int fields, const QString& keyword, QString& baseSql, QVariantList& baseValues,
                                QString& detailSql, QVariantList& detailValues, QString& tagSql,
-                               QVariantList& tagValues) const
-{
+                               QVariantList& tagValues) const {
     // The keyword keeps LIKE's meaning of "%" and "_", but never becomes statement text.
     const QString like = QStringLiteral(" LIKE '%'||?||'%'");
     QStringList conditions;
@@ -20,35 +19,38 @@ void LocalTaskSearch::buildSql(int fields, const QString& keyword, QString& base
         int bit;
         const char* name;
     };
-    static const Column columns[] = {{Name, "NAME"}, {ShowId, "SHOW_ID"}, {Manager, "MANAGER_NAME"}, {Creator, "CREATOR_NAME"}};
+    static const Column columns[] = {
+        {Name, "NAME"}, {ShowId, "SHOW_ID"}, {Manager, "MANAGER_NAME"}, {Creator, "CREATOR_NAME"}};
     for (const Column& f : columns) {
         if (fields & f.bit) {
             conditions << QLatin1String(f.name) + like;
             baseValues << keyword;
         }
     }
-    baseSql = conditions.isEmpty() ? QString()
-                                   : QStringLiteral("SELECT ID FROM ") + tableBase + QStringLiteral(" WHERE (") +
-                                         conditions.join(QStringLiteral(" OR ")) + QLatin1Char(')');
+    baseSql = conditions.isEmpty()
+                  ? QString()
+                  : QStringLiteral("SELECT ID FROM ") + tableBase + QStringLiteral(" WHERE (") +
+                        conditions.join(QStringLiteral(" OR ")) + QLatin1Char(')');
     detailValues.clear();
     detailSql.clear();
     if (fields & Detail) {
-        detailSql = QStringLiteral("SELECT TASK_ID FROM ") + tableDetail + QStringLiteral(" WHERE DETAIL") + like;
+        detailSql =
+            QStringLiteral("SELECT TASK_ID FROM ") + tableDetail + QStringLiteral(" WHERE DETAIL") + like;
         detailValues << keyword;
     }
     tagValues.clear();
     tagSql.clear();
     if (fields & Tag) {
         tagSql = QStringLiteral("SELECT ") + tableTagRel + QStringLiteral(".TASK_ID FROM ") + tableTag +
-                 QStringLiteral(" JOIN ") + tableTagRel + QStringLiteral(" ON ") + tableTag + QStringLiteral(".ID=") +
-                 tableTagRel + QStringLiteral(".ID WHERE ") + tableTag + QStringLiteral(".NAME") + like;
+                 QStringLiteral(" JOIN ") + tableTagRel + QStringLiteral(" ON ") + tableTag +
+                 QStringLiteral(".ID=") + tableTagRel + QStringLiteral(".ID WHERE ") + tableTag +
+                 QStringLiteral(".NAME") + like;
         tagValues << keyword;
     }
 }
 
 bool LocalTaskSearch::search(int fields, int status, const QString& keyword, int pageSize, int pageIndex,
-                             TaskSearchPage& page, int order)
-{
+                             TaskSearchPage& page, int order) {
     if (fields == 0 || keyword.isEmpty() || pageSize < 1 || pageIndex < 0)
         return false;
     DBTask* store = m_store ? m_store : DBManager::instance()->taskDb();

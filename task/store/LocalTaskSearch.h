@@ -18,11 +18,12 @@ public:
 
     // The id queries of the chosen fields; "" where none is chosen. The keyword goes in as a bound
     // value: each statement takes it once per "?" (count them in `values`).
-    void buildSql(int fields, const QString& keyword, QString& baseSql, QVariantList& baseValues, QString& detailSql,
-                  QVariantList& detailValues, QString& tagSql, QVariantList& tagValues) const;
+    void buildSql(int fields, const QString& keyword, QString& baseSql, QVariantList& baseValues,
+                  QString& detailSql, QVariantList& detailValues, QString& tagSql,
+                  QVariantList& tagValues) const;
 
-    bool search(int fields, int status, const QString& keyword, int pageSize, int pageIndex, TaskSearchPage& page,
-                int order);
+    bool search(int fields, int status, const QString& keyword, int pageSize, int pageIndex,
+                TaskSearchPage& page, int order);
 
     const QString tableBase = QStringLiteral("TBL_TASK_BASE");
     const QString tableDetail = QStringLiteral("TBL_TASK_DETAIL");

@@ -17,8 +17,7 @@ const QString kMe = QStringLiteral("u-me");
 
 QDateTime at(qint64 ms) { return QDateTime::fromMSecsSinceEpoch(ms, Qt::UTC).toLocalTime(); }
 
-TaskDetailInfo makeTask(const QString& id, int version = 1)
-{
+TaskDetailInfo makeTask(const QString& id, int version = 1) {
     TaskDetailInfo t;
     t.uuid = id;
     t.showId = QStringLiteral("T") + id.mid(1);
@@ -38,8 +37,7 @@ TaskDetailInfo makeTask(const QString& id, int version = 1)
     return t;
 }
 
-TaskCmmtInfo makeComment(const QString& id, const QString& task, qint64 created, int version = 1)
-{
+TaskCmmtInfo makeComment(const QString& id, const QString& task, qint64 created, int version = 1) {
     TaskCmmtInfo c;
     c.uuid = id;
     c.subjectId = task;
@@ -54,22 +52,19 @@ TaskCmmtInfo makeComment(const QString& id, const QString& task, qint64 created,
 // Direct access to the file, past the store, to see what is stored and to plant faults.
 class Raw {
 public:
-    explicit Raw(const QString& path)
-    {
+    explicit Raw(const QString& path) {
         SqlCipherDriver::registerDriver();
         QSqlDatabase db = QSqlDatabase::addDatabase(QString::fromLatin1(SqlCipherDriver::kDriverName), "raw");
         db.setDatabaseName(path);
         db.setPassword(kPassword);
         m_ok = db.open();
     }
-    ~Raw()
-    {
+    ~Raw() {
         QSqlDatabase::database("raw", false).close();
         QSqlDatabase::removeDatabase("raw");
     }
     bool ok() const { return m_ok; }
-    QVariant one(const QString& sql, const QVariantList& values = QVariantList())
-    {
+    QVariant one(const QString& sql, const QVariantList& values = QVariantList()) {
         QSqlQuery q(QSqlDatabase::database("raw", false));
         q.prepare(sql);
         for (const QVariant& v : values)
@@ -78,8 +73,7 @@ public:
             return QVariant();
         return q.value(0);
     }
-    bool exec(const QString& sql)
-    {
+    bool exec(const QString& sql) {
         QSqlQuery q(QSqlDatabase::database("raw", false));
         return q.exec(sql);
     }
@@ -99,8 +93,7 @@ private:
     int m_fileNo = 0;
     QString m_path;
 
-    DBTask* fresh()
-    {
+    DBTask* fresh() {
         SqliteHelperV2::closeThreadConnections();
         m_store.reset();
         m_path = m_dir.filePath(QStringLiteral("task%1.db").arg(++m_fileNo));
@@ -108,33 +101,29 @@ private:
         return m_store.get();
     }
     // Reopens the same file as a new process would.
-    DBTask* reopen()
-    {
+    DBTask* reopen() {
         SqliteHelperV2::closeThreadConnections();
         m_store = std::make_unique<DBTask>(m_path, kPassword);
         return m_store.get();
     }
-    int rows(const QString& table, const QString& where = QString())
-    {
+    int rows(const QString& table, const QString& where = QString()) {
         SqliteHelperV2::closeThreadConnections();
         Raw raw(m_path);
-        return raw.one("SELECT COUNT(*) FROM " + table + (where.isEmpty() ? QString() : " WHERE " + where)).toInt();
+        return raw.one("SELECT COUNT(*) FROM " + table + (where.isEmpty() ? QString() : " WHERE " + where))
+            .toInt();
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_dir.isValid());
         setUserId(kMe);
     }
-    void cleanup()
-    {
+    void cleanup() {
         SqliteHelperV2::closeThreadConnections();
         m_store.reset();
     }
 
-    void freshFileHasTheWholeSchema()
-    {
+    void freshFileHasTheWholeSchema() {
         DBTask* s = fresh();
         QCOMPARE(s->getTaskVersion(), -1);
         QCOMPARE(s->getCommentVersion(), -1);
@@ -144,23 +133,25 @@ private slots:
         Raw raw(m_path);
         QVERIFY(raw.ok());
         QCOMPARE(raw.one("SELECT VERSION FROM DB_VER").toInt(), 22);
-        QCOMPARE(raw.one("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name LIKE 'TBL_%'").toInt(), 11);
-        QCOMPARE(raw.one("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name NOT LIKE 'sqlite_%'").toInt(), 6);
+        QCOMPARE(
+            raw.one("SELECT COUNT(*) FROM sqlite_master WHERE type='table' AND name LIKE 'TBL_%'").toInt(),
+            11);
+        QCOMPARE(raw.one("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name NOT LIKE 'sqlite_%'")
+                     .toInt(),
+                 6);
         // The tab in the creation text still names the column CREATE_DATE.
         QVERIFY(raw.exec("SELECT CREATE_DATE FROM TBL_TASK_BASE"));
         QVERIFY(raw.exec("SELECT CREATE_DATE FROM TBL_TASK_TAG"));
     }
 
-    void olderAndNewerFiles_data()
-    {
+    void olderAndNewerFiles_data() {
         QTest::addColumn<int>("version");
         QTest::addColumn<bool>("rowsKept");
         QTest::newRow("21 gains indexes") << 21 << true;
         QTest::newRow("20 rebuilt") << 20 << false;
         QTest::newRow("23 rebuilt") << 23 << false;
     }
-    void olderAndNewerFiles()
-    {
+    void olderAndNewerFiles() {
         QFETCH(int, version);
         QFETCH(bool, rowsKept);
         DBTask* s = fresh();
@@ -170,8 +161,8 @@ private slots:
             Raw raw(m_path);
             QVERIFY(raw.exec("UPDATE TBL_SYNC_VERSION SET TASK_MAX_VERSION=9"));
             if (version == 21) {
-                for (const char* idx : {"base_index_group_status", "base_index_last_opt_date", "user_index_task_id",
-                                        "cmmt_index_task_id", "file_index_task_id"})
+                for (const char* idx : {"base_index_group_status", "base_index_last_opt_date",
+                                        "user_index_task_id", "cmmt_index_task_id", "file_index_task_id"})
                     QVERIFY(raw.exec(QStringLiteral("DROP INDEX ") + idx));
             }
             QVERIFY(raw.exec("UPDATE DB_VER SET VERSION='" + QString::number(version) + "'"));
@@ -182,11 +173,12 @@ private slots:
         SqliteHelperV2::closeThreadConnections();
         Raw raw(m_path);
         QCOMPARE(raw.one("SELECT VERSION FROM DB_VER").toInt(), 22);
-        QCOMPARE(raw.one("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name NOT LIKE 'sqlite_%'").toInt(), 6);
+        QCOMPARE(raw.one("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name NOT LIKE 'sqlite_%'")
+                     .toInt(),
+                 6);
     }
 
-    void showIdSplit_data()
-    {
+    void showIdSplit_data() {
         QTest::addColumn<QString>("showId");
         QTest::addColumn<bool>("splits");
         QTest::addColumn<QString>("prefix");
@@ -199,8 +191,7 @@ private slots:
         QTest::newRow("no digit") << "ABC" << false << "" << 0;
         QTest::newRow("empty") << "" << false << "" << 0;
     }
-    void showIdSplit()
-    {
+    void showIdSplit() {
         QFETCH(QString, showId);
         QFETCH(bool, splits);
         QFETCH(QString, prefix);
@@ -212,8 +203,7 @@ private slots:
         QCOMPARE(gotNumber, splits ? number : -7);
     }
 
-    void writtenTaskColumns()
-    {
+    void writtenTaskColumns() {
         DBTask* s = fresh();
         TaskDetailInfo t = makeTask("t1", 3);
         t.name = QStringLiteral("一二三四五六七八九十十一十二");
@@ -231,10 +221,12 @@ private slots:
         SqliteHelperV2::closeThreadConnections();
         Raw raw(m_path);
         QCOMPARE(raw.one("SELECT MEMBER_NUM FROM TBL_TASK_EXTRA").toInt(), 5);
-        QCOMPARE(raw.one("SELECT IS_PARTNER||IS_MANAGER||IS_CREATOR||IS_FOLLOWER FROM TBL_TASK_EXTRA").toString(),
-                 QStringLiteral("1100"));
+        QCOMPARE(
+            raw.one("SELECT IS_PARTNER||IS_MANAGER||IS_CREATOR||IS_FOLLOWER FROM TBL_TASK_EXTRA").toString(),
+            QStringLiteral("1100"));
         QCOMPARE(raw.one("SELECT STATUS_CODE FROM TBL_TASK_BASE").toInt(), 40);
-        QCOMPARE(raw.one("SELECT SHOW_ID_CHAR||'/'||SHOW_ID_NUM FROM TBL_TASK_BASE").toString(), QStringLiteral("/0"));
+        QCOMPARE(raw.one("SELECT SHOW_ID_CHAR||'/'||SHOW_ID_NUM FROM TBL_TASK_BASE").toString(),
+                 QStringLiteral("/0"));
         QVERIFY(raw.one("SELECT PLAN_END_DATE FROM TBL_TASK_BASE").isNull());
         // The attachment takes the task's version, not its own.
         QCOMPARE(raw.one("SELECT VERSION FROM TBL_TASK_FILE").toInt(), 3);
@@ -244,8 +236,7 @@ private slots:
         QVERIFY2(!pinyin.contains(QStringLiteral("十一")), qPrintable(pinyin));
     }
 
-    void versionTestOfOneTask_data()
-    {
+    void versionTestOfOneTask_data() {
         QTest::addColumn<int>("stored"); // -2: not stored
         QTest::addColumn<int>("incoming");
         QTest::addColumn<QString>("expectName");
@@ -255,8 +246,7 @@ private slots:
         QTest::newRow("older skipped") << 5 << 4 << "old";
         QTest::newRow("newer replaces") << 5 << 6 << "new";
     }
-    void versionTestOfOneTask()
-    {
+    void versionTestOfOneTask() {
         QFETCH(int, stored);
         QFETCH(int, incoming);
         QFETCH(QString, expectName);
@@ -275,8 +265,7 @@ private slots:
         QCOMPARE(read.name, expectName);
     }
 
-    void rewriteKeepsCommentsAndFirstTime()
-    {
+    void rewriteKeepsCommentsAndFirstTime() {
         DBTask* s = fresh();
         TaskDetailInfo t = makeTask("t1", 5);
         t.commentTimes = 1;
@@ -305,15 +294,13 @@ private slots:
     }
 
     // A statement failing half-way through a writer must leave the file as it was.
-    void failedStatementLosesNothing_data()
-    {
+    void failedStatementLosesNothing_data() {
         QTest::addColumn<QString>("writer");
         QTest::newRow("addOrUpdateTask") << "one";
         QTest::newRow("syncTask") << "page";
         QTest::newRow("syncComment") << "comments";
     }
-    void failedStatementLosesNothing()
-    {
+    void failedStatementLosesNothing() {
         QFETCH(QString, writer);
         DBTask* s = fresh();
         TaskDetailInfo a = makeTask("t1", 1);
@@ -327,8 +314,9 @@ private slots:
             Raw raw(m_path);
             QVERIFY(raw.exec("CREATE TRIGGER boom BEFORE INSERT ON TBL_TASK_USER WHEN NEW.USER_ID='boom' "
                              "BEGIN SELECT RAISE(ABORT,'boom'); END"));
-            QVERIFY(raw.exec("CREATE TRIGGER boom2 BEFORE INSERT ON TBL_COMMENT_LIKED_USER WHEN NEW.USERID='boom' "
-                             "BEGIN SELECT RAISE(ABORT,'boom'); END"));
+            QVERIFY(raw.exec(
+                "CREATE TRIGGER boom2 BEFORE INSERT ON TBL_COMMENT_LIKED_USER WHEN NEW.USERID='boom' "
+                "BEGIN SELECT RAISE(ABORT,'boom'); END"));
         }
         s = reopen();
         TaskDetailInfo b = makeTask("t1", 2);
@@ -357,8 +345,7 @@ private slots:
         QCOMPARE(rows("TBL_TASK_COMMENT", "CONTENT='changed'"), 0);
     }
 
-    void syncPagesAndVersions()
-    {
+    void syncPagesAndVersions() {
         DBTask* s = fresh();
         TaskDetailInfo stored = makeTask("t1", 20);
         stored.createDate = at(1);
@@ -382,16 +369,14 @@ private slots:
         QVERIFY(!s->syncTask({}, &none, false));
     }
 
-    void deletedTaskPages_data()
-    {
+    void deletedTaskPages_data() {
         QTest::addColumn<int>("storedVersion"); // -1: not stored
         QTest::addColumn<bool>("removed");
         QTest::newRow("stored at the opt version") << 10 << true;
         QTest::newRow("stored newer") << 11 << false;
         QTest::newRow("not stored") << -1 << false;
     }
-    void deletedTaskPages()
-    {
+    void deletedTaskPages() {
         QFETCH(int, storedVersion);
         QFETCH(bool, removed);
         DBTask* s = fresh();
@@ -419,8 +404,7 @@ private slots:
         }
     }
 
-    void reconciliationWithManyIds()
-    {
+    void reconciliationWithManyIds() {
         DBTask* s = fresh();
         QHash<QString, TaskDetailInfo> page;
         for (int i = 0; i < 5000; ++i)
@@ -430,7 +414,8 @@ private slots:
         QStringList server;
         for (int i = 0; i < 5000; ++i)
             server << QStringLiteral("s%1").arg(i);
-        server << "B" << "B";
+        server << "B"
+               << "B";
         QStringList del, get;
         QVERIFY(!s->syncTaskCheck(server, 2, &del, &get));
         QVERIFY(del.isEmpty() && get.isEmpty());
@@ -441,25 +426,43 @@ private slots:
         QVERIFY(!s->syncTaskCheck({}, 3, &del, &get));
     }
 
-    void listKinds_data()
-    {
+    void listKinds_data() {
         QTest::addColumn<int>("groupType");
         QTest::addColumn<QString>("status");
-        QTest::addColumn<QString>("role"); // m manager, c creator, p partner, f follower
+        QTest::addColumn<QString>("role");  // m manager, c creator, p partner, f follower
         QTest::addColumn<QString>("kinds"); // the kinds that count it
-        QTest::newRow("managed open") << 0 << "RUNNING" << "m" << "0";
-        QTest::newRow("managed finished") << 0 << "FINISH" << "m" << "3";
-        QTest::newRow("created open") << 1 << "WAITING" << "c" << "1";
-        QTest::newRow("partner only") << 3 << "WAITING_AGREE" << "p" << "2";
-        QTest::newRow("followed any status") << 5 << "CANCEL" << "f" << "4";
-        QTest::newRow("kind 4 managed") << 4 << "RUNNING" << "m" << "0";
-        QTest::newRow("kind 4 created") << 4 << "RUNNING" << "c" << "";
-        QTest::newRow("kind 4 created closed") << 4 << "FINISH" << "c" << "";
-        QTest::newRow("kind 2 in no list") << 2 << "RUNNING" << "mf" << "";
-        QTest::newRow("kind 7 in no list") << 7 << "RUNNING" << "m" << "";
+        QTest::newRow("managed open") << 0 << "RUNNING"
+                                      << "m"
+                                      << "0";
+        QTest::newRow("managed finished") << 0 << "FINISH"
+                                          << "m"
+                                          << "3";
+        QTest::newRow("created open") << 1 << "WAITING"
+                                      << "c"
+                                      << "1";
+        QTest::newRow("partner only") << 3 << "WAITING_AGREE"
+                                      << "p"
+                                      << "2";
+        QTest::newRow("followed any status") << 5 << "CANCEL"
+                                             << "f"
+                                             << "4";
+        QTest::newRow("kind 4 managed") << 4 << "RUNNING"
+                                        << "m"
+                                        << "0";
+        QTest::newRow("kind 4 created") << 4 << "RUNNING"
+                                        << "c"
+                                        << "";
+        QTest::newRow("kind 4 created closed") << 4 << "FINISH"
+                                               << "c"
+                                               << "";
+        QTest::newRow("kind 2 in no list") << 2 << "RUNNING"
+                                           << "mf"
+                                           << "";
+        QTest::newRow("kind 7 in no list") << 7 << "RUNNING"
+                                           << "m"
+                                           << "";
     }
-    void listKinds()
-    {
+    void listKinds() {
         QFETCH(int, groupType);
         QFETCH(QString, status);
         QFETCH(QString, role);
@@ -492,8 +495,7 @@ private slots:
         QCOMPARE(n, 0);
     }
 
-    void readMarks()
-    {
+    void readMarks() {
         DBTask* s = fresh();
         for (const char* id : {"A", "B", "C"}) {
             TaskDetailInfo t = makeTask(id);
@@ -521,8 +523,7 @@ private slots:
         QVERIFY(cleared.isEmpty());
     }
 
-    void commentPages()
-    {
+    void commentPages() {
         DBTask* s = fresh();
         TaskDetailInfo t = makeTask("t1");
         t.commentTimes = 5;
@@ -560,8 +561,7 @@ private slots:
         QCOMPARE(lastOf.value("t1").uuid, QStringLiteral("c5"));
     }
 
-    void childListInShowIdOrder()
-    {
+    void childListInShowIdOrder() {
         DBTask* s = fresh();
         for (const char* show : {"A10", "A2", "B1", "A5"}) {
             TaskDetailInfo t = makeTask(QStringLiteral("id-") + show);
@@ -580,8 +580,7 @@ private slots:
         QVERIFY(!s->getTaskChildList("nobody", none));
     }
 
-    void mainListPagingOrderAndLikes()
-    {
+    void mainListPagingOrderAndLikes() {
         DBTask* s = fresh();
         for (int i = 0; i < 45; ++i) {
             TaskDetailInfo t = makeTask(QStringLiteral("t%1").arg(i));
@@ -614,8 +613,8 @@ private slots:
         child.parentUuid = "P";
         QVERIFY(t->addOrUpdateTask(parent));
         QVERIFY(t->addOrUpdateTask(child));
-        TaskCmmtInfo c1 = makeComment("c1", "P", 1), c2 = makeComment("c2", "P", 2), c3 = makeComment("c3", "P", 3),
-                     c4 = makeComment("c4", "K", 4);
+        TaskCmmtInfo c1 = makeComment("c1", "P", 1), c2 = makeComment("c2", "P", 2),
+                     c3 = makeComment("c3", "P", 3), c4 = makeComment("c4", "K", 4);
         c1.likedNum = 3;
         c2.likedNum = 2;
         c3.likedNum = 4;
@@ -628,8 +627,7 @@ private slots:
         QCOMPARE(withLikes.list.at(0).myCommentLikedNum, 5);
     }
 
-    void listOrders_data()
-    {
+    void listOrders_data() {
         QTest::addColumn<int>("sort");
         QTest::addColumn<QString>("order");
         QTest::newRow("0") << 0 << "LAST_OPT_DATE";
@@ -637,15 +635,13 @@ private slots:
         QTest::newRow("16") << 16 << "LAST_OPT_DATE DESC";
         QTest::newRow("-1") << -1 << "LAST_OPT_DATE DESC";
     }
-    void listOrders()
-    {
+    void listOrders() {
         QFETCH(int, sort);
         QFETCH(QString, order);
         QCOMPARE(DBTask::listOrder(sort), order);
     }
 
-    void parentCandidatesAndSearchAndPeriod()
-    {
+    void parentCandidatesAndSearchAndPeriod() {
         DBTask* s = fresh();
         TaskDetailInfo edited = makeTask("E");
         edited.status = "FINISH";
@@ -682,7 +678,8 @@ private slots:
 
         // The keyword reaches the store as a bound value: quotes and percent signs are just text.
         QStringList ids;
-        QVERIFY(s->getTaskIdByCondition("SELECT ID FROM TBL_TASK_BASE WHERE NAME LIKE '%'||?||'%'", {"'x'"}, ids));
+        QVERIFY(s->getTaskIdByCondition("SELECT ID FROM TBL_TASK_BASE WHERE NAME LIKE '%'||?||'%'", {"'x'"},
+                                        ids));
         QCOMPARE(ids, QStringList{"C"});
 
         QList<TaskPeriodRecord> period;
@@ -691,8 +688,7 @@ private slots:
         QVERIFY(!s->getTaskByTimAndStat(at(50000), at(49999), &period));
     }
 
-    void readersShareWriterWaits()
-    {
+    void readersShareWriterWaits() {
         DBTask* s = fresh();
         QVERIFY(s->addOrUpdateTask(makeTask("t1")));
         std::atomic<int> ok{0};

@@ -10,8 +10,7 @@
 namespace {
 const QString kPassword = QStringLiteral("d9x1ab");
 
-AttachItemInfo file(const QString& id, qint64 size = 10)
-{
+AttachItemInfo file(const QString& id, qint64 size = 10) {
     AttachItemInfo f;
     f.id = id;
     f.name = QStringLiteral("O'Neil's 报告.pdf");
@@ -21,8 +20,7 @@ AttachItemInfo file(const QString& id, qint64 size = 10)
     return f;
 }
 
-bool rawExec(const QString& path, const QStringList& statements)
-{
+bool rawExec(const QString& path, const QStringList& statements) {
     SqlCipherDriver::registerDriver();
     bool ok = true;
     {
@@ -45,8 +43,7 @@ class tst_DBTaskDraft : public QObject {
     QTemporaryDir m_dir;
     int m_n = 0;
 
-    std::unique_ptr<DBTaskDraft> store(QString* path = nullptr)
-    {
+    std::unique_ptr<DBTaskDraft> store(QString* path = nullptr) {
         SqliteHelperV2::closeThreadConnections();
         const QString p = m_dir.filePath(QStringLiteral("draft%1.db").arg(++m_n));
         if (path)
@@ -57,10 +54,10 @@ class tst_DBTaskDraft : public QObject {
 private slots:
     void cleanup() { SqliteHelperV2::closeThreadConnections(); }
 
-    void saveReplacesWholeDraft()
-    {
+    void saveReplacesWholeDraft() {
         auto s = store();
-        TaskCommentDraft d{"t1", QStringLiteral("<p>it's 'quoted' 100%</p>"), {file("a"), file("b", 5000000000LL)}};
+        TaskCommentDraft d{
+            "t1", QStringLiteral("<p>it's 'quoted' 100%</p>"), {file("a"), file("b", 5000000000LL)}};
         QVERIFY(s->saveDraft(d));
         TaskCommentDraft read;
         QVERIFY(s->loadDraft("t1", read));
@@ -78,8 +75,7 @@ private slots:
         QVERIFY(!s->hasDraft("t1"));
     }
 
-    void oneAttachmentInTwoDrafts()
-    {
+    void oneAttachmentInTwoDrafts() {
         auto s = store();
         QVERIFY(s->saveDraft({"t1", "one", {file("shared")}}));
         QVERIFY(s->saveDraft({"t2", "two", {file("shared")}}));
@@ -91,8 +87,7 @@ private slots:
     }
 
     // The same attachment twice in one draft cannot be stored: the old draft stays as it was.
-    void failedSaveKeepsOldDraft()
-    {
+    void failedSaveKeepsOldDraft() {
         auto s = store();
         QVERIFY(s->saveDraft({"t1", "kept", {file("a")}}));
         QVERIFY(!s->saveDraft({"t1", "lost", {file("x"), file("x")}}));
@@ -102,8 +97,7 @@ private slots:
         QCOMPARE(read.files.size(), 1);
     }
 
-    void emptyIdsAndMissingDrafts()
-    {
+    void emptyIdsAndMissingDrafts() {
         auto s = store();
         QVERIFY(!s->saveDraft({"", "x", {}}));
         TaskCommentDraft untouched{"keep", "keep", {}};
@@ -113,16 +107,14 @@ private slots:
         QVERIFY(!s->deleteDraft(""));
     }
 
-    void versionTenMigratesKeepingDrafts_data()
-    {
+    void versionTenMigratesKeepingDrafts_data() {
         QTest::addColumn<int>("version");
         QTest::addColumn<bool>("kept");
         QTest::newRow("10 migrated") << 10 << true;
         QTest::newRow("9 rebuilt") << 9 << false;
         QTest::newRow("12 rebuilt") << 12 << false;
     }
-    void versionTenMigratesKeepingDrafts()
-    {
+    void versionTenMigratesKeepingDrafts() {
         QFETCH(int, version);
         QFETCH(bool, kept);
         QString path;
@@ -131,13 +123,14 @@ private slots:
         QFile::remove(path);
         QVERIFY(!QFile::exists(path));
         // A file as the previous schema wrote it.
-        QVERIFY(rawExec(path, {"CREATE TABLE DB_VER(VERSION VARCHAR(10))",
-                               QStringLiteral("INSERT INTO DB_VER VALUES('%1')").arg(version),
-                               "CREATE TABLE DB_TASK_DRAFT_BASE(ID VARCHAR PRIMARY KEY,COMMENT NVARCHAR)",
-                               "CREATE TABLE DB_TASK_DRAFT_FILE(ID VARCHAR PRIMARY KEY,DRAFT_ID VARCHAR,NAME NVARCHAR,"
-                               "SIZE INTERGER,PATH NVARCHAR,URL NVARCHAR)",
-                               "INSERT INTO DB_TASK_DRAFT_BASE VALUES('t1','old text')",
-                               "INSERT INTO DB_TASK_DRAFT_FILE VALUES('f1','t1','a.txt',3,'/a','u/a')"}));
+        QVERIFY(rawExec(
+            path, {"CREATE TABLE DB_VER(VERSION VARCHAR(10))",
+                   QStringLiteral("INSERT INTO DB_VER VALUES('%1')").arg(version),
+                   "CREATE TABLE DB_TASK_DRAFT_BASE(ID VARCHAR PRIMARY KEY,COMMENT NVARCHAR)",
+                   "CREATE TABLE DB_TASK_DRAFT_FILE(ID VARCHAR PRIMARY KEY,DRAFT_ID VARCHAR,NAME NVARCHAR,"
+                   "SIZE INTERGER,PATH NVARCHAR,URL NVARCHAR)",
+                   "INSERT INTO DB_TASK_DRAFT_BASE VALUES('t1','old text')",
+                   "INSERT INTO DB_TASK_DRAFT_FILE VALUES('f1','t1','a.txt',3,'/a','u/a')"}));
         DBTaskDraft s(path, kPassword);
         TaskCommentDraft read;
         QCOMPARE(s.loadDraft("t1", read), kept);

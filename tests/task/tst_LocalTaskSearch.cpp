@@ -13,8 +13,8 @@ class tst_LocalTaskSearch : public QObject {
     std::unique_ptr<DBTask> m_store;
 
     void add(const QString& id, const QString& name, const QString& detail, const QString& manager,
-             const QString& tag = QString(), const QString& status = QStringLiteral("RUNNING"), bool deleted = false)
-    {
+             const QString& tag = QString(), const QString& status = QStringLiteral("RUNNING"),
+             bool deleted = false) {
         TaskDetailInfo t;
         t.uuid = id;
         t.showId = QStringLiteral("T") + id;
@@ -34,8 +34,7 @@ class tst_LocalTaskSearch : public QObject {
     }
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         setUserId(QStringLiteral("me"));
         m_store = std::make_unique<DBTask>(m_dir.filePath("search.db"), QStringLiteral("k1k2k3"));
         add("1", "Plan ABC launch", "", "");
@@ -47,27 +46,25 @@ private slots:
         add("7", "it's ABC done", "", "", QString(), "FINISH");
         add("8", "100%_sure", "", "");
     }
-    void cleanupTestCase()
-    {
+    void cleanupTestCase() {
         SqliteHelperV2::closeThreadConnections();
         m_store.reset();
     }
 
-    void search_data()
-    {
+    void search_data() {
         QTest::addColumn<int>("fields");
         QTest::addColumn<int>("status");
         QTest::addColumn<QString>("keyword");
         QTest::addColumn<QStringList>("ids");
-        QTest::newRow("fields 39, any case, once each") << 39 << 0 << "abc" << QStringList{"1", "2", "3", "5", "7"};
+        QTest::newRow("fields 39, any case, once each")
+            << 39 << 0 << "abc" << QStringList{"1", "2", "3", "5", "7"};
         QTest::newRow("detail only") << 2 << 0 << "abc" << QStringList{"2"};
         QTest::newRow("manager") << 8 << 0 << "abc" << QStringList{"4"};
         QTest::newRow("finished only") << 39 << 4 << "abc" << QStringList{"7"};
         QTest::newRow("quote is text") << 1 << 0 << "it's" << QStringList{"7"};
         QTest::newRow("percent keeps its meaning") << 1 << 0 << "100%" << QStringList{"8"};
     }
-    void search()
-    {
+    void search() {
         QFETCH(int, fields);
         QFETCH(int, status);
         QFETCH(QString, keyword);
@@ -83,8 +80,7 @@ private slots:
         QCOMPARE(page.total, ids.size());
     }
 
-    void badArgumentsTouchNothing_data()
-    {
+    void badArgumentsTouchNothing_data() {
         QTest::addColumn<int>("fields");
         QTest::addColumn<QString>("keyword");
         QTest::addColumn<int>("pageSize");
@@ -94,8 +90,7 @@ private slots:
         QTest::newRow("page size 0") << 39 << "abc" << 0 << 0;
         QTest::newRow("page index -1") << 39 << "abc" << 20 << -1;
     }
-    void badArgumentsTouchNothing()
-    {
+    void badArgumentsTouchNothing() {
         QFETCH(int, fields);
         QFETCH(QString, keyword);
         QFETCH(int, pageSize);
@@ -107,8 +102,7 @@ private slots:
         QCOMPARE(page.total, 77);
     }
 
-    void secondPage()
-    {
+    void secondPage() {
         LocalTaskSearch s(m_store.get());
         TaskSearchPage page;
         QVERIFY(s.search(39, 0, "abc", 2, 2, page, 1));

@@ -18,26 +18,23 @@ namespace {
 
 const QString kDetailPath = QStringLiteral("/qtask/api/task/detail/t1.json");
 
-template <class Rsp>
-struct Seen {
+template <class Rsp> struct Seen {
     int calls = 0;
     Rsp last;
-    static void take(Rsp* rsp, void* me)
-    {
+    static void take(Rsp* rsp, void* me) {
         auto* self = static_cast<Seen*>(me);
         ++self->calls;
         self->last = *rsp;
     }
 };
 
-QByteArray taskReply(const QString& comp, const QString& name = QStringLiteral("from server"))
-{
-    const QJsonObject task{{"uuid", "t1"}, {"show_id", "T1"}, {"comp_id", comp}, {"name", name}, {"version", 3}};
+QByteArray taskReply(const QString& comp, const QString& name = QStringLiteral("from server")) {
+    const QJsonObject task{
+        {"uuid", "t1"}, {"show_id", "T1"}, {"comp_id", comp}, {"name", name}, {"version", 3}};
     return QJsonDocument(QJsonObject{{"result", 0}, {"task", task}}).toJson(QJsonDocument::Compact);
 }
 
-HttpTestReply serverAnswer(const QString& kind)
-{
+HttpTestReply serverAnswer(const QString& kind) {
     if (kind == "ok")
         return HttpTestReply::json(taskReply("c1"));
     if (kind == "fail")
@@ -62,8 +59,7 @@ class tst_TaskDetailQueries : public QObject {
     HttpTestServer m_server;
 
 private slots:
-    void initTestCase()
-    {
+    void initTestCase() {
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
         setUserId(QStringLiteral("u-me"));
@@ -83,8 +79,7 @@ private slots:
         QVERIFY(store->addOrUpdateTask(t));
     }
 
-    void sourceModes_data()
-    {
+    void sourceModes_data() {
         QTest::addColumn<int>("mode");
         QTest::addColumn<QString>("taskId");
         QTest::addColumn<QString>("server");
@@ -94,22 +89,39 @@ private slots:
         QTest::addColumn<QString>("msg");
         const QString net = networkFailureText();
         const QString fail = QStringLiteral("获取任务详情失败！！！");
-        QTest::newRow("0 hit") << 0 << "t1" << "ok" << 0 << true << "from store" << "";
-        QTest::newRow("0 miss") << 0 << "t9" << "ok" << 0 << false << "" << "";
+        QTest::newRow("0 hit") << 0 << "t1"
+                               << "ok" << 0 << true << "from store"
+                               << "";
+        QTest::newRow("0 miss") << 0 << "t9"
+                                << "ok" << 0 << false << ""
+                                << "";
         // The envelope leaves its default text in msg when the reply has none.
-        QTest::newRow("1 ok") << 1 << "t1" << "ok" << 1 << true << "from server" << fail;
-        QTest::newRow("1 down") << 1 << "t1" << "down" << 1 << false << "" << net;
-        QTest::newRow("1 stalled") << 1 << "t1" << "stalled" << 1 << false << "" << net;
-        QTest::newRow("1 other company") << 1 << "t1" << "otherCompany" << 1 << false << "" << fail;
-        QTest::newRow("1 no task") << 1 << "t1" << "noTask" << 1 << false << "" << fail;
-        QTest::newRow("2 hit") << 2 << "t1" << "ok" << 0 << true << "from store" << "";
-        QTest::newRow("2 miss, server fails") << 2 << "t9" << "fail" << 1 << false << "" << "服务器说不";
-        QTest::newRow("3 down, stored") << 3 << "t1" << "down" << 1 << true << "from store" << "";
-        QTest::newRow("3 down, not stored") << 3 << "t9" << "down" << 1 << false << "" << "";
-        QTest::newRow("5 down: no fallback") << 5 << "t1" << "down" << 1 << false << "" << net;
+        QTest::newRow("1 ok") << 1 << "t1"
+                              << "ok" << 1 << true << "from server" << fail;
+        QTest::newRow("1 down") << 1 << "t1"
+                                << "down" << 1 << false << "" << net;
+        QTest::newRow("1 stalled") << 1 << "t1"
+                                   << "stalled" << 1 << false << "" << net;
+        QTest::newRow("1 other company") << 1 << "t1"
+                                         << "otherCompany" << 1 << false << "" << fail;
+        QTest::newRow("1 no task") << 1 << "t1"
+                                   << "noTask" << 1 << false << "" << fail;
+        QTest::newRow("2 hit") << 2 << "t1"
+                               << "ok" << 0 << true << "from store"
+                               << "";
+        QTest::newRow("2 miss, server fails") << 2 << "t9"
+                                              << "fail" << 1 << false << ""
+                                              << "服务器说不";
+        QTest::newRow("3 down, stored") << 3 << "t1"
+                                        << "down" << 1 << true << "from store"
+                                        << "";
+        QTest::newRow("3 down, not stored") << 3 << "t9"
+                                            << "down" << 1 << false << ""
+                                            << "";
+        QTest::newRow("5 down: no fallback") << 5 << "t1"
+                                             << "down" << 1 << false << "" << net;
     }
-    void sourceModes()
-    {
+    void sourceModes() {
         QFETCH(int, mode);
         QFETCH(QString, taskId);
         QFETCH(QString, server);
@@ -136,8 +148,7 @@ private slots:
             QCOMPARE(seen.last.detail.name, name);
     }
 
-    void cancelledQueryStaysSilent()
-    {
+    void cancelledQueryStaysSilent() {
         m_server.clear();
         HttpTestReply slow = HttpTestReply::json(taskReply("c1"));
         slow.delayMs = 300;
@@ -154,8 +165,7 @@ private slots:
         QVERIFY(seen.last.isSucced);
     }
 
-    void showIdIsOnePathSegment()
-    {
+    void showIdIsOnePathSegment() {
         m_server.clear();
         const int before = m_server.requestCount();
         Seen<ActTaskGetDetailByShowIdRsp> seen;
@@ -166,13 +176,13 @@ private slots:
         QCOMPARE(seen.last.detail.showId, QStringLiteral("T 1/../x"));
         QCOMPARE(m_server.requestCount() - before, 1);
         const HttpTestRequest req = m_server.requests().last();
-        QVERIFY2(req.rawTarget.startsWith("/qtask/api/task/detail/T%201%2F..%2Fx.json?"), req.rawTarget.constData());
+        QVERIFY2(req.rawTarget.startsWith("/qtask/api/task/detail/T%201%2F..%2Fx.json?"),
+                 req.rawTarget.constData());
         QCOMPARE(req.queryValue("method"), QStringLiteral("find_by_show_id"));
         QCOMPARE(req.queryValue("token"), QStringLiteral("tok"));
     }
 
-    void simpleFromStoreAndServer()
-    {
+    void simpleFromStoreAndServer() {
         Seen<ActTaskGetSimpleRsp> seen;
         ActTaskGetSimple local;
         local.startAsync("t1", 0, &Seen<ActTaskGetSimpleRsp>::take, &seen);
