@@ -193,6 +193,33 @@ struct TaskDetailInfo {
     int likedNum = 0;
 };
 
+// One row of the task pages' lists: the list form of a task and what the list shows beside it.
+struct ActTaskListItem : TaskBaseInfo {
+    bool isFollower = false;
+    TaskLastCmmtInfo lastComment;
+    // Likes the signed-in user's own comments on the task received.
+    int myCommentLikedNum = 0;
+};
+
+// One task of the tasks-by-period list.
+struct TaskPeriodRecord {
+    QString id;
+    QString showId;
+    QString creatorId;
+    QString creatorName;
+    QString managerId;
+    QString managerName;
+    QString name;
+    QString status;
+    int groupType = 0;
+    int progressPercent = 0;
+    QString projectId;
+    QString kpiId;
+    QString crmId;
+    bool liked = false;
+    int likedNum = 0;
+};
+
 Q_DECLARE_METATYPE(TaskAttachInfo)
 Q_DECLARE_METATYPE(TaskUserInfo)
 Q_DECLARE_METATYPE(TaskCmmtInfo)
@@ -201,3 +228,6 @@ Q_DECLARE_METATYPE(TaskHistoryInfo)
 Q_DECLARE_METATYPE(TaskTagInfo)
 Q_DECLARE_METATYPE(TaskBaseInfo)
 Q_DECLARE_METATYPE(TaskDetailInfo)
+Q_DECLARE_METATYPE(ActTaskListItem)
+Q_DECLARE_METATYPE(QList<ActTaskListItem>)
+Q_DECLARE_METATYPE(TaskPeriodRecord)

@@ -275,7 +275,7 @@ bool SqliteHelperV2::runVersionProtocol(QSqlDatabase& db, QString& failure)
     }
     if (stored == m_version)
         return true;
-    if (stored > m_version) {
+    if (stored > m_version && !upgradesNewerFiles()) {
         // Written by a newer build: stamping it down would make that build treat its own tables
         // as old. Use it as it is.
         if (!m_newerFileLogged) {

@@ -42,6 +42,9 @@ public:
     // whole step: the version is not written and open reports failure.
     virtual void createTables(QSqlDatabase& db);
     virtual void upgradeTables(QSqlDatabase& db, int oldVersion, int newVersion);
+    // A file written by a newer build is used as it is unless the store says its upgrade hook
+    // also handles newer versions (for a store whose data can always be fetched again).
+    virtual bool upgradesNewerFiles() const { return false; }
 
     // The calling thread's connection name, "" on any failure (logged to "sqlLog").
     QString open();

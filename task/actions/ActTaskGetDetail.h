@@ -1,0 +1,25 @@
+#pragma once
+// The whole task for a task id, from the server or the local task store.
+
+#include "api/TaskRecords.h"
+#include "task/actions/TaskQueryAction.h"
+
+struct ActTaskGetDetailRsp {
+    QString msg;
+    QString taskId;
+    bool isSucced = false;
+    TaskDetailInfo detail;
+};
+
+class ActTaskGetDetail : public TaskQuery<ActTaskGetDetailRsp> {
+    Q_OBJECT
+public:
+    ActTaskGetDetail();
+    void startAsync(const QString& taskId, int mode, Callback callback, void* userData);
+
+protected:
+    QString requestUrl() const override;
+    bool parseReply(const QByteArray& body) override;
+    bool readStore() override;
+    void resetRecord() override;
+};

@@ -1,0 +1,11 @@
+#include "task/actions/ActTaskSync.h"
+
+#include "api/ApiUrls.h"
+#include "task/store/DBTask.h"
+
+namespace {
+QString taskPageEndpoint() { return apiUrls().taskSync; }
+} // namespace
+
+ActTaskSync::ActTaskSync()
+    : TaskSyncPage("ActTaskSync", "maxVersion", &taskPageEndpoint, &DBTask::getTaskVersion) {}

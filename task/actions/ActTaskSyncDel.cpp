@@ -1,0 +1,11 @@
+#include "task/actions/ActTaskSyncDel.h"
+
+#include "api/ApiUrls.h"
+#include "task/store/DBTask.h"
+
+namespace {
+QString deletedPageEndpoint() { return apiUrls().taskSyncDeleted; }
+} // namespace
+
+ActTaskSyncDel::ActTaskSyncDel()
+    : TaskSyncPage("ActTaskSyncDel", "delVersion", &deletedPageEndpoint, &DBTask::getDelVersion) {}

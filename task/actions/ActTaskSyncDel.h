@@ -1,0 +1,10 @@
+#pragma once
+// A page of tasks deleted since the store's deletion version.
+
+#include "task/actions/TaskSyncPage.h"
+
+class ActTaskSyncDel : public TaskSyncPage {
+    Q_OBJECT
+public:
+    ActTaskSyncDel();
+};
