@@ -12,24 +12,7 @@
 #include "api/ImRecords.h"
 #include "app/CommonTypes.h"
 
-// One row of a chat record table.
-struct MsgSendInfo {
-    QString id;
-    QString tempId;
-    QString chatObjectId;
-    QString senderId;
-    QString body;
-    qint32 recordType = 1;
-    qint32 devType = 1;
-    qint32 sessionType = USER_CHAT_WIDGET;
-    bool isSendSucc = false;
-    bool isSerial = false;
-    bool isReaded = false;
-    qint64 recordTime = 0;
-    qint64 version = 0;
-    qint32 unreadNum = -1;
-};
-Q_DECLARE_METATYPE(MsgSendInfo)
+// A row of a chat record table (MsgSendInfo) is in api/ImRecords.h.
 
 // Font of a text message.
 struct MsgFontInfo {

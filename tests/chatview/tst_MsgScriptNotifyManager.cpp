@@ -19,7 +19,7 @@
 #include <QWebPage>
 #include <QWebView>
 
-class UrlRecorder : public QObject {
+class BridgeUrlRecorder : public QObject {
     Q_OBJECT
 public:
     QList<QUrl> opened;
@@ -33,7 +33,7 @@ QString env(const QByteArray& json) { return QString::fromLatin1(json.toBase64()
 
 class TestMsgScriptNotifyManager : public QObject {
     Q_OBJECT
-    UrlRecorder m_rec;
+    BridgeUrlRecorder m_rec;
     QString m_ini;
 private slots:
     void initTestCase()

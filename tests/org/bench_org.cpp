@@ -243,7 +243,7 @@ int main(int argc, char** argv)
         params.append({"user_version", QString::number(batch.personVersion)});
         params.append({"dept_user_rel_version", QString::number(batch.deptMemVersion)});
         params.append({"user_rel_version", QString::number(batch.userRelVersion)});
-        params.append({"limit", "100"});
+        params.append(qMakePair(QStringLiteral("limit"), QStringLiteral("100")));
         http.getForm(apiUrls().compListDeptMemberSync, params);
         if (!waitFor(http))
             return 1;
