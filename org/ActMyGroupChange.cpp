@@ -2,6 +2,8 @@
 
 #include <QUrl>
 
+#include "api/ApiUrls.h"
+#include "api/JsonReply.h"
 #include "api/JsonValues.h"
 #include "app/FileLogger.h"
 #include "org/OrgReplies.h"
@@ -43,4 +45,22 @@ void ActMyGroupChange::handleResult()
             },
             Qt::DirectConnection);
     sync->startSync();
+}
+
+void ActMyGroupChange::postNameAndMembers(const QString& url, const QString& name, const QStringList& memberIds)
+{
+    ParamList params;
+    appendCommonParams(params);
+    params.append({QStringLiteral("name"), name});
+    for (const QString& id : memberIds)
+        params.append({QStringLiteral("members"), id});
+    m_http.setContentType(QStringLiteral("application/x-www-form-urlencoded;charset=utf-8"));
+    m_http.postForm(url, params);
+}
+
+void ActMyGroupChange::readGroupReply(bool& isSuccess, QString& msg, MyGroupInfo& group) const
+{
+    const QJsonObject reply = JsonValue::replyObject(m_replyData);
+    isSuccess = OrgReplies::readMyGroupEnvelope(reply, msg);
+    group = OrgReplies::readMyGroup(reply.value(QLatin1String("group")).toObject());
 }

@@ -21,33 +21,14 @@ bool ActMyGroupNew::startAsync(const QString& name, const QStringList& memberIds
 
 bool ActMyGroupNew::startAsync()
 {
-    ParamList params;
-    appendCommonParams(params);
-    params.append({QStringLiteral("name"), m_groupName});
-    for (const QString& id : qAsConst(m_memberIds))
-        params.append({QStringLiteral("members"), id});
-    m_http.setContentType(QStringLiteral("application/x-www-form-urlencoded;charset=utf-8"));
-    m_http.postForm(apiUrls().myGroupNew, params);
+    postNameAndMembers(apiUrls().myGroupNew, m_groupName, m_memberIds);
     return true;
 }
 
-void ActMyGroupNew::settleReply()
-{
-    m_rsp = ActMyGroupNewResp();
-    if (m_exchangeFailed) {
-        m_rsp.msg = networkFailureText();
-        return;
-    }
-    const QJsonObject reply = JsonValue::replyObject(m_replyData);
-    m_rsp.isSuccess = OrgReplies::readMyGroupEnvelope(reply, m_rsp.msg);
-    m_rsp.group = OrgReplies::readMyGroup(reply.value(QLatin1String("group")).toObject());
-}
+void ActMyGroupNew::settleReply() { readGroupReply(m_rsp); }
 
 void ActMyGroupNew::complete(const ActMyGroupSyncResp& sync)
 {
-    if (!sync.isSuccess) {
-        m_rsp.isSuccess = false;
-        m_rsp.msg = sync.msg;
-    }
+    takeSyncFailure(m_rsp, sync);
     emit sigGetHttpResult(m_rsp);
 }

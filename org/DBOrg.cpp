@@ -232,6 +232,28 @@ QString DBOrg::openStore()
     return conn;
 }
 
+bool DBOrg::reading(const std::function<bool(const QString& conn)>& work)
+{
+    QReadLocker lock(&m_lock);
+    const QString conn = openStore();
+    if (conn.isEmpty())
+        return false;
+    OrgConnGuard guard(conn);
+    return work(conn);
+}
+
+bool DBOrg::writing(const std::function<bool(const QString& conn)>& work)
+{
+    QWriteLocker lock(&m_lock);
+    const QString conn = openStore();
+    if (conn.isEmpty())
+        return false;
+    OrgConnGuard guard(conn);
+    if (!transaction(conn))
+        return false;
+    return finish(conn, work(conn));
+}
+
 bool DBOrg::exec(QSqlQuery& q, const char* function)
 {
     if (q.exec())
@@ -257,320 +279,272 @@ bool DBOrg::saveTableVersion(const QString& connName, const QString& table, int 
 
 void DBOrg::getTableVersions(QMap<QString, int>& versions)
 {
-    QReadLocker lock(&m_lock);
-    const QString conn = openStore();
-    if (conn.isEmpty())
-        return;
-    OrgConnGuard guard(conn);
-    QSqlQuery* q = Query(conn, QStringLiteral("SELECT TABLENAME,VERSION FROM ") + m_tOrgVersion, true);
-    if (!q)
-        return;
-    while (q->next())
-        versions.insert(q->value(0).toString(), q->value(1).toInt());
-    delete q;
+    reading([&](const QString& conn) {
+        return QueryRows(conn, QStringLiteral("SELECT TABLENAME,VERSION FROM ") + m_tOrgVersion, {},
+                         [&](const QSqlQuery& q) { versions.insert(q.value(0).toString(), q.value(1).toInt()); });
+    });
 }
 
 // ---- Organisation records -------------------------------------------------------------------
 
 bool DBOrg::applyOrgSync(const OrgSyncData& batch)
 {
-    QWriteLocker lock(&m_lock);
-    const QString conn = openStore();
-    if (conn.isEmpty())
-        return false;
-    OrgConnGuard guard(conn);
-    if (!transaction(conn))
-        return false;
-    QSqlDatabase db = QSqlDatabase::database(conn, false);
+    return writing([&](const QString& conn) {
+        QSqlDatabase db = QSqlDatabase::database(conn, false);
 
-    // A version never goes back below the stored one: rows between the two would be skipped by
-    // every later synchronisation.
-    QHash<QString, int> stored;
-    {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.exec(QStringLiteral("SELECT TABLENAME,VERSION FROM ") + m_tOrgVersion))
-            return finish(conn, false);
-        while (q.next())
-            stored.insert(q.value(0).toString(), q.value(1).toInt());
-    }
-    const auto version = [&stored](const QString& table, int batchVersion) {
-        const auto it = stored.constFind(table);
-        return it == stored.constEnd() ? batchVersion : qMax(*it, batchVersion);
-    };
-
-    bool ok = true;
-    {
-        // Each statement is prepared once for the whole batch.
-        QSqlQuery del(db);
-        QSqlQuery ins(db);
-        ok = del.prepare(QStringLiteral("DELETE FROM ") + m_tDept + QStringLiteral(" WHERE ID=?")) &&
-             ins.prepare(QStringLiteral("INSERT INTO ") + m_tDept +
-                         QStringLiteral(" (ID,PARENT_ID,NAME,IS_DELETE,VERSION) VALUES (?,?,?,?,?)"));
-        for (auto it = batch.depts.cbegin(); ok && it != batch.depts.cend(); ++it) {
-            del.bindValue(0, it->id);
-            ins.bindValue(0, it->id);
-            ins.bindValue(1, it->parentId);
-            ins.bindValue(2, it->name);
-            ins.bindValue(3, flagOf(it->isDelete));
-            ins.bindValue(4, it->version);
-            ok = exec(del, "applyOrgSync") && exec(ins, "applyOrgSync");
+        // A version never goes back below the stored one: rows between the two would be skipped by
+        // every later synchronisation.
+        QHash<QString, int> stored;
+        {
+            QSqlQuery q(db);
+            q.setForwardOnly(true);
+            if (!q.exec(QStringLiteral("SELECT TABLENAME,VERSION FROM ") + m_tOrgVersion))
+                return false;
+            while (q.next())
+                stored.insert(q.value(0).toString(), q.value(1).toInt());
         }
-    }
-    ok = ok && saveTableVersion(conn, m_tDept, version(m_tDept, batch.deptVersion));
-    if (ok) {
-        QSqlQuery del(db);
-        QSqlQuery ins(db);
-        ok = del.prepare(QStringLiteral("DELETE FROM ") + m_tDeptMem + QStringLiteral(" WHERE DEPT_ID=? AND USER_ID=?")) &&
-             ins.prepare(QStringLiteral("INSERT INTO ") + m_tDeptMem +
-                         QStringLiteral(" (DEPT_ID,USER_ID,IS_MAIN,IS_DELETE) VALUES (?,?,?,?)"));
-        // A multi-hash hands out a user's entries newest first; they are written oldest first, so
-        // that of two records of one membership (a later page's change) the later one stays.
-        const QList<QString> users = batch.deptMems.uniqueKeys();
-        for (auto u = users.cbegin(); ok && u != users.cend(); ++u) {
-            const QList<DeptMemInfo> mems = batch.deptMems.values(*u);
-            for (int i = mems.size() - 1; ok && i >= 0; --i) {
-                const DeptMemInfo& m = mems.at(i);
-                del.bindValue(0, m.deptId);
-                del.bindValue(1, m.userId);
-                ins.bindValue(0, m.deptId);
-                ins.bindValue(1, m.userId);
-                ins.bindValue(2, flagOf(m.isMain));
-                ins.bindValue(3, flagOf(m.isDelete));
+        const auto version = [&stored](const QString& table, int batchVersion) {
+            const auto it = stored.constFind(table);
+            return it == stored.constEnd() ? batchVersion : qMax(*it, batchVersion);
+        };
+
+        bool ok = true;
+        {
+            // Each statement is prepared once for the whole batch.
+            QSqlQuery del(db);
+            QSqlQuery ins(db);
+            ok = del.prepare(QStringLiteral("DELETE FROM ") + m_tDept + QStringLiteral(" WHERE ID=?")) &&
+                 ins.prepare(QStringLiteral("INSERT INTO ") + m_tDept +
+                             QStringLiteral(" (ID,PARENT_ID,NAME,IS_DELETE,VERSION) VALUES (?,?,?,?,?)"));
+            for (auto it = batch.depts.cbegin(); ok && it != batch.depts.cend(); ++it) {
+                del.bindValue(0, it->id);
+                ins.bindValue(0, it->id);
+                ins.bindValue(1, it->parentId);
+                ins.bindValue(2, it->name);
+                ins.bindValue(3, flagOf(it->isDelete));
+                ins.bindValue(4, it->version);
                 ok = exec(del, "applyOrgSync") && exec(ins, "applyOrgSync");
             }
         }
-    }
-    ok = ok && saveTableVersion(conn, m_tDeptMem, version(m_tDeptMem, batch.deptMemVersion));
-    if (ok) {
-        QSqlQuery del(db);
-        QSqlQuery ins(db);
-        ok = del.prepare(QStringLiteral("DELETE FROM ") + m_tPerson + QStringLiteral(" WHERE ID=?")) &&
-             ins.prepare(QStringLiteral("INSERT INTO ") + m_tPerson +
-                         QStringLiteral(" (ID,SIMPLE_ID,NAME,SEX,BIRTHDAY,EMAIL,F_EMAIL,JOB_NUM,HIRE_DATE,TELEPHONE,"
-                                        "CELLPHONE,JOB,SUMMARY,SIGNATURE,USER_ICON,STATUS,VERSION,IS_INSTALL_MOBILE,"
-                                        "IS_DELETE) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
-        for (auto it = batch.persons.cbegin(); ok && it != batch.persons.cend(); ++it) {
-            const PersonInfo& p = *it;
-            del.bindValue(0, p.id);
-            const QVariant values[] = {p.id,        p.simpleId,  p.name,         p.sex,         msOf(p.birthday),
-                                       p.email,     p.fEmail,    p.jobNum,       msOf(p.hireDate), p.telephone,
-                                       p.cellphone, p.job,       p.summary,      p.signature,   p.userIcon,
-                                       p.status,    p.version,   flagOf(p.isInstallMobile), flagOf(p.isDelete)};
-            for (int i = 0; i < int(sizeof values / sizeof values[0]); ++i)
-                ins.bindValue(i, values[i]);
-            ok = exec(del, "applyOrgSync") && exec(ins, "applyOrgSync");
+        ok = ok && saveTableVersion(conn, m_tDept, version(m_tDept, batch.deptVersion));
+        if (ok) {
+            QSqlQuery del(db);
+            QSqlQuery ins(db);
+            ok = del.prepare(QStringLiteral("DELETE FROM ") + m_tDeptMem + QStringLiteral(" WHERE DEPT_ID=? AND USER_ID=?")) &&
+                 ins.prepare(QStringLiteral("INSERT INTO ") + m_tDeptMem +
+                             QStringLiteral(" (DEPT_ID,USER_ID,IS_MAIN,IS_DELETE) VALUES (?,?,?,?)"));
+            // A multi-hash hands out a user's entries newest first; they are written oldest first, so
+            // that of two records of one membership (a later page's change) the later one stays.
+            const QList<QString> users = batch.deptMems.uniqueKeys();
+            for (auto u = users.cbegin(); ok && u != users.cend(); ++u) {
+                const QList<DeptMemInfo> mems = batch.deptMems.values(*u);
+                for (int i = mems.size() - 1; ok && i >= 0; --i) {
+                    const DeptMemInfo& m = mems.at(i);
+                    del.bindValue(0, m.deptId);
+                    del.bindValue(1, m.userId);
+                    ins.bindValue(0, m.deptId);
+                    ins.bindValue(1, m.userId);
+                    ins.bindValue(2, flagOf(m.isMain));
+                    ins.bindValue(3, flagOf(m.isDelete));
+                    ok = exec(del, "applyOrgSync") && exec(ins, "applyOrgSync");
+                }
+            }
         }
-    }
-    ok = ok && saveTableVersion(conn, m_tPerson, version(m_tPerson, batch.personVersion));
-    if (ok) {
-        QSqlQuery del(db);
-        QSqlQuery ins(db);
-        ok = del.prepare(QStringLiteral("DELETE FROM ") + m_tUserRel + QStringLiteral(" WHERE ID=?")) &&
-             ins.prepare(QStringLiteral("INSERT INTO ") + m_tUserRel +
-                         QStringLiteral(" (ID,MANAGER_ID,IS_DELETE) VALUES (?,?,?)"));
-        for (auto it = batch.userRels.cbegin(); ok && it != batch.userRels.cend(); ++it) {
-            del.bindValue(0, it->id);
-            ins.bindValue(0, it->id);
-            ins.bindValue(1, it->managerId);
-            ins.bindValue(2, flagOf(it->isDelete));
-            ok = exec(del, "applyOrgSync") && exec(ins, "applyOrgSync");
+        ok = ok && saveTableVersion(conn, m_tDeptMem, version(m_tDeptMem, batch.deptMemVersion));
+        if (ok) {
+            QSqlQuery del(db);
+            QSqlQuery ins(db);
+            ok = del.prepare(QStringLiteral("DELETE FROM ") + m_tPerson + QStringLiteral(" WHERE ID=?")) &&
+                 ins.prepare(QStringLiteral("INSERT INTO ") + m_tPerson +
+                             QStringLiteral(" (ID,SIMPLE_ID,NAME,SEX,BIRTHDAY,EMAIL,F_EMAIL,JOB_NUM,HIRE_DATE,TELEPHONE,"
+                                            "CELLPHONE,JOB,SUMMARY,SIGNATURE,USER_ICON,STATUS,VERSION,IS_INSTALL_MOBILE,"
+                                            "IS_DELETE) VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)"));
+            for (auto it = batch.persons.cbegin(); ok && it != batch.persons.cend(); ++it) {
+                const PersonInfo& p = *it;
+                del.bindValue(0, p.id);
+                const QVariant values[] = {p.id,        p.simpleId,  p.name,         p.sex,         msOf(p.birthday),
+                                           p.email,     p.fEmail,    p.jobNum,       msOf(p.hireDate), p.telephone,
+                                           p.cellphone, p.job,       p.summary,      p.signature,   p.userIcon,
+                                           p.status,    p.version,   flagOf(p.isInstallMobile), flagOf(p.isDelete)};
+                for (int i = 0; i < int(sizeof values / sizeof values[0]); ++i)
+                    ins.bindValue(i, values[i]);
+                ok = exec(del, "applyOrgSync") && exec(ins, "applyOrgSync");
+            }
         }
-    }
-    ok = ok && saveTableVersion(conn, m_tUserRel, version(m_tUserRel, batch.userRelVersion));
-    return finish(conn, ok);
+        ok = ok && saveTableVersion(conn, m_tPerson, version(m_tPerson, batch.personVersion));
+        if (ok) {
+            QSqlQuery del(db);
+            QSqlQuery ins(db);
+            ok = del.prepare(QStringLiteral("DELETE FROM ") + m_tUserRel + QStringLiteral(" WHERE ID=?")) &&
+                 ins.prepare(QStringLiteral("INSERT INTO ") + m_tUserRel +
+                             QStringLiteral(" (ID,MANAGER_ID,IS_DELETE) VALUES (?,?,?)"));
+            for (auto it = batch.userRels.cbegin(); ok && it != batch.userRels.cend(); ++it) {
+                del.bindValue(0, it->id);
+                ins.bindValue(0, it->id);
+                ins.bindValue(1, it->managerId);
+                ins.bindValue(2, flagOf(it->isDelete));
+                ok = exec(del, "applyOrgSync") && exec(ins, "applyOrgSync");
+            }
+        }
+        ok = ok && saveTableVersion(conn, m_tUserRel, version(m_tUserRel, batch.userRelVersion));
+        return ok;
+    });
 }
 
 bool DBOrg::saveCompany(const CompanyInfo& c)
 {
-    QWriteLocker lock(&m_lock);
-    const QString conn = openStore();
-    if (conn.isEmpty())
-        return false;
-    OrgConnGuard guard(conn);
-    if (!transaction(conn))
-        return false;
-    Update(conn, QStringLiteral("DELETE FROM ") + m_tCompany);
-    Update(conn, QStringLiteral("INSERT INTO ") + m_tCompany + QStringLiteral(" VALUES(") + placeholders(28) + QLatin1Char(')'),
-           {c.uuid, c.full_name, c.name, c.en_name, c.website, c.summary, c.property, c.big_ind, c.bit_ind, c.slogan,
-            c.province, c.city, c.zip, c.address, c.postcode, c.contact, c.tel, c.fax, c.email, c.capital,
-            c.member_num, c.computer_num, c.ico, c.creator, msOf(c.create_date), msOf(c.last_up_date),
-            flagOf(c.is_delete), c.version});
-    return finish(conn, true);
+    return writing([&](const QString& conn) {
+        Update(conn, QStringLiteral("DELETE FROM ") + m_tCompany);
+        Update(conn, QStringLiteral("INSERT INTO ") + m_tCompany + QStringLiteral(" VALUES(") + placeholders(28) + QLatin1Char(')'),
+               {c.uuid, c.full_name, c.name, c.en_name, c.website, c.summary, c.property, c.big_ind, c.bit_ind, c.slogan,
+                c.province, c.city, c.zip, c.address, c.postcode, c.contact, c.tel, c.fax, c.email, c.capital,
+                c.member_num, c.computer_num, c.ico, c.creator, msOf(c.create_date), msOf(c.last_up_date),
+                flagOf(c.is_delete), c.version});
+        return true;
+    });
 }
 
 bool DBOrg::getCompany(CompanyInfo& c)
 {
-    QReadLocker lock(&m_lock);
-    const QString conn = openStore();
-    if (conn.isEmpty())
-        return false;
-    OrgConnGuard guard(conn);
-    QSqlQuery* q = Query(conn,
-                         QStringLiteral("SELECT ID,FULL_NAME,SHORT_NAME,ENG_NAME,WEBSITE,SUMMARY,PROPERTY,BIG_IND,BIT_IND,"
-                                        "SLOGAN,PROVINCE,CITY,ZIP,OFFICE_ADDR,POSTCODE,CONTECT,TELEPHONE,FAX,EMAIL,"
-                                        "REG_CAPITAL,MEMBER_NUM,COMPUTER_NUM,LOGO_PATH,CREATOR,CREATE_DATE,UPDATE_DATE,"
-                                        "IS_DELETE,VERSION FROM ") +
-                             m_tCompany,
-                         true);
-    if (!q)
-        return false;
-    const bool found = q->next();
-    if (found) {
-        c.uuid = q->value(0).toString();
-        c.full_name = q->value(1).toString();
-        c.name = q->value(2).toString();
-        c.en_name = q->value(3).toString();
-        c.website = q->value(4).toString();
-        c.summary = q->value(5).toString();
-        c.property = q->value(6).toString();
-        c.big_ind = q->value(7).toInt();
-        c.bit_ind = q->value(8).toInt();
-        c.slogan = q->value(9).toString();
-        c.province = q->value(10).toString();
-        c.city = q->value(11).toString();
-        c.zip = q->value(12).toString();
-        c.address = q->value(13).toString();
-        c.postcode = q->value(14).toString();
-        c.contact = q->value(15).toString();
-        c.tel = q->value(16).toString();
-        c.fax = q->value(17).toString();
-        c.email = q->value(18).toString();
-        c.capital = q->value(19).toString();
-        c.member_num = q->value(20).toInt();
-        c.computer_num = q->value(21).toInt();
-        c.ico = q->value(22).toString();
-        c.creator = q->value(23).toString();
-        c.create_date = dateOf(q->value(24));
-        c.last_up_date = dateOf(q->value(25));
-        c.is_delete = q->value(26).toInt() != 0;
-        c.version = q->value(27).toInt();
-    }
-    delete q;
-    return found;
+    return reading([&](const QString& conn) {
+        QSqlQuery* q = Query(conn,
+                             QStringLiteral("SELECT ID,FULL_NAME,SHORT_NAME,ENG_NAME,WEBSITE,SUMMARY,PROPERTY,BIG_IND,BIT_IND,"
+                                            "SLOGAN,PROVINCE,CITY,ZIP,OFFICE_ADDR,POSTCODE,CONTECT,TELEPHONE,FAX,EMAIL,"
+                                            "REG_CAPITAL,MEMBER_NUM,COMPUTER_NUM,LOGO_PATH,CREATOR,CREATE_DATE,UPDATE_DATE,"
+                                            "IS_DELETE,VERSION FROM ") +
+                                 m_tCompany,
+                             true);
+        if (!q)
+            return false;
+        const bool found = q->next();
+        if (found) {
+            c.uuid = q->value(0).toString();
+            c.full_name = q->value(1).toString();
+            c.name = q->value(2).toString();
+            c.en_name = q->value(3).toString();
+            c.website = q->value(4).toString();
+            c.summary = q->value(5).toString();
+            c.property = q->value(6).toString();
+            c.big_ind = q->value(7).toInt();
+            c.bit_ind = q->value(8).toInt();
+            c.slogan = q->value(9).toString();
+            c.province = q->value(10).toString();
+            c.city = q->value(11).toString();
+            c.zip = q->value(12).toString();
+            c.address = q->value(13).toString();
+            c.postcode = q->value(14).toString();
+            c.contact = q->value(15).toString();
+            c.tel = q->value(16).toString();
+            c.fax = q->value(17).toString();
+            c.email = q->value(18).toString();
+            c.capital = q->value(19).toString();
+            c.member_num = q->value(20).toInt();
+            c.computer_num = q->value(21).toInt();
+            c.ico = q->value(22).toString();
+            c.creator = q->value(23).toString();
+            c.create_date = dateOf(q->value(24));
+            c.last_up_date = dateOf(q->value(25));
+            c.is_delete = q->value(26).toInt() != 0;
+            c.version = q->value(27).toInt();
+        }
+        delete q;
+        return found;
+    });
 }
 
 bool DBOrg::updatePerson(const PersonInfo& p)
 {
-    QWriteLocker lock(&m_lock);
-    const QString conn = openStore();
-    if (conn.isEmpty())
-        return false;
-    OrgConnGuard guard(conn);
-    if (!transaction(conn))
-        return false;
-    Update(conn,
-           QStringLiteral("UPDATE ") + m_tPerson +
-               QStringLiteral(" SET SIMPLE_ID=?,NAME=?,FIRST_NAME=?,LAST_NAME=?,SEX=?,BIRTHDAY=?,HOME_ADDR=?,EMAIL=?,"
-                              "WEIXIN=?,QQ=?,AREA_ID=?,TELEPHONE=?,CELLPHONE=?,JOB=?,SUMMARY=?,SIGNATURE=?,USER_ICON=?,"
-                              "STATUS=?,CREATE_DATE=?,UPDATE_DATE=?,IS_INSTALL_MOBILE=?,IS_DELETE=?,F_EMAIL=?,"
-                              "JOB_NUM=?,VERSION=? WHERE ID=?"),
-           {p.simpleId, p.name, p.firstName, p.lastName, p.sex, msOf(p.birthday), p.homeAddr, p.email, p.weixin, p.qq,
-            p.areaId, p.telephone, p.cellphone, p.job, p.summary, p.signature, p.userIcon, p.status,
-            msOf(p.createDate), msOf(p.updateDate), flagOf(p.isInstallMobile), flagOf(p.isDelete), p.fEmail,
-            p.jobNum, p.version, p.id});
-    Update(conn, QStringLiteral("UPDATE ") + m_tUserRel + QStringLiteral(" SET MANAGER_ID=? WHERE ID=?"),
-           {p.managerId, p.id});
-    return finish(conn, true);
+    return writing([&](const QString& conn) {
+        Update(conn,
+               QStringLiteral("UPDATE ") + m_tPerson +
+                   QStringLiteral(" SET SIMPLE_ID=?,NAME=?,FIRST_NAME=?,LAST_NAME=?,SEX=?,BIRTHDAY=?,HOME_ADDR=?,EMAIL=?,"
+                                  "WEIXIN=?,QQ=?,AREA_ID=?,TELEPHONE=?,CELLPHONE=?,JOB=?,SUMMARY=?,SIGNATURE=?,USER_ICON=?,"
+                                  "STATUS=?,CREATE_DATE=?,UPDATE_DATE=?,IS_INSTALL_MOBILE=?,IS_DELETE=?,F_EMAIL=?,"
+                                  "JOB_NUM=?,VERSION=? WHERE ID=?"),
+               {p.simpleId, p.name, p.firstName, p.lastName, p.sex, msOf(p.birthday), p.homeAddr, p.email, p.weixin, p.qq,
+                p.areaId, p.telephone, p.cellphone, p.job, p.summary, p.signature, p.userIcon, p.status,
+                msOf(p.createDate), msOf(p.updateDate), flagOf(p.isInstallMobile), flagOf(p.isDelete), p.fEmail,
+                p.jobNum, p.version, p.id});
+        Update(conn, QStringLiteral("UPDATE ") + m_tUserRel + QStringLiteral(" SET MANAGER_ID=? WHERE ID=?"),
+               {p.managerId, p.id});
+        return true;
+    });
 }
 
 bool DBOrg::saveDeptOpenStates(const QHash<QString, bool>& states)
 {
-    QWriteLocker lock(&m_lock);
-    const QString conn = openStore();
-    if (conn.isEmpty())
-        return false;
-    OrgConnGuard guard(conn);
-    if (!transaction(conn))
-        return false;
-    Update(conn, QStringLiteral("DELETE FROM ") + m_tDeptOpen);
-    const QString ins = QStringLiteral("INSERT INTO ") + m_tDeptOpen + QStringLiteral(" (DEPT_ID,IS_OPEN) VALUES (?,?)");
-    for (auto it = states.cbegin(); it != states.cend(); ++it)
-        Update(conn, ins, {it.key(), flagOf(it.value())});
-    return finish(conn, true);
+    return writing([&](const QString& conn) {
+        Update(conn, QStringLiteral("DELETE FROM ") + m_tDeptOpen);
+        const QString ins = QStringLiteral("INSERT INTO ") + m_tDeptOpen + QStringLiteral(" (DEPT_ID,IS_OPEN) VALUES (?,?)");
+        for (auto it = states.cbegin(); it != states.cend(); ++it)
+            Update(conn, ins, {it.key(), flagOf(it.value())});
+        return true;
+    });
 }
 
 // ---- Organisation queries -------------------------------------------------------------------
 
 bool DBOrg::loadOrgTree(QList<DeptInfo>& depts, QList<PersonInfo>& persons, DeptMemHash& deptMems)
 {
-    QReadLocker lock(&m_lock);
-    const QString conn = openStore();
     // An unreadable store is no empty organisation: the synchronisation falls back on it.
-    if (conn.isEmpty())
-        return false;
-    OrgConnGuard guard(conn);
+    return reading([&](const QString& conn) {
+        QHash<QString, bool> open;
+        readOpenStates(conn, open);
+        QueryRows(conn,
+                  QStringLiteral("SELECT ") + QLatin1String(kDeptColumns) + QStringLiteral(" FROM ") + m_tDept +
+                      QStringLiteral(" WHERE IS_DELETE=0"),
+                  {}, [&](const QSqlQuery& q) {
+                      DeptInfo d = readDept(q);
+                      d.isOpen = open.value(d.id, false);
+                      depts.append(d);
+                  });
 
-    QHash<QString, bool> open;
-    if (QSqlQuery* q = Query(conn, QStringLiteral("SELECT DEPT_ID,IS_OPEN FROM ") + m_tDeptOpen, true)) {
-        while (q->next())
-            open.insert(q->value(0).toString(), q->value(1).toInt() != 0);
-        delete q;
-    }
-    if (QSqlQuery* q = Query(conn, QStringLiteral("SELECT ") + QLatin1String(kDeptColumns) + QStringLiteral(" FROM ") +
-                                       m_tDept + QStringLiteral(" WHERE IS_DELETE=0"),
-                             true)) {
-        while (q->next()) {
-            DeptInfo d = readDept(*q);
-            d.isOpen = open.value(d.id, false);
-            depts.append(d);
-        }
-        delete q;
-    }
+        // One read of the live relations replaces a lookup per person: ID is the key of USER_REL,
+        // so a person has at most one row either way.
+        QHash<QString, QString> managers;
+        QueryRows(conn, QStringLiteral("SELECT ID,MANAGER_ID FROM ") + m_tUserRel + QStringLiteral(" WHERE IS_DELETE=0"), {},
+                  [&](const QSqlQuery& q) { managers.insert(q.value(0).toString(), q.value(1).toString()); });
+        QMap<QString, PersonInfo> byId;
+        QueryRows(conn, QStringLiteral("SELECT ") + QLatin1String(kPersonColumns) + QStringLiteral(" FROM ") + m_tPerson, {},
+                  [&](const QSqlQuery& q) {
+                      PersonInfo p;
+                      readPerson(q, p);
+                      const auto m = managers.constFind(p.id);
+                      if (m != managers.constEnd())
+                          p.managerId = *m;
+                      byId.insert(p.id, p);
+                  });
+        persons = byId.values();
 
-    // One read of the live relations replaces a lookup per person: ID is the key of USER_REL,
-    // so a person has at most one row either way.
-    QHash<QString, QString> managers;
-    if (QSqlQuery* q = Query(conn, QStringLiteral("SELECT ID,MANAGER_ID FROM ") + m_tUserRel +
-                                       QStringLiteral(" WHERE IS_DELETE=0"),
-                             true)) {
-        while (q->next())
-            managers.insert(q->value(0).toString(), q->value(1).toString());
-        delete q;
-    }
-    QMap<QString, PersonInfo> byId;
-    if (QSqlQuery* q = Query(conn, QStringLiteral("SELECT ") + QLatin1String(kPersonColumns) + QStringLiteral(" FROM ") +
-                                       m_tPerson,
-                             true)) {
-        while (q->next()) {
-            PersonInfo p;
-            readPerson(*q, p);
-            const auto m = managers.constFind(p.id);
-            if (m != managers.constEnd())
-                p.managerId = *m;
-            byId.insert(p.id, p);
-        }
-        delete q;
-    }
-    persons = byId.values();
+        QueryRows(conn,
+                  QStringLiteral("SELECT USER_ID,DEPT_ID,IS_MAIN FROM ") + m_tDeptMem + QStringLiteral(" WHERE IS_DELETE=0"),
+                  {}, [&](const QSqlQuery& q) {
+                      DeptMemInfo m;
+                      m.userId = q.value(0).toString();
+                      m.deptId = q.value(1).toString();
+                      m.isMain = q.value(2).toInt() == 1;
+                      deptMems.insert(m.userId, m);
+                  });
+        return true;
+    });
+}
 
-    if (QSqlQuery* q = Query(conn, QStringLiteral("SELECT USER_ID,DEPT_ID,IS_MAIN FROM ") + m_tDeptMem +
-                                       QStringLiteral(" WHERE IS_DELETE=0"),
-                             true)) {
-        while (q->next()) {
-            DeptMemInfo m;
-            m.userId = q->value(0).toString();
-            m.deptId = q->value(1).toString();
-            m.isMain = q->value(2).toInt() == 1;
-            deptMems.insert(m.userId, m);
-        }
-        delete q;
-    }
-    return true;
+void DBOrg::readOpenStates(const QString& conn, QHash<QString, bool>& states)
+{
+    QueryRows(conn, QStringLiteral("SELECT DEPT_ID,IS_OPEN FROM ") + m_tDeptOpen, {},
+              [&](const QSqlQuery& q) { states.insert(q.value(0).toString(), q.value(1).toInt() != 0); });
 }
 
 bool DBOrg::readPersonRow(const QString& conn, const QString& id, PersonInfo& person)
 {
-    QSqlQuery* q = Query(conn,
-                         QStringLiteral("SELECT ") + QLatin1String(kPersonColumns) + QStringLiteral(" FROM ") + m_tPerson +
-                             QStringLiteral(" WHERE ID=?"),
-                         {id}, true);
-    if (!q)
-        return false;
-    const bool found = q->next();
-    if (found)
-        readPerson(*q, person);
-    delete q;
+    bool found = false;
+    QueryRows(conn,
+              QStringLiteral("SELECT ") + QLatin1String(kPersonColumns) + QStringLiteral(" FROM ") + m_tPerson +
+                  QStringLiteral(" WHERE ID=?"),
+              {id}, [&](const QSqlQuery& q) {
+                  readPerson(q, person);
+                  found = true;
+              });
     return found;
 }
 
@@ -584,92 +558,67 @@ QString DBOrg::readManagerOf(const QString& conn, const QString& id)
 
 bool DBOrg::getPerson(const QString& id, PersonInfo& person)
 {
-    QReadLocker lock(&m_lock);
-    const QString conn = openStore();
-    if (conn.isEmpty())
-        return false;
-    OrgConnGuard guard(conn);
-    if (!transaction(conn))
-        return false;
-    const bool found = readPersonRow(conn, id, person);
-    if (found) {
-        const QString cached = UserRecords::iconCachePath(person.userIcon);
-        person.headImagePath = !cached.isEmpty() && QFile::exists(cached) ? cached : defaultHeadFor(person.sex);
-    }
-    if (QSqlQuery* q = Query(conn, QStringLiteral("SELECT MANAGER_ID FROM ") + m_tUserRel +
-                                       QStringLiteral(" WHERE ID=? AND IS_DELETE=0"),
-                             {id}, true)) {
-        if (q->next())
-            person.managerId = q->value(0).toString();
-        delete q;
-    }
-    person.managerLoaded = 1;
-    finish(conn, true);
+    bool found = false;
+    reading([&](const QString& conn) {
+        if (!transaction(conn))
+            return false;
+        found = readPersonRow(conn, id, person);
+        if (found) {
+            const QString cached = UserRecords::iconCachePath(person.userIcon);
+            person.headImagePath = !cached.isEmpty() && QFile::exists(cached) ? cached : defaultHeadFor(person.sex);
+        }
+        QueryRows(conn, QStringLiteral("SELECT MANAGER_ID FROM ") + m_tUserRel + QStringLiteral(" WHERE ID=? AND IS_DELETE=0"),
+                  {id}, [&](const QSqlQuery& q) { person.managerId = q.value(0).toString(); });
+        person.managerLoaded = 1;
+        return finish(conn, true);
+    });
     return found;
 }
 
 bool DBOrg::getDeptsOfUser(const QString& userId, QList<DeptInfo>& depts)
 {
-    QReadLocker lock(&m_lock);
-    const QString conn = openStore();
-    if (conn.isEmpty())
-        return true;
-    OrgConnGuard guard(conn);
-    QVariantList deptIds;
-    if (QSqlQuery* q = Query(conn, QStringLiteral("SELECT DEPT_ID FROM ") + m_tDeptMem +
-                                       QStringLiteral(" WHERE USER_ID=? AND IS_DELETE=0"),
-                             {userId}, true)) {
-        while (q->next())
-            deptIds << q->value(0).toString();
-        delete q;
-    }
-    if (deptIds.isEmpty())
-        return true;
-    QueryByIdList(conn,
-                  QStringLiteral("SELECT ") + QLatin1String(kDeptColumns) + QStringLiteral(" FROM ") + m_tDept +
-                      QStringLiteral(" WHERE ID IN (") + QLatin1String(kIdListMarker) + QLatin1Char(')'),
-                  deptIds, [&depts](const QSqlQuery& q) { depts.append(readDept(q)); });
+    reading([&](const QString& conn) {
+        QVariantList deptIds;
+        QueryRows(conn, QStringLiteral("SELECT DEPT_ID FROM ") + m_tDeptMem + QStringLiteral(" WHERE USER_ID=? AND IS_DELETE=0"),
+                  {userId}, [&](const QSqlQuery& q) { deptIds << q.value(0).toString(); });
+        return deptIds.isEmpty() ||
+               QueryByIdList(conn,
+                             QStringLiteral("SELECT ") + QLatin1String(kDeptColumns) + QStringLiteral(" FROM ") + m_tDept +
+                                 QStringLiteral(" WHERE ID IN (") + QLatin1String(kIdListMarker) + QLatin1Char(')'),
+                             deptIds, [&depts](const QSqlQuery& q) { depts.append(readDept(q)); });
+    });
     return true;
 }
 
 bool DBOrg::getMainDeptOfUser(const QString& userId, QList<DeptInfo>& depts)
 {
-    QReadLocker lock(&m_lock);
-    const QString conn = openStore();
-    if (conn.isEmpty())
-        return true;
-    OrgConnGuard guard(conn);
-    QString deptId;
-    bool found = false;
-    if (QSqlQuery* q = Query(conn, QStringLiteral("SELECT DEPT_ID FROM ") + m_tDeptMem +
-                                       QStringLiteral(" WHERE USER_ID=? AND IS_DELETE=0 AND IS_MAIN=1"),
-                             {userId}, true)) {
-        while (q->next()) {
-            deptId = q->value(0).toString();
+    reading([&](const QString& conn) {
+        const QString sql = QStringLiteral("SELECT DEPT_ID FROM ") + m_tDeptMem + QStringLiteral(" WHERE USER_ID=? AND IS_DELETE=0");
+        // The last main membership, else the first membership of any kind.
+        QString deptId;
+        bool found = false;
+        QueryRows(conn, sql + QStringLiteral(" AND IS_MAIN=1"), {userId}, [&](const QSqlQuery& q) {
+            deptId = q.value(0).toString();
             found = true;
-        }
-        delete q;
-    }
-    if (!found) {
-        if (QSqlQuery* q = Query(conn, QStringLiteral("SELECT DEPT_ID FROM ") + m_tDeptMem +
-                                           QStringLiteral(" WHERE USER_ID=? AND IS_DELETE=0"),
-                                 {userId}, true)) {
-            if (q->next()) {
-                deptId = q->value(0).toString();
+        });
+        if (!found)
+            QueryRows(conn, sql, {userId}, [&](const QSqlQuery& q) {
+                if (!found)
+                    deptId = q.value(0).toString();
                 found = true;
-            }
-            delete q;
-        }
-    }
-    if (!found)
+            });
+        if (!found)
+            return true;
+        bool first = true;
+        QueryRows(conn, QStringLiteral("SELECT ") + QLatin1String(kDeptColumns) + QStringLiteral(" FROM ") + m_tDept +
+                            QStringLiteral(" WHERE ID=?"),
+                  {deptId}, [&](const QSqlQuery& q) {
+                      if (first)
+                          depts.append(readDept(q));
+                      first = false;
+                  });
         return true;
-    if (QSqlQuery* q = Query(conn, QStringLiteral("SELECT ") + QLatin1String(kDeptColumns) + QStringLiteral(" FROM ") +
-                                       m_tDept + QStringLiteral(" WHERE ID=?"),
-                             {deptId}, true)) {
-        if (q->next())
-            depts.append(readDept(*q));
-        delete q;
-    }
+    });
     return true;
 }
 
@@ -677,29 +626,26 @@ bool DBOrg::isUnderManager(const QString& userId, const QString& managerId)
 {
     if (userId.isEmpty() || managerId.isEmpty() || userId == managerId)
         return false;
-    QReadLocker lock(&m_lock);
-    const QString conn = openStore();
-    if (conn.isEmpty())
-        return false;
-    OrgConnGuard guard(conn);
-    if (!transaction(conn))
-        return false;
     bool result = false;
-    // Each id once: a cycle of managers that does not hold managerId ends the walk.
-    QSet<QString> seen{userId};
-    QString current = userId;
-    for (;;) {
-        const QString manager = readManagerOf(conn, current);
-        if (manager == managerId) {
-            result = true;
-            break;
+    reading([&](const QString& conn) {
+        if (!transaction(conn))
+            return false;
+        // Each id once: a cycle of managers that does not hold managerId ends the walk.
+        QSet<QString> seen{userId};
+        QString current = userId;
+        for (;;) {
+            const QString manager = readManagerOf(conn, current);
+            if (manager == managerId) {
+                result = true;
+                break;
+            }
+            if (manager.isEmpty() || seen.contains(manager))
+                break;
+            seen.insert(manager);
+            current = manager;
         }
-        if (manager.isEmpty() || seen.contains(manager))
-            break;
-        seen.insert(manager);
-        current = manager;
-    }
-    finish(conn, true);
+        return finish(conn, true);
+    });
     return result;
 }
 
@@ -707,45 +653,37 @@ void DBOrg::getSubordinateIds(const QString& managerId, QList<QString>& ids)
 {
     if (managerId.isEmpty())
         return;
-    QReadLocker lock(&m_lock);
-    const QString conn = openStore();
-    if (conn.isEmpty())
-        return;
-    OrgConnGuard guard(conn);
-    if (!transaction(conn))
-        return;
-    QSet<QString> seen{managerId};
-    QVariantList level{managerId};
-    const QString sql = QStringLiteral("SELECT ID FROM ") + m_tUserRel + QStringLiteral(" WHERE IS_DELETE=0 AND MANAGER_ID IN (") +
-                        QLatin1String(kIdListMarker) + QLatin1Char(')');
-    while (!level.isEmpty()) {
-        QVariantList next;
-        const bool ok = QueryByIdList(conn, sql, level, [&](const QSqlQuery& q) {
-            const QString id = q.value(0).toString();
-            if (seen.contains(id))
-                return;
-            seen.insert(id);
-            ids.append(id);
-            next << id;
-        });
-        if (!ok)
-            break;
-        level = next;
-    }
-    finish(conn, true);
+    reading([&](const QString& conn) {
+        if (!transaction(conn))
+            return false;
+        QSet<QString> seen{managerId};
+        QVariantList level{managerId};
+        const QString sql = QStringLiteral("SELECT ID FROM ") + m_tUserRel +
+                            QStringLiteral(" WHERE IS_DELETE=0 AND MANAGER_ID IN (") + QLatin1String(kIdListMarker) +
+                            QLatin1Char(')');
+        while (!level.isEmpty()) {
+            QVariantList next;
+            const bool ok = QueryByIdList(conn, sql, level, [&](const QSqlQuery& q) {
+                const QString id = q.value(0).toString();
+                if (seen.contains(id))
+                    return;
+                seen.insert(id);
+                ids.append(id);
+                next << id;
+            });
+            if (!ok)
+                break;
+            level = next;
+        }
+        return finish(conn, true);
+    });
 }
 
 bool DBOrg::getDeptOpenStates(QHash<QString, bool>& states)
 {
-    QReadLocker lock(&m_lock);
-    const QString conn = openStore();
-    if (conn.isEmpty())
+    reading([&](const QString& conn) {
+        readOpenStates(conn, states);
         return true;
-    OrgConnGuard guard(conn);
-    if (QSqlQuery* q = Query(conn, QStringLiteral("SELECT DEPT_ID,IS_OPEN FROM ") + m_tDeptOpen, true)) {
-        while (q->next())
-            states.insert(q->value(0).toString(), q->value(1).toInt() != 0);
-        delete q;
-    }
+    });
     return true;
 }

@@ -19,6 +19,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include "org/GroupRecords.h"
 #include "org/MyGroupRecords.h"
 #include "org/OrgRecords.h"
@@ -111,7 +113,19 @@ private:
     // The base's open, and a rebuild of a file that a newer schema wrote: this store is a copy
     // of server data and starts over at any other version.
     QString openStore();
+    // Runs work on the calling thread's connection under the read lock; false when the store
+    // cannot be opened, else what work answers.
+    bool reading(const std::function<bool(const QString& conn)>& work);
+    // Runs work under the write lock in one transaction, committed when work answers true; the
+    // result is whether the change was kept.
+    bool writing(const std::function<bool(const QString& conn)>& work);
+    bool readDetailRow(const QString& conn, const QString& groupId, GroupDetailInfo& detail);
+    bool readMemberRows(const QString& conn, const QString& groupId, QList<GroupMemberInfo>& members);
+    // Reads ID, NAME, VERSION rows; false when there are none.
+    bool readGroupItems(const QString& sql, QList<GroupListItem>& list);
+    void insertGroupMembers(const QString& conn, const QString& groupId, const QList<GroupMemberInfo>& members);
     bool readPersonRow(const QString& conn, const QString& id, PersonInfo& person);
+    void readOpenStates(const QString& conn, QHash<QString, bool>& states);
     QString readManagerOf(const QString& conn, const QString& id);
     // Statement that must succeed in a versioned write; logs a failure as the base does.
     bool exec(QSqlQuery& q, const char* function);

@@ -595,6 +595,18 @@ bool SqliteHelperV2::UpdateByIdList(const QString& connName, const QString& sql,
     return ok;
 }
 
+bool SqliteHelperV2::QueryRows(const QString& connName, const QString& sql, const QVariantList& values,
+                               const std::function<void(const QSqlQuery&)>& onRow)
+{
+    QSqlQuery* q = Query(connName, sql, true, values);
+    if (!q)
+        return false;
+    while (q->next())
+        onRow(*q);
+    delete q;
+    return true;
+}
+
 bool SqliteHelperV2::QueryByIdList(const QString& connName, const QString& sql, const QVariantList& ids,
                                    const std::function<void(const QSqlQuery&)>& onRow, const QVariantList& before,
                                    const QVariantList& after)
@@ -602,12 +614,8 @@ bool SqliteHelperV2::QueryByIdList(const QString& connName, const QString& sql, 
     for (const QVariantList& chunk : chunkValues(ids, before.size() + after.size())) {
         QString stmt = sql;
         stmt.replace(QLatin1String(kIdListMarker), placeholders(chunk.size()));
-        QSqlQuery* q = Query(connName, stmt, true, before + chunk + after);
-        if (!q)
+        if (!QueryRows(connName, stmt, before + chunk + after, onRow))
             return false;
-        while (q->next())
-            onRow(*q);
-        delete q;
     }
     return true;
 }

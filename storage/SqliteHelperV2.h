@@ -66,6 +66,9 @@ public:
                      const QVariantList& values = QVariantList());
     QSqlQuery* Query(const QString& connName, const QString& sql, const QVariantList& values,
                      bool forwardOnly = false);
+    // Calls onRow for every row; false when the statement failed.
+    bool QueryRows(const QString& connName, const QString& sql, const QVariantList& values,
+                   const std::function<void(const QSqlQuery&)>& onRow);
 
     // Template operations: the where-template holds %1, %2 … for the values, in their order.
     bool DeleteData(const QString& connName, const QString& table, const QString& whereTemplate,

@@ -28,14 +28,7 @@ void ActIMSyncPrivateBetweenVer::slotHttpRequest()
 
 bool ActIMSyncPrivateBetweenVer::startAsync()
 {
-    qvLog(LogName::Info)->print(3, "[Action] ActIMSyncPrivateBetweenVer startAsync version %lld -> %lld",
-                                static_cast<long long>(m_req.leftVersion), static_cast<long long>(m_req.rightVersion));
-    sendForm(apiUrls().privateGetLowerVerMsg, {{QStringLiteral("uuid"), m_req.uuid},
-                                    {QStringLiteral("chat_obj_uuid"), m_req.chatObjectId},
-                                    {QStringLiteral("left_version"), QString::number(m_req.leftVersion)},
-                                    {QStringLiteral("right_version"), QString::number(m_req.rightVersion)},
-                                    {QStringLiteral("limit"), QString::number(m_req.limit)},
-                                    {QStringLiteral("devtp"), QString::number(m_req.devType)}});
+    sendBetweenVersions(apiUrls().privateGetLowerVerMsg, QStringLiteral("chat_obj_uuid"), m_req);
     return true;
 }
 
@@ -44,21 +37,6 @@ void ActIMSyncPrivateBetweenVer::handleResult()
     if (dropCancelled())
         return;
     ActIMSyncPrivateBetweenVerRsp rsp;
-    rsp.chatObjectId = m_req.chatObjectId;
-    rsp.rightVersion = m_req.rightVersion;
-    if (m_http.errorCode() != 0) {
-        rsp.msg = networkFailureText();
-    } else {
-        QJsonObject reply;
-        rsp.success = readEnvelope(QStringLiteral("获取两个版本号之间的私聊信息失败！！！"), rsp.msg, reply);
-        if (rsp.success) {
-            rsp.records = readRecords(reply, false);
-            rsp.nextVersion = readNextVersion(reply);
-        }
-    }
-    logOutcome(rsp.success, rsp.msg);
-    if (!deliverNow(rsp.success))
-        return;
-    if (m_fn)
+    if (readBetweenVersions(m_req, QStringLiteral("获取两个版本号之间的私聊信息失败！！！"), false, rsp) && m_fn)
         m_fn(rsp, m_userData);
 }

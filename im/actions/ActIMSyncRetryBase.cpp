@@ -34,6 +34,18 @@ void ActIMSyncRetryBase::sendForm(const QString& url, const ParamList& own)
     m_http.postForm(m_lastUrl, m_lastForm);
 }
 
+void ActIMSyncRetryBase::sendBetweenVersions(const QString& url, const QString& idField, const ActIMSyncBetweenVerReq& req)
+{
+    qvLog(LogName::Info)->print(3, "[Action] %s startAsync version %lld -> %lld", m_className,
+                                static_cast<long long>(req.leftVersion), static_cast<long long>(req.rightVersion));
+    sendForm(url, {{QStringLiteral("uuid"), req.uuid},
+                   {idField, req.chatObjectId},
+                   {QStringLiteral("left_version"), QString::number(req.leftVersion)},
+                   {QStringLiteral("right_version"), QString::number(req.rightVersion)},
+                   {QStringLiteral("limit"), QString::number(req.limit)},
+                   {QStringLiteral("devtp"), QString::number(req.devType)}});
+}
+
 void ActIMSyncRetryBase::reTry()
 {
     qvLog(LogName::Info)->print(3, "[Action] %s reTry", m_className);

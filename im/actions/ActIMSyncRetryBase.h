@@ -5,7 +5,9 @@
 
 #include "api/ActBase.h"
 #include "api/ImRecords.h"
+#include "api/JsonReply.h"
 #include "api/MyHttp.h"
+#include "im/actions/ImActionRecords.h"
 
 #include <QJsonObject>
 #include <QString>
@@ -35,6 +37,28 @@ protected:
     bool deliverNow(bool success);
     // True when the reply of a cancelled action is to be dropped.
     bool dropCancelled();
+
+    // A between-versions page of one conversation; idField is the form name of its id.
+    void sendBetweenVersions(const QString& url, const QString& idField, const ActIMSyncBetweenVerReq& req);
+    // Reads a between-versions reply into a private or group page. True: deliver it now.
+    template <typename Rsp>
+    bool readBetweenVersions(const ActIMSyncBetweenVerReq& req, const QString& failText, bool group, Rsp& rsp)
+    {
+        rsp.chatObjectId = req.chatObjectId;
+        rsp.rightVersion = req.rightVersion;
+        if (m_http.errorCode() != 0) {
+            rsp.msg = networkFailureText();
+        } else {
+            QJsonObject reply;
+            rsp.success = readEnvelope(failText, rsp.msg, reply);
+            if (rsp.success) {
+                rsp.records = readRecords(reply, group);
+                rsp.nextVersion = readNextVersion(reply);
+            }
+        }
+        logOutcome(rsp.success, rsp.msg);
+        return deliverNow(rsp.success);
+    }
 
     const char* m_className;
 

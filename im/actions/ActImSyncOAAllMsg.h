@@ -2,12 +2,12 @@
 // Every application message above the highest one the chat store holds, in one unpaged reply.
 // No retry: the caller decides whether to ask again.
 
-#include "api/ActBase.h"
+#include "im/actions/ActImSyncOaBase.h"
 #include "im/actions/ImActionRecords.h"
 
 #include <functional>
 
-class ActImSyncOAAllMsg : public ActBase {
+class ActImSyncOAAllMsg : public ActImSyncOaBase {
     Q_OBJECT
 public:
     using Callback = std::function<void(const ActImSyncOAAllMsgRsp&)>;
@@ -21,7 +21,5 @@ protected:
     void handleResult() override;
 
 private:
-    ActImSyncOAAllMsgRsp parseReply() const;
-
     Callback m_callback;
 };

@@ -2,17 +2,17 @@
 // At most `limit` messages of one application conversation between two versions, and the version
 // at which the next older page continues (0 when the reply names none). No retry.
 
-#include "api/ActBase.h"
+#include "im/actions/ActImSyncOaBase.h"
 #include "im/actions/ImActionRecords.h"
 
 #include <functional>
 
-class ActImSyncOaBetweenVer : public ActBase {
+class ActImSyncOaBetweenVer : public ActImSyncOaBase {
     Q_OBJECT
 public:
     using Callback = std::function<void(const ActIMSyncOABetweenVerRsp&)>;
 
-    ActImSyncOaBetweenVer() = default;
+    ActImSyncOaBetweenVer();
     // Replaces every request field and the completion function; the device type is always 1.
     void setParam(const ActIMSyncBetweenVerReq& req, const Callback& callback);
 
@@ -21,8 +21,6 @@ protected:
     void handleResult() override;
 
 private:
-    ActIMSyncOABetweenVerRsp parseReply() const;
-
     QString m_uuid;
     QString m_chatObjectId;
     qint64 m_leftVersion = 0;

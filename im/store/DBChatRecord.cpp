@@ -326,18 +326,12 @@ bool DBChatRecord::deleteRecord(int kind, const QString& id)
     const QString table = tableName(kind);
     if (table.isEmpty() || id.isEmpty())
         return false;
-    QWriteLocker locker(&m_lock);
-    StoreConnection conn(this);
-    if (!conn.ok() || !transaction(conn.name()))
-        return false;
-    Update(conn.name(), QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ID=? OR TEMP_ID=?"), {id, id});
-    Update(conn.name(), QStringLiteral("DELETE FROM TBL_UNREAD_NUM WHERE MSG_ID=?"), {id});
-    Update(conn.name(), QStringLiteral("DELETE FROM TBL_UNREAD_USER WHERE MSG_ID=?"), {id});
-    if (!commit(conn.name())) {
-        rollback(conn.name());
-        return false;
-    }
-    return true;
+    return writing([&](const QString& c) {
+        Update(c, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ID=? OR TEMP_ID=?"), {id, id});
+        Update(c, QStringLiteral("DELETE FROM TBL_UNREAD_NUM WHERE MSG_ID=?"), {id});
+        Update(c, QStringLiteral("DELETE FROM TBL_UNREAD_USER WHERE MSG_ID=?"), {id});
+        return true;
+    });
 }
 
 bool DBChatRecord::deleteChatRecords(int kind, const QString& chatObjectId)
@@ -345,19 +339,13 @@ bool DBChatRecord::deleteChatRecords(int kind, const QString& chatObjectId)
     const QString table = tableName(kind);
     if (table.isEmpty() || chatObjectId.isEmpty())
         return false;
-    QWriteLocker locker(&m_lock);
-    StoreConnection conn(this);
-    if (!conn.ok() || !transaction(conn.name()))
-        return false;
-    Update(conn.name(), QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE CHAT_OBJECT_ID=?"),
-           {chatObjectId});
-    Update(conn.name(), QStringLiteral("DELETE FROM TBL_UNREAD_NUM WHERE CHAT_ID=?"), {chatObjectId});
-    Update(conn.name(), QStringLiteral("DELETE FROM TBL_UNREAD_USER WHERE CHAT_ID=?"), {chatObjectId});
-    if (!commit(conn.name())) {
-        rollback(conn.name());
-        return false;
-    }
-    return true;
+    return writing([&](const QString& c) {
+        Update(c, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE CHAT_OBJECT_ID=?"),
+               {chatObjectId});
+        Update(c, QStringLiteral("DELETE FROM TBL_UNREAD_NUM WHERE CHAT_ID=?"), {chatObjectId});
+        Update(c, QStringLiteral("DELETE FROM TBL_UNREAD_USER WHERE CHAT_ID=?"), {chatObjectId});
+        return true;
+    });
 }
 
 bool DBChatRecord::getRecordCount(int kind, const QString& chatObjectId, int& count)
@@ -408,16 +396,10 @@ bool DBChatRecord::setMaxVersion(int kind, qint64 version)
     const QString table = tableName(kind);
     if (table.isEmpty())
         return false;
-    QWriteLocker locker(&m_lock);
-    StoreConnection conn(this);
-    if (!conn.ok() || !transaction(conn.name()))
-        return false;
-    replaceMaxVersion(conn.name(), table, version);
-    if (!commit(conn.name())) {
-        rollback(conn.name());
-        return false;
-    }
-    return true;
+    return writing([&](const QString& c) {
+        replaceMaxVersion(c, table, version);
+        return true;
+    });
 }
 
 bool DBChatRecord::getLastSerialVersion(int kind, const QString& chatObjectId, qint64 bound, qint64& version)
@@ -511,6 +493,19 @@ bool DBChatRecord::setReadedByIds(int kind, const QStringList& ids)
         return false;
     }
     return true;
+}
+
+bool DBChatRecord::writing(const std::function<bool(const QString& conn)>& work)
+{
+    QWriteLocker locker(&m_lock);
+    StoreConnection conn(this);
+    if (!conn.begin())
+        return false;
+    if (!work(conn.name())) {
+        rollback(conn.name());
+        return false;
+    }
+    return conn.finish();
 }
 
 // ---- shared steps of the writes --------------------------------------------------------------
@@ -820,19 +815,13 @@ bool DBChatRecord::updateUnreadNums(const QString& chatObjectId, const QList<IMU
 {
     if (chatObjectId.isEmpty())
         return false;
-    QWriteLocker locker(&m_lock);
-    StoreConnection conn(this);
-    if (!conn.ok() || !transaction(conn.name()))
-        return false;
-    for (const IMUnreadNumInfo& r : ranges)
-        Update(conn.name(),
-               QStringLiteral("UPDATE TBL_UNREAD_NUM SET UNREAD_NUM=? WHERE CHAT_ID=? AND MSG_VERSION<=? AND MSG_VERSION>=?"),
-               {r.num, chatObjectId, r.from, r.to});
-    if (!commit(conn.name())) {
-        rollback(conn.name());
-        return false;
-    }
-    return true;
+    return writing([&](const QString& c) {
+        for (const IMUnreadNumInfo& r : ranges)
+            Update(c,
+                   QStringLiteral("UPDATE TBL_UNREAD_NUM SET UNREAD_NUM=? WHERE CHAT_ID=? AND MSG_VERSION<=? AND MSG_VERSION>=?"),
+                   {r.num, chatObjectId, r.from, r.to});
+        return true;
+    });
 }
 
 bool DBChatRecord::getUnreadUsers(const QString& msgId, QStringList& unreadUsers, QStringList& readUsers)
@@ -858,20 +847,13 @@ bool DBChatRecord::setUnreadUsers(const QString& msgId, const QString& chatObjec
 {
     if (msgId.isEmpty() || chatObjectId.isEmpty())
         return false;
-    QWriteLocker locker(&m_lock);
-    StoreConnection conn(this);
-    if (!conn.ok() || !transaction(conn.name()))
-        return false;
-    const QString& c = conn.name();
-    Update(c, QStringLiteral("DELETE FROM TBL_UNREAD_USER WHERE MSG_ID=?"), {msgId});
-    const QString insert = QStringLiteral("INSERT INTO TBL_UNREAD_USER VALUES(?,?,?,?,?)");
-    for (const QString& u : unreadUsers)
-        Update(c, insert, {msgId, chatObjectId, chatType, txt(u), 0});
-    for (const QString& u : readUsers)
-        Update(c, insert, {msgId, chatObjectId, chatType, txt(u), 1});
-    if (!commit(c)) {
-        rollback(c);
-        return false;
-    }
-    return true;
+    return writing([&](const QString& c) {
+        Update(c, QStringLiteral("DELETE FROM TBL_UNREAD_USER WHERE MSG_ID=?"), {msgId});
+        const QString insert = QStringLiteral("INSERT INTO TBL_UNREAD_USER VALUES(?,?,?,?,?)");
+        for (const QString& u : unreadUsers)
+            Update(c, insert, {msgId, chatObjectId, chatType, txt(u), 0});
+        for (const QString& u : readUsers)
+            Update(c, insert, {msgId, chatObjectId, chatType, txt(u), 1});
+        return true;
+    });
 }

@@ -15,6 +15,8 @@
 #include <QList>
 #include <QMap>
 #include <QReadWriteLock>
+
+#include <functional>
 #include <QString>
 #include <QStringList>
 
@@ -104,6 +106,8 @@ private:
     bool readOneRecord(int kind, const QString& where, const QVariantList& values, MsgSendInfo& record);
     bool readVersion(int kind, const QString& sql, const QVariantList& values, qint64& version);
     bool writeOne(int kind, const QString& sql, const QVariantList& values);
+    // Runs work under the write lock in one transaction, committed when work answers true.
+    bool writing(const std::function<bool(const QString& conn)>& work);
 
     QReadWriteLock m_lock;
     QString m_tblPri;

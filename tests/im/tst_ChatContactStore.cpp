@@ -1,4 +1,4 @@
-#include "ChatStoreRaw.h"
+#include "tests/support/StoreFileRaw.h"
 
 #include "im/store/DBChatContact.h"
 
@@ -224,7 +224,7 @@ void tst_ChatContactStore::schemaOfOtherVersions()
     QFETCH(int, fileVersion);
     QFETCH(bool, kept);
     {
-        ChatStoreRaw raw(m_path);
+        StoreFileRaw raw(m_path);
         QVERIFY(raw.run("CREATE TABLE DB_VER(VERSION VARCHAR(10))"));
         QVERIFY(raw.run(QStringLiteral("INSERT INTO DB_VER VALUES(%1)").arg(fileVersion)));
         QVERIFY(raw.run("CREATE TABLE TBL_CHAT_CONTACT(ID VARCHAR,TIME INTEGER,MSG_NUM INTEGER,VERSION INTEGER,"

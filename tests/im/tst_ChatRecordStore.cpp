@@ -1,4 +1,4 @@
-#include "ChatStoreRaw.h"
+#include "tests/support/StoreFileRaw.h"
 
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
@@ -65,7 +65,7 @@ QStringList idsOf(const QList<ActRecordInfo>& list)
 }
 
 // The version-13 layout: the same tables without the indexes.
-void seedTables(ChatStoreRaw& raw, bool withRows)
+void seedTables(StoreFileRaw& raw, bool withRows)
 {
     const char* cols = "(ID VARCHAR PRIMARY KEY,TEMP_ID VARCHAR,CHAT_OBJECT_ID VARCHAR,RECORD_TYPE INTEGER,"
                        "SENDER_ID VARCHAR,RECORD_BODY NVARCHAR,RECORD_TIME INTEGER,RECORD_DEVTP INTEGER,"
@@ -181,7 +181,7 @@ void tst_ChatRecordStore::schemaOnOpen()
     QFETCH(bool, rowsKept);
     QFETCH(bool, indexesMade);
     if (fileVersion != -2) {
-        ChatStoreRaw raw(m_path);
+        StoreFileRaw raw(m_path);
         QVERIFY(raw.ok());
         seedTables(raw, true);
         if (fileVersion >= 0) {
@@ -193,7 +193,7 @@ void tst_ChatRecordStore::schemaOnOpen()
     QVERIFY(store().getMaxVersion(1, max));
     SqliteHelperV2::closeThreadConnections();
 
-    ChatStoreRaw raw(m_path);
+    StoreFileRaw raw(m_path);
     QCOMPARE(raw.one("SELECT * FROM DB_VER").toString(), dbVerAfter);
     const QStringList tables = raw.names("table");
     for (const char* t : {"TBL_RECORD_PRI", "TBL_RECORD_GRP", "TBL_RECORD_OA", "TBL_UNREAD_NUM", "TBL_UNREAD_USER",

@@ -1,4 +1,4 @@
-#include "ChatStoreRaw.h"
+#include "tests/support/StoreFileRaw.h"
 
 #include "im/store/DbMsgSetting.h"
 
@@ -136,7 +136,7 @@ void tst_MsgSettingStore::refusals()
 void tst_MsgSettingStore::olderFileIsEmptied()
 {
     {
-        ChatStoreRaw raw(m_path);
+        StoreFileRaw raw(m_path);
         QVERIFY(raw.run("CREATE TABLE DB_VER(VERSION VARCHAR(10))"));
         QVERIFY(raw.run("INSERT INTO DB_VER VALUES(1)"));
         QVERIFY(raw.run("CREATE TABLE TBL_SESSION_SETTING_VERSION(SESSION_SETTING_VERSION INTEGER)"));

@@ -85,80 +85,58 @@ qint64 plainWrite(const QString& path, const OrgSyncData& b)
         sqlite3_bind_int(version, 2, v);
         run(version);
     };
-    sqlite3_stmt* del = prep("DELETE FROM DEPT WHERE ID=?");
-    sqlite3_stmt* ins = prep("INSERT INTO DEPT (ID,PARENT_ID,NAME,IS_DELETE,VERSION) VALUES (?,?,?,?,?)");
-    for (const DeptInfo& d : b.depts) {
-        text(del, 1, d.id);
-        run(del);
-        text(ins, 1, d.id);
-        text(ins, 2, d.parentId);
-        text(ins, 3, d.name);
-        sqlite3_bind_int(ins, 4, d.isDelete);
-        sqlite3_bind_int(ins, 5, d.version);
-        run(ins);
-    }
-    sqlite3_finalize(del);
-    sqlite3_finalize(ins);
-    saveVersion("DEPT", b.deptVersion);
-    del = prep("DELETE FROM DEPT_MEM WHERE DEPT_ID=? AND USER_ID=?");
-    ins = prep("INSERT INTO DEPT_MEM (DEPT_ID,USER_ID,IS_MAIN,IS_DELETE) VALUES (?,?,?,?)");
-    for (const DeptMemInfo& m : b.deptMems) {
-        text(del, 1, m.deptId);
-        text(del, 2, m.userId);
-        run(del);
-        text(ins, 1, m.deptId);
-        text(ins, 2, m.userId);
-        sqlite3_bind_int(ins, 3, m.isMain);
-        sqlite3_bind_int(ins, 4, m.isDelete);
-        run(ins);
-    }
-    sqlite3_finalize(del);
-    sqlite3_finalize(ins);
-    saveVersion("DEPT_MEM", b.deptMemVersion);
-    del = prep("DELETE FROM PERSON WHERE ID=?");
-    ins = prep("INSERT INTO PERSON (ID,SIMPLE_ID,NAME,SEX,BIRTHDAY,EMAIL,F_EMAIL,JOB_NUM,HIRE_DATE,TELEPHONE,CELLPHONE,"
-               "JOB,SUMMARY,SIGNATURE,USER_ICON,STATUS,VERSION,IS_INSTALL_MOBILE,IS_DELETE) "
-               "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    for (const PersonInfo& p : b.persons) {
-        text(del, 1, p.id);
-        run(del);
-        text(ins, 1, p.id);
-        text(ins, 2, p.simpleId);
-        text(ins, 3, p.name);
-        sqlite3_bind_int(ins, 4, p.sex);
-        sqlite3_bind_null(ins, 5);
-        text(ins, 6, p.email);
-        text(ins, 7, p.fEmail);
-        text(ins, 8, p.jobNum);
-        sqlite3_bind_null(ins, 9);
-        text(ins, 10, p.telephone);
-        text(ins, 11, p.cellphone);
-        text(ins, 12, p.job);
-        text(ins, 13, p.summary);
-        text(ins, 14, p.signature);
-        text(ins, 15, p.userIcon);
-        sqlite3_bind_int(ins, 16, p.status);
-        sqlite3_bind_int(ins, 17, p.version);
-        sqlite3_bind_int(ins, 18, p.isInstallMobile);
-        sqlite3_bind_int(ins, 19, p.isDelete);
-        run(ins);
-    }
-    sqlite3_finalize(del);
-    sqlite3_finalize(ins);
-    saveVersion("PERSON", b.personVersion);
-    del = prep("DELETE FROM USER_REL WHERE ID=?");
-    ins = prep("INSERT INTO USER_REL (ID,MANAGER_ID,IS_DELETE) VALUES (?,?,?)");
-    for (const UserRelInfo& r : b.userRels) {
-        text(del, 1, r.id);
-        run(del);
-        text(ins, 1, r.id);
-        text(ins, 2, r.managerId);
-        sqlite3_bind_int(ins, 3, r.isDelete);
-        run(ins);
-    }
-    sqlite3_finalize(del);
-    sqlite3_finalize(ins);
-    saveVersion("USER_REL", b.userRelVersion);
+    // Each row: the delete of its key, then the insert of its values; a null value binds NULL.
+    const auto bindAll = [&](sqlite3_stmt* st, const QVariantList& values) {
+        for (int i = 0; i < values.size(); ++i) {
+            const QVariant& v = values.at(i);
+            if (v.isNull())
+                sqlite3_bind_null(st, i + 1);
+            else if (v.type() == QVariant::String)
+                text(st, i + 1, v.toString());
+            else
+                sqlite3_bind_int(st, i + 1, v.toInt());
+        }
+    };
+    const auto replaceRows = [&](const char* table, const char* delSql, const char* insSql, int tableVersion,
+                                 const auto& rows, const auto& keyOf, const auto& valuesOf) {
+        sqlite3_stmt* del = prep(delSql);
+        sqlite3_stmt* ins = prep(insSql);
+        for (const auto& row : rows) {
+            bindAll(del, keyOf(row));
+            run(del);
+            bindAll(ins, valuesOf(row));
+            run(ins);
+        }
+        sqlite3_finalize(del);
+        sqlite3_finalize(ins);
+        saveVersion(table, tableVersion);
+    };
+    const QVariant null;
+    replaceRows(
+        "DEPT", "DELETE FROM DEPT WHERE ID=?", "INSERT INTO DEPT (ID,PARENT_ID,NAME,IS_DELETE,VERSION) VALUES (?,?,?,?,?)",
+        b.deptVersion, b.depts, [](const DeptInfo& d) { return QVariantList{d.id}; },
+        [](const DeptInfo& d) { return QVariantList{d.id, d.parentId, d.name, int(d.isDelete), d.version}; });
+    replaceRows(
+        "DEPT_MEM", "DELETE FROM DEPT_MEM WHERE DEPT_ID=? AND USER_ID=?",
+        "INSERT INTO DEPT_MEM (DEPT_ID,USER_ID,IS_MAIN,IS_DELETE) VALUES (?,?,?,?)", b.deptMemVersion, b.deptMems,
+        [](const DeptMemInfo& m) { return QVariantList{m.deptId, m.userId}; },
+        [](const DeptMemInfo& m) { return QVariantList{m.deptId, m.userId, int(m.isMain), int(m.isDelete)}; });
+    replaceRows(
+        "PERSON", "DELETE FROM PERSON WHERE ID=?",
+        "INSERT INTO PERSON (ID,SIMPLE_ID,NAME,SEX,BIRTHDAY,EMAIL,F_EMAIL,JOB_NUM,HIRE_DATE,TELEPHONE,CELLPHONE,"
+        "JOB,SUMMARY,SIGNATURE,USER_ICON,STATUS,VERSION,IS_INSTALL_MOBILE,IS_DELETE) "
+        "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)",
+        b.personVersion, b.persons, [](const PersonInfo& p) { return QVariantList{p.id}; },
+        [&null](const PersonInfo& p) {
+            return QVariantList{p.id,        p.simpleId, p.name,      p.sex,       null,       p.email,
+                                p.fEmail,    p.jobNum,   null,        p.telephone, p.cellphone, p.job,
+                                p.summary,   p.signature, p.userIcon, p.status,    p.version,  int(p.isInstallMobile),
+                                int(p.isDelete)};
+        });
+    replaceRows(
+        "USER_REL", "DELETE FROM USER_REL WHERE ID=?", "INSERT INTO USER_REL (ID,MANAGER_ID,IS_DELETE) VALUES (?,?,?)",
+        b.userRelVersion, b.userRels, [](const UserRelInfo& r) { return QVariantList{r.id}; },
+        [](const UserRelInfo& r) { return QVariantList{r.id, r.managerId, int(r.isDelete)}; });
     sqlite3_finalize(version);
     sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
     const qint64 ns = t.nsecsElapsed();

@@ -3,6 +3,7 @@
 #include "platform/DataProtection.h"
 #include "storage/DBUsers.h"
 #include "storage/SqlCipherDriver.h"
+#include "tests/support/StoreFileRaw.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -58,42 +59,7 @@ void compareUsers(const DBUserInfo& a, const DBUserInfo& b)
     QCOMPARE(a.isAutoLogin, b.isAutoLogin);
 }
 
-// Raw access to a file, past the store, to see what is really stored.
-class Raw {
-public:
-    explicit Raw(const QString& path, const QString& password = kPassword)
-    {
-        SqlCipherDriver::registerDriver();
-        QSqlDatabase db = QSqlDatabase::addDatabase(QString::fromLatin1(SqlCipherDriver::kDriverName), "raw");
-        db.setDatabaseName(path);
-        db.setPassword(password);
-        m_ok = db.open();
-    }
-    ~Raw()
-    {
-        QSqlDatabase::database("raw", false).close();
-        QSqlDatabase::removeDatabase("raw");
-    }
-    bool ok() const { return m_ok; }
-    QVariant one(const QString& sql, const QVariantList& values = QVariantList())
-    {
-        QSqlQuery q(QSqlDatabase::database("raw", false));
-        q.prepare(sql);
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        if (!q.exec() || !q.next())
-            return QVariant();
-        return q.value(0);
-    }
-    bool run(const QString& sql)
-    {
-        QSqlQuery q(QSqlDatabase::database("raw", false));
-        return q.exec(sql);
-    }
-
-private:
-    bool m_ok = false;
-};
+using Raw = StoreFileRaw;
 
 } // namespace
 
@@ -205,7 +171,7 @@ void tst_DBUsers::passwordIsNeverStoredAsTyped()
     m_store = nullptr;
     SqliteHelperV2::closeThreadConnections();
 
-    Raw raw(m_path);
+    Raw raw(m_path, kPassword);
     QVERIFY(raw.ok());
     const QString stored = raw.one("SELECT PASSWORD FROM USERS WHERE USERID='u-1'").toString();
     QVERIFY(!stored.isEmpty());
@@ -256,9 +222,9 @@ void tst_DBUsers::storedPasswordForms()
     QFETCH(QString, read);
     QVERIFY(m_store->saveUser(makeUser("u-1")));
     {
-        Raw raw(m_path);
+        Raw raw(m_path, kPassword);
         QVERIFY(raw.ok());
-        QSqlQuery q(QSqlDatabase::database("raw", false));
+        QSqlQuery q(raw.db());
         QVERIFY(q.prepare("UPDATE USERS SET PASSWORD=?"));
         q.addBindValue(stored);
         QVERIFY(q.exec());
@@ -390,7 +356,7 @@ void tst_DBUsers::loginTimeIsWholeSeconds()
     u.loginTime = t.toString(Qt::TextDate);
     QVERIFY(m_store->saveUser(u));
     {
-        Raw raw(m_path);
+        Raw raw(m_path, kPassword);
         const qint64 ms = raw.one("SELECT LOGIN_TIME FROM USERS").toLongLong();
         QCOMPARE(ms, t.toMSecsSinceEpoch());
         QCOMPARE(ms % 1000, 0);
@@ -416,8 +382,8 @@ void tst_DBUsers::flagsReadFromText()
     QFETCH(bool, read);
     QVERIFY(m_store->saveUser(makeUser("u-1")));
     {
-        Raw raw(m_path);
-        QSqlQuery q(QSqlDatabase::database("raw", false));
+        Raw raw(m_path, kPassword);
+        QSqlQuery q(raw.db());
         QVERIFY(q.prepare("UPDATE USERS SET IS_SAVE_PASSWORD=?, IS_AUTO_LOGIN=?"));
         q.addBindValue(stored);
         q.addBindValue(stored);
@@ -481,7 +447,7 @@ void tst_DBUsers::upgradesFromFixtures()
     QFile f(file);
     QVERIFY(f.open(QIODevice::ReadOnly));
     {
-        Raw raw(m_path);
+        Raw raw(m_path, kPassword);
         QVERIFY(raw.ok());
         for (const QString& line : QString::fromUtf8(f.readAll()).split('\n')) {
             if (!line.trimmed().isEmpty() && !line.startsWith("--"))
@@ -516,7 +482,7 @@ void tst_DBUsers::upgradesFromFixtures()
     delete m_store;
     m_store = nullptr;
     SqliteHelperV2::closeThreadConnections();
-    Raw raw(m_path);
+    Raw raw(m_path, kPassword);
     QCOMPARE(raw.one("SELECT VERSION FROM DB_VER").toInt(), versionAfter);
     QCOMPARE(raw.one("SELECT count(*) FROM USERS WHERE PASSWORD LIKE '%old%'").toInt(), 0);
     if (fixture == "users_v5.sql")

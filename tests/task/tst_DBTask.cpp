@@ -1,6 +1,7 @@
 #include "app/SessionValues.h"
 #include "storage/SqlCipherDriver.h"
 #include "task/store/DBTask.h"
+#include "tests/support/StoreFileRaw.h"
 
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -49,38 +50,7 @@ TaskCmmtInfo makeComment(const QString& id, const QString& task, qint64 created,
     return c;
 }
 
-// Direct access to the file, past the store, to see what is stored and to plant faults.
-class Raw {
-public:
-    explicit Raw(const QString& path) {
-        SqlCipherDriver::registerDriver();
-        QSqlDatabase db = QSqlDatabase::addDatabase(QString::fromLatin1(SqlCipherDriver::kDriverName), "raw");
-        db.setDatabaseName(path);
-        db.setPassword(kPassword);
-        m_ok = db.open();
-    }
-    ~Raw() {
-        QSqlDatabase::database("raw", false).close();
-        QSqlDatabase::removeDatabase("raw");
-    }
-    bool ok() const { return m_ok; }
-    QVariant one(const QString& sql, const QVariantList& values = QVariantList()) {
-        QSqlQuery q(QSqlDatabase::database("raw", false));
-        q.prepare(sql);
-        for (const QVariant& v : values)
-            q.addBindValue(v);
-        if (!q.exec() || !q.next())
-            return QVariant();
-        return q.value(0);
-    }
-    bool exec(const QString& sql) {
-        QSqlQuery q(QSqlDatabase::database("raw", false));
-        return q.exec(sql);
-    }
-
-private:
-    bool m_ok = false;
-};
+using Raw = StoreFileRaw;
 
 } // namespace
 
@@ -108,7 +78,7 @@ private:
     }
     int rows(const QString& table, const QString& where = QString()) {
         SqliteHelperV2::closeThreadConnections();
-        Raw raw(m_path);
+        Raw raw(m_path, kPassword);
         return raw.one("SELECT COUNT(*) FROM " + table + (where.isEmpty() ? QString() : " WHERE " + where))
             .toInt();
     }
@@ -130,7 +100,7 @@ private slots:
         QCOMPARE(s->getDelVersion(), -1);
         QCOMPARE(s->getTaskTotalNum(), 0);
         SqliteHelperV2::closeThreadConnections();
-        Raw raw(m_path);
+        Raw raw(m_path, kPassword);
         QVERIFY(raw.ok());
         QCOMPARE(raw.one("SELECT VERSION FROM DB_VER").toInt(), 22);
         QCOMPARE(
@@ -140,8 +110,8 @@ private slots:
                      .toInt(),
                  6);
         // The tab in the creation text still names the column CREATE_DATE.
-        QVERIFY(raw.exec("SELECT CREATE_DATE FROM TBL_TASK_BASE"));
-        QVERIFY(raw.exec("SELECT CREATE_DATE FROM TBL_TASK_TAG"));
+        QVERIFY(raw.run("SELECT CREATE_DATE FROM TBL_TASK_BASE"));
+        QVERIFY(raw.run("SELECT CREATE_DATE FROM TBL_TASK_TAG"));
     }
 
     void olderAndNewerFiles_data() {
@@ -158,20 +128,20 @@ private slots:
         QVERIFY(s->addOrUpdateTask(makeTask("t1")));
         SqliteHelperV2::closeThreadConnections();
         {
-            Raw raw(m_path);
-            QVERIFY(raw.exec("UPDATE TBL_SYNC_VERSION SET TASK_MAX_VERSION=9"));
+            Raw raw(m_path, kPassword);
+            QVERIFY(raw.run("UPDATE TBL_SYNC_VERSION SET TASK_MAX_VERSION=9"));
             if (version == 21) {
                 for (const char* idx : {"base_index_group_status", "base_index_last_opt_date",
                                         "user_index_task_id", "cmmt_index_task_id", "file_index_task_id"})
-                    QVERIFY(raw.exec(QStringLiteral("DROP INDEX ") + idx));
+                    QVERIFY(raw.run(QStringLiteral("DROP INDEX ") + idx));
             }
-            QVERIFY(raw.exec("UPDATE DB_VER SET VERSION='" + QString::number(version) + "'"));
+            QVERIFY(raw.run("UPDATE DB_VER SET VERSION='" + QString::number(version) + "'"));
         }
         s = reopen();
         QCOMPARE(s->bTaskExistLocal("t1"), rowsKept);
         QCOMPARE(s->getTaskVersion(), rowsKept ? 9 : -1);
         SqliteHelperV2::closeThreadConnections();
-        Raw raw(m_path);
+        Raw raw(m_path, kPassword);
         QCOMPARE(raw.one("SELECT VERSION FROM DB_VER").toInt(), 22);
         QCOMPARE(raw.one("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name NOT LIKE 'sqlite_%'")
                      .toInt(),
@@ -219,7 +189,7 @@ private slots:
         t.attachments << f;
         QVERIFY(s->addOrUpdateTask(t));
         SqliteHelperV2::closeThreadConnections();
-        Raw raw(m_path);
+        Raw raw(m_path, kPassword);
         QCOMPARE(raw.one("SELECT MEMBER_NUM FROM TBL_TASK_EXTRA").toInt(), 5);
         QCOMPARE(
             raw.one("SELECT IS_PARTNER||IS_MANAGER||IS_CREATOR||IS_FOLLOWER FROM TBL_TASK_EXTRA").toString(),
@@ -311,10 +281,10 @@ private slots:
         const int taskVersion = s->getTaskVersion();
         SqliteHelperV2::closeThreadConnections();
         {
-            Raw raw(m_path);
-            QVERIFY(raw.exec("CREATE TRIGGER boom BEFORE INSERT ON TBL_TASK_USER WHEN NEW.USER_ID='boom' "
+            Raw raw(m_path, kPassword);
+            QVERIFY(raw.run("CREATE TRIGGER boom BEFORE INSERT ON TBL_TASK_USER WHEN NEW.USER_ID='boom' "
                              "BEGIN SELECT RAISE(ABORT,'boom'); END"));
-            QVERIFY(raw.exec(
+            QVERIFY(raw.run(
                 "CREATE TRIGGER boom2 BEFORE INSERT ON TBL_COMMENT_LIKED_USER WHEN NEW.USERID='boom' "
                 "BEGIN SELECT RAISE(ABORT,'boom'); END"));
         }

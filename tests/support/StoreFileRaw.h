@@ -1,5 +1,6 @@
 #pragma once
-// Direct access to a store file past the store, to seed old files and to see what is stored.
+// Direct access to a store file past the store, to seed old files, plant faults and see what is
+// really stored. One at a time per thread: it holds one named connection.
 
 #include "storage/SqlCipherDriver.h"
 
@@ -9,9 +10,9 @@
 #include <QStringList>
 #include <QVariant>
 
-class ChatStoreRaw {
+class StoreFileRaw {
 public:
-    explicit ChatStoreRaw(const QString& path, const QString& password = QStringLiteral("pw"))
+    explicit StoreFileRaw(const QString& path, const QString& password = QStringLiteral("pw"))
     {
         SqlCipherDriver::registerDriver();
         QSqlDatabase db = QSqlDatabase::addDatabase(QString::fromLatin1(SqlCipherDriver::kDriverName), kName);
@@ -19,12 +20,14 @@ public:
         db.setPassword(password);
         m_ok = db.open();
     }
-    ~ChatStoreRaw()
+    ~StoreFileRaw()
     {
         QSqlDatabase::database(kName, false).close();
         QSqlDatabase::removeDatabase(kName);
     }
     bool ok() const { return m_ok; }
+    // For statements the helpers below do not cover.
+    QSqlDatabase db() const { return QSqlDatabase::database(kName, false); }
     bool run(const QString& sql, const QVariantList& values = QVariantList())
     {
         QSqlQuery q(QSqlDatabase::database(kName, false));
@@ -56,6 +59,6 @@ public:
     }
 
 private:
-    static constexpr const char* kName = "chat_store_raw";
+    static constexpr const char* kName = "store_file_raw";
     bool m_ok = false;
 };
