@@ -13,6 +13,11 @@
 int main(int argc, char** argv)
 {
     setUseHttpsScheme(schemeFromArguments(argc, argv, useHttpsScheme()));
+    // No window of the client draws with OpenGL; left alone, the X platform plug-in loads the GL
+    // driver stack at start (on a software renderer about 50 MB resident). A user's own setting
+    // still wins.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
     QApplication app(argc, argv);
     CrashReport::install(CrashReport::defaultReportPath());
     app.setStyleSheet(QStringLiteral("QWidget { font-family: Microsoft YaHei; }"));
