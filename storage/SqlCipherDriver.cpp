@@ -125,7 +125,9 @@ bool SqlCipherDriver::open(const QString& db, const QString&, const QString& pas
     if (db.isEmpty())
         return fail(QStringLiteral("no database file given"), SQLITE_MISUSE);
 
-    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+    // No per-call locking inside SQLite: a connection is used only by the thread that opened it,
+    // as for every Qt database connection.
+    const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     int rc = sqlite3_open_v2(db.toUtf8().constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK)
         return fail(sqliteMessage(m_db), rc);
@@ -302,6 +304,9 @@ void SqlCipherResult::finalize()
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
     }
+    m_paramCount = 0;
+    m_columnCount = 0;
+    m_texts.clear();
     clearRows();
 }
 
@@ -359,7 +364,10 @@ bool SqlCipherResult::compile(const QString& query)
             return false;
         }
     }
-    const int n = sqlite3_column_count(m_stmt);
+    m_paramCount = sqlite3_bind_parameter_count(m_stmt);
+    m_columnCount = sqlite3_column_count(m_stmt);
+    m_texts.resize(m_paramCount);
+    const int n = m_columnCount;
     for (int c = 0; c < n; ++c) {
         const QString name = QString::fromUtf16(static_cast<const ushort*>(sqlite3_column_name16(m_stmt, c)));
         QString table;
@@ -386,12 +394,12 @@ bool SqlCipherResult::exec()
         setStatementError(QStringLiteral("No statement prepared"), SQLITE_MISUSE);
         return false;
     }
+    // Every parameter is bound again below (the counts must match), so no clearing of bindings.
     sqlite3_reset(m_stmt);
-    sqlite3_clear_bindings(m_stmt);
     clearRows();
 
     const QVector<QVariant>& values = boundValues();
-    const int expected = sqlite3_bind_parameter_count(m_stmt);
+    const int expected = m_paramCount;
     if (values.size() != expected) {
         const QSqlError e(QStringLiteral("Parameter count mismatch"),
                           QStringLiteral("%1 values bound, %2 expected").arg(values.size()).arg(expected),
@@ -437,14 +445,19 @@ bool SqlCipherResult::exec()
                 break;
             }
             case QMetaType::QDateTime: {
-                const QByteArray s = v.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
-                rc = sqlite3_bind_text(m_stmt, pos, s.constData(), s.size(), SQLITE_TRANSIENT);
+                QByteArray& s = m_texts[i];
+                s = v.toDateTime().toString(Qt::ISODateWithMs).toUtf8();
+                rc = sqlite3_bind_text(m_stmt, pos, s.constData(), s.size(), SQLITE_STATIC);
                 break;
             }
             default: {
-                // The files are UTF-8: converting here is cheaper than letting SQLite do it.
-                const QByteArray s = v.toString().toUtf8();
-                rc = sqlite3_bind_text(m_stmt, pos, s.constData(), s.size(), SQLITE_TRANSIENT);
+                // The files are UTF-8: converting here is cheaper than letting SQLite do it. The
+                // text stays in m_texts until the statement is reset for the next run, so SQLite
+                // need not copy it.
+                QByteArray& s = m_texts[i];
+                s = v.userType() == QMetaType::QString ? static_cast<const QString*>(v.constData())->toUtf8()
+                                                       : v.toString().toUtf8();
+                rc = sqlite3_bind_text(m_stmt, pos, s.constData(), s.size(), SQLITE_STATIC);
                 break;
             }
             }
@@ -469,7 +482,7 @@ bool SqlCipherResult::run()
         return false; // stepOne has set the error
     if (m_done)
         m_changes = sqlite3_changes(d->m_db);
-    setSelect(sqlite3_column_count(m_stmt) > 0);
+    setSelect(m_columnCount > 0);
     setActive(true);
     return true;
 }

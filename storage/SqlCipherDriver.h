@@ -106,5 +106,8 @@ private:
     bool m_done = false;
     bool m_failed = false;
     int m_changes = 0;
+    int m_paramCount = 0;
+    int m_columnCount = 0;
+    QVector<QByteArray> m_texts; // bound texts, alive until the next reset of the statement
     QSqlRecord m_record;
 };

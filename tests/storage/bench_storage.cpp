@@ -1,13 +1,16 @@
 // Timings of the local database, run by hand (not a CTest test):
 //   build-db/tests/bench_storage
-// One-row read and write through the remembered-accounts store, and a 10 000-row insert in one
-// transaction through the encrypted driver with a key against plain SQLite without one.
+// One-row read and write through the remembered-accounts store, and 10 000-row inserts in one
+// transaction through the client's driver and the C API, each with and without a key, on disk
+// and on tmpfs (QV_BENCH_ROUNDS rounds, default 15).
 
 #include "platform/DataProtection.h"
 #include "storage/DBUsers.h"
 #include "storage/SqlCipherDriver.h"
 
 #include <QDateTime>
+#include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -15,6 +18,8 @@
 #include <QTest>
 
 #include <sqlcipher/sqlite3.h>
+
+#include <algorithm>
 
 namespace {
 constexpr int kBatchRows = 10000;
@@ -32,10 +37,8 @@ private slots:
     void cleanupTestCase();
     void storeReadOneRow();
     void storeWriteOneRow();
-    void batchInsertDriver_data();
-    void batchInsertDriver();
-    void batchInsertRawSqlite_data();
-    void batchInsertRawSqlite();
+    void batchInsertInterleaved_data();
+    void batchInsertInterleaved();
 
 private:
     QTemporaryDir m_dir;
@@ -90,80 +93,133 @@ void bench_storage::storeWriteOneRow()
     }
 }
 
-void bench_storage::batchInsertDriver_data()
-{
-    QTest::addColumn<QString>("key");
-    QTest::newRow("with key") << "a9f3c1";
-    QTest::newRow("without key") << "";
-}
+namespace {
 
-void bench_storage::batchInsertDriver()
+// One 10 000-row batch through the client's Qt driver on an open connection; nanoseconds.
+qint64 driverBatch(QSqlDatabase& db, int tableNo)
 {
-    QFETCH(QString, key);
-    SqlCipherDriver::registerDriver();
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QString::fromLatin1(SqlCipherDriver::kDriverName), "bench");
-        db.setDatabaseName(m_dir.filePath(key.isEmpty() ? "driver_plain.db" : "driver_encrypted.db"));
-        db.setPassword(key);
-        QVERIFY2(db.open(), qPrintable(db.lastError().text())); // key derivation stays outside
-        QBENCHMARK {
-            const QString table = QStringLiteral("B%1").arg(++m_table);
-            db.transaction();
-            QSqlQuery q(db);
-            q.exec(QStringLiteral("CREATE TABLE %1(ID INTEGER, NAME TEXT, V TEXT)").arg(table));
-            q.prepare(QStringLiteral("INSERT INTO %1 VALUES(?, ?, ?)").arg(table));
-            for (int i = 0; i < kBatchRows; ++i) {
-                q.bindValue(0, i);
-                q.bindValue(1, QStringLiteral("name"));
-                q.bindValue(2, rowText(i));
-                q.exec();
-            }
-            db.commit();
-        }
-        db.close();
+    QElapsedTimer t;
+    t.start();
+    const QString table = QStringLiteral("B%1").arg(tableNo);
+    db.transaction();
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("CREATE TABLE %1(ID INTEGER, NAME TEXT, V TEXT)").arg(table));
+    q.prepare(QStringLiteral("INSERT INTO %1 VALUES(?, ?, ?)").arg(table));
+    for (int i = 0; i < kBatchRows; ++i) {
+        q.bindValue(0, i);
+        q.bindValue(1, QStringLiteral("name"));
+        q.bindValue(2, rowText(i));
+        q.exec();
     }
-    QSqlDatabase::removeDatabase("bench");
+    db.commit();
+    return t.nsecsElapsed();
 }
 
-void bench_storage::batchInsertRawSqlite_data()
+// The same batch through the C API of the same library; nanoseconds.
+qint64 rawBatch(sqlite3* db, int tableNo)
 {
-    QTest::addColumn<QByteArray>("key");
-    QTest::newRow("without key") << QByteArray();
-    QTest::newRow("with key") << QByteArray("a9f3c1");
+    QElapsedTimer t;
+    t.start();
+    const QByteArray table = "P" + QByteArray::number(tableNo);
+    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
+    sqlite3_exec(db, "CREATE TABLE " + table + "(ID INTEGER, NAME TEXT, V TEXT)", nullptr, nullptr, nullptr);
+    sqlite3_stmt* st = nullptr;
+    sqlite3_prepare_v2(db, "INSERT INTO " + table + " VALUES(?, ?, ?)", -1, &st, nullptr);
+    for (int i = 0; i < kBatchRows; ++i) {
+        const QByteArray v = rowText(i).toUtf8();
+        sqlite3_bind_int(st, 1, i);
+        sqlite3_bind_text(st, 2, "name", 4, SQLITE_STATIC);
+        sqlite3_bind_text(st, 3, v.constData(), v.size(), SQLITE_TRANSIENT);
+        sqlite3_step(st);
+        sqlite3_reset(st);
+    }
+    sqlite3_finalize(st);
+    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+    return t.nsecsElapsed();
 }
 
-void bench_storage::batchInsertRawSqlite()
+sqlite3* openRaw(const QString& path, const QByteArray& key)
 {
-    QFETCH(QByteArray, key);
     sqlite3* db = nullptr;
-    QCOMPARE(sqlite3_open(QFile::encodeName(m_dir.filePath(key.isEmpty() ? "raw_plain.db" : "raw_encrypted.db"))
-                              .constData(),
-                          &db),
-             SQLITE_OK);
+    if (sqlite3_open(QFile::encodeName(path).constData(), &db) != SQLITE_OK)
+        return nullptr;
     if (!key.isEmpty()) {
         sqlite3_key(db, key.constData(), key.size());
         sqlite3_exec(db, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
-        // The key derivation runs at the first read: keep it out of the timing, as the driver does.
-        sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
     }
-    QBENCHMARK {
-        const QByteArray table = "P" + QByteArray::number(++m_table);
-        sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-        sqlite3_exec(db, "CREATE TABLE " + table + "(ID INTEGER, NAME TEXT, V TEXT)", nullptr, nullptr, nullptr);
-        sqlite3_stmt* st = nullptr;
-        sqlite3_prepare_v2(db, "INSERT INTO " + table + " VALUES(?, ?, ?)", -1, &st, nullptr);
-        for (int i = 0; i < kBatchRows; ++i) {
-            const QByteArray v = rowText(i).toUtf8();
-            sqlite3_bind_int(st, 1, i);
-            sqlite3_bind_text(st, 2, "name", 4, SQLITE_STATIC);
-            sqlite3_bind_text(st, 3, v.constData(), v.size(), SQLITE_TRANSIENT);
-            sqlite3_step(st);
-            sqlite3_reset(st);
+    // The key derivation runs at the first read: keep it out of the timing, as the driver does.
+    sqlite3_exec(db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+    return db;
+}
+
+double median(QVector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const int n = v.size();
+    return n == 0 ? 0 : (n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2);
+}
+
+} // namespace
+
+void bench_storage::batchInsertInterleaved_data()
+{
+    QTest::addColumn<QString>("folder");
+    QTest::newRow("disk") << m_dir.path();
+    if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+        QTest::newRow("tmpfs") << QStringLiteral("/dev/shm");
+}
+
+// The four variants (driver or C API, with or without a key) run batch by batch in a rotating
+// order, so a change of the machine's speed or the disk's wait falls on all of them alike; the
+// figures are medians of the per-round ratios against the C API without a key.
+void bench_storage::batchInsertInterleaved()
+{
+    QFETCH(QString, folder);
+    const int rounds = qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") : 15;
+    QTemporaryDir dir(folder + QStringLiteral("/qv-bench-XXXXXX"));
+    QVERIFY(dir.isValid());
+    SqlCipherDriver::registerDriver();
+    const QByteArray key("a9f3c1");
+    {
+        QSqlDatabase enc = QSqlDatabase::addDatabase(QString::fromLatin1(SqlCipherDriver::kDriverName), "bench_enc");
+        enc.setDatabaseName(dir.filePath("driver_encrypted.db"));
+        enc.setPassword(QString::fromLatin1(key));
+        QSqlDatabase plain = QSqlDatabase::addDatabase(QString::fromLatin1(SqlCipherDriver::kDriverName), "bench_plain");
+        plain.setDatabaseName(dir.filePath("driver_plain.db"));
+        QVERIFY2(enc.open() && plain.open(), qPrintable(enc.lastError().text()));
+        sqlite3* rawEnc = openRaw(dir.filePath("raw_encrypted.db"), key);
+        sqlite3* rawPlain = openRaw(dir.filePath("raw_plain.db"), QByteArray());
+        QVERIFY(rawEnc && rawPlain);
+
+        QVector<double> encRatio, driverRatio, cipherRatio, rawMs;
+        for (int r = 0; r < rounds; ++r) {
+            qint64 ns[4] = {};
+            for (int k = 0; k < 4; ++k) {
+                const int v = (r + k) % 4;
+                const int table = ++m_table;
+                switch (v) {
+                case 0: ns[0] = driverBatch(enc, table); break;
+                case 1: ns[1] = driverBatch(plain, table); break;
+                case 2: ns[2] = rawBatch(rawEnc, table); break;
+                default: ns[3] = rawBatch(rawPlain, table); break;
+                }
+            }
+            encRatio << double(ns[0]) / double(ns[3]);
+            driverRatio << double(ns[1]) / double(ns[3]);
+            cipherRatio << double(ns[2]) / double(ns[3]);
+            rawMs << double(ns[3]) / 1e6;
         }
-        sqlite3_finalize(st);
-        sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
+        qInfo("%s, %d rounds: C API without key %.1f ms median; encrypted driver %.2fx, driver without key %.2fx, "
+              "C API with key %.2fx (medians of per-round ratios)",
+              qPrintable(QString::fromLatin1(QTest::currentDataTag())), rounds, median(rawMs), median(encRatio),
+              median(driverRatio), median(cipherRatio));
+        sqlite3_close(rawEnc);
+        sqlite3_close(rawPlain);
+        enc.close();
+        plain.close();
     }
-    sqlite3_close(db);
+    QSqlDatabase::removeDatabase("bench_enc");
+    QSqlDatabase::removeDatabase("bench_plain");
 }
 
 QTEST_GUILESS_MAIN(bench_storage)
