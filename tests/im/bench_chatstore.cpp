@@ -162,17 +162,34 @@ int main(int argc, char** argv)
                 pageMs(store, "large", QStringLiteral("m15000"), 15000));
     std::printf("newest 20, small conversation: %.3f ms median\n", pageMs(store, "c7", QString(), 0));
 
-    std::vector<double> stored, plain;
-    for (int round = 0; round < 5; ++round) {
+    // Store and plain side take turns going first, and the figure is the median of the per-round
+    // ratios: a change of the machine's speed falls on both sides of a pair alike.
+    const int rounds = qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") : 15;
+    std::vector<double> stored, plain, ratio;
+    for (int round = 0; round < rounds; ++round) {
         const QList<ActRecordInfo> received = receivedBatch(kTotal + 1 + round * 1000);
-        QElapsedTimer t;
-        t.start();
-        store.updateRecordForSync(received, 1, ignored);
-        stored.push_back(t.nsecsElapsed() / 1e6);
-        plain.push_back(plainWrite(plainDb, received));
+        double s = 0;
+        double p = 0;
+        const auto storeSide = [&] {
+            QElapsedTimer t;
+            t.start();
+            store.updateRecordForSync(received, 1, ignored);
+            s = t.nsecsElapsed() / 1e6;
+        };
+        if (round % 2) {
+            p = plainWrite(plainDb, received);
+            storeSide();
+        } else {
+            storeSide();
+            p = plainWrite(plainDb, received);
+        }
+        stored.push_back(s);
+        plain.push_back(p);
+        ratio.push_back(s / p);
     }
-    std::printf("1000 received records: store %.1f ms, plain sqlite3 %.1f ms (medians of 5)\n", median(stored),
-                median(plain));
+    std::printf("1000 received records: store %.1f ms, plain sqlite3 %.1f ms (medians of %d); "
+                "store/plain %.2fx (median of per-round ratios)\n",
+                median(stored), median(plain), rounds, median(ratio));
     sqlite3_close(plainDb);
     return 0;
 }
