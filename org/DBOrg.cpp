@@ -156,6 +156,9 @@ QStringList DBOrg::createTableStatements() const
               "IS_INSTALL_MOBILE INTEGER,IS_DELETE INTEGER,F_EMAIL VARCHAR,JOB_NUM VARCHAR,"
               "TERMINATION_DATE INTEGER,HIRE_DATE INTEGER,VERSION INTEGER"),
         table(m_tDeptMem, "DEPT_ID VARCHAR,USER_ID VARCHAR,IS_MAIN INTEGER,IS_DELETE INTEGER"),
+        // A synchronisation replaces memberships one by one by user and department; without this
+        // each replacement reads the whole table.
+        QStringLiteral("CREATE INDEX IF NOT EXISTS DEPT_MEM_USER ON ") + m_tDeptMem + QStringLiteral("(USER_ID,DEPT_ID)"),
         table(m_tDeptOpen, "DEPT_ID VARCHAR,IS_OPEN INTEGER"),
         table(m_tGroupVer, "VERSION INTEGER"),
         table(m_tGroupList, "ID VARCHAR PRIMARY KEY,NAME NVARCHAR,VERSION INTEGER"),

@@ -179,6 +179,8 @@ bool HttpTestServer::waitForRequests(int n, int timeoutMs)
 void HttpTestServer::onNewConnection()
 {
     while (QTcpSocket* s = m_server->nextPendingConnection()) {
+        // The tail of a large reply must not wait for the client's delayed acknowledgement.
+        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         m_conns.insert(s, new Conn);
         connect(s, &QTcpSocket::readyRead, this, [this, s] { onReadyRead(s); });
         connect(s, &QTcpSocket::disconnected, this, [this, s] {
