@@ -25,6 +25,7 @@ public:
     void setStart(int start) { m_start = start; }
     void setLimit(int limit) { m_limit = limit; }
     void advanceStart(int n) { m_start += n; }
+    // The current offset; run the action with restart().
     int start() const { return m_start; }
 
 protected:
