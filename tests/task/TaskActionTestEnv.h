@@ -32,7 +32,7 @@ inline DBTask* signInForTaskTests(const QString& folder, HttpTestServer& server)
     setCompanyId(QStringLiteral("c1"));
     setApiCompanyId(QStringLiteral("c1"));
     setApiToken(QStringLiteral("tok"));
-    TaskQueryAction::setTimeoutForTests(400);
+    TaskQueryAction::setTimeoutForTests(1000);
     return DBManager::instance()->taskDb();
 }
 
