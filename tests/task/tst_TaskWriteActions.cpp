@@ -1,4 +1,6 @@
 #include "api/ApiUrls.h"
+#include "app/Qv_PublicSignal.h"
+#include "task/actions/ActTaskGetHistory.h"
 #include "task/actions/ActTaskNew.h"
 #include "task/actions/ActTaskUpdate.h"
 #include "task/actions/ActTaskUpdateEndtime.h"
@@ -309,6 +311,56 @@ private slots:
         QVERIFY(!rsp.isSucced);
         QCOMPARE(rsp.msg, msg);
         QCOMPARE(rsp.taskId, QStringLiteral("f2"));
+    }
+
+    void envelopeCodesReachTheHub_data() {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("code");
+        for (const char* a : {"create", "history", "member"}) {
+            QTest::newRow(qPrintable(QString("%1 token").arg(a))) << a << -10001;
+            QTest::newRow(qPrintable(QString("%1 update").arg(a))) << a << -10100;
+        }
+    }
+    void envelopeCodesReachTheHub() {
+        QFETCH(QString, action);
+        QFETCH(int, code);
+        Qv_PublicSignal hub;
+        QSignalSpy expired(&hub, &Qv_PublicSignal::sigTokenExpired);
+        QSignalSpy update(&hub, &Qv_PublicSignal::sigForceUpdate);
+        const HttpTestReply reply = HttpTestReply::json(taskJson({{"result", code}, {"msg", "请重新登录"}}));
+        m_server.script(kNewPath, reply);
+        m_server.script("/qtask/api/log/list_by_res.json", reply);
+        m_server.script("/qtask/api/task/update_member/e1.json", reply);
+        bool done = false;
+        QString msg;
+        ActTaskNew create;
+        TaskSeen<ActTaskNewRsp> created;
+        ActTaskGetHistory history;
+        TaskSeen<ActTaskGetHistoryRsp> logs;
+        ActTaskUpdateMember member;
+        connect(&member, &ActTaskUpdateMember::sigGetHttpResult, this, [&](ActTaskUpdateMemberRsp r) {
+            done = !r.isSucced;
+            msg = r.msg;
+        });
+        if (action == "create") {
+            create.setTaskData(TaskCreateRecord(), &TaskSeen<ActTaskNewRsp>::take, &created);
+            create.start();
+            QTRY_COMPARE_WITH_TIMEOUT(created.calls, 1, 5000);
+            done = !created.last.isSucced;
+            msg = created.last.msg;
+        } else if (action == "history") {
+            QVERIFY(history.startAsync("t1", &TaskSeen<ActTaskGetHistoryRsp>::take, &logs, -1, 0));
+            QTRY_COMPARE_WITH_TIMEOUT(logs.calls, 1, 5000);
+            done = !logs.last.isSucced;
+            msg = logs.last.msg;
+        } else {
+            member.startRequest("e1", {"u-2"});
+            QTRY_VERIFY_WITH_TIMEOUT(done, 5000);
+        }
+        QVERIFY(done);
+        QCOMPARE(msg, QStringLiteral("请重新登录"));
+        QCOMPARE(expired.count(), code == -10001 ? 1 : 0);
+        QCOMPARE(update.count(), code == -10100 ? 1 : 0);
     }
 
     void cancelledFieldChangeIsSilent() {
