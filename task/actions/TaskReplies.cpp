@@ -11,6 +11,13 @@ namespace {
 QJsonArray arrayOf(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)).toArray(); }
 
 bool ownCompany(const QString& compId) { return compId == getCompanyId(); }
+
+// The list rows travel through queued signals under these names.
+void registerTaskListTypes() {
+    qRegisterMetaType<ActTaskListItem>("ActTaskListItem");
+    qRegisterMetaType<QList<ActTaskListItem>>("QList<ActTaskListItem>");
+}
+Q_CONSTRUCTOR_FUNCTION(registerTaskListTypes)
 } // namespace
 
 QJsonObject TaskReplies::object(const QByteArray& body) { return QJsonDocument::fromJson(body).object(); }

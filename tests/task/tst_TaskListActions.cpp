@@ -217,6 +217,13 @@ private slots:
         }
     }
 
+    void listRowsCrossThreads() {
+        TaskSeen<ActTaskSearchRsp> seen; // the actions library is loaded
+        Q_UNUSED(seen);
+        QVERIFY(QMetaType::type("ActTaskListItem") != QMetaType::UnknownType);
+        QVERIFY(QMetaType::type("QList<ActTaskListItem>") != QMetaType::UnknownType);
+    }
+
     void keywordSearch_data() {
         QTest::addColumn<int>("rules");
         QTest::addColumn<QString>("keyword");
