@@ -5,7 +5,7 @@
 #include "task/actions/TaskDetailReply.h"
 #include "task/store/DBTask.h"
 
-ActTaskGetDetail::ActTaskGetDetail() : TaskQuery("ActTaskGetDetail", true) {}
+ActTaskGetDetail::ActTaskGetDetail() : TaskQuery("ActTaskGetDetail", StoreFallback) {}
 
 void ActTaskGetDetail::startAsync(const QString& taskId, int mode, Callback callback, void* userData) {
     logLine("startAsync taskId=%s", taskId.toUtf8());

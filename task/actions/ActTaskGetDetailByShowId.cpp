@@ -6,7 +6,7 @@
 #include "task/store/DBTask.h"
 
 ActTaskGetDetailByShowId::ActTaskGetDetailByShowId(QObject* parent)
-    : TaskQuery("ActTaskGetDetailByShowId", true, parent) {}
+    : TaskQuery("ActTaskGetDetailByShowId", StoreFallback, parent) {}
 
 void ActTaskGetDetailByShowId::startAsync(const QString& showId, int mode, Callback callback,
                                           void* userData) {

@@ -8,7 +8,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
-ActTaskGetSimple::ActTaskGetSimple() : TaskQuery("ActTaskGetSimple", true) {}
+ActTaskGetSimple::ActTaskGetSimple() : TaskQuery("ActTaskGetSimple", StoreFallback) {}
 
 ActTaskGetSimple::~ActTaskGetSimple() = default;
 

@@ -11,9 +11,10 @@ int g_timeoutMs = TaskQueryAction::kDefaultTimeoutMs;
 } // namespace
 
 void TaskQueryAction::setTimeoutForTests(int ms) { g_timeoutMs = ms; }
+int TaskQueryAction::timeoutMs() { return g_timeoutMs; }
 
-TaskQueryAction::TaskQueryAction(const char* className, bool hasStoreFallback, QObject* parent)
-    : QObject(parent), m_className(className), m_storeFallback(hasStoreFallback) {
+TaskQueryAction::TaskQueryAction(const char* className, unsigned traits, QObject* parent)
+    : QObject(parent), m_className(className), m_traits(traits) {
     connect(&m_http, &MyHttp::readyRead, this, &TaskQueryAction::httpReadyRead);
     connect(&m_http, &MyHttp::finished, this, &TaskQueryAction::httpFinished);
 }
@@ -32,23 +33,40 @@ void TaskQueryAction::cancel() {
     m_http.abort();
 }
 
-void TaskQueryAction::run(int mode) {
+bool TaskQueryAction::run(int mode) {
+    if (!canStart())
+        return false;
+    m_busy = true;
+    m_keepBusy = false;
     m_cancelled = false;
-    m_mode = mode;
-    if ((mode & ~2) != 0)
+    m_mode = (m_traits & ServerOnly) ? int(SourceServer) : mode;
+    if ((m_mode & ~2) != 0)
         fromServer();
     else
         fromStore();
+    return true;
+}
+
+void TaskQueryAction::finish() {
+    report();
+    if (!m_keepBusy)
+        m_busy = false;
 }
 
 void TaskQueryAction::fromServer() {
-    logLine("GetDataFromServer%s");
+    if (!(m_traits & ServerOnly))
+        logLine("GetDataFromServer%s");
     m_reply.clear();
     ParamList params;
     appendCommonParams(params);
     params << ownParams();
     m_http.setTimeout(g_timeoutMs);
-    m_http.getForm(requestUrl(), params);
+    if (m_traits & (PostForm | FormContentType))
+        m_http.setContentType(QStringLiteral("application/x-www-form-urlencoded;charset=utf-8"));
+    if (m_traits & PostForm)
+        m_http.postForm(requestUrl(), params);
+    else
+        m_http.getForm(requestUrl(), params);
 }
 
 void TaskQueryAction::fromStore() {
@@ -56,7 +74,7 @@ void TaskQueryAction::fromStore() {
     resetRecord();
     if (readStore()) {
         logLine("GetDataFromLocal succeed%s");
-        report();
+        finish();
         return;
     }
     logLine("GetDataFromLocal fail%s");
@@ -64,14 +82,16 @@ void TaskQueryAction::fromStore() {
         fromServer();
         return;
     }
-    report();
+    finish();
 }
 
 void TaskQueryAction::httpReadyRead() { m_reply += m_http.readAll(); }
 
 void TaskQueryAction::httpFinished() {
-    if (m_cancelled)
+    if (m_cancelled) {
+        m_busy = false;
         return;
+    }
     m_reply += m_http.readAll();
     resetRecord();
     bool ok = false;
@@ -86,9 +106,9 @@ void TaskQueryAction::httpFinished() {
             QByteArray("[Action] ") + parsedLogName() + " httpFinished isSucced=%d msg=%s";
         qvLog(LogName::Info)->print(3, line.constData(), ok ? 1 : 0, recordMsg().toUtf8().constData());
     }
-    if (!ok && m_mode == SourceServerFirst && m_storeFallback) {
+    if (!ok && m_mode == SourceServerFirst && (m_traits & StoreFallback)) {
         fromStore();
         return;
     }
-    report();
+    finish();
 }

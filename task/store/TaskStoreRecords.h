@@ -2,19 +2,12 @@
 // Values the task store answers with or takes in, beside the task records of the API replies.
 
 #include "api/TaskRecords.h"
+#include "app/CommonTypes.h" // ETaskListType, the five task lists
 
 #include <QDateTime>
 #include <QList>
 #include <QString>
 
-// The five task lists of the task pages.
-enum class ETaskListType : int {
-    charge_by_me = 0,
-    submit_by_me = 1,
-    copy_to_me = 2,
-    finish = 3,
-    follow_by_me = 4,
-};
 
 // The sixteen list orders; any other value falls back to the list's default order.
 enum class TaskSortType : int {

@@ -15,6 +15,7 @@
 
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoOrgApi.h"
+#include "tests/support/localservice/DemoTaskApi.h"
 #include "tests/support/msg/ZulTestServer.h"
 
 namespace {
@@ -64,6 +65,7 @@ LocalDemoService::LocalDemoService(QObject* parent)
     connect(m_http, &HttpTestServer::requestReceived, this, &LocalDemoService::onRequest, Qt::DirectConnection);
     new DemoOrgApi(this);
     addEndpoints(DemoChatApi::install(this));
+    new DemoTaskApi(this);
 }
 
 LocalDemoService::~LocalDemoService() = default;
