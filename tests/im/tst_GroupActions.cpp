@@ -383,6 +383,12 @@ private slots:
         if (timeOut) {
             silence(ZulCmd::EGroupListGetReq);
             m_store.list = {{"g-1", "一组", 1}}; // not offered while unchecked
+        } else {
+            m_server->setHandler(ZulCmd::EGroupListGetReq, [](const ZulRecord& req, const QString&) {
+                return ZulTestServer::Reply{{ZulCmd::EGroupListGetResp,
+                                             {QStringLiteral("GroupListGetResp"),
+                                              {{"id", req.value("id")}, {"errorno", 0}, {"version", 7ULL}}}}};
+            });
         }
         struct Got {
             QList<ActGroupGetAllRsp> rsps;

@@ -4,6 +4,7 @@
 
 #include <QEventLoop>
 #include <QSignalSpy>
+#include <QUuid>
 #include <QtTest>
 
 #include <memory>
@@ -78,7 +79,7 @@ inline bool sendAs(LocalDemoService& service, const DemoPerson& from, const QStr
     if (!login.wait(5000) || login.first().first().toInt() != 0)
         return false;
     for (int i = 0; i < texts.size(); ++i)
-        engine.sendPrivateChat(to, 1, QStringLiteral("client-%1-%2").arg(from.uuid).arg(i), texts.at(i));
+        engine.sendPrivateChat(to, 1, QUuid::createUuid().toString(QUuid::WithoutBraces), texts.at(i));
     for (int i = 0; i < 100 && acked.size() < texts.size(); ++i)
         acked.wait(100);
     engine.stop();
