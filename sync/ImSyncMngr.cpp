@@ -47,6 +47,25 @@ int kindOfSession(int sessionType)
 DBChatRecord* records() { return DBManager::instance()->chatRecordDb(); }
 DBChatContact* contacts() { return DBManager::instance()->chatContactDb(); }
 
+// The records of `list` the store does not hold yet (by id or by temporary id), in order. A
+// record the chat view was handed once, by an earlier sync of this or a previous login, is
+// not handed again.
+QList<ActRecordInfo> notStored(int kind, const QList<ActRecordInfo>& list)
+{
+    DBChatRecord* store = records();
+    if (!store)
+        return list;
+    QList<ActRecordInfo> out;
+    for (const ActRecordInfo& r : list) {
+        MsgSendInfo row;
+        const bool known = store->getRecordById(kind, r.id, row)
+                        || (!r.tempId.isEmpty() && store->getRecordById(kind, r.tempId, row));
+        if (!known)
+            out.append(r);
+    }
+    return out;
+}
+
 template <class Act>
 void dropAction(Act*& act)
 {
@@ -208,8 +227,14 @@ void ImSyncMngr::processContacts(const ActIMSyncContactRsp& rsp)
         const int kind = kindOfSession(contact.groupType);
         if (kind != 0) {
             if (contact.msgNum < 2) {
-                toShow.append(info.lastRecord);
+                if (!notStored(kind, {info.lastRecord}).isEmpty())
+                    toShow.append(info.lastRecord);
             } else {
+                // The fetch below brings this latest record too; the chat view has not had it.
+                if (!notStored(kind, {info.lastRecord}).isEmpty()) {
+                    QMutexLocker l(&m_listMutex);
+                    m_unshownLast.insert(QStringLiteral("%1|%2").arg(kind).arg(contact.id), info.lastRecord.id);
+                }
                 const qint64 v = info.lastRecord.version;
                 // The fetch objects live on the main thread; they are made there.
                 QMetaObject::invokeMethod(this, [this, contact, v, kind] {
@@ -468,7 +493,7 @@ void ImSyncMngr::startGetGrpBetweenVar(const ActContactInfo& contact, qint64 msg
     act->setParam(unreadRequest(contact, msgVersion));
     connect(act, &ActIMSyncGroupBetweenVer::sigGetHttpResult, act,
             [this](ActIMSyncGroupBetweenVerRsp rsp) {
-                runInThreadPool([this, rsp] { processUnread(rsp.success, rsp.records, rsp.nextVersion, KindGroup); });
+                runInThreadPool([this, rsp] { processUnread(rsp.success, rsp.records, rsp.nextVersion, KindGroup, rsp.chatObjectId); });
             },
             Qt::DirectConnection);
     act->start();
@@ -479,7 +504,7 @@ void ImSyncMngr::startGetOABetweenVar(const ActContactInfo& contact, qint64 msgV
     auto* act = new ActImSyncOaBetweenVer;
     act->setAutoDelete(true);
     act->setParam(unreadRequest(contact, msgVersion), [this](const ActIMSyncOABetweenVerRsp& rsp) {
-        processUnread(rsp.success, rsp.records, rsp.nextVersion, KindOa);
+        processUnread(rsp.success, rsp.records, rsp.nextVersion, KindOa, rsp.chatObjectId);
     });
     act->start();
 }
@@ -488,18 +513,39 @@ void ImSyncMngr::actGetPrivateUnreadCb(const ActIMSyncPrivateBetweenVerRsp& rsp,
 {
     auto* me = static_cast<ImSyncMngr*>(userData);
     runInThreadPool([me, rsp] {
-        me->processUnread(rsp.success, rsp.records, rsp.nextVersion, KindPrivate);
+        me->processUnread(rsp.success, rsp.records, rsp.nextVersion, KindPrivate, rsp.chatObjectId);
         me->dropPrivateUnreadAct(rsp.chatObjectId);
     });
 }
 
-void ImSyncMngr::processUnread(bool success, const QList<ActRecordInfo>& batch, qint64 nextVersion, int kind)
+void ImSyncMngr::processUnread(bool success, const QList<ActRecordInfo>& batch, qint64 nextVersion, int kind,
+                               const QString& chatObjectId)
 {
+    QString unshown;
+    {
+        QMutexLocker l(&m_listMutex);
+        unshown = m_unshownLast.take(QStringLiteral("%1|%2").arg(kind).arg(chatObjectId));
+    }
     if (!success || batch.isEmpty())
         return;
+    // Only what the chat view has not been handed: records new to the store, and the latest
+    // one the conversation sync stored without showing.
+    QList<ActRecordInfo> fresh;
+    const QList<ActRecordInfo> unknown = notStored(kind, batch);
+    for (const ActRecordInfo& r : batch) {
+        if (r.id == unshown)
+            fresh.append(r);
+        else
+            for (const ActRecordInfo& u : unknown)
+                if (u.id == r.id) {
+                    fresh.append(r);
+                    break;
+                }
+    }
     if (DBChatRecord* store = records())
         store->updateUnreadRecordForSync(batch, nextVersion, kind);
-    emit sigRecvMsg(batch, MSG_ORIGIN_SYNC);
+    if (!fresh.isEmpty())
+        emit sigRecvMsg(fresh, MSG_ORIGIN_SYNC);
 }
 
 void ImSyncMngr::dropPrivateUnreadAct(const QString& chatObjectId)

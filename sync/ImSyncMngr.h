@@ -9,6 +9,7 @@
 // are stored by jobs on the global thread pool, OA replies on the main thread. Follow-ups of a
 // job come back as queued calls.
 
+#include <QHash>
 #include <QList>
 #include <QMutex>
 #include <QObject>
@@ -84,7 +85,8 @@ private:
 
     void processContacts(const ActIMSyncContactRsp& rsp);
     void processMessages(bool success, const QList<ActRecordInfo>& records, int kind);
-    void processUnread(bool success, const QList<ActRecordInfo>& records, qint64 nextVersion, int kind);
+    void processUnread(bool success, const QList<ActRecordInfo>& records, qint64 nextVersion, int kind,
+                       const QString& chatObjectId);
     void processEarly(bool success, const QList<ActRecordInfo>& records, qint64 nextVersion, qint64 rightVersion,
                       int kind);
     void dropPrivateUnreadAct(const QString& chatObjectId);
@@ -107,6 +109,9 @@ private:
     ActIMSyncPrivateBetweenVer* m_priEarlyAct = nullptr;
     ActImSyncOAAllMsg* m_oaAllMsgAct = nullptr;
     ActImSyncOaBetweenVer* m_oaEarlyAct = nullptr;
-    mutable QMutex m_listMutex; // guards m_priUnreadActs and m_earlyContacts
+    // Latest records the conversation sync stored without showing, by "kind|conversation":
+    // their unread fetch shows them.
+    QHash<QString, QString> m_unshownLast;
+    mutable QMutex m_listMutex; // guards m_priUnreadActs, m_earlyContacts and m_unshownLast
     Clock m_clock;
 };

@@ -135,8 +135,11 @@ private slots:
         QVERIFY(done.wait(5000));
         QVERIFY(m_server.waitForRequests(4));
         QTest::qWait(200);
-        QCOMPARE(pathsOf(m_server.requests()),
-                 (QStringList{"comm/contact", "private/sync_all", "group/sync_all", "comm/sync_all"}));
+        // The three runs go out together; their requests may reach the server in any order.
+        QStringList paths = pathsOf(m_server.requests());
+        QCOMPARE(paths.takeFirst(), QString("comm/contact"));
+        paths.sort();
+        QCOMPARE(paths, (QStringList{"comm/sync_all", "group/sync_all", "private/sync_all"}));
     }
 
     void threeNoticesDuringARunGiveOneMoreRun()

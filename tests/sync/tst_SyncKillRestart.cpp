@@ -124,7 +124,7 @@ private slots:
                 QTRY_VERIFY_WITH_TIMEOUT(child.state() == QProcess::NotRunning, 30000);
                 QCOMPARE(child.exitCode(), 0);
             } else {
-                QTest::qWait(int(QRandomGenerator::global()->bounded(20, 400)));
+                QTest::qWait(int(QRandomGenerator::global()->bounded(10, 250)));
                 child.kill();
                 QVERIFY(child.waitForFinished(5000));
             }
