@@ -8,6 +8,7 @@
 #include "api/JsonTaskParsers.h"
 #include "app/FileLogger.h"
 #include "app/Qv_PublicSignal.h"
+#include "sync/SyncTaskCheckManager.h"
 #include "sync/TaskSyncStore.h"
 
 class SyncManager::Worker : public QThread {
@@ -51,6 +52,9 @@ SyncManager::SyncManager(QObject* parent) : QObject(parent)
     m_actTaskSyncCmmt.setCallback(&SyncManager::onCommentSyncReply, this);
     m_actTaskSyncDel.setCallback(&SyncManager::onTaskDelSyncReply, this);
     connect(&m_actTaskSyncUnRead, &ActTaskSyncUnRead::sigGetHttpResult, this, &SyncManager::slotSyncTaskUnRead);
+    m_pCheckManager = new SyncTaskCheckManager;
+    connect(m_pCheckManager, &SyncTaskCheckManager::sig_syncFinish, this, &SyncManager::on_syncFinish);
+    connect(m_pCheckManager, &SyncTaskCheckManager::sig_syncCheckFinish, this, &SyncManager::on_syncCheckFinish);
 }
 
 SyncManager::~SyncManager()
@@ -66,6 +70,7 @@ SyncManager::~SyncManager()
     }
     m_worker->wait();
     delete m_worker;
+    delete m_pCheckManager;
     QMutexLocker l(&g_createMutex);
     if (g_manager == this)
         g_manager = nullptr;
@@ -73,10 +78,10 @@ SyncManager::~SyncManager()
 
 void SyncManager::setSyncFinishCallback(FinishCallback fn) { m_finishCallback = fn; }
 
-void SyncManager::setTotalCheck(std::function<void()> start, std::function<void()> stop)
+void SyncManager::setNewTaskReceiver(std::function<void(const QStringList&)> fn)
 {
-    m_checkStart = std::move(start);
-    m_checkStop = std::move(stop);
+    m_newTasks = fn;
+    m_pCheckManager->setNewTaskReceiver(std::move(fn));
 }
 
 void SyncManager::initFirstSyncFlag()
@@ -102,8 +107,7 @@ void SyncManager::emitStatus(int s) { emit Qv_PublicSignal::instance()->sigSyncS
 
 void SyncManager::startSync(bool withComment, bool withUnread)
 {
-    if (m_checkStop)
-        m_checkStop();
+    m_pCheckManager->stop();
     bool start = false;
     {
         QMutexLocker l(&m_stateMutex);
@@ -399,8 +403,8 @@ void SyncManager::finishTaskSync(bool startCheck)
     if (restart) {
         m_actTaskSync.restart();
         emitStatus(SYNC_TASK_START);
-    } else if (startCheck && m_checkStart) {
-        m_checkStart();
+    } else if (startCheck) {
+        m_pCheckManager->start();
     }
     if (comments)
         QMetaObject::invokeMethod(this, "on_startSyncComment", Qt::QueuedConnection);

@@ -27,6 +27,8 @@
 #include "task/actions/ActTaskSyncDel.h"
 #include "task/actions/ActTaskSyncUnRead.h"
 
+class SyncTaskCheckManager;
+
 class SyncManager : public QObject {
     Q_OBJECT
 public:
@@ -41,10 +43,10 @@ public:
     void initFirstSyncFlag();
     void startSync(bool withComment, bool withUnread);
 
-    // Tasks new to the store, for their whole comment lists; the total check's start and stop.
-    // Empty: nothing is done.
-    void setNewTaskReceiver(std::function<void(const QStringList&)> fn) { m_newTasks = std::move(fn); }
-    void setTotalCheck(std::function<void()> start, std::function<void()> stop);
+    // Tasks new to the store (from the pages and from the total check), for their whole comment
+    // lists. Empty: nothing is done.
+    void setNewTaskReceiver(std::function<void(const QStringList&)> fn);
+    SyncTaskCheckManager* checkManager() const { return m_pCheckManager; }
 
     bool isTaskSyncIdle() const;
     bool isCommentSyncIdle() const;
@@ -110,6 +112,5 @@ private:
 
     FinishCallback m_finishCallback = nullptr;
     std::function<void(const QStringList&)> m_newTasks;
-    std::function<void()> m_checkStart;
-    std::function<void()> m_checkStop;
+    SyncTaskCheckManager* m_pCheckManager = nullptr;
 };

@@ -62,4 +62,16 @@ bool setUnread(const QStringList& unreadIds, QStringList* changed)
     return s && s->setTaskUnReaded(unreadIds, *changed);
 }
 
+bool checkTasks(const QStringList& serverTaskIds, int checkVersion, QStringList* removedIds, QStringList* missingIds)
+{
+    DBTask* s = store();
+    return s && s->syncTaskCheck(serverTaskIds, checkVersion, removedIds, missingIds);
+}
+
+bool storeTask(const TaskDetailInfo& task)
+{
+    DBTask* s = store();
+    return s && s->addOrUpdateTask(task);
+}
+
 } // namespace TaskSyncStore

@@ -26,5 +26,8 @@ bool storeTasks(const QHash<QString, TaskDetailInfo>& tasks, QStringList* newTas
 bool storeDeleted(const QList<DeletedItem>& items, QStringList* removedIds);
 bool storeComments(const QHash<QString, TaskCmmtInfo>& comments);
 bool setUnread(const QStringList& unreadIds, QStringList* changed);
+// The total check: false, changing nothing, when the store's task version moved on.
+bool checkTasks(const QStringList& serverTaskIds, int checkVersion, QStringList* removedIds, QStringList* missingIds);
+bool storeTask(const TaskDetailInfo& task);
 
 } // namespace TaskSyncStore

@@ -1,7 +1,8 @@
 // Against the local demo service: zhangwei writes to lina while she is signed out; when her
 // engine logs in, the chat sync brings every message of the conversation into her store exactly
 // once, the newest ones reach the chat view as new, and a message written while she is online
-// arrives through its notice.
+// arrives through its notice. A change zhangwei makes to their group reaches lina's copy through
+// the group push.
 
 #include <QSignalSpy>
 #include <QSet>
@@ -9,6 +10,12 @@
 #include <QtTest>
 
 #include "app/Qv_PublicSignal.h"
+#include "im/groupacts/ActGroupDetailMem.h"
+#include "im/sync/SyncHooks.h"
+#include "im/sync/ZulInterfaceLayer.h"
+#include "im/sync/pushMsgManager.h"
+#include "sync/OrgGroupStore.h"
+#include "tests/support/localservice/DemoChatApi.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/msg/ZulTestServer.h"
@@ -26,6 +33,58 @@ private slots:
         registerHubMetaTypes();
         QVERIFY(m_service.start(m_dir.filePath("service")));
         pointClientAt(m_dir.path(), m_service.http()->hostAndPort(), m_service.msg()->host(), m_service.msgPort());
+    }
+
+    // First: the engine interface layer is made for lina's engine here.
+    void groupChangeReachesHerCopyThroughThePush()
+    {
+        const DemoPerson* zhangwei = m_service.findByAccount("zhangwei");
+        const DemoPerson* lina = m_service.findByAccount("lina");
+        QVERIFY(zhangwei && lina);
+        signInHttp(m_service, *lina);
+        ZulMsgManager engine(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
+        SyncHooks::instance().groupStore = []() -> ZulGroupStore* { return OrgGroupStore::instance(); };
+        ZulInterfaceLayer::instance();
+        pushMsgManager push(nullptr, &engine);
+        QSignalSpy login(&engine, &ZulMsgManager::sigLogin);
+        engine.startService();
+        engine.login(lina->loginName, lina->password, lina->uuid, ONLINE);
+        QVERIFY(login.wait(5000));
+
+        // The contacts hub's part: a changed group is read again from the server.
+        struct Reload {
+            int answers = 0;
+            static void done(const ActGroupDetailMemRsp* rsp, void* self) { static_cast<Reload*>(self)->answers += rsp->isSucceed; }
+        } reload;
+        ActGroupDetailMem detail;
+        connect(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigGroupChangeToUserListMgr, this,
+                [&](QString id) { detail.startAsync(id, 1, &Reload::done, &reload); });
+        ActGroupDetailMem first;
+        first.startAsync(DemoChatApi::groupId(), 1, &Reload::done, &reload);
+        QTRY_COMPARE_WITH_TIMEOUT(reload.answers, 1, 5000);
+        ZulGroupStore::Detail stored;
+        QVERIFY(OrgGroupStore::instance()->getGroupDetail(DemoChatApi::groupId(), &stored));
+        QVERIFY(stored.name != QStringLiteral("评审小组"));
+
+        {
+            ZulMsgManager other(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
+            QSignalSpy otherLogin(&other, &ZulMsgManager::sigLogin);
+            other.startService();
+            other.login(zhangwei->loginName, zhangwei->password, zhangwei->uuid, ONLINE);
+            QVERIFY(otherLogin.wait(5000));
+            ZulInterfaceLayer his(&other, [] { return static_cast<ZulGroupStore*>(nullptr); });
+            QSignalSpy updated(&his, &ZulInterfaceLayer::sigGrpUpdate);
+            QVERIFY(his.sendGroupUpdate({DemoChatApi::groupId(), QStringLiteral("评审小组"), stored.ico, stored.summary,
+                                         stored.type}) > 0);
+            QVERIFY(updated.wait(5000));
+            QCOMPARE(updated.first().at(1).toInt(), 0);
+            other.stop();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(reload.answers, 2, 5000);
+        QVERIFY(OrgGroupStore::instance()->getGroupDetail(DemoChatApi::groupId(), &stored));
+        QCOMPARE(stored.name, QStringLiteral("评审小组"));
+        engine.stop();
+        SyncHooks::instance().groupStore = nullptr;
     }
 
     void messagesWrittenWhileAwayArriveAfterLogin()
