@@ -2,11 +2,13 @@
 
 #include <QPointer>
 
+#include "app/ChatTextHelpers.h"
 #include "im/groupacts/ActQmsgSettingGet.h"
 #include "im/sync/SyncHooks.h"
 #include "sync/ImSyncMngr.h"
 #include "sync/OrgGroupStore.h"
 #include "sync/SyncManager.h"
+#include "sync/TaskSyncStore.h"
 #include "zul/ZulMsgManager.h"
 
 namespace {
@@ -34,6 +36,19 @@ void install()
         hooks.startTaskSync = [](bool withComment, bool withUnread) {
             SyncManager::instance()->startSync(withComment, withUnread);
         };
+    if (!hooks.isNeedToDisplayNotice)
+        hooks.isNeedToDisplayNotice = [](const QString& taskId) { return TaskSyncStore::isNeedToDisplayNotice(taskId); };
+    if (!hooks.taskCreatorAndManager)
+        hooks.taskCreatorAndManager = [](const QString& taskId, QString* creatorId, QString* managerId) {
+            TaskDetailInfo task;
+            if (!TaskSyncStore::taskDetail(taskId, &task))
+                return false;
+            *creatorId = task.creatorId;
+            *managerId = task.managerId;
+            return true;
+        };
+    if (!hooks.plainSummary)
+        hooks.plainSummary = [](const QString& html) { return htmlToPlainSummary(html); };
 }
 
 void afterLogin(ZulMsgManager* engine)

@@ -74,4 +74,16 @@ bool storeTask(const TaskDetailInfo& task)
     return s && s->addOrUpdateTask(task);
 }
 
+bool isNeedToDisplayNotice(const QString& taskId)
+{
+    DBTask* s = store();
+    return s && s->isNeedToDisplayNotice(taskId);
+}
+
+bool taskDetail(const QString& taskId, TaskDetailInfo* out)
+{
+    DBTask* s = store();
+    return s && s->getTaskDetailByTaskId(taskId, *out);
+}
+
 } // namespace TaskSyncStore

@@ -29,5 +29,8 @@ bool setUnread(const QStringList& unreadIds, QStringList* changed);
 // The total check: false, changing nothing, when the store's task version moved on.
 bool checkTasks(const QStringList& serverTaskIds, int checkVersion, QStringList* removedIds, QStringList* missingIds);
 bool storeTask(const TaskDetailInfo& task);
+// For the push notices: the user's own relation to a task, and a stored task.
+bool isNeedToDisplayNotice(const QString& taskId);
+bool taskDetail(const QString& taskId, TaskDetailInfo* out);
 
 } // namespace TaskSyncStore

@@ -43,7 +43,6 @@ class tst_SyncTaskCheck : public QObject {
     Q_OBJECT
     HttpTestServer m_server;
     QTemporaryDir m_dir;
-    QStringList m_reports;
 
     void seed(const QStringList& taskIds, int version)
     {
@@ -98,14 +97,15 @@ private slots:
                                          HttpTestReply::json(idPage(1001, {}))});
         SyncTaskCheckManager check;
         QSignalSpy done(&check, &SyncTaskCheckManager::sig_syncCheckFinish);
-        QSignalSpy changed(&check, &SyncTaskCheckManager::sig_syncFinish);
+        int changed = 0;
+        connect(&check, &SyncTaskCheckManager::sig_syncFinish, this, [&](ESyncType, QStringList&) { ++changed; });
         check.start();
         QVERIFY(done.wait(5000));
         QStringList starts;
         for (const HttpTestRequest& r : m_server.requestsTo(kCheck))
             starts << r.queryValue("start") + "/" + r.queryValue("limit");
         QCOMPARE(starts, (QStringList{"0/0", "0/500", "500/500", "1000/500"}));
-        QCOMPARE(changed.size(), 0);
+        QCOMPARE(changed, 0);
         QCOMPARE(TaskSyncStore::taskCount(), local);
     }
 
@@ -145,13 +145,14 @@ private slots:
         slow.delayMs = 300;
         m_server.script("/qtask/api/task/detail/z0.json", slow);
         SyncTaskCheckManager check;
-        QSignalSpy changed(&check, &SyncTaskCheckManager::sig_syncFinish);
+        int changed = 0;
+        connect(&check, &SyncTaskCheckManager::sig_syncFinish, this, [&](ESyncType, QStringList&) { ++changed; });
         check.start();
         QTRY_VERIFY_WITH_TIMEOUT(!m_server.requestsTo("/qtask/api/task/detail/z0.json").isEmpty(), 5000);
-        const int removedReports = changed.size();
+        const int removedReports = changed;
         check.stop();
         QTest::qWait(600);
-        QCOMPARE(changed.size(), removedReports); // the late detail reply wrote and reported nothing
+        QCOMPARE(changed, removedReports); // the late detail reply wrote and reported nothing
         QCOMPARE(m_server.requestsTo("/qtask/api/task/detail/z1.json").size(), 0);
     }
 };
