@@ -15,6 +15,7 @@
 #include "org/OrgStoreHooks.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
+#include "sync/SyncStartup.h"
 #include "zul/ZulHubEngineLink.h"
 #include "zul/ZulMsgManager.h"
 
@@ -44,6 +45,8 @@ MainWindow::MainWindow(QWidget* parent)
     VerifyCodeGetFetcher::install();
     // The account actions read and write their one person in the organisation store.
     OrgStoreHooks::install();
+    // The org store's groups for the engine layer, the task sync for the pushes.
+    SyncStartup::install();
 
     m_zul = new ZulMsgManager(readAppVersion(), this);
     // Presence chosen through the hub reaches the engine, and its login result the hub.
@@ -95,6 +98,7 @@ void MainWindow::slotLoginSuccess()
     }
     m_signedInLabel->setText(QStringLiteral("%1（%2）已登录").arg(getUserName(), getCompanyName()));
     show();
+    SyncStartup::afterLogin(m_zul);
     emit sigSignedIn();
 }
 

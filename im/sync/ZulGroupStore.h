@@ -49,4 +49,19 @@ public:
     virtual bool removeGroupMembers(const QString& groupId, const QList<Member>& members) = 0;
     // Replaces the list when the version differs from the stored one.
     virtual bool saveGroupList(const QList<ListItem>& items, quint64 version) = 0;
+    // Reads for the group actions; a store that cannot answer them reports failure.
+    // The whole group list (possibly empty).
+    virtual bool getGroupList(QList<ListItem>* out)
+    {
+        Q_UNUSED(out);
+        return false;
+    }
+    // False when the group is not stored.
+    virtual bool getGroupWithMembers(const QString& groupId, Detail* detail, QList<Member>* members)
+    {
+        Q_UNUSED(groupId);
+        Q_UNUSED(detail);
+        Q_UNUSED(members);
+        return false;
+    }
 };

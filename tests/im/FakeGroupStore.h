@@ -71,6 +71,21 @@ public:
         listVersion = version;
         return true;
     }
+    bool failReads = false;
+    bool getGroupList(QList<ListItem>* out) override
+    {
+        if (failReads)
+            return false;
+        *out = list;
+        return true;
+    }
+    bool getGroupWithMembers(const QString& groupId, Detail* d, QList<Member>* m) override
+    {
+        if (failReads || !getGroupDetail(groupId, d))
+            return false;
+        *m = members.value(groupId);
+        return true;
+    }
 
     // One line per stored group: id|name|ico|summary|creator|type|version|deleted|members.
     QStringList dump() const

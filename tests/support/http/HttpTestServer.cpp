@@ -360,6 +360,12 @@ void HttpTestServer::sendReply(QTcpSocket* socket, const HttpTestReply& reply)
     for (const auto& h : reply.headers)
         head += h.first + ": " + h.second + "\r\n";
     head += "\r\n";
+    if (reply.cutAfter >= 0) {
+        c->busy = true;
+        socket->write(head + reply.body.left(reply.cutAfter));
+        socket->disconnectFromHost();
+        return;
+    }
     if (reply.stallAfter >= 0) {
         c->busy = true; // this connection never answers again
         if (reply.stallAfter > 0)

@@ -50,6 +50,7 @@ struct HttpTestReply {
     int dripBytes = 0;      // send the body in pieces of this size ...
     int dripIntervalMs = 0; // ... this far apart
     bool closeWithoutReply = false;
+    int cutAfter = -1;      // send the head and n body bytes, then close the connection
 
     static HttpTestReply json(const QByteArray& body, int status = 200);
     static HttpTestReply redirect(const QByteArray& location, int status = 302);

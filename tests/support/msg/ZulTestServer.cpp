@@ -529,6 +529,21 @@ void ZulTestServer::relayChat(Conn* c, quint32 command, const ZulRecord& req)
     reply(c, pri ? ZulCmd::EChatPriResp : ZulCmd::EChatGrpResp, r);
 }
 
+QString ZulTestServer::storeChat(const QString& from, const QString& to, int sessionType, const QByteArray& content)
+{
+    Chat chat;
+    chat.from = from;
+    chat.to = to;
+    chat.sessionType = sessionType;
+    chat.msgType = 1;
+    chat.content = content;
+    chat.clientMsgId = QStringLiteral("seed-%1").arg(m_serverMsg + 1);
+    chat.serverMsgId = QStringLiteral("srv-%1").arg(++m_serverMsg);
+    chat.version = ++m_version;
+    m_chats << chat;
+    return chat.serverMsgId;
+}
+
 // ---- chat groups and session settings ----
 
 bool ZulTestServer::handleGroupRequest(Conn* c, quint32 command, const ZulRecord& req)

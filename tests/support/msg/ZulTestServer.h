@@ -92,6 +92,8 @@ public:
     // The `pc` text last set by `userId` for a conversation; empty when never set.
     QString sessionSetting(const QString& userId, const QString& contactId, int sessionType) const;
     void setHandler(quint32 requestCommand, Handler handler);
+    // Back to the built-in answer.
+    void removeHandler(quint32 requestCommand) { m_handlers.remove(requestCommand); }
 
     // Misbehaviour.
     void setSilent(bool silent);
@@ -113,6 +115,9 @@ public:
     int countReceived(quint32 command) const { return receivedOf(command).size(); }
     void clearReceived() { m_received.clear(); }
     QList<Chat> chats() const { return m_chats; }
+    // A chat kept as if relayed while its receivers were away (no notice goes out); returns its
+    // server message id.
+    QString storeChat(const QString& from, const QString& to, int sessionType, const QByteArray& content);
     // Frames the server could not take: bad checksums, impossible lengths, unknown commands.
     QStringList problems() const { return m_problems; }
     int acceptedCount() const { return m_accepted; }

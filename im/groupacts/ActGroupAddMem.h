@@ -1,0 +1,27 @@
+#pragma once
+// Adds members to a chat group through the engine.
+
+#include <QString>
+#include <QStringList>
+
+#include "im/groupacts/ActGroupSeqBase.h"
+#include "im/groupacts/GroupActionRecords.h"
+#include "im/sync/ZulInterfaceParams.h"
+
+class ActGroupAddMem : public ActGroupSeqBase {
+    Q_OBJECT
+public:
+    using Callback = void (*)(const ActGroupRsp* rsp, void* userData);
+
+    ActGroupAddMem() = default;
+    // False, sending nothing, while an earlier start waits for its answer.
+    bool startAsync(const QString& groupId, const QStringList& memberIds, Callback callback, void* userData);
+
+public slots:
+    void slotGrpMemAdd(int msgId, int errorno, QString msg);
+
+private:
+    QString m_groupId;
+    QStringList m_memberIds;
+    Callback m_callback = nullptr;
+};

@@ -1,0 +1,16 @@
+#pragma once
+// The organisation store's chat groups as the group actions read them back after an answer
+// (the interface layer has written them by then), in the organisation store's records.
+
+#include <QList>
+#include <QString>
+
+#include "org/GroupRecords.h"
+
+namespace GroupStoreAccess {
+// False when there is no store or the group is not stored.
+bool groupDetail(const QString& groupId, GroupDetailInfo* out);
+bool groupWithMembers(const QString& groupId, GroupDetailInfo* detail, QList<GroupMemberInfo>* members);
+// False when there is no store or the list has no row.
+bool groupList(QList<GroupListItem>* out);
+} // namespace GroupStoreAccess

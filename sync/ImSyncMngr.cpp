@@ -1,0 +1,644 @@
+#include "sync/ImSyncMngr.h"
+
+#include <QDateTime>
+#include <QMap>
+#include <QMutexLocker>
+#include <QThreadPool>
+
+#include "app/CommonUtils.h"
+#include "app/Qv_PublicSignal.h"
+#include "app/SessionValues.h"
+#include "im/actions/ActIMSyncGroupAllMsg.h"
+#include "im/actions/ActIMSyncGroupBetweenVer.h"
+#include "im/actions/ActIMSyncPrivateAllMsg.h"
+#include "im/actions/ActIMSyncPrivateBetweenVer.h"
+#include "im/actions/ActImSyncContactInfo.h"
+#include "im/actions/ActImSyncOAAllMsg.h"
+#include "im/actions/ActImSyncOaBetweenVer.h"
+#include "im/store/DBChatContact.h"
+#include "im/store/DBChatRecord.h"
+#include "storage/DBManager.h"
+#include "zul/ZulMsgManager.h"
+
+namespace {
+
+QMutex g_createMutex;
+ImSyncMngr* g_manager = nullptr;
+
+constexpr qint64 kDayMs = 86400000;
+constexpr int kEarlyPageSize = 50;
+constexpr int kUnreadFetchLimit = 10;
+
+int kindOfSession(int sessionType)
+{
+    switch (sessionType) {
+    case ChatPrivate:
+        return 1;
+    case ChatGroup:
+    case ChatDepartment:
+        return 2;
+    case ChatOa:
+        return 3;
+    default:
+        return 0;
+    }
+}
+
+DBChatRecord* records() { return DBManager::instance()->chatRecordDb(); }
+DBChatContact* contacts() { return DBManager::instance()->chatContactDb(); }
+
+// The records of `list` the store does not hold yet (by id or by temporary id), in order. A
+// record the chat view was handed once, by an earlier sync of this or a previous login, is
+// not handed again.
+QList<ActRecordInfo> notStored(int kind, const QList<ActRecordInfo>& list)
+{
+    DBChatRecord* store = records();
+    if (!store)
+        return list;
+    QList<ActRecordInfo> out;
+    for (const ActRecordInfo& r : list) {
+        MsgSendInfo row;
+        const bool known = store->getRecordById(kind, r.id, row)
+                        || (!r.tempId.isEmpty() && store->getRecordById(kind, r.tempId, row));
+        if (!known)
+            out.append(r);
+    }
+    return out;
+}
+
+template <class Act>
+void dropAction(Act*& act)
+{
+    if (act) {
+        act->cancel();
+        act->deleteLater();
+        act = nullptr;
+    }
+}
+
+} // namespace
+
+ImSyncMngr* ImSyncMngr::instance()
+{
+    if (g_manager)
+        return g_manager;
+    QMutexLocker l(&g_createMutex);
+    if (!g_manager)
+        g_manager = new ImSyncMngr(ZulMsgManager::instance());
+    return g_manager;
+}
+
+ImSyncMngr::ImSyncMngr(ZulMsgManager* engine)
+    : m_clock([] { return QDateTime::currentMSecsSinceEpoch(); })
+{
+    qRegisterMetaType<QList<ActRecordInfo>>("QList<ActRecordInfo>");
+    qRegisterMetaType<QList<IMSyncContactInfo>>("QList<IMSyncContactInfo>");
+    qRegisterMetaType<QList<IMSyncReadedInfo>>("QList<IMSyncReadedInfo>");
+    qRegisterMetaType<MsgOriginProperty>("MsgOriginProperty");
+    qRegisterMetaType<ActIMSyncContactRsp>("ActIMSyncContactRsp");
+    qRegisterMetaType<ActIMSyncGroupAllMsgRsp>("ActIMSyncGroupAllMsgRsp");
+    qRegisterMetaType<ActIMSyncGroupBetweenVerRsp>("ActIMSyncGroupBetweenVerRsp");
+    m_contactAct = new ActImSyncContactInfo;
+    connect(m_contactAct, &ActImSyncContactInfo::sigGetHttpResult, this, &ImSyncMngr::slotActGetContact);
+    if (engine) {
+        connect(engine, &ZulMsgManager::sigUserChatNotify, this, &ImSyncMngr::on_recvUserMsgNotify);
+        connect(engine, &ZulMsgManager::sigGroupChatNotify, this, &ImSyncMngr::on_recvGroupMsgNotify);
+        connect(engine, &ZulMsgManager::sigOAChatNotify, this, &ImSyncMngr::on_recvOAMsgNotify);
+        connect(engine, &ZulMsgManager::sigIMMsgReadedNotify, this, &ImSyncMngr::on_recvIMMsgReadedNotify);
+    }
+}
+
+ImSyncMngr::~ImSyncMngr()
+{
+    m_contactAct->cancel();
+    m_contactAct->deleteLater();
+    {
+        QMutexLocker l(&m_listMutex);
+        for (ActIMSyncPrivateBetweenVer* a : m_priUnreadActs)
+            a->deleteLater();
+        m_priUnreadActs.clear();
+    }
+    dropAction(m_grpAllMsgAct);
+    dropAction(m_priAllMsgAct);
+    dropAction(m_oaAllMsgAct);
+    dropAction(m_grpEarlyAct);
+    dropAction(m_priEarlyAct);
+    dropAction(m_oaEarlyAct);
+    // Reply jobs hold this manager; none may outlive it.
+    QThreadPool::globalInstance()->waitForDone();
+    QMutexLocker l(&g_createMutex);
+    if (g_manager == this)
+        g_manager = nullptr;
+}
+
+void ImSyncMngr::setClock(Clock clock) { m_clock = std::move(clock); }
+
+int ImSyncMngr::earlyQueueSize() const
+{
+    QMutexLocker l(&m_listMutex);
+    return m_earlyContacts.size();
+}
+
+void ImSyncMngr::queueSlot(const char* slot) { QMetaObject::invokeMethod(this, slot, Qt::QueuedConnection); }
+
+void ImSyncMngr::syncInit()
+{
+    m_contactSynced = false;
+    m_priMsgPending = false;
+    m_grpMsgPending = false;
+    m_oaMsgPending = false;
+    {
+        QMutexLocker l(&m_listMutex);
+        while (!m_priUnreadActs.isEmpty())
+            m_priUnreadActs.takeFirst()->deleteLater();
+    }
+    m_priSyncAgain = false;
+    m_grpSyncAgain = false;
+    m_oaSyncAgain = false;
+
+    dropAction(m_grpAllMsgAct);
+    m_grpAllMsgAct = new ActIMSyncGroupAllMsg;
+    connect(m_grpAllMsgAct, &ActIMSyncGroupAllMsg::sigGetHttpResult, m_grpAllMsgAct,
+            [this](ActIMSyncGroupAllMsgRsp rsp) {
+                runInThreadPool([this, rsp] { processMessages(rsp.success, rsp.records, KindGroup); });
+            },
+            Qt::DirectConnection);
+    dropAction(m_priAllMsgAct);
+    m_priAllMsgAct = new ActIMSyncPrivateAllMsg;
+    dropAction(m_oaAllMsgAct);
+    m_oaAllMsgAct = new ActImSyncOAAllMsg;
+
+    {
+        QMutexLocker l(&m_listMutex);
+        m_earlyContacts.clear();
+    }
+    dropAction(m_grpEarlyAct);
+    m_grpEarlyAct = new ActIMSyncGroupBetweenVer;
+    connect(m_grpEarlyAct, &ActIMSyncGroupBetweenVer::sigGetHttpResult, m_grpEarlyAct,
+            [this](ActIMSyncGroupBetweenVerRsp rsp) {
+                runInThreadPool([this, rsp] {
+                    processEarly(rsp.success, rsp.records, rsp.nextVersion, rsp.rightVersion, KindGroup);
+                });
+            },
+            Qt::DirectConnection);
+    dropAction(m_priEarlyAct);
+    m_priEarlyAct = new ActIMSyncPrivateBetweenVer;
+    dropAction(m_oaEarlyAct);
+    m_oaEarlyAct = new ActImSyncOaBetweenVer;
+}
+
+void ImSyncMngr::syncContact()
+{
+    if (m_contactAct->isBusy())
+        return;
+    ActIMSyncContactReq req;
+    req.version = -1;
+    QList<ChatContactKey> unread;
+    if (DBChatContact* store = contacts()) {
+        qint64 v = 0;
+        if (store->getMaxVersion(v))
+            req.version = v;
+        store->getUnreadContacts(unread);
+    }
+    for (const ChatContactKey& k : unread)
+        req.users.append(IMSyncContactUser{k.id, k.groupType});
+    req.uuid = apiUserId();
+    m_contactAct->setParam(req);
+    m_contactAct->start();
+}
+
+void ImSyncMngr::slotActGetContact(ActIMSyncContactRsp rsp)
+{
+    runInThreadPool([this, rsp] {
+        processContacts(rsp);
+        queueSlot("slotSyncContactEnd");
+    });
+}
+
+void ImSyncMngr::processContacts(const ActIMSyncContactRsp& rsp)
+{
+    if (!rsp.success)
+        return;
+    QList<ActRecordInfo> toShow;
+    QList<ActContactInfo> rows;
+    QList<ActLastRecordInfo> lastOf[4];
+    for (const IMSyncContactInfo& info : rsp.listContactInfo) {
+        const ActContactInfo contact = info; // the conversation part
+        const int kind = kindOfSession(contact.groupType);
+        if (kind != 0) {
+            if (contact.msgNum < 2) {
+                if (!notStored(kind, {info.lastRecord}).isEmpty())
+                    toShow.append(info.lastRecord);
+            } else {
+                // The fetch below brings this latest record too; the chat view has not had it.
+                if (!notStored(kind, {info.lastRecord}).isEmpty()) {
+                    QMutexLocker l(&m_listMutex);
+                    m_unshownLast.insert(QStringLiteral("%1|%2").arg(kind).arg(contact.id), info.lastRecord.id);
+                }
+                const qint64 v = info.lastRecord.version;
+                // The fetch objects live on the main thread; they are made there.
+                QMetaObject::invokeMethod(this, [this, contact, v, kind] {
+                    if (kind == KindPrivate)
+                        startGetPrivateBetweenVar(contact, v);
+                    else if (kind == KindGroup)
+                        startGetGrpBetweenVar(contact, v);
+                    else
+                        startGetOABetweenVar(contact, v);
+                }, Qt::QueuedConnection);
+            }
+            ActLastRecordInfo last;
+            static_cast<ActRecordInfo&>(last) = info.lastRecord;
+            last.prevVersion = info.prevVersion;
+            lastOf[kind].append(last);
+        }
+        rows.append(contact);
+    }
+    if (!rsp.listContactInfo.isEmpty()) {
+        if (DBChatContact* store = contacts())
+            store->UpdateContactListForSync(rows);
+        if (DBChatRecord* store = records()) {
+            for (int kind = 1; kind <= 3; ++kind)
+                store->updateLastRecordForSync(lastOf[kind], kind);
+        }
+        if (!toShow.isEmpty())
+            emit sigRecvMsg(toShow, MSG_ORIGIN_SYNC);
+    }
+    for (const IMSyncReadedInfo& read : rsp.listReadedInfo) {
+        const int kind = kindOfSession(read.sessionType);
+        bool ok = false;
+        const qint64 version = read.readedVersion.toLongLong(&ok);
+        if (DBChatRecord* store = records())
+            store->setReadedBeforeVersion(kind, read.contactId, ok ? version : 0);
+        if (DBChatContact* store = contacts())
+            store->setMsgNum(read.contactId, read.sessionType, read.unreadNum);
+    }
+    m_contactSynced = true;
+    emit sigRecvContactInfo(rsp.listContactInfo, rsp.listReadedInfo);
+}
+
+void ImSyncMngr::slotSyncContactEnd()
+{
+    if (!m_contactSynced)
+        return;
+    emit sigGetContactFinish();
+    if (m_priMsgPending.exchange(false))
+        queueSlot("syncPrivateMsg");
+    if (m_grpMsgPending.exchange(false))
+        queueSlot("syncGroupMsg");
+    if (m_oaMsgPending.exchange(false))
+        queueSlot("syncOAMsg");
+    QList<ActContactInfo> all;
+    if (DBChatContact* store = contacts())
+        store->getContacts(all);
+    {
+        QMutexLocker l(&m_listMutex);
+        m_earlyContacts.append(all);
+    }
+    queueSlot("syncEarlyRecords");
+}
+
+void ImSyncMngr::on_userLogin(int status, UserStatus loginstat, QString describe)
+{
+    Q_UNUSED(loginstat);
+    Q_UNUSED(describe);
+    if (status != 0)
+        return;
+    syncInit();
+    syncContact();
+}
+
+void ImSyncMngr::on_recvUserMsgNotify(QString msgId, qlonglong msgVer)
+{
+    Q_UNUSED(msgId);
+    Q_UNUSED(msgVer);
+    if (m_contactSynced) {
+        syncPrivateMsg();
+    } else {
+        syncContact();
+        m_priMsgPending = true;
+    }
+}
+
+void ImSyncMngr::on_recvGroupMsgNotify(QString msgId, qlonglong msgVer)
+{
+    Q_UNUSED(msgId);
+    Q_UNUSED(msgVer);
+    if (m_contactSynced) {
+        syncGroupMsg();
+    } else {
+        syncContact();
+        m_grpMsgPending = true;
+    }
+}
+
+void ImSyncMngr::on_recvOAMsgNotify(QString msgId, qlonglong msgVer)
+{
+    Q_UNUSED(msgId);
+    Q_UNUSED(msgVer);
+    if (m_contactSynced) {
+        syncOAMsg();
+    } else {
+        syncContact();
+        m_oaMsgPending = true;
+    }
+}
+
+void ImSyncMngr::on_recvMsgNotify(QString msgId, qlonglong msgVer, int sessionType)
+{
+    switch (kindOfSession(sessionType)) {
+    case KindPrivate:
+        on_recvUserMsgNotify(msgId, msgVer);
+        break;
+    case KindGroup:
+        on_recvGroupMsgNotify(msgId, msgVer);
+        break;
+    case KindOa:
+        on_recvOAMsgNotify(msgId, msgVer);
+        break;
+    default:
+        break;
+    }
+}
+
+void ImSyncMngr::on_recvIMMsgReadedNotify(QString id, UserChatWidgetType chatType, qlonglong version, int size)
+{
+    if (DBChatContact* store = contacts())
+        store->decreaseMsgNum(id, chatType, size);
+    // The whole 64-bit version: its low half alone would mark the wrong records or none.
+    if (DBChatRecord* store = records())
+        store->setReadedBeforeVersion(kindOfSession(chatType), id, version);
+    emit Qv_PublicSignal::instance()->sigUnreadMsgNumUpdate(chatType, id);
+}
+
+void ImSyncMngr::syncPrivateMsg()
+{
+    if (!m_priAllMsgAct)
+        return;
+    if (m_priAllMsgAct->isBusy()) {
+        m_priSyncAgain = true;
+        return;
+    }
+    ActIMSyncAllMsgReq req;
+    req.uuid = apiUserId();
+    req.version = 0;
+    if (DBChatRecord* store = records())
+        store->getMaxVersion(KindPrivate, req.version);
+    req.devType = 1;
+    m_priAllMsgAct->setParam(req, &ImSyncMngr::actGetPrivateMsgCb, this);
+    m_priAllMsgAct->start();
+}
+
+void ImSyncMngr::syncGroupMsg()
+{
+    if (!m_grpAllMsgAct)
+        return;
+    if (m_grpAllMsgAct->isBusy()) {
+        m_grpSyncAgain = true;
+        return;
+    }
+    ActIMSyncAllMsgReq req;
+    req.uuid = apiUserId();
+    req.version = 0;
+    if (DBChatRecord* store = records())
+        store->getMaxVersion(KindGroup, req.version);
+    req.devType = 1;
+    m_grpAllMsgAct->setParam(req);
+    m_grpAllMsgAct->start();
+}
+
+void ImSyncMngr::syncOAMsg()
+{
+    if (!m_oaAllMsgAct)
+        return;
+    if (m_oaAllMsgAct->isBusy()) {
+        m_oaSyncAgain = true;
+        return;
+    }
+    m_oaAllMsgAct->setCallback([this](const ActImSyncOAAllMsgRsp& rsp) { processMessages(rsp.success, rsp.records, KindOa); });
+    m_oaAllMsgAct->start();
+}
+
+void ImSyncMngr::actGetPrivateMsgCb(const ActIMSyncPrivateAllMsgRsp& rsp, void* userData)
+{
+    auto* me = static_cast<ImSyncMngr*>(userData);
+    runInThreadPool([me, rsp] { me->processMessages(rsp.success, rsp.records, KindPrivate); });
+}
+
+void ImSyncMngr::processMessages(bool success, const QList<ActRecordInfo>& batch, int kind)
+{
+    if (success && !batch.isEmpty()) {
+        QList<ActRecordInfo> newRecords = batch;
+        if (DBChatRecord* store = records()) {
+            QList<ActRecordInfo> stored;
+            if (store->updateRecordForSync(batch, kind, stored))
+                newRecords = stored;
+        }
+        // Counts come from the records new to the store only: a batch fetched twice (a notice
+        // while the first copy was being stored) is counted once.
+        QMap<QString, ActContactInfo> rows;
+        for (const ActRecordInfo& r : newRecords) {
+            auto it = rows.find(r.chatObjectId);
+            if (it == rows.end()) {
+                ActContactInfo c;
+                c.id = r.chatObjectId;
+                c.time = r.recordTime;
+                c.version = 0;
+                c.msgNum = 0;
+                c.groupType = r.sessionType;
+                it = rows.insert(r.chatObjectId, c);
+            }
+            it->time = qMax(it->time, r.recordTime);
+            if (!r.isReaded)
+                ++it->msgNum;
+        }
+        if (!rows.isEmpty()) {
+            if (DBChatContact* store = contacts())
+                store->UpdateContactForSync(rows.values());
+        }
+        emit sigRecvMsg(newRecords, MSG_ORIGIN_SYNC);
+    }
+    const char* again = kind == KindPrivate ? "syncPrivateMsg" : kind == KindGroup ? "syncGroupMsg" : "syncOAMsg";
+    std::atomic_bool& flag = kind == KindPrivate ? m_priSyncAgain : kind == KindGroup ? m_grpSyncAgain : m_oaSyncAgain;
+    if (flag.exchange(false))
+        queueSlot(again);
+}
+
+ActIMSyncBetweenVerReq ImSyncMngr::unreadRequest(const ActContactInfo& contact, qint64 msgVersion)
+{
+    ActIMSyncBetweenVerReq req;
+    req.uuid = apiUserId();
+    req.chatObjectId = contact.id;
+    req.leftVersion = 0;
+    req.rightVersion = msgVersion + 1;
+    req.limit = qMin(contact.msgNum, kUnreadFetchLimit);
+    req.devType = 1;
+    return req;
+}
+
+void ImSyncMngr::startGetPrivateBetweenVar(const ActContactInfo& contact, qint64 msgVersion)
+{
+    auto* act = new ActIMSyncPrivateBetweenVer;
+    {
+        QMutexLocker l(&m_listMutex);
+        m_priUnreadActs.append(act);
+    }
+    act->setParam(unreadRequest(contact, msgVersion), &ImSyncMngr::actGetPrivateUnreadCb, this);
+    act->start();
+}
+
+void ImSyncMngr::startGetGrpBetweenVar(const ActContactInfo& contact, qint64 msgVersion)
+{
+    auto* act = new ActIMSyncGroupBetweenVer;
+    act->setAutoDelete(true);
+    act->setParam(unreadRequest(contact, msgVersion));
+    connect(act, &ActIMSyncGroupBetweenVer::sigGetHttpResult, act,
+            [this](ActIMSyncGroupBetweenVerRsp rsp) {
+                runInThreadPool([this, rsp] { processUnread(rsp.success, rsp.records, rsp.nextVersion, KindGroup, rsp.chatObjectId); });
+            },
+            Qt::DirectConnection);
+    act->start();
+}
+
+void ImSyncMngr::startGetOABetweenVar(const ActContactInfo& contact, qint64 msgVersion)
+{
+    auto* act = new ActImSyncOaBetweenVer;
+    act->setAutoDelete(true);
+    act->setParam(unreadRequest(contact, msgVersion), [this](const ActIMSyncOABetweenVerRsp& rsp) {
+        processUnread(rsp.success, rsp.records, rsp.nextVersion, KindOa, rsp.chatObjectId);
+    });
+    act->start();
+}
+
+void ImSyncMngr::actGetPrivateUnreadCb(const ActIMSyncPrivateBetweenVerRsp& rsp, void* userData)
+{
+    auto* me = static_cast<ImSyncMngr*>(userData);
+    runInThreadPool([me, rsp] {
+        me->processUnread(rsp.success, rsp.records, rsp.nextVersion, KindPrivate, rsp.chatObjectId);
+        me->dropPrivateUnreadAct(rsp.chatObjectId);
+    });
+}
+
+void ImSyncMngr::processUnread(bool success, const QList<ActRecordInfo>& batch, qint64 nextVersion, int kind,
+                               const QString& chatObjectId)
+{
+    QString unshown;
+    {
+        QMutexLocker l(&m_listMutex);
+        unshown = m_unshownLast.take(QStringLiteral("%1|%2").arg(kind).arg(chatObjectId));
+    }
+    if (!success || batch.isEmpty())
+        return;
+    // Only what the chat view has not been handed: records new to the store, and the latest
+    // one the conversation sync stored without showing.
+    QList<ActRecordInfo> fresh;
+    const QList<ActRecordInfo> unknown = notStored(kind, batch);
+    for (const ActRecordInfo& r : batch) {
+        if (r.id == unshown)
+            fresh.append(r);
+        else
+            for (const ActRecordInfo& u : unknown)
+                if (u.id == r.id) {
+                    fresh.append(r);
+                    break;
+                }
+    }
+    if (DBChatRecord* store = records())
+        store->updateUnreadRecordForSync(batch, nextVersion, kind);
+    if (!fresh.isEmpty())
+        emit sigRecvMsg(fresh, MSG_ORIGIN_SYNC);
+}
+
+void ImSyncMngr::dropPrivateUnreadAct(const QString& chatObjectId)
+{
+    QMutexLocker l(&m_listMutex);
+    for (int i = 0; i < m_priUnreadActs.size(); ++i) {
+        if (m_priUnreadActs.at(i)->chatObjId() == chatObjectId) {
+            m_priUnreadActs.takeAt(i)->deleteLater();
+            return;
+        }
+    }
+}
+
+void ImSyncMngr::syncEarlyRecords()
+{
+    ActContactInfo contact;
+    {
+        QMutexLocker l(&m_listMutex);
+        if (m_earlyContacts.isEmpty())
+            return;
+        contact = m_earlyContacts.first();
+    }
+    const int kind = contact.groupType == ChatPrivate ? KindPrivate : contact.groupType == ChatOa ? KindOa : KindGroup;
+    qint64 maxVersion = 0;
+    qint64 rightVersion = 0;
+    qint64 leftVersion = 0;
+    DBChatRecord* store = records();
+    const bool read = store && store->getMaxVersion(kind, maxVersion)
+                   && store->getLastGapVersion(kind, contact.id, maxVersion, rightVersion)
+                   && store->getLastSerialVersion(kind, contact.id, rightVersion, leftVersion);
+    const bool action = kind == KindPrivate ? bool(m_priEarlyAct) : kind == KindGroup ? bool(m_grpEarlyAct) : bool(m_oaEarlyAct);
+    if (read && action && leftVersion < rightVersion) {
+        ActIMSyncBetweenVerReq req;
+        req.uuid = apiUserId();
+        req.chatObjectId = contact.id;
+        req.leftVersion = leftVersion;
+        req.rightVersion = rightVersion;
+        req.limit = kEarlyPageSize;
+        req.devType = 1;
+        if (kind == KindPrivate) {
+            m_priEarlyAct->setParam(req, &ImSyncMngr::actGetPrivateEarlyRecordCb, this);
+            m_priEarlyAct->start();
+        } else if (kind == KindGroup) {
+            m_grpEarlyAct->setParam(req);
+            m_grpEarlyAct->start();
+        } else {
+            m_oaEarlyAct->setParam(req, [this](const ActIMSyncOABetweenVerRsp& rsp) {
+                processEarly(rsp.success, rsp.records, rsp.nextVersion, rsp.rightVersion, KindOa);
+            });
+            m_oaEarlyAct->start();
+        }
+        return;
+    }
+    {
+        QMutexLocker l(&m_listMutex);
+        if (!m_earlyContacts.isEmpty())
+            m_earlyContacts.removeFirst();
+    }
+    queueSlot("syncEarlyRecords");
+}
+
+void ImSyncMngr::actGetPrivateEarlyRecordCb(const ActIMSyncPrivateBetweenVerRsp& rsp, void* userData)
+{
+    auto* me = static_cast<ImSyncMngr*>(userData);
+    runInThreadPool([me, rsp] { me->processEarly(rsp.success, rsp.records, rsp.nextVersion, rsp.rightVersion, KindPrivate); });
+}
+
+void ImSyncMngr::processEarly(bool success, const QList<ActRecordInfo>& page, qint64 nextVersion, qint64 rightVersion,
+                              int kind)
+{
+    // A failed page rests the filling until the next login's conversation sync.
+    if (!success)
+        return;
+    {
+        QMutexLocker l(&m_listMutex);
+        if (!m_earlyContacts.isEmpty()) {
+            if (page.isEmpty())
+                m_earlyContacts.removeFirst();
+            else
+                m_earlyContacts.append(m_earlyContacts.takeFirst()); // conversations take turns
+        }
+    }
+    if (!page.isEmpty()) {
+        if (DBChatRecord* store = records())
+            store->updateEarlyRecord(page, nextVersion, rightVersion, kind);
+        const qint64 now = m_clock();
+        QList<ActRecordInfo> recent;
+        for (const ActRecordInfo& r : page) {
+            if (r.recordTime > now - kDayMs)
+                recent.append(r);
+        }
+        if (!recent.isEmpty())
+            emit sigRecvMsg(recent, MSG_ORIGIN_EARLY);
+    }
+    queueSlot("syncEarlyRecords");
+}

@@ -1,0 +1,74 @@
+#include "sync/SyncStartup.h"
+
+#include <QPointer>
+
+#include "app/ChatTextHelpers.h"
+#include "im/groupacts/ActQmsgSettingGet.h"
+#include "im/sync/SyncHooks.h"
+#include "sync/ImSyncMngr.h"
+#include "sync/OrgGroupStore.h"
+#include "sync/SyncManager.h"
+#include "sync/TaskSyncStore.h"
+#include "zul/ZulMsgManager.h"
+
+namespace {
+
+QPointer<ActQmsgSettingGet> g_settingFetch;
+
+void fetchSessionSettings()
+{
+    if (g_settingFetch)
+        g_settingFetch->deleteLater();
+    g_settingFetch = new ActQmsgSettingGet;
+    g_settingFetch->start();
+}
+
+} // namespace
+
+namespace SyncStartup {
+
+void install()
+{
+    SyncHooks& hooks = SyncHooks::instance();
+    if (!hooks.groupStore)
+        hooks.groupStore = []() -> ZulGroupStore* { return OrgGroupStore::instance(); };
+    if (!hooks.startTaskSync)
+        hooks.startTaskSync = [](bool withComment, bool withUnread) {
+            SyncManager::instance()->startSync(withComment, withUnread);
+        };
+    if (!hooks.isNeedToDisplayNotice)
+        hooks.isNeedToDisplayNotice = [](const QString& taskId) { return TaskSyncStore::isNeedToDisplayNotice(taskId); };
+    if (!hooks.taskCreatorAndManager)
+        hooks.taskCreatorAndManager = [](const QString& taskId, QString* creatorId, QString* managerId) {
+            TaskDetailInfo task;
+            if (!TaskSyncStore::taskDetail(taskId, &task))
+                return false;
+            *creatorId = task.creatorId;
+            *managerId = task.managerId;
+            return true;
+        };
+    if (!hooks.plainSummary)
+        hooks.plainSummary = [](const QString& html) { return htmlToPlainSummary(html); };
+}
+
+void afterLogin(ZulMsgManager* engine)
+{
+    static QPointer<ZulMsgManager> connectedEngine;
+    ImSyncMngr* chat = ImSyncMngr::instance();
+    SyncManager* tasks = SyncManager::instance();
+    if (engine && connectedEngine != engine) {
+        connectedEngine = engine;
+        QObject::connect(engine, &ZulMsgManager::sigLogin, chat, &ImSyncMngr::on_userLogin);
+        QObject::connect(engine, &ZulMsgManager::sigLogin, tasks, &SyncManager::on_userLogin);
+        QObject::connect(engine, &ZulMsgManager::sigLogin, chat, [](int status, UserStatus, QString) {
+            if (status == 0)
+                fetchSessionSettings();
+        });
+    }
+    chat->syncInit();
+    tasks->initFirstSyncFlag();
+    chat->syncContact();
+    fetchSessionSettings();
+}
+
+} // namespace SyncStartup

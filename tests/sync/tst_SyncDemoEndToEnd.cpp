@@ -1,0 +1,148 @@
+// Against the local demo service: zhangwei writes to lina while she is signed out; when her
+// engine logs in, the chat sync brings every message of the conversation into her store exactly
+// once, the newest ones reach the chat view as new, and a message written while she is online
+// arrives through its notice. A change zhangwei makes to their group reaches lina's copy through
+// the group push.
+
+#include <QSignalSpy>
+#include <QSet>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/Qv_PublicSignal.h"
+#include "im/groupacts/ActGroupDetailMem.h"
+#include "im/sync/SyncHooks.h"
+#include "im/sync/ZulInterfaceLayer.h"
+#include "im/sync/pushMsgManager.h"
+#include "sync/OrgGroupStore.h"
+#include "tests/support/localservice/DemoChatApi.h"
+#include "tests/login/LoginTestEnv.h"
+#include "tests/support/http/HttpTestServer.h"
+#include "tests/support/msg/ZulTestServer.h"
+#include "tests/sync/SyncDemoClient.h"
+
+class tst_SyncDemoEndToEnd : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    LocalDemoService m_service;
+    Qv_PublicSignal m_hub;
+
+private slots:
+    void initTestCase()
+    {
+        registerHubMetaTypes();
+        QVERIFY(m_service.start(m_dir.filePath("service")));
+        pointClientAt(m_dir.path(), m_service.http()->hostAndPort(), m_service.msg()->host(), m_service.msgPort());
+    }
+
+    // First: the engine interface layer is made for lina's engine here.
+    void groupChangeReachesHerCopyThroughThePush()
+    {
+        const DemoPerson* zhangwei = m_service.findByAccount("zhangwei");
+        const DemoPerson* lina = m_service.findByAccount("lina");
+        QVERIFY(zhangwei && lina);
+        signInHttp(m_service, *lina);
+        ZulMsgManager engine(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
+        SyncHooks::instance().groupStore = []() -> ZulGroupStore* { return OrgGroupStore::instance(); };
+        ZulInterfaceLayer::instance();
+        pushMsgManager push(nullptr, &engine);
+        QSignalSpy login(&engine, &ZulMsgManager::sigLogin);
+        engine.startService();
+        engine.login(lina->loginName, lina->password, lina->uuid, ONLINE);
+        QVERIFY(login.wait(5000));
+
+        // The contacts hub's part: a changed group is read again from the server.
+        struct Reload {
+            int answers = 0;
+            static void done(const ActGroupDetailMemRsp* rsp, void* self) { static_cast<Reload*>(self)->answers += rsp->isSucceed; }
+        } reload;
+        ActGroupDetailMem detail;
+        connect(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigGroupChangeToUserListMgr, this,
+                [&](QString id) { detail.startAsync(id, 1, &Reload::done, &reload); });
+        ActGroupDetailMem first;
+        first.startAsync(DemoChatApi::groupId(), 1, &Reload::done, &reload);
+        QTRY_COMPARE_WITH_TIMEOUT(reload.answers, 1, 5000);
+        ZulGroupStore::Detail stored;
+        QVERIFY(OrgGroupStore::instance()->getGroupDetail(DemoChatApi::groupId(), &stored));
+        QVERIFY(stored.name != QStringLiteral("评审小组"));
+
+        {
+            ZulMsgManager other(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
+            QSignalSpy otherLogin(&other, &ZulMsgManager::sigLogin);
+            other.startService();
+            other.login(zhangwei->loginName, zhangwei->password, zhangwei->uuid, ONLINE);
+            QVERIFY(otherLogin.wait(5000));
+            ZulInterfaceLayer his(&other, [] { return static_cast<ZulGroupStore*>(nullptr); });
+            QSignalSpy updated(&his, &ZulInterfaceLayer::sigGrpUpdate);
+            QVERIFY(his.sendGroupUpdate({DemoChatApi::groupId(), QStringLiteral("评审小组"), stored.ico, stored.summary,
+                                         stored.type}) > 0);
+            QVERIFY(updated.wait(5000));
+            QCOMPARE(updated.first().at(1).toInt(), 0);
+            other.stop();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(reload.answers, 2, 5000);
+        QVERIFY(OrgGroupStore::instance()->getGroupDetail(DemoChatApi::groupId(), &stored));
+        QCOMPARE(stored.name, QStringLiteral("评审小组"));
+        engine.stop();
+        SyncHooks::instance().groupStore = nullptr;
+    }
+
+    void messagesWrittenWhileAwayArriveAfterLogin()
+    {
+        const DemoPerson* zhangwei = m_service.findByAccount("zhangwei");
+        const DemoPerson* lina = m_service.findByAccount("lina");
+        QVERIFY(zhangwei && lina);
+        const QStringList texts{"李娜，评审改到三点。", "材料我放共享盘了。", "有问题随时找我。"};
+        QVERIFY(sendAs(m_service, *zhangwei, lina->uuid, texts));
+
+        signInHttp(m_service, *lina);
+        ZulMsgManager engine(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
+        ImSyncMngr mgr(&engine);
+        connect(&engine, &ZulMsgManager::sigLogin, &mgr, &ImSyncMngr::on_userLogin);
+        mgr.syncInit();
+        QSignalSpy got(&mgr, &ImSyncMngr::sigRecvMsg);
+        QSignalSpy finished(&mgr, &ImSyncMngr::sigGetContactFinish);
+        engine.startService();
+        engine.login(lina->loginName, lina->password, lina->uuid, ONLINE);
+        QVERIFY(finished.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(mgr.earlyQueueSize(), 0, 15000);
+
+        const QList<ActRecordInfo> server = serverConversation(zhangwei->uuid);
+        QVERIFY(server.size() > 50); // the demo history and the three new ones, over several pages
+        QStringList serverIds;
+        for (const ActRecordInfo& r : server)
+            serverIds << r.id;
+        QStringList stored = storedIds(zhangwei->uuid);
+        QCOMPARE(stored.size(), QSet<QString>(stored.begin(), stored.end()).size()); // each once
+        std::sort(stored.begin(), stored.end());
+        std::sort(serverIds.begin(), serverIds.end());
+        QCOMPARE(stored, serverIds);
+
+        // The three new messages reached the chat view as new ones, once each.
+        QStringList newOnes;
+        for (const QList<QVariant>& call : got) {
+            if (call.at(1).value<MsgOriginProperty>() != MSG_ORIGIN_SYNC)
+                continue;
+            for (const ActRecordInfo& r : call.at(0).value<QList<ActRecordInfo>>())
+                if (r.chatObjectId == zhangwei->uuid)
+                    newOnes << r.body;
+        }
+        for (const QString& t : texts)
+            QVERIFY2(newOnes.join('\n').contains(t), qPrintable(t));
+
+        // Online now: a new message comes through its notice and the message sync.
+        got.clear();
+        QVERIFY(sendAs(m_service, *zhangwei, lina->uuid, {"会后见。"}));
+        QTRY_VERIFY_WITH_TIMEOUT(storedIds(zhangwei->uuid).size() == server.size() + 1, 10000);
+        int seen = 0;
+        QTRY_VERIFY_WITH_TIMEOUT(!got.isEmpty(), 5000);
+        for (const QList<QVariant>& call : got)
+            for (const ActRecordInfo& r : call.at(0).value<QList<ActRecordInfo>>())
+                seen += r.body.contains("会后见。");
+        QCOMPARE(seen, 1);
+        engine.stop();
+    }
+};
+
+QTEST_MAIN(tst_SyncDemoEndToEnd)
+#include "tst_SyncDemoEndToEnd.moc"
