@@ -13,6 +13,7 @@
 #include "diagram/QuorScene.h"
 #include "diagram/QuorModel.h"
 #include "diagram/SpearItem.h"
+#include "diagram/SystemHelper.h"
 #include "diagram/TreeItem.h"
 
 namespace editortest {
