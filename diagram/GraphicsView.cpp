@@ -56,13 +56,15 @@ void GraphicsView::unmark()
     m_target = nullptr;
 }
 
-int GraphicsView::insertRow(const QPoint& pos, SpearItem* dragged) const
+int GraphicsView::insertRow(const QPoint& pos, SpearItem* dragged) const { return insertRow(pos, dragged, m_target); }
+
+int GraphicsView::insertRow(const QPoint& pos, SpearItem* dragged, SpearItem* target) const
 {
-    if (!m_target)
+    if (!target)
         return 0;
-    const QList<SpearItem*> children = m_target->childSpears();
+    const QList<SpearItem*> children = target->childSpears();
     const int k = children.indexOf(dragged);
-    const int d = m_target->direction();
+    const int d = target->direction();
     const QPointF s = mapToScene(pos);
     for (int i = 0; i < children.size(); ++i) {
         if (k >= 0 && i == k + 1)

@@ -22,6 +22,8 @@ public:
 
     // The insertion row among the marked target's child spears for a view position.
     int insertRow(const QPoint& pos, SpearItem* dragged) const;
+    // The same for a given target.
+    int insertRow(const QPoint& pos, SpearItem* dragged, SpearItem* target) const;
     SpearItem* markedTarget() const;
     int dropRow() const;
 
