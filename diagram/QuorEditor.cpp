@@ -108,6 +108,9 @@ QuorEditor::QuorEditor(QWidget* parent) : QFrame(parent)
     layout->addWidget(m_view);
 
     m_scene = new QuorScene;
+    // Every layout moves every spear: keeping a spatial index up to date would cost more
+    // than the lookups it saves.
+    m_scene->setItemIndexMethod(QGraphicsScene::NoIndex);
     m_scene->setEditor(this);
     connect(m_scene, &QGraphicsScene::selectionChanged, this, &QuorEditor::sceneSelectionChanged);
     m_view->setScene(m_scene);

@@ -11,6 +11,7 @@
 #include <QRegularExpression>
 #include <QStyleOptionGraphicsItem>
 #include <QTextDocument>
+#include <QTimer>
 #include <QtMath>
 
 #include "diagram/QuorModel.h"
@@ -42,6 +43,21 @@ void freeSharedPictures()
     delete g_head;
     delete g_tail;
     g_head = g_tail = nullptr;
+}
+
+// The global style for spears without their own. Asking SpearStyle::global() retries the
+// style file while none has loaded, a file system call each time; a layout asks once per
+// spear, so the retry is made once per turn of the event loop instead.
+SpearStyle* globalStyle()
+{
+    static bool askedThisTurn = false;
+    static SpearStyle* style = nullptr;
+    if (!askedThisTurn || !style) {
+        style = SpearStyle::global();
+        askedThisTurn = true;
+        QTimer::singleShot(0, [] { askedThisTurn = false; });
+    }
+    return style;
 }
 
 QRectF headRect(const QPointF& p1)
@@ -404,7 +420,7 @@ SpearStyle* SpearItem::style() const
 {
     if (m_node && m_node->spearStyle())
         return m_node->spearStyle();
-    return SpearStyle::global();
+    return globalStyle();
 }
 
 QFont SpearItem::textFont(SpearStyle::SpearState state) const
@@ -440,11 +456,14 @@ int SpearItem::displayState() const { return m_state; }
 
 void SpearItem::updateDisplayText()
 {
-    const int count = textDisplayCount();
+    // One style lookup: each costs a check for the style file while none has been loaded.
+    const SpearStyle* s = style();
+    const int count = s->textCount();
     QString shown = count >= 1 && count < m_text.size() ? m_text.left(count) : m_text;
     // Only on a change: setting the same text again would schedule another paint of the
     // text, and with it of this spear, from inside every paint.
-    const QFont wanted = font();
+    const QFont* styled = s->textFont(static_cast<SpearStyle::SpearState>(m_state));
+    const QFont wanted = styled ? *styled : QFont();
     if (m_textItem->font() != wanted)
         m_textItem->setFont(wanted);
     if (m_textItem->toPlainText() != shown)

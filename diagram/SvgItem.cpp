@@ -1,6 +1,8 @@
 #include "diagram/SvgItem.h"
 
 #include <QBuffer>
+#include <QCoreApplication>
+#include <QPointer>
 #include <QCursor>
 #include <QHash>
 #include <QFile>
@@ -50,39 +52,41 @@ QByteArray pictureBytes(const QString& fileName)
     cache.insert(fileName, bytes);
     return bytes;
 }
+
+// One parsed renderer per picture for the whole process: a diagram holds thousands of badges
+// showing a dozen pictures. The renderers go with the application object.
+QSvgRenderer* sharedRendererFor(const QString& fileName)
+{
+    static QHash<QString, QPointer<QSvgRenderer>> renderers;
+    QPointer<QSvgRenderer>& renderer = renderers[fileName];
+    if (!renderer) {
+        renderer = new QSvgRenderer(pictureBytes(fileName));
+        renderer->setParent(QCoreApplication::instance());
+    }
+    return renderer;
+}
 } // namespace
 
 SvgItem::SvgItem(QGraphicsItem* parent) : QGraphicsSvgItem(parent) { setAcceptHoverEvents(true); }
 
 SvgItem::SvgItem(const QString& fileName, QGraphicsItem* parent) : QGraphicsSvgItem(parent)
 {
-    m_renderer = new QSvgRenderer(pictureBytes(fileName));
-    m_fileName = fileName;
-    setSharedRenderer(m_renderer);
+    setSvgFile(fileName);
     setAcceptHoverEvents(true);
 }
 
-SvgItem::~SvgItem()
-{
-    // The base class keeps a pointer to the renderer; it only reads it while painting.
-    delete m_renderer;
-}
+SvgItem::~SvgItem() = default;
 
 void SvgItem::setSvgFile(const QString& fileName)
 {
-    if (fileName.isEmpty())
+    if (fileName.isEmpty() || fileName == m_fileName)
         return;
-    if (!m_renderer)
-        m_renderer = new QSvgRenderer;
-    else if (fileName == m_fileName)
-        return; // already showing it
     m_fileName = fileName;
-    m_renderer->load(pictureBytes(fileName));
-    setSharedRenderer(m_renderer);
+    setSharedRenderer(sharedRendererFor(fileName));
     update();
 }
 
-QSvgRenderer* SvgItem::ownRenderer() const { return m_renderer; }
+QString SvgItem::svgFile() const { return m_fileName; }
 
 void SvgItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
 {

@@ -1,11 +1,9 @@
 #pragma once
-// A picture item for the badges beside a spear: it shows one picture through a renderer of
-// its own and keeps the arrow cursor while the mouse is over it.
+// A picture item for the badges beside a spear: it shows one picture and keeps the arrow
+// cursor while the mouse is over it. Items showing the same picture share one renderer.
 #include <QGraphicsSvgItem>
 
 #include "diagram/qquorcore_export.h"
-
-class QSvgRenderer;
 
 class QQUORCORE_EXPORT SvgItem : public QGraphicsSvgItem {
     Q_OBJECT
@@ -16,7 +14,8 @@ public:
 
     // An empty name keeps the current picture.
     virtual void setSvgFile(const QString& fileName);
-    QSvgRenderer* ownRenderer() const;
+    // The picture shown; empty before the first one.
+    QString svgFile() const;
 
 protected:
     void hoverEnterEvent(QGraphicsSceneHoverEvent* event) override;
@@ -24,6 +23,5 @@ protected:
     void hoverLeaveEvent(QGraphicsSceneHoverEvent* event) override;
 
 private:
-    QSvgRenderer* m_renderer = nullptr;
     QString m_fileName;
 };

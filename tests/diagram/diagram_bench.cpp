@@ -135,7 +135,14 @@ int main(int argc, char** argv)
         qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     QTextStream out(stdout);
-    for (int count : {2000, 20000}) {
+    // Sizes on the command line replace the two defaults.
+    QList<int> counts{2000, 20000};
+    if (argc > 1) {
+        counts.clear();
+        for (int i = 1; i < argc; ++i)
+            counts << QString::fromLocal8Bit(argv[i]).toInt();
+    }
+    for (int count : counts) {
         run(count, out);
         out.flush();
     }

@@ -89,35 +89,43 @@ private slots:
                                                node(QStringLiteral("b"), {}, {{"status", 5}, {"progress", 35}})}));
         SpearItem spear(QStringLiteral("a"), 0, 20);
         // A new badge shows nothing.
-        QVERIFY(!spear.statusItem()->ownRenderer() || !spear.statusItem()->ownRenderer()->isValid());
+        QVERIFY(!spear.statusItem()->renderer()->isValid());
+        QVERIFY(spear.statusItem()->svgFile().isEmpty());
         spear.setModelIndex(byUuid(model, QStringLiteral("a")));
         QCOMPARE(spear.statusItem()->status(), 2);
-        QVERIFY(spear.statusItem()->ownRenderer()->isValid());
-        QSvgRenderer* renderer = spear.statusItem()->ownRenderer();
+        QCOMPARE(spear.statusItem()->svgFile(), QStringLiteral(":/quorvaneDiagram/status/finish.svg"));
+        QVERIFY(spear.statusItem()->renderer()->isValid());
         spear.setModelIndex(byUuid(model, QStringLiteral("b")));
         QCOMPARE(spear.statusItem()->statusInfo()->identifier(), QStringLiteral("running_progress_40"));
-        QCOMPARE(spear.statusItem()->ownRenderer(), renderer);
+        QCOMPARE(spear.statusItem()->svgFile(), QStringLiteral(":/quorvaneDiagram/status/running_progress_40.svg"));
         // Status 0 has no picture: the last one stays.
         spear.setTaskStatus(0);
         QCOMPARE(model.getTreeItem(byUuid(model, QStringLiteral("b")))->status(), 0);
-        QVERIFY(spear.statusItem()->ownRenderer()->isValid());
+        QCOMPARE(spear.statusItem()->svgFile(), QStringLiteral(":/quorvaneDiagram/status/running_progress_40.svg"));
+        QVERIFY(spear.statusItem()->renderer()->isValid());
     }
 
     void emptyPictureNameKeepsThePicture()
     {
         SvgItem item;
         item.setSvgFile(QStringLiteral(":/quorvaneDiagram/expand.svg"));
-        QSvgRenderer* renderer = item.ownRenderer();
+        QSvgRenderer* renderer = item.renderer();
         QVERIFY(renderer && renderer->isValid());
         const QRectF shown = item.boundingRect();
+        QVERIFY(shown.width() > 0);
         item.setSvgFile(QString());
-        QCOMPARE(item.ownRenderer(), renderer);
+        QCOMPARE(item.renderer(), renderer);
         QCOMPARE(item.boundingRect(), shown);
+        item.setSvgFile(QStringLiteral(":/quorvaneDiagram/expand.svg"));
+        QCOMPARE(item.renderer(), renderer);
+        // Badges of one picture share its renderer.
+        SvgItem other(QStringLiteral(":/quorvaneDiagram/expand.svg"), nullptr);
+        QCOMPARE(other.renderer(), renderer);
         item.setSvgFile(QStringLiteral(":/quorvaneDiagram/contract.svg"));
-        QCOMPARE(item.ownRenderer(), renderer);
+        QVERIFY(item.renderer() != renderer && item.renderer()->isValid());
         // The bitmap link picture shows too.
         LinkItem link(QStringLiteral("https://example.org"));
-        QVERIFY(link.ownRenderer()->isValid());
+        QVERIFY(link.renderer()->isValid());
         QVERIFY(link.boundingRect().width() > 0);
     }
 
