@@ -139,6 +139,14 @@ void SpearStyle::write(QJsonObject& object) const
     object.insert(QStringLiteral("spearStates"), states);
 }
 
+void SpearStyle::clearState(SpearState state)
+{
+    d->fonts[state].reset();
+    d->textColors[state] = QColor();
+    d->textBkColors[state] = QColor();
+    d->pens[state].reset();
+}
+
 QString SpearStyle::spearStyleFilePath()
 {
     return SystemHelper::appliactionDirPath() + QStringLiteral("global.spearstyle");
@@ -149,7 +157,8 @@ SpearStyle* SpearStyle::global()
     // Made on first use rather than at load time: a QFont or QPen must not outlive the
     // application object, and a function-local static goes with the library.
     static SpearStyle style;
-    if (!g_globalLoaded) {
+    // Every spear's paint asks for the style: without a file the retry is an existence check.
+    if (!g_globalLoaded && QFile::exists(spearStyleFilePath())) {
         QFile file(spearStyleFilePath());
         if (file.open(QIODevice::ReadOnly)) {
             const QJsonDocument doc = QJsonDocument::fromJson(file.readAll());

@@ -30,6 +30,8 @@ public:
     // Null when the state has no pen (callers then use QPen()).
     const QPen* broderPen(SpearState state) const;
     void setBroderPen(SpearState state, const QPen& pen);
+    // Unsets the font, both colours and the pen of a state.
+    void clearState(SpearState state);
     int textCount() const;
     void setTextCount(int count);
     bool inheritanceParent() const;

@@ -11,6 +11,7 @@
 #include "diagram/QuorKeys.h"
 #include "diagram/SpearItem.h"
 #include "diagram/SpearStyle.h"
+#include "diagram/SpearStyleDialog.h"
 #include "diagram/SystemHelper.h"
 
 namespace {
@@ -348,6 +349,25 @@ void TreeItem::setSpearStyle(const QJsonObject& style)
         return;
     d->style = std::make_unique<SpearStyle>();
     d->style->read(style);
+}
+
+void TreeItem::setSpearStyle()
+{
+    if (d->style) {
+        SpearStyleDialog dialog(*d->style, true, nullptr);
+        dialog.exec();
+        return;
+    }
+    QJsonObject global;
+    SpearStyle::global()->write(global);
+    SpearStyle copy;
+    copy.read(global);
+    SpearStyleDialog dialog(copy, true, nullptr);
+    if (dialog.exec() != QDialog::Accepted)
+        return;
+    QJsonObject edited;
+    copy.write(edited);
+    setSpearStyle(edited);
 }
 
 void TreeItem::delSpearStyle() { d->style.reset(); }

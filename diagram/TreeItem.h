@@ -93,6 +93,9 @@ public:
     SpearStyle* spearStyle() const;
     // An empty object leaves the node without a style of its own.
     void setSpearStyle(const QJsonObject& style);
+    // Edits the node's style in the style dialog: its own one in place, or else a copy of the
+    // global style that becomes its own when the dialog is accepted.
+    void setSpearStyle();
     void delSpearStyle();
 
     QVariant data(int column) const;

@@ -1,0 +1,71 @@
+#include "diagram/EditDelete.h"
+
+#include <QJsonArray>
+
+#include "diagram/EditSupport.h"
+#include "diagram/QuorKeys.h"
+#include "diagram/TreeItem.h"
+
+namespace {
+QList<QJsonObject> nodeObjects(const QJsonObject& set)
+{
+    if (QuorEdit::isNodeForm(set))
+        return {set};
+    QList<QJsonObject> objects;
+    for (const QJsonValue& value : set.value(QLatin1String(QuorKeys::kChildren)).toArray())
+        objects << value.toObject();
+    return objects;
+}
+} // namespace
+
+EditDelete::EditDelete(QuorModel* model, const QModelIndex& index)
+    : UndoCommand(tr("Delete current selected")), m_model(model)
+{
+    if (model)
+        QuorModel::write(m_object, model->getTreeItem(index), true);
+}
+
+EditDelete::EditDelete(QuorModel* model, const QJsonObject& object)
+    : UndoCommand(tr("Delete selecteds")), m_model(model), m_object(object)
+{
+}
+
+EditDelete::~EditDelete() = default;
+
+void EditDelete::init(QuorModel* model, const QJsonObject& object)
+{
+    m_model = model;
+    m_object = object;
+}
+
+QList<int> EditDelete::removedRows() const { return m_rows; }
+
+void EditDelete::redo()
+{
+    m_rows.clear();
+    for (const QJsonObject& object : nodeObjects(m_object)) {
+        const QModelIndex index =
+            QuorEdit::indexByUuid(m_model, object.value(QLatin1String(QuorKeys::kUuid)).toString());
+        m_rows << (index.isValid() ? index.row() : -1);
+        QuorEdit::removeItemRow(m_model, index);
+    }
+}
+
+void EditDelete::undo()
+{
+    if (!m_model)
+        return;
+    const QList<QJsonObject> objects = nodeObjects(m_object);
+    // Restored last to first, each at its recorded row: siblings land back in their order.
+    for (int i = qMin(objects.size(), m_rows.size()) - 1; i >= 0; --i) {
+        if (m_rows.at(i) < 0)
+            continue; // not found at redo: nothing was removed
+        const QModelIndex parent =
+            QuorEdit::indexByUuid(m_model, objects.at(i).value(QLatin1String(QuorKeys::kPid)).toString());
+        TreeItem* parentNode = m_model->getTreeItem(parent);
+        if (!parentNode)
+            continue;
+        m_model->read(objects.at(i), parentNode, m_rows.at(i));
+        QuorEdit::createMissingSpears(m_model, parent);
+    }
+}

@@ -1,0 +1,29 @@
+#pragma once
+// Moves the nodes of a node set under a destination node, from a row on.
+#include <QPointer>
+#include <QJsonObject>
+#include <QList>
+#include "diagram/QuorModel.h"
+#include "diagram/UndoCommand.h"
+
+class QAbstractItemModel;
+class QModelIndex;
+class TreeItem;
+
+class QQUORCORE_EXPORT EditMove : public UndoCommand {
+    Q_OBJECT
+public:
+    EditMove(QuorModel* model, const QModelIndex& destination, int row, const QJsonObject& object);
+    ~EditMove() override;
+
+    void undo() override;
+    void redo() override;
+    QList<int> sourceRows() const;
+
+private:
+    QPointer<QuorModel> m_model;
+    QString m_destinationUuid;
+    int m_row = 0;
+    QJsonObject m_object;
+    QList<int> m_rows;
+};

@@ -1,0 +1,139 @@
+#include "diagram/EditSupport.h"
+
+#include <QJsonObject>
+#include <QQueue>
+
+#include "diagram/QuorKeys.h"
+#include "diagram/QuorModel.h"
+#include "diagram/SpearItem.h"
+#include "diagram/SystemHelper.h"
+#include "diagram/TreeItem.h"
+
+namespace QuorEdit {
+
+TreeItem* nodeOf(const QModelIndex& index)
+{
+    const auto* model = qobject_cast<const QuorModel*>(index.model());
+    return model ? model->getTreeItem(index) : nullptr;
+}
+
+QuorModel* quorModel(QAbstractItemModel* model) { return qobject_cast<QuorModel*>(model); }
+
+QString uuidOfIndex(const QModelIndex& index)
+{
+    const TreeItem* node = nodeOf(index);
+    return node ? node->uuid() : QStringLiteral("-1");
+}
+
+QModelIndex indexByUuid(const QAbstractItemModel* model, const QString& uuid, int column)
+{
+    if (!model || uuid.isEmpty() || uuid == QLatin1String("-1"))
+        return QModelIndex();
+    // Depth first, each node before its children, rows in order.
+    QList<QModelIndex> stack;
+    for (int row = model->rowCount() - 1; row >= 0; --row)
+        stack << model->index(row, 0);
+    while (!stack.isEmpty()) {
+        const QModelIndex index = stack.takeLast();
+        const TreeItem* node = nodeOf(index);
+        if (node && node->uuid() == uuid)
+            return column == 0 ? index : index.sibling(index.row(), column);
+        for (int row = model->rowCount(index) - 1; row >= 0; --row)
+            stack << model->index(row, 0, index);
+    }
+    return QModelIndex();
+}
+
+void detachSpears(TreeItem* node)
+{
+    QList<TreeItem*> stack{node};
+    while (!stack.isEmpty()) {
+        TreeItem* n = stack.takeLast();
+        if (!n)
+            continue;
+        if (n->spear())
+            n->setSpear(nullptr, QModelIndex());
+        stack << n->children();
+    }
+}
+
+void removeItemRow(QAbstractItemModel* model, const QModelIndex& index)
+{
+    if (!model || !index.isValid())
+        return;
+    if (TreeItem* node = nodeOf(index)) {
+        SpearItem* spear = node->spear();
+        if (spear && !spear->isHeader()) {
+            detachSpears(node);
+            delete spear;
+        }
+    }
+    model->removeRows(index.row(), 1, index.parent());
+}
+
+void createMissingSpears(QAbstractItemModel* model, const QModelIndex& root)
+{
+    if (!model || !root.isValid())
+        return;
+    QQueue<QModelIndex> queue;
+    queue.enqueue(root);
+    while (!queue.isEmpty()) {
+        const QModelIndex p = queue.dequeue();
+        TreeItem* parentNode = nodeOf(p);
+        // A node that is not shown gets no spears below it.
+        SpearItem* parentSpear = parentNode ? parentNode->spear() : nullptr;
+        if (!parentSpear)
+            continue;
+        for (int row = 0; row < model->rowCount(p); ++row) {
+            const QModelIndex c = model->index(row, 0, p);
+            TreeItem* n = nodeOf(c);
+            if (!n || n->spear())
+                continue;
+            auto* spear = new SpearItem(model->data(c, Qt::DisplayRole).toString(), 0, parentSpear->spearSize());
+            n->setSpear(spear, c);
+            spear->setParentItem(parentSpear);
+            if (model->hasChildren(c))
+                queue.enqueue(c);
+        }
+        restackChildSpears(parentNode);
+    }
+}
+
+void restackChildSpears(TreeItem* parent)
+{
+    if (!parent || !parent->spear())
+        return;
+    QList<SpearItem*> ordered;
+    for (const TreeItem* child : parent->children())
+        if (child->spear() && child->spear()->parentItem() == parent->spear())
+            ordered << child->spear();
+    if (ordered == parent->spear()->childSpears())
+        return;
+    for (int i = ordered.size() - 2; i >= 0; --i)
+        ordered.at(i)->stackBefore(ordered.at(i + 1));
+}
+
+void renewUuids(TreeItem* top, const QString& pid)
+{
+    if (!top)
+        return;
+    top->setUuid(SystemHelper::randomUuid());
+    top->setPid(pid);
+    QList<TreeItem*> stack{top};
+    while (!stack.isEmpty()) {
+        TreeItem* n = stack.takeLast();
+        for (TreeItem* child : n->children()) {
+            child->setUuid(SystemHelper::randomUuid());
+            child->setPid(n->uuid());
+            stack << child;
+        }
+    }
+}
+
+bool isNodeForm(const QJsonObject& object)
+{
+    const auto it = object.constFind(QLatin1String(QuorKeys::kUuid));
+    return it != object.constEnd() && !it->isNull();
+}
+
+} // namespace QuorEdit

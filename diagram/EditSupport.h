@@ -1,0 +1,32 @@
+#pragma once
+// What the edit commands share: finding nodes again by uuid, removing a node with its spear,
+// and giving spears to new nodes. Not exported.
+#include <QModelIndex>
+#include <QString>
+
+class QAbstractItemModel;
+class QJsonObject;
+class QuorModel;
+class TreeItem;
+
+namespace QuorEdit {
+// "-1" when the index has no node.
+QString uuidOfIndex(const QModelIndex& index);
+// Exact, case-sensitive, depth first in row order; "" and "-1" name no node.
+QModelIndex indexByUuid(const QAbstractItemModel* model, const QString& uuid, int column = 0);
+TreeItem* nodeOf(const QModelIndex& index);
+QuorModel* quorModel(QAbstractItemModel* model);
+// Clears the spear links of a whole subtree (the spears themselves are left alone).
+void detachSpears(TreeItem* node);
+// Removes the node and its subtree from the model, deleting its spear first. The head spear
+// of a diagram is left to its editor, which clears its scene when its root goes.
+void removeItemRow(QAbstractItemModel* model, const QModelIndex& index);
+// Spears for every node under root that has none, each a child of its parent node's spear.
+void createMissingSpears(QAbstractItemModel* model, const QModelIndex& root);
+// Orders a spear's child spears as the rows of their nodes.
+void restackChildSpears(TreeItem* parent);
+// Fresh uuids for a subtree, each node's pid its parent's uuid (the top node's: pid).
+void renewUuids(TreeItem* top, const QString& pid);
+// The node form's "uuid" test, without adding a key to a stored object.
+bool isNodeForm(const QJsonObject& object);
+} // namespace QuorEdit

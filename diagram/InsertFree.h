@@ -1,0 +1,25 @@
+#pragma once
+// Appends a new free topic at the top level; run once, never undone.
+#include <QPointer>
+#include <QString>
+#include "diagram/QuorModel.h"
+#include "diagram/UndoCommand.h"
+
+class QAbstractItemModel;
+class QModelIndex;
+class TreeItem;
+
+class QQUORCORE_EXPORT InsertFree : public UndoCommand {
+    Q_OBJECT
+public:
+    explicit InsertFree(QAbstractItemModel* model);
+    ~InsertFree() override;
+
+    void undo() override;
+    void redo() override;
+    QString insertedUuid() const;
+
+private:
+    QPointer<QAbstractItemModel> m_model;
+    QString m_uuid;
+};

@@ -1,0 +1,103 @@
+#include "diagram/SvgItem.h"
+
+#include <QBuffer>
+#include <QCoreApplication>
+#include <QPointer>
+#include <QCursor>
+#include <QHash>
+#include <QFile>
+#include <QImage>
+#include <QSvgRenderer>
+
+namespace {
+// A bitmap picture (the link badge's) wrapped into an SVG document, so the one renderer shows
+// it like any other badge.
+QByteArray bitmapAsSvg(const QString& fileName)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return QByteArray();
+    const QByteArray bytes = file.readAll();
+    QImage image;
+    if (!image.loadFromData(bytes))
+        return QByteArray();
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    image.save(&buffer, "PNG");
+    return QStringLiteral("<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
+                          "width=\"%1\" height=\"%2\" viewBox=\"0 0 %1 %2\"><image width=\"%1\" height=\"%2\" "
+                          "xlink:href=\"data:image/png;base64,%3\"/></svg>")
+        .arg(image.width())
+        .arg(image.height())
+        .arg(QString::fromLatin1(png.toBase64()))
+        .toUtf8();
+}
+
+// Badges are rebuilt at every layout: each picture is read (and converted) once per process.
+QByteArray pictureBytes(const QString& fileName)
+{
+    static QHash<QString, QByteArray> cache;
+    auto it = cache.find(fileName);
+    if (it != cache.end())
+        return *it;
+    QByteArray bytes;
+    if (fileName.endsWith(QLatin1String(".svg"), Qt::CaseInsensitive)) {
+        QFile file(fileName);
+        if (file.open(QIODevice::ReadOnly))
+            bytes = file.readAll();
+    } else {
+        bytes = bitmapAsSvg(fileName);
+    }
+    cache.insert(fileName, bytes);
+    return bytes;
+}
+
+// One parsed renderer per picture for the whole process: a diagram holds thousands of badges
+// showing a dozen pictures. The renderers go with the application object.
+QSvgRenderer* sharedRendererFor(const QString& fileName)
+{
+    static QHash<QString, QPointer<QSvgRenderer>> renderers;
+    QPointer<QSvgRenderer>& renderer = renderers[fileName];
+    if (!renderer) {
+        renderer = new QSvgRenderer(pictureBytes(fileName));
+        renderer->setParent(QCoreApplication::instance());
+    }
+    return renderer;
+}
+} // namespace
+
+SvgItem::SvgItem(QGraphicsItem* parent) : QGraphicsSvgItem(parent) { setAcceptHoverEvents(true); }
+
+SvgItem::SvgItem(const QString& fileName, QGraphicsItem* parent) : QGraphicsSvgItem(parent)
+{
+    setSvgFile(fileName);
+    setAcceptHoverEvents(true);
+}
+
+SvgItem::~SvgItem() = default;
+
+void SvgItem::setSvgFile(const QString& fileName)
+{
+    if (fileName.isEmpty() || fileName == m_fileName)
+        return;
+    m_fileName = fileName;
+    setSharedRenderer(sharedRendererFor(fileName));
+    update();
+}
+
+QString SvgItem::svgFile() const { return m_fileName; }
+
+void SvgItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
+{
+    setCursor(Qt::ArrowCursor);
+    QGraphicsSvgItem::hoverEnterEvent(event);
+}
+
+void SvgItem::hoverMoveEvent(QGraphicsSceneHoverEvent* event) { QGraphicsSvgItem::hoverMoveEvent(event); }
+
+void SvgItem::hoverLeaveEvent(QGraphicsSceneHoverEvent* event)
+{
+    unsetCursor();
+    QGraphicsSvgItem::hoverLeaveEvent(event);
+}

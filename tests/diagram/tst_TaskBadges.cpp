@@ -1,0 +1,213 @@
+// The badges beside a spear: the status picture chosen from status and progress, the expand
+// badge that builds and toggles child spears, and the link badge with the schemes it opens.
+#include <QSvgRenderer>
+#include <QTest>
+#include <QUrl>
+
+#include "EditorFixture.h"
+#include "diagram/ExpandItem.h"
+#include "diagram/GraphicsView.h"
+#include "diagram/LinkItem.h"
+#include "diagram/LinkOpener.h"
+#include "diagram/QuorScene.h"
+#include "diagram/SvgItem.h"
+#include "diagram/TaskStatusInfo.h"
+#include "diagram/TaskStatusItem.h"
+
+using namespace editortest;
+
+namespace {
+QPoint viewPointOf(QuorEditor& editor, QGraphicsItem* item)
+{
+    return editor.view()->mapFromScene(item->mapToScene(item->boundingRect().center()));
+}
+} // namespace
+
+class tst_TaskBadges : public QObject {
+    Q_OBJECT
+private slots:
+    void cleanup() { LinkOpener::setHandler(nullptr); }
+
+    void identifierByStatusAndProgress_data()
+    {
+        QTest::addColumn<int>("status");
+        QTest::addColumn<int>("progress");
+        QTest::addColumn<QString>("identifier");
+        QTest::newRow("unknown") << 0 << 0 << "unknown";
+        QTest::newRow("cancel") << 1 << 50 << "cancel";
+        QTest::newRow("finish") << 2 << 0 << "finish";
+        QTest::newRow("finish late") << 3 << 0 << "finish_delay";
+        QTest::newRow("postponed") << 4 << 0 << "postpone";
+        QTest::newRow("running -5") << 5 << -5 << "running_progress_0";
+        QTest::newRow("running 0") << 5 << 0 << "running_progress_0";
+        QTest::newRow("running 1") << 5 << 1 << "running_progress_10";
+        QTest::newRow("running 10") << 5 << 10 << "running_progress_10";
+        QTest::newRow("running 11") << 5 << 11 << "running_progress_20";
+        QTest::newRow("running 55") << 5 << 55 << "running_progress_60";
+        QTest::newRow("running 90") << 5 << 90 << "running_progress_90";
+        QTest::newRow("running 91") << 5 << 91 << "waitting_agree";
+        QTest::newRow("running 100") << 5 << 100 << "waitting_agree";
+        QTest::newRow("running 150") << 5 << 150 << "waitting_agree";
+        QTest::newRow("waiting") << 6 << 0 << "waitting";
+        QTest::newRow("waiting for approval") << 7 << 0 << "waitting_agree";
+        QTest::newRow("eight") << 8 << 0 << "unknown";
+        QTest::newRow("negative") << -1 << 0 << "unknown";
+    }
+    void identifierByStatusAndProgress()
+    {
+        QFETCH(int, status);
+        QFETCH(int, progress);
+        QFETCH(QString, identifier);
+        QCOMPARE(TaskStatusInfo::identifierByStatusAndProgress(static_cast<TaskStatus>(status), progress), identifier);
+        const TaskStatusInfo info(static_cast<TaskStatus>(status), progress);
+        QCOMPARE(info.identifier(), identifier);
+        QCOMPARE(info.progress(), progress); // stored unchecked
+        QCOMPARE(info.iconPath().isEmpty(), identifier == QLatin1String("unknown"));
+    }
+
+    void settersKeepTheirRanges()
+    {
+        TaskStatusInfo info(TaskStatusRunning, 40);
+        info.setStatus(static_cast<TaskStatus>(8));
+        info.setStatus(static_cast<TaskStatus>(-1));
+        QCOMPARE(int(info.status()), 5);
+        info.setProgress(101);
+        info.setProgress(-1);
+        QCOMPARE(info.progress(), 40);
+        info.setProgress(100);
+        QCOMPARE(info.identifier(), QStringLiteral("waitting_agree"));
+        info.setStatus(TaskStatusFinish);
+        QCOMPARE(info.iconPath(), QStringLiteral(":/quorvaneDiagram/status/finish.svg"));
+        QVERIFY(info.isStatusVaild());
+        QVERIFY(!TaskStatusInfo(static_cast<TaskStatus>(9), 0).isStatusVaild());
+    }
+
+    void badgeShowsThePictureOfItsNode()
+    {
+        QuorModel model;
+        load(model, node(QStringLiteral("h"), {node(QStringLiteral("a"), {}, {{"status", 2}}),
+                                               node(QStringLiteral("b"), {}, {{"status", 5}, {"progress", 35}})}));
+        SpearItem spear(QStringLiteral("a"), 0, 20);
+        // A new badge shows nothing.
+        QVERIFY(!spear.statusItem()->renderer()->isValid());
+        QVERIFY(spear.statusItem()->svgFile().isEmpty());
+        spear.setModelIndex(byUuid(model, QStringLiteral("a")));
+        QCOMPARE(spear.statusItem()->status(), 2);
+        QCOMPARE(spear.statusItem()->svgFile(), QStringLiteral(":/quorvaneDiagram/status/finish.svg"));
+        QVERIFY(spear.statusItem()->renderer()->isValid());
+        spear.setModelIndex(byUuid(model, QStringLiteral("b")));
+        QCOMPARE(spear.statusItem()->statusInfo()->identifier(), QStringLiteral("running_progress_40"));
+        QCOMPARE(spear.statusItem()->svgFile(), QStringLiteral(":/quorvaneDiagram/status/running_progress_40.svg"));
+        // Status 0 has no picture: the last one stays.
+        spear.setTaskStatus(0);
+        QCOMPARE(model.getTreeItem(byUuid(model, QStringLiteral("b")))->status(), 0);
+        QCOMPARE(spear.statusItem()->svgFile(), QStringLiteral(":/quorvaneDiagram/status/running_progress_40.svg"));
+        QVERIFY(spear.statusItem()->renderer()->isValid());
+    }
+
+    void emptyPictureNameKeepsThePicture()
+    {
+        SvgItem item;
+        item.setSvgFile(QStringLiteral(":/quorvaneDiagram/expand.svg"));
+        QSvgRenderer* renderer = item.renderer();
+        QVERIFY(renderer && renderer->isValid());
+        const QRectF shown = item.boundingRect();
+        QVERIFY(shown.width() > 0);
+        item.setSvgFile(QString());
+        QCOMPARE(item.renderer(), renderer);
+        QCOMPARE(item.boundingRect(), shown);
+        item.setSvgFile(QStringLiteral(":/quorvaneDiagram/expand.svg"));
+        QCOMPARE(item.renderer(), renderer);
+        // Badges of one picture share its renderer.
+        SvgItem other(QStringLiteral(":/quorvaneDiagram/expand.svg"), nullptr);
+        QCOMPARE(other.renderer(), renderer);
+        item.setSvgFile(QStringLiteral(":/quorvaneDiagram/contract.svg"));
+        QVERIFY(item.renderer() != renderer && item.renderer()->isValid());
+        // The bitmap link picture shows too.
+        LinkItem link(QStringLiteral("https://example.org"));
+        QVERIFY(link.renderer()->isValid());
+        QVERIFY(link.boundingRect().width() > 0);
+    }
+
+    void linkSchemes_data()
+    {
+        QTest::addColumn<QString>("link");
+        QTest::addColumn<bool>("opened");
+        QTest::newRow("http") << "http://example.org/a" << true;
+        QTest::newRow("https") << "https://example.org/a?b=1" << true;
+        QTest::newRow("mailto") << "mailto:someone@example.org" << true;
+        QTest::newRow("upper case scheme") << "HTTPS://example.org" << true;
+        QTest::newRow("file") << "file:///etc/passwd" << false;
+        QTest::newRow("javascript") << "javascript:alert(1)" << false;
+        QTest::newRow("custom") << "myapp://do/something" << false;
+        QTest::newRow("no scheme") << "example.org/a" << false;
+        QTest::newRow("bare path") << "/usr/bin/xterm" << false;
+        QTest::newRow("empty") << "" << false;
+    }
+    void linkSchemes()
+    {
+        QFETCH(QString, link);
+        QFETCH(bool, opened);
+        QList<QUrl> seen;
+        LinkOpener::setHandler([&seen](const QUrl& url) { seen << url; });
+        QCOMPARE(LinkOpener::open(link), opened);
+        QCOMPARE(seen.size(), opened ? 1 : 0);
+    }
+
+    void expandBadgeBuildsChildrenOnceAndToggles()
+    {
+        Editing e;
+        e.editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(e.editor.get()));
+        SpearItem* a = e.spear(QStringLiteral("a"));
+        QCOMPARE(a->childCount(), 0);
+        auto* badge = dynamic_cast<ExpandItem*>(a->expandBuddy());
+        QVERIFY(badge);
+        const int before = spearCount(*e.editor);
+        QTest::mouseClick(e.editor->view()->viewport(), Qt::LeftButton, {}, viewPointOf(*e.editor, badge));
+        QCOMPARE(spearChildUuids(a), (QStringList{"a1", "a2"}));
+        QVERIFY(a->isExpand());
+        QVERIFY(a->childSpear(0)->isVisible());
+        QCOMPARE(spearCount(*e.editor), before + 2);
+        badge = dynamic_cast<ExpandItem*>(a->expandBuddy());
+        QTest::mouseClick(e.editor->view()->viewport(), Qt::LeftButton, {}, viewPointOf(*e.editor, badge));
+        QVERIFY(!a->isExpand());
+        QVERIFY(!a->childSpear(0)->isVisible());
+        QCOMPARE(spearCount(*e.editor), before + 2);
+        badge = dynamic_cast<ExpandItem*>(a->expandBuddy());
+        QTest::mouseClick(e.editor->view()->viewport(), Qt::RightButton, {}, viewPointOf(*e.editor, badge));
+        QVERIFY(!a->isExpand());
+    }
+
+    void badgeUsesTheEditorOfItsOwnScene()
+    {
+        Editing first;
+        auto second = std::make_unique<Editing>(node(QStringLiteral("x"), {node(QStringLiteral("y"), {node(QStringLiteral("z"))})}));
+        // The last editor made is gone; the first one's badges still work.
+        second.reset();
+        first.editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(first.editor.get()));
+        SpearItem* a = first.spear(QStringLiteral("a"));
+        QTest::mouseClick(first.editor->view()->viewport(), Qt::LeftButton, {}, viewPointOf(*first.editor, a->expandBuddy()));
+        QCOMPARE(a->childCount(), 2);
+    }
+
+    void linkBadgeOpensOnTheLeftButtonOnly()
+    {
+        Editing e;
+        e.editor->show();
+        QVERIFY(QTest::qWaitForWindowExposed(e.editor.get()));
+        QList<QUrl> seen;
+        LinkOpener::setHandler([&seen](const QUrl& url) { seen << url; });
+        auto* badge = dynamic_cast<LinkItem*>(e.spear(QStringLiteral("c"))->linkItem());
+        QVERIFY(badge);
+        const QPoint at = viewPointOf(*e.editor, badge);
+        QTest::mouseClick(e.editor->view()->viewport(), Qt::RightButton, {}, at);
+        QVERIFY(seen.isEmpty());
+        QTest::mouseClick(e.editor->view()->viewport(), Qt::LeftButton, {}, viewPointOf(*e.editor, e.spear(QStringLiteral("c"))->linkItem()));
+        QCOMPARE(seen, (QList<QUrl>{QUrl(QStringLiteral("https://example.org/c"))}));
+    }
+};
+
+QTEST_MAIN(tst_TaskBadges)
+#include "tst_TaskBadges.moc"
