@@ -221,6 +221,7 @@ bool BaseWebView::notify(QString str)
     // A modal dialog below may run the event loop; the view must outlive this call.
     QPointer<BaseWebView> guard(this);
     const QVariantMap p = params(request);
+    Qv_PublicSignal* hub = Qv_PublicSignal::instance();
     switch (number) {
     case 1: {
         auto* agent = new ActWebviewHttpAgent(nullptr);
@@ -245,7 +246,8 @@ bool BaseWebView::notify(QString str)
         emit sigCloseWin();
         break;
     case 3:
-        Qv_PublicSignal::instance()->slotOpenChatWin(UserChatWidgetType(10001), toText(p.value(QStringLiteral("userid"))));
+        if (hub)
+            hub->slotOpenChatWin(UserChatWidgetType(10001), toText(p.value(QStringLiteral("userid"))));
         break;
     case 4:
         clickHyperlink(toText(p.value(QStringLiteral("href"))));
@@ -280,10 +282,12 @@ bool BaseWebView::notify(QString str)
         getAttachment(p);
         break;
     case 12:
+        if (!hub)
+            break;
         if (toText(p.value(QStringLiteral("view"))) == QLatin1String("detail"))
-            emit Qv_PublicSignal::instance()->sigViewTaskById(toText(p.value(QStringLiteral("id"))));
+            emit hub->sigViewTaskById(toText(p.value(QStringLiteral("id"))));
         else
-            emit Qv_PublicSignal::instance()->link_to(toText(p.value(QStringLiteral("title"))),
+            emit hub->link_to(toText(p.value(QStringLiteral("title"))),
                                                       toText(p.value(QStringLiteral("id"))),
                                                       toText(p.value(QStringLiteral("view"))));
         break;
@@ -300,10 +304,12 @@ bool BaseWebView::notify(QString str)
         getCacheData(p.value(QStringLiteral("data")).toStringList());
         break;
     case 17:
-        emit Qv_PublicSignal::instance()->sigTokenExpired();
+        if (hub)
+            emit hub->sigTokenExpired();
         break;
     case 18:
-        emit Qv_PublicSignal::instance()->sigForceUpdate();
+        if (hub)
+            emit hub->sigForceUpdate();
         break;
     case 19:
         if (WebHooks::instance().showCreateNewTask)

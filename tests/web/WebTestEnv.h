@@ -4,6 +4,8 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QThread>
@@ -17,6 +19,7 @@
 #include "app/CommonUtils.h"
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
+#include "app/UserPaths.h"
 #include "ui/frame/PlainMessageBox.h"
 #include "../support/http/HttpTestServer.h"
 
@@ -70,3 +73,36 @@ public:
 private:
     QTimer m_timer;
 };
+
+// Everything the file loggers wrote so far under the documents folder.
+inline QString webAllLogText()
+{
+    QString all;
+    QDirIterator it(appDataRoot(), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        QFile f(it.next());
+        if (f.open(QIODevice::ReadOnly))
+            all += QString::fromUtf8(f.readAll());
+    }
+    return all;
+}
+
+// A page whose functions record their decoded arguments in `calls`.
+inline QByteArray webRecorderPage(const QByteArray& extraBody = QByteArray())
+{
+    return "<html><head><title>rec</title><script>var calls=[];"
+           "function dec(s){return decodeURIComponent(escape(atob(s)));}"
+           "function mk(n){return function(a){calls.push(n+':'+(a===undefined?'':dec(a)));return '';};}"
+           "var rec=mk('rec'),getResult=mk('getResult'),getCacheDataResult=mk('cache'),getLoading=mk('loading'),"
+           "appendFiles=mk('appendFiles'),insertImg=mk('insertImg'),insertText=mk('insertText'),selectAll=mk('selectAll'),"
+           "getClientData=mk('getClientData'),showWatting=mk('showWatting');"
+           "var editorMode='normal';function getEditorMode(){return editorMode;}"
+           "var filterLimit='{}',savedFiles='[]';"
+           "function getFilterLimit(){return filterLimit;}function getSavedFiles(){return savedFiles;}"
+           "</script></head><body>" + extraBody + "</body></html>";
+}
+
+inline QString webCalls(QWebView& view)
+{
+    return view.page()->mainFrame()->evaluateJavaScript(QStringLiteral("calls.join('\\n')")).toString();
+}
