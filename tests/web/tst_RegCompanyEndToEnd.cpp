@@ -20,7 +20,10 @@
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
 #include "tests/support/localservice/LocalDemoService.h"
+#include "web/AppComWin.h"
+#include "web/AppWebview.h"
 #include "web/RegCompanyWebView.h"
+#include "web/WebAppModule.h"
 #include "web/RegCompanyWin.h"
 #include "web/WebViewWin.h"
 #include "web/WorkWebView.h"
@@ -130,6 +133,18 @@ private slots:
         QTest::keyClick(login, Qt::Key_Return);
         QVERIFY2(signedIn.wait(15000), qPrintable(m_notices.join(QLatin1Char('|'))));
         QVERIFY(!apiToken().isEmpty());
+
+        // The signed-in user's post bar in a window of its own.
+        AppComWin* app = WebAppModule::instance()->openAppWindow(WebAppPost, WebAppModule::workPageAddress(WebAppPost),
+                                                                 QStringLiteral("帖吧"), true, QStringLiteral("normal"));
+        QVERIFY(QTest::qWaitForWindowExposed(app));
+        QWebFrame* appFrame = app->view()->page()->mainFrame();
+        QVERIFY(QTest::qWaitFor([&]() {
+            return appFrame->evaluateJavaScript(QStringLiteral("document.querySelectorAll('.post').length")).toInt() == 2;
+        }, 8000));
+        QCOMPARE(appFrame->evaluateJavaScript(QStringLiteral("names.length")).toInt(), 32);
+        QVERIFY(app->grab().save(shotDir() + QStringLiteral("/webapp.png")));
+        app->close();
 
         const QString logs = logsText();
         QVERIFY(!logs.isEmpty());
