@@ -4,6 +4,8 @@
 #include <QtTest>
 
 #include <QGuiApplication>
+
+#include <memory>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QScreen>
@@ -16,6 +18,9 @@
 #include "web/AppWorkForm.h"
 #include "web/WebAppModule.h"
 #include "web/WebHooks.h"
+#include "web/WebSetup.h"
+#include "web/WorkWebView.h"
+#include "ui/frame/FrameHooks.h"
 
 namespace {
 QString appReq(const QString& api, const QJsonObject& params = QJsonObject())
@@ -242,6 +247,23 @@ private slots:
         AppWebview view(WebAppPost);
         QVERIFY(view.notify(request));
         QCOMPARE(m_opened, QStringList{opened});
+    }
+
+    void dashboardButtonOpensOneMaximisedWindow()
+    {
+        installWebHooks();
+        QVERIFY(FrameHooks::instance().openDashBoard);
+        FrameHooks::instance().openDashBoard();
+        FrameHooks::instance().openDashBoard();
+        QCOMPARE(windows().size(), 1);
+        AppComWin* win = windows().first();
+        QCOMPARE(win->windowTitle(), QStringLiteral("仪表盘"));
+        const QString url = win->view()->page()->mainFrame()->requestedUrl().toString();
+        QVERIFY2(url.startsWith(getApiBaseUrl(0) + QStringLiteral("qtask/face/modules/analyze/index.html?app_key=")), qPrintable(url));
+        QCOMPARE(win->geometry().size(), QGuiApplication::primaryScreen()->availableGeometry().size());
+        // The frame's web dialog gets the guarded work view.
+        std::unique_ptr<QWebView> dialogView(FrameHooks::instance().makeWorkWebView());
+        QVERIFY(qobject_cast<WorkWebView*>(dialogView.get()));
     }
 
     void attendanceProgramMissing()
