@@ -10,7 +10,7 @@
 #include "ui/frame/ComWinWidget.h"
 
 class QVBoxLayout;
-class WorkWebView;
+#include "web/WorkWebView.h"
 
 class WebViewWin : public ComWidget {
     Q_OBJECT
