@@ -17,3 +17,9 @@ struct AttachItemInfo {
 };
 
 Q_DECLARE_METATYPE(AttachItemInfo)
+
+// Which files an attachment window offers: 1 images only (jpg, jpeg, png), 0 all files.
+enum FileFilterE : int {
+    FileFilterAll = 0,
+    FileFilterImages = 1,
+};

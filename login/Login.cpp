@@ -39,6 +39,7 @@
 #include "storage/DBManager.h"
 #include "ui/frame/RoundImageWidget.h"
 #include "ui/frame/VerifyCode.h"
+#include "web/RegCompanyWin.h"
 #include "web/WebViewWin.h"
 #include "zul/ZulMsgManager.h"
 
@@ -731,7 +732,7 @@ void Login::registerCompany()
 void Login::slotRegCompanyWinClosed()
 {
     auto* win = qobject_cast<RegCompanyWin*>(sender());
-    const QString id = win ? win->registeredId() : QString();
+    const QString id = win ? win->accountId() : QString();
     m_current.loginId = id;
     m_current.password.clear();
     if (!id.isEmpty()) {

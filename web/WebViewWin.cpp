@@ -1,67 +1,80 @@
 #include "web/WebViewWin.h"
 
-#include <QCloseEvent>
-#include <QJsonDocument>
-#include <QJsonObject>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QPointer>
+#include <QUrl>
 #include <QVBoxLayout>
-#include <QWebFrame>
-#include <QWebView>
 
-#include "api/ApiUrls.h"
-
-void WebBridge::notify(const QString& json)
-{
-    const QJsonObject obj = QJsonDocument::fromJson(json.toUtf8()).object();
-    const QString api = obj.value(QLatin1String("apiName")).toString();
-    const QJsonObject params = obj.value(QLatin1String("params")).toObject();
-    if (api == QLatin1String("login"))
-        emit sigLogin(params.value(QLatin1String("account")).toString());
-    else if (api == QLatin1String("loginAfterReg"))
-        emit sigLoginAfterReg(params.value(QLatin1String("id")).toString(),
-                              params.value(QLatin1String("password")).toString());
-    else if (api == QLatin1String("close"))
-        emit sigClose();
-}
+#include "app/UserPaths.h"
+#include "pages/WorkHtmlJS.h"
+#include "ui/frame/MessageBoxes.h"
+#include "web/WebHooks.h"
+#include "web/WorkWebView.h"
 
 WebViewWin::WebViewWin(QWidget* parent)
-    : ComWinWidget(parent)
-    , m_bridge(new WebBridge(this))
+    : ComWidget(parent)
+    , m_layout(new QVBoxLayout)
+    , m_view(new WorkWebView(nullptr))
 {
-    auto* layout = new QVBoxLayout(centralWidget());
-    layout->setContentsMargins(6, 6, 6, 6);
-    m_view = new QWebView(centralWidget());
-    layout->addWidget(m_view);
+    m_layout->setContentsMargins(6, 6, 6, 6);
+    m_layout->addWidget(m_view);
     centralWidget()->setStyleSheet(QStringLiteral("QWidget{background:#F8F8F8;}"));
-    connect(m_view->page()->mainFrame(), &QWebFrame::javaScriptWindowObjectCleared, this, &WebViewWin::publishBridge);
-    connect(m_bridge, &WebBridge::sigLogin, this, &WebViewWin::sigLogin);
-    connect(m_bridge, &WebBridge::sigClose, this, &QWidget::close);
+    centralWidget()->setLayout(m_layout);
+    WorkHtmlJS* js = m_view->htmlJs();
+    connect(js, &WorkHtmlJS::sigLogin, this, &WebViewWin::sigLogin);
+    connect(js, &WorkHtmlJS::sigCloseWin, this, &QWidget::close);
+    connect(js, &WorkHtmlJS::sigDownloadTemplete, this, &WebViewWin::slotDownloadTemplete);
+    connect(js, &WorkHtmlJS::sigDownloadAccountList, this, &WebViewWin::slotDownloadAccountList);
 }
 
-void WebViewWin::publishBridge()
+WebViewWin::~WebViewWin()
 {
-    m_view->page()->mainFrame()->addToJavaScriptWindowObject(QStringLiteral("jsobject"), m_bridge);
+    if (m_cancelDownload) {
+        const auto cancel = m_cancelDownload;
+        m_cancelDownload = nullptr;
+        cancel();
+    }
 }
 
-void WebViewWin::loadUrl(const QString& url) { m_view->load(QUrl(url)); }
+void WebViewWin::loadUrl(const QString& url) { m_view->load(QUrl(url, QUrl::TolerantMode)); }
 
-RegCompanyWin::RegCompanyWin(QWidget* parent)
-    : WebViewWin(parent)
+void WebViewWin::showWaiting(bool on)
 {
-    setWinTitle(QStringLiteral("注册新企业"));
-    setFixedSize(816, 641);
-    connect(bridge(), &WebBridge::sigLoginAfterReg, this, &RegCompanyWin::slotLoginAfterReg);
-    loadUrl(apiUrls().regCompanyPageUrl);
+    m_view->callJsFunction(QStringLiteral("showWatting"), on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
-void RegCompanyWin::slotLoginAfterReg(QString id, QString password)
+void WebViewWin::slotDownloadTemplete(QString templeteUrl) { startDownload(templeteUrl, true); }
+
+void WebViewWin::slotDownloadAccountList(QString accListUrl) { startDownload(accListUrl, false); }
+
+void WebViewWin::startDownload(const QString& url, bool templateFile)
 {
-    m_id = id;
-    m_password = password;
-    close();
+    // One download at a time: a second request while one runs is refused.
+    if (m_cancelDownload || !WebHooks::instance().downloadFile)
+        return;
+    const QString name = QFileInfo(QUrl(url, QUrl::TolerantMode).path()).fileName();
+    QPointer<WebViewWin> guard(this);
+    const QString path =
+        QFileDialog::getSaveFileName(nullptr, tr("保存为"), getSaveAsPath() + name, tr("所有文件 (*.*)"));
+    if (!guard || path.isEmpty())
+        return;
+    setSaveAsPath(path);
+    showWaiting(true);
+    m_cancelDownload = WebHooks::instance().downloadFile(url, path, [guard, templateFile](bool ok, const QString& msg) {
+        if (guard)
+            guard->downloadFinished(templateFile, ok, msg);
+    });
 }
 
-void RegCompanyWin::closeEvent(QCloseEvent* event)
+void WebViewWin::downloadFinished(bool templateFile, bool ok, const QString& msg)
 {
-    emit sigWinClosed();
-    event->accept();
+    m_cancelDownload = nullptr;
+    QPointer<WebViewWin> guard(this);
+    if (ok && templateFile)
+        execOkBoxForObject(this, QStringLiteral("提示"), QStringLiteral("下载成功！"), 1);
+    else
+        execCloseBox(this, QStringLiteral("提示"), ok ? QStringLiteral("下载成功！") : msg, 1);
+    if (guard)
+        showWaiting(false);
 }

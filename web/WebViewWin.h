@@ -1,57 +1,41 @@
 #pragma once
-// The least web-view windows the login window needs: a frameless window with a web view whose
-// page talks to us through the object "jsobject" (notify with a JSON text of "apiName" and
-// "params"), and the company registration window built on it.
+// A framed window around a work web view, for pages of the service outside the main window
+// (password retrieval, links of the service). The page can ask it to log in, to close, and to
+// download an import template or a member account list into a file the user chooses.
 
-#include <QObject>
+#include <functional>
+
 #include <QString>
 
 #include "ui/frame/ComWinWidget.h"
 
-class QWebView;
+class QVBoxLayout;
+#include "web/WorkWebView.h"
 
-// The page bridge: notify() is called by the page; the request names become signals.
-class WebBridge : public QObject {
-    Q_OBJECT
-public:
-    using QObject::QObject;
-    Q_INVOKABLE void notify(const QString& json);
-signals:
-    void sigLogin(QString account);
-    void sigLoginAfterReg(QString id, QString password);
-    void sigClose();
-};
-
-class WebViewWin : public ComWinWidget {
+class WebViewWin : public ComWidget {
     Q_OBJECT
 public:
     explicit WebViewWin(QWidget* parent = nullptr);
+    ~WebViewWin() override;
+
     void loadUrl(const QString& url);
-    QWebView* view() const { return m_view; }
-    WebBridge* bridge() const { return m_bridge; }
+    void showWaiting(bool on);
+    WorkWebView* view() const { return m_view; }
+    bool isDownloading() const { return bool(m_cancelDownload); }
+
 signals:
-    void sigLogin(QString account);
+    void sigLogin(QString url);
 
-private:
-    void publishBridge();
-    QWebView* m_view = nullptr;
-    WebBridge* m_bridge = nullptr;
-};
-
-class RegCompanyWin : public WebViewWin {
-    Q_OBJECT
-public:
-    explicit RegCompanyWin(QWidget* parent = nullptr);
-    QString registeredId() const { return m_id; }
 public slots:
-    void slotLoginAfterReg(QString id, QString password);
-signals:
-    void sigWinClosed();
-
-protected:
-    void closeEvent(QCloseEvent* event) override;
+    void slotDownloadTemplete(QString templeteUrl);
+    void slotDownloadAccountList(QString accListUrl);
 
 private:
-    QString m_id;
-    QString m_password;
+    void startDownload(const QString& url, bool templateFile);
+    void downloadFinished(bool templateFile, bool ok, const QString& msg);
+
+    QVBoxLayout* m_layout;
+    WorkWebView* m_view;
+    // Cancels the running download; empty while none runs.
+    std::function<void()> m_cancelDownload;
 };

@@ -11,6 +11,7 @@
 
 class QMenu;
 class QWidget;
+class QWebView;
 
 struct FrameHooks {
     // User menu: the standalone windows' manager.
@@ -24,6 +25,8 @@ struct FrameHooks {
     std::function<QWidget*(QWidget* parent)> makeHead;
     std::function<void(QWidget* head, const QString&, const QString&, const QString&)> refreshHead;
     std::function<void()> openDashBoard;
+    // The web view of WebViewDialog (the work view of the web pages); empty: a plain view.
+    std::function<QWebView*()> makeWorkWebView;
     // Application event manager: answers 2 when the user keeps the conversation; empty hook = no
     // chat manager.
     std::function<int(const QString& id, UserChatWidgetType type)> closeChatItem;

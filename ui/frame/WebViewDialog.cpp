@@ -3,9 +3,13 @@
 #include <QVBoxLayout>
 #include <QWebView>
 
+#include "ui/frame/FrameHooks.h"
+
 WebViewDialog::WebViewDialog(QWidget* parent) : ComDialog(parent) {
     m_layout = new QVBoxLayout();
-    m_view = new QWebView();
+    m_view = FrameHooks::instance().makeWorkWebView ? FrameHooks::instance().makeWorkWebView() : nullptr;
+    if (!m_view)
+        m_view = new QWebView();
     m_layout->setContentsMargins(6, 6, 6, 6);
     m_layout->addWidget(m_view);
     centralWidget()->setStyleSheet(QStringLiteral("QWidget{background:#F8F8F8;}"));

@@ -16,6 +16,7 @@
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoOrgApi.h"
 #include "tests/support/localservice/DemoTaskApi.h"
+#include "tests/support/localservice/DemoWebPages.h"
 #include "tests/support/msg/ZulTestServer.h"
 
 namespace {
@@ -64,6 +65,7 @@ LocalDemoService::LocalDemoService(QObject* parent)
     m_tokenSalt = QString::number(QRandomGenerator::system()->generate64(), 16);
     connect(m_http, &HttpTestServer::requestReceived, this, &LocalDemoService::onRequest, Qt::DirectConnection);
     new DemoOrgApi(this);
+    new DemoWebPages(this);
     addEndpoints(DemoChatApi::install(this));
     new DemoTaskApi(this);
 }
@@ -71,6 +73,16 @@ LocalDemoService::LocalDemoService(QObject* parent)
 LocalDemoService::~LocalDemoService() = default;
 
 void LocalDemoService::addEndpoints(DemoEndpoint endpoint) { m_endpoints.push_back(std::move(endpoint)); }
+
+void LocalDemoService::addPublicEndpoints(DemoEndpoint endpoint) { m_publicEndpoints.push_back(std::move(endpoint)); }
+
+void LocalDemoService::addPerson(const DemoPerson& person)
+{
+    m_people.append(person);
+    for (const QString& ident : {person.loginName, person.email, person.mobile})
+        if (!ident.isEmpty())
+            m_msg->addAccount(ident, person.password, person.uuid, person.nickName);
+}
 
 void LocalDemoService::setDirectory(const QList<DemoPerson>& people, const QList<DemoDepartment>& departments)
 {
@@ -204,6 +216,15 @@ QByteArray LocalDemoService::loginReply(const HttpTestRequest& req) const
                             {QStringLiteral("comp"), comp}});
 }
 
+bool LocalDemoService::answerPublic(const HttpTestRequest& req, HttpTestReply& reply) const
+{
+    const DemoPerson nobody;
+    for (const DemoEndpoint& endpoint : m_publicEndpoints)
+        if (endpoint(req, nobody, reply))
+            return true;
+    return false;
+}
+
 void LocalDemoService::onRequest(int index)
 {
     const QList<HttpTestRequest> all = m_http->requests();
@@ -228,6 +249,7 @@ void LocalDemoService::onRequest(int index)
         } else {
             reply.status = 404;
         }
+    } else if (answerPublic(req, reply)) {
     } else {
         // Everything else is for signed-in users only.
         QString token = req.queryValue(QStringLiteral("token"));

@@ -65,6 +65,11 @@ public:
 
     // Areas are asked in the order they were added; the first that answers wins.
     void addEndpoints(DemoEndpoint endpoint);
+    // Areas answered before sign-in (pages and calls of registration and password retrieval);
+    // `me` is an empty person.
+    void addPublicEndpoints(DemoEndpoint endpoint);
+    // A person added while running (a registration); the account can sign in at once.
+    void addPerson(const DemoPerson& person);
     // Replaces the demo people and departments; before start().
     void setDirectory(const QList<DemoPerson>& people, const QList<DemoDepartment>& departments);
 
@@ -75,6 +80,7 @@ public:
 
 private:
     void onRequest(int index);
+    bool answerPublic(const HttpTestRequest& req, HttpTestReply& reply) const;
     QByteArray loginReply(const HttpTestRequest& req) const;
     QByteArray headImage(const DemoPerson& p) const;
 
@@ -85,4 +91,5 @@ private:
     QString m_settingsPath;
     QString m_tokenSalt;
     std::vector<DemoEndpoint> m_endpoints;
+    std::vector<DemoEndpoint> m_publicEndpoints;
 };

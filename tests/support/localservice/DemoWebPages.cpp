@@ -1,0 +1,141 @@
+#include "tests/support/localservice/DemoWebPages.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QUuid>
+
+#include "tests/support/http/HttpTestServer.h"
+#include "tests/support/localservice/LocalDemoService.h"
+
+namespace {
+const char* const kPageHead =
+    "<!DOCTYPE html><html><head><meta charset=\"utf-8\"><title>%TITLE%</title><style>"
+    "body{font-family:'Noto Sans CJK SC','WenQuanYi Micro Hei',sans-serif;margin:18px;color:#333;background:#F8F8F8}"
+    "h2{font-size:18px;color:#1f6fb2}label{display:block;margin:8px 0 2px}"
+    "input{width:90%;padding:5px;border:1px solid #bbb}button{margin-top:14px;padding:6px 20px;"
+    "background:#1f8fe6;color:#fff;border:0}#msg{color:#c0392b;margin-top:10px}"
+    ".post{background:#fff;margin:8px 0;padding:8px;border-left:3px solid #1f8fe6}</style>"
+    "<script>"
+    "function b64(s){return decodeURIComponent(escape(atob(s)));}"
+    "function ask(api,params){return window.jsobject?jsobject.notify(JSON.stringify({apiName:api,type:'page',params:params})):false;}"
+    "function enc(s){return encodeURIComponent(s);}"
+    "function showWatting(s){document.getElementById('msg').innerText=b64(s)=='1'?'请稍候…':'';}"
+    "</script></head><body>";
+
+QByteArray page(const char* title, const QByteArray& body)
+{
+    return QByteArray(kPageHead).replace("%TITLE%", title) + body + "</body></html>";
+}
+
+HttpTestReply html(const QByteArray& body)
+{
+    HttpTestReply r;
+    r.body = body;
+    r.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("text/html; charset=utf-8")));
+    return r;
+}
+
+QByteArray jsonText(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+} // namespace
+
+QByteArray DemoWebPages::registrationPage()
+{
+    return page("注册新企业",
+                "<h2>注册新企业</h2>"
+                "<label>企业名称</label><input id=\"comp\" value=\"\">"
+                "<label>您的姓名</label><input id=\"nick\">"
+                "<label>登录账号（手机或邮箱）</label><input id=\"login\">"
+                "<label>登录密码</label><input id=\"pwd\" type=\"password\">"
+                "<div><button id=\"reg\" onclick=\"register()\">立即注册</button></div><div id=\"msg\"></div>"
+                "<script>"
+                "var pending=null;"
+                "function register(){var c=document.getElementById('comp').value,n=document.getElementById('nick').value,"
+                "l=document.getElementById('login').value,p=document.getElementById('pwd').value;"
+                "if(!c||!l||!p){document.getElementById('msg').innerText='请填写企业名称、账号和密码';return;}"
+                "pending={id:l,password:p};"
+                "ask('client_http_agent',{url:'/api/comp/register.json',type:'post',action:'register',page:'reg',"
+                "param:'comp_name='+enc(c)+'&nick_name='+enc(n)+'&login_name='+enc(l)+'&password='+enc(p)});}"
+                "function getResult(s){var a=JSON.parse(b64(s));var r=a.replydata||{};"
+                "if(a.action=='register'&&r.result==0&&pending){ask('loginAfterReg',pending);}"
+                "else{document.getElementById('msg').innerText=r.msg||'注册失败';}}"
+                "</script>");
+}
+
+QByteArray DemoWebPages::passwordPage()
+{
+    return page("找回密码",
+                "<h2>找回密码</h2><p>请输入您的登录账号，我们会把重置密码的短信发送到绑定的手机。</p>"
+                "<label>登录账号</label><input id=\"login\">"
+                "<div><button onclick=\"ask('login',{id:document.getElementById('login').value})\">返回登录</button>"
+                "<button onclick=\"ask('close_win',{})\">关闭</button></div><div id=\"msg\"></div>");
+}
+
+QByteArray DemoWebPages::postBarPage()
+{
+    return page("帖吧",
+                "<h2>帖吧</h2><div id=\"list\"></div><div id=\"msg\"></div>"
+                "<script>var names=[];"
+                "function getClientData(s){names=JSON.parse(b64(s)).allApiName||[];}"
+                "function getResult(s){var a=JSON.parse(b64(s));var l=(a.replydata||{}).list||[];var h='';"
+                "for(var i=0;i<l.length;i++){h+='<div class=\"post\"><b>'+l[i].title.replace(/</g,'&lt;')+'</b><br>'"
+                "+l[i].summary.replace(/</g,'&lt;')+'</div>';}document.getElementById('list').innerHTML=h;}"
+                "window.onload=function(){ask('client_http_agent',{url:'/api/post/list.json',type:'get',action:'list',page:'post',param:'page=1'});};"
+                "</script>");
+}
+
+DemoWebPages::DemoWebPages(LocalDemoService* service)
+    : QObject(service)
+{
+    service->addPublicEndpoints([service](const HttpTestRequest& req, const DemoPerson&, HttpTestReply& out) {
+        if (req.path == QLatin1String("/qtask/reg/index.html")) {
+            out = html(registrationPage());
+            return true;
+        }
+        if (req.path == QLatin1String("/qtask/html/quorvaneQT/password.html")) {
+            out = html(passwordPage());
+            return true;
+        }
+        if (req.path != QLatin1String("/qtask/api/comp/register.json"))
+            return false;
+        const QString login = req.formValue(QStringLiteral("login_name")).trimmed();
+        const QString password = req.formValue(QStringLiteral("password"));
+        const QString comp = req.formValue(QStringLiteral("comp_name")).trimmed();
+        QJsonObject reply;
+        if (login.isEmpty() || password.isEmpty() || comp.isEmpty()) {
+            reply = {{"result", 1}, {"msg", QStringLiteral("请填写企业名称、账号和密码")}};
+        } else if (service->findByAccount(login)) {
+            reply = {{"result", 1}, {"msg", QStringLiteral("该账号已注册")}};
+        } else {
+            DemoPerson p;
+            p.uuid = QUuid::createUuid().toString(QUuid::WithoutBraces);
+            p.id = 90000 + service->people().size();
+            p.loginName = login;
+            p.password = password;
+            p.nickName = req.formValue(QStringLiteral("nick_name")).trimmed();
+            if (p.nickName.isEmpty())
+                p.nickName = login;
+            p.color = QStringLiteral("#3a7bd5");
+            if (!service->departments().isEmpty())
+                p.deptId = service->departments().first().uuid;
+            p.jobName = QStringLiteral("企业管理员");
+            service->addPerson(p);
+            reply = {{"result", 0}, {"id", login}};
+        }
+        out = HttpTestReply::json(jsonText(reply));
+        return true;
+    });
+    service->addEndpoints([](const HttpTestRequest& req, const DemoPerson&, HttpTestReply& out) {
+        if (req.path == QLatin1String("/qtask/face/modules/post/index.html")) {
+            out = html(postBarPage());
+            return true;
+        }
+        if (req.path == QLatin1String("/qtask/api/post/list.json")) {
+            QJsonArray list{QJsonObject{{"title", QStringLiteral("本周例会纪要")}, {"summary", QStringLiteral("周五下午三点，三楼会议室。")}},
+                            QJsonObject{{"title", QStringLiteral("新版考勤制度")}, {"summary", QStringLiteral("下月一日起施行，请大家查阅。")}}};
+            out = HttpTestReply::json(jsonText({{"result", 0}, {"list", list}}));
+            return true;
+        }
+        return false;
+    });
+}

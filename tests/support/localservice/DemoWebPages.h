@@ -1,0 +1,19 @@
+#pragma once
+// The web pages of the local demo service under "qtask/": company registration (whose form
+// registers a person who can sign in at once, then hands the account to the client), password
+// retrieval and the post bar, with the JSON calls they make. Registration and password pages
+// are answered before sign-in.
+
+#include <QObject>
+
+class LocalDemoService;
+
+class DemoWebPages : public QObject {
+    Q_OBJECT
+public:
+    explicit DemoWebPages(LocalDemoService* service);
+
+    static QByteArray registrationPage();
+    static QByteArray passwordPage();
+    static QByteArray postBarPage();
+};

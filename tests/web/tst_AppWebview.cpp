@@ -1,0 +1,279 @@
+// Web-application views and windows: the names told to every page, base-first dispatch, the
+// page addresses with encoded values, one window per address, window states, refreshes of the
+// work-area page, and the editor and group requests through their hooks.
+#include <QtTest>
+
+#include <QGuiApplication>
+
+#include <memory>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QScreen>
+#include <QTemporaryDir>
+
+#include "WebTestEnv.h"
+#include "app/Qv_PublicSignal.h"
+#include "web/AppComWin.h"
+#include "web/AppWebview.h"
+#include "web/AppWorkForm.h"
+#include "web/WebAppModule.h"
+#include "web/WebHooks.h"
+#include "web/WebSetup.h"
+#include "web/WorkWebView.h"
+#include "ui/frame/FrameHooks.h"
+
+namespace {
+QString appReq(const QString& api, const QJsonObject& params = QJsonObject())
+{
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{"apiName", api}, {"params", params}}).toJson(QJsonDocument::Compact));
+}
+} // namespace
+
+class TestAppWebview : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_tmp;
+    HttpTestServer m_api;
+    QStringList m_opened;
+
+    QList<AppComWin*> windows() const
+    {
+        QList<AppComWin*> out;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* win = qobject_cast<AppComWin*>(w))
+                if (win->isVisible())
+                    out << win;
+        return out;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        new Qv_PublicSignal(this);
+        QVERIFY(m_api.start());
+        webPointClientAt(m_tmp.path(), m_api.hostAndPort());
+        setApiUserId(QStringLiteral("u&1"));
+        setUserId(QStringLiteral("u&1"));
+        setApiToken(QStringLiteral("tok-SECRET-42"));
+        m_api.script(QStringLiteral("/qtask/page.html"), webHtml(webRecorderPage()));
+        WebHooks::instance().showCreatePost = [this](int kind) { m_opened << QStringLiteral("post %1").arg(kind); };
+        WebHooks::instance().showCreateColleagueCircle = [this](int kind) { m_opened << QStringLiteral("circle %1").arg(kind); };
+        WebHooks::instance().startDiscussionGroup = [this](const QString& name, const QList<QPair<QString, int>>& members) {
+            QStringList m;
+            for (const auto& p : members)
+                m << QStringLiteral("%1:%2").arg(p.first).arg(p.second);
+            m_opened << name + QLatin1Char(' ') + m.join(QLatin1Char(','));
+        };
+    }
+
+    void init() { m_opened.clear(); }
+
+    void cleanup()
+    {
+        for (AppComWin* w : windows())
+            w->close();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+
+    void everyPageLearnsAllNames()
+    {
+        AppWebview view(WebAppPost);
+        const QStringList names = view.allApiNames();
+        QCOMPARE(names.mid(0, 13),
+                 (QStringList{"batch_download_files", "config_card_punch", "create_new_kpi", "create_new_post",
+                              "download_template", "excelSuccess", "get_document_center_attachment", "open_webview_win",
+                              "refresh_preview", "start_discussions", "uploadBatchFile", "upload_files",
+                              "view_doc_center_log"}));
+        QCOMPARE(names.size(), 32);
+        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/page.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(view.isLoaded(), 8000);
+        const QString calls = webCalls(view);
+        QVERIFY(calls.startsWith(QStringLiteral("getClientData:")));
+        const QJsonObject sent = QJsonDocument::fromJson(calls.mid(14).toUtf8()).object();
+        QCOMPARE(sent.value("allApiName").toArray().size(), 32);
+    }
+
+    void baseNamesWinAndUnknownNamesFail()
+    {
+        AppWebview view(WebAppPost);
+        QSignalSpy closed(&view, &BaseWebView::sigCloseWin);
+        QVERIFY(view.notify(appReq("close_win")));
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(!view.notify(appReq("no_such_request")));
+        QVERIFY(view.notify(QStringLiteral("not json")));
+        QVERIFY(view.notify(appReq("upload_files")));
+    }
+
+    void addressesEncodeEveryValue_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("tail");
+        const QString common = appendCommonQuery();
+        QTest::newRow("post") << int(WebAppPost) << "qtask/face/modules/post/index.html" + common + "&userID=u%261";
+        QTest::newRow("documents") << int(WebAppDocCenter)
+                                   << "qtask/html/quorvaneQT/document_center/list.html" + common + "&user_id=u%261";
+        QTest::newRow("crm") << int(WebAppCrm) << "qtask/face/modules/crm/index.html" + common + "#custom";
+        QTest::newRow("dashboard has no work page") << int(WebAppDashboard) << "";
+    }
+
+    void addressesEncodeEveryValue()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, tail);
+        const QString url = WebAppModule::workPageAddress(type);
+        QCOMPARE(url, tail.isEmpty() ? QString() : getApiBaseUrl(0) + tail);
+    }
+
+    void adminPageCarriesThePasswordButNeverLogsIt()
+    {
+        setUserPassword(QStringLiteral("p&ss=中"));
+        const QString url = WebAppModule::workPageAddress(WebAppAdmin);
+        QVERIFY(url.contains(QStringLiteral("&is_first=2&user_id=")));
+        QVERIFY(url.contains(QStringLiteral("&password=p%26ss%3D%E4%B8%AD&user_uuid=u%261")));
+        AppWorkForm form(WebAppAdmin);
+        m_api.script(QStringLiteral("/qtask/admin/index.html"), webHtml(webRecorderPage()));
+        form.loadAppPage();
+        QTRY_VERIFY_WITH_TIMEOUT(form.view()->isLoaded(), 8000);
+        const QString logs = webAllLogText();
+        QVERIFY(logs.contains(QStringLiteral("admin/index.html")));
+        QVERIFY(!logs.contains(QStringLiteral("p%26ss")));
+        QVERIFY(!logs.contains(QStringLiteral("p&ss")));
+        QVERIFY(!logs.contains(QStringLiteral("tok-SECRET-42")));
+    }
+
+    void kpiTypeIsEncoded()
+    {
+        AppWebview view(WebAppKpi);
+        QVERIFY(view.notify(appReq("create_new_kpi", {{"kpitype", "2&evil=1"}})));
+        QCOMPARE(windows().size(), 1);
+        const QString url = windows().first()->view()->page()->mainFrame()->requestedUrl().toString(QUrl::FullyEncoded);
+        QVERIFY2(url.contains(QStringLiteral("&kpitype=2%26evil%3D1&userID=u%261")), qPrintable(url));
+        QCOMPARE(windows().first()->windowTitle(), QStringLiteral("新建考核表"));
+    }
+
+    void uniqueWindows_data()
+    {
+        QTest::addColumn<QJsonValue>("isUnique");
+        QTest::addColumn<int>("count");
+        QTest::newRow("unique") << QJsonValue(1) << 1;
+        QTest::newRow("unique as text") << QJsonValue("1") << 1;
+        QTest::newRow("not unique") << QJsonValue(0) << 2;
+        QTest::newRow("absent") << QJsonValue() << 2;
+    }
+
+    void uniqueWindows()
+    {
+        QFETCH(QJsonValue, isUnique);
+        QFETCH(int, count);
+        AppWebview view(WebAppProject);
+        QJsonObject p{{"url", "qtask/page.html"}, {"title", "项目详情"}};
+        if (!isUnique.isNull())
+            p.insert("isUnique", isUnique);
+        QVERIFY(view.notify(appReq("open_webview_win", p)));
+        QVERIFY(view.notify(appReq("open_webview_win", p)));
+        QCOMPARE(windows().size(), count);
+        QCOMPARE(windows().first()->windowTitle(), QStringLiteral("项目详情"));
+        QVERIFY(windows().first()->view()->page()->mainFrame()->requestedUrl().toString().startsWith(m_api.baseUrl() + QStringLiteral("/qtask/page.html")));
+    }
+
+    void closedUniqueWindowIsMadeAnew()
+    {
+        AppComWin* first = WebAppModule::instance()->openAppWindow(WebAppPost, QStringLiteral("qtask/page.html"),
+                                                                   QStringLiteral("a"), true, QString());
+        QPointer<AppComWin> guard(first);
+        first->close();
+        QTRY_VERIFY(!guard);
+        AppComWin* second = WebAppModule::instance()->openAppWindow(WebAppPost, QStringLiteral("qtask/page.html"),
+                                                                    QStringLiteral("b"), true, QString());
+        QCOMPARE(second->windowTitle(), QStringLiteral("b"));
+    }
+
+    void windowStates_data()
+    {
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<bool>("resized");
+        QTest::newRow("percentages") << "50*40" << true;
+        QTest::newRow("zero") << "0*50" << false;
+        QTest::newRow("hundred") << "50*100" << false;
+        QTest::newRow("not numbers") << "a*b" << false;
+        QTest::newRow("three parts") << "10*10*10" << false;
+        QTest::newRow("normal") << "normal" << false;
+    }
+
+    void windowStates()
+    {
+        QFETCH(QString, state);
+        QFETCH(bool, resized);
+        QWidget w;
+        w.setGeometry(10, 20, 300, 200);
+        const QRect before = w.geometry();
+        WebAppModule::applyWinState(&w, state);
+        if (!resized) {
+            QCOMPARE(w.geometry(), before);
+            return;
+        }
+        const QRect avail = QGuiApplication::primaryScreen()->availableGeometry();
+        const int width = int(avail.width() * 0.5f);
+        const int height = int(avail.height() * 0.4f);
+        QCOMPARE(w.geometry(), QRect(int((avail.width() - width) / 2.0), int((avail.height() - height) / 2.0), width, height));
+    }
+
+    void refreshReachesOnlyTheSameApplication()
+    {
+        AppWorkForm kpi(WebAppKpi);
+        AppWorkForm post(WebAppPost);
+        AppWebview window(WebAppKpi);
+        QVERIFY(window.notify(appReq("refresh_preview", {{"function", "reloadList"}})));
+        QCOMPARE(kpi.view()->queuedScripts(), QStringList{"reloadList();"});
+        QVERIFY(post.view()->queuedScripts().isEmpty());
+    }
+
+    void editorsAndGroups_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<QString>("opened");
+        QTest::newRow("notice") << appReq("create_new_post", {{"type", "NOTICE"}}) << "circle 1";
+        QTest::newRow("activity") << appReq("create_new_post", {{"type", "ACTIVITY"}}) << "circle 3";
+        QTest::newRow("lower case is a post") << appReq("create_new_post", {{"type", "notice"}}) << "post 0";
+        QTest::newRow("group sorted, me creator")
+            << appReq("start_discussions", {{"name", "讨论"}, {"members", QJsonArray{"c", "a", "u&1", "b"}}})
+            << "讨论 a:2,b:2,c:2,u&1:0";
+        QTest::newRow("group of me alone") << appReq("start_discussions", {{"name", "x"}}) << "x u&1:0";
+    }
+
+    void editorsAndGroups()
+    {
+        QFETCH(QString, request);
+        QFETCH(QString, opened);
+        AppWebview view(WebAppPost);
+        QVERIFY(view.notify(request));
+        QCOMPARE(m_opened, QStringList{opened});
+    }
+
+    void dashboardButtonOpensOneMaximisedWindow()
+    {
+        installWebHooks();
+        QVERIFY(FrameHooks::instance().openDashBoard);
+        FrameHooks::instance().openDashBoard();
+        FrameHooks::instance().openDashBoard();
+        QCOMPARE(windows().size(), 1);
+        AppComWin* win = windows().first();
+        QCOMPARE(win->windowTitle(), QStringLiteral("仪表盘"));
+        const QString url = win->view()->page()->mainFrame()->requestedUrl().toString();
+        QVERIFY2(url.startsWith(getApiBaseUrl(0) + QStringLiteral("qtask/face/modules/analyze/index.html?app_key=")), qPrintable(url));
+        QCOMPARE(win->geometry().size(), QGuiApplication::primaryScreen()->availableGeometry().size());
+        // The frame's web dialog gets the guarded work view.
+        std::unique_ptr<QWebView> dialogView(FrameHooks::instance().makeWorkWebView());
+        QVERIFY(qobject_cast<WorkWebView*>(dialogView.get()));
+    }
+
+    void attendanceProgramMissing()
+    {
+        AppWebview view(WebAppHr);
+        WebBoxCloser boxes;
+        QVERIFY(view.notify(appReq("config_card_punch")));
+        QCOMPARE(boxes.texts, QStringList{QStringLiteral("阔文考勤程序 未找到！")});
+    }
+};
+
+QTEST_MAIN(TestAppWebview)
+#include "tst_AppWebview.moc"

@@ -1,0 +1,7 @@
+#include "web/AttachWindow.h"
+
+AttachWindow::AttachWindow(const QString& key, QWidget* parent)
+    : ComWidget(parent)
+    , m_key(key)
+{
+}

@@ -1,0 +1,146 @@
+#pragma once
+// Web view of the service's mail, web-application and detail pages. The page reaches native code
+// only through a WebPageBridge ("jsobject") whose notify() lands in the virtual notify() here;
+// subclasses call the base first and handle a request themselves only when it returns false.
+// Native code answers by calling page functions (PageScript); calls made before the page has
+// loaded wait in a queue and run in order after a successful load. A failed load is retried
+// four times. Also the context menus, the clipboard and the paste of files, images and HTML.
+
+#include <QJsonObject>
+#include <QMap>
+#include <QMutex>
+#include <QPointer>
+#include <QStringList>
+#include <QVariant>
+#include <QWebView>
+
+#include "app/AttachItemInfo.h"
+
+class AttachWindow;
+class QAction;
+class QMenu;
+class QMimeData;
+class QNetworkReply;
+class QPrinter;
+class WebPageBridge;
+class ActWebviewHttpAgent;
+struct ActWebviewHttpAgentRsp;
+
+class BaseWebView : public QWebView {
+    Q_OBJECT
+public:
+    explicit BaseWebView(QWidget* parent = nullptr);
+    ~BaseWebView() override;
+
+    void loadUrl(const QString& url);
+    QVariant evaluateJs(const QString& script);
+    QVariant callJsFunction(const QString& function, const QString& argument);
+    QVariant callJsFunctionWithObject(const QString& function, const QJsonObject& object);
+    void setPageLoading(bool on);
+    void setPasteEnabled(bool on) { m_pasteFilesEnabled = on; }
+    QStringList apiNames() const { return m_apiNameMap.keys(); }
+
+    bool isLoaded() const { return m_loaded; }
+    int loadRetries() const { return m_loadRetries; }
+    QStringList queuedScripts() const { return m_jsFuncList; }
+    WebPageBridge* bridge() const { return m_bridge; }
+    BaseWebView* printView() const { return m_printView; }
+    QMenu* contextMenu() const { return m_contextMenu; }
+    QString currentImage() const { return m_imgSrc; }
+    AttachWindow* attachWindow(const QString& key) const;
+    int pendingJobs() const;
+
+    // Copy conversion and the selection test of the menus.
+    static QString htmlForCopy(const QString& html);
+    bool findSelectedImage(const QString& selectedHtml);
+    static void putHtmlOnClipboard(const QString& html);
+    static void putTextOnClipboard(const QString& text);
+
+    // The menu of a kind: 0 image, 1 selection, 2 selection with an image, 5 page editor.
+    void prepareContextMenu(int kind);
+    void releaseContextMenu();
+    // The image menu of "right_copyimage" and the editor menu of "show_right_menu"; `run` false
+    // prepares the menu without running it (tests, and callers that pop it up themselves).
+    void showImageMenu(const QString& imageSrc, bool run = true);
+    void showEditorMenu(const QString& editor, int hasSelected, int hasHtml, bool run = true);
+
+    bool pasteMimeData(const QMimeData* data);
+    void openAttachUploadWidget(const QString& key, const QList<AttachItemInfo>& saved, const QStringList& newPaths,
+                                bool imagesOnly, int limit);
+
+    // The user's folders an attachment of a page may be opened from.
+    static bool isOpenableAttachment(const QString& path);
+
+signals:
+    void sigCloseWin();
+
+public slots:
+    virtual bool notify(QString str);
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
+
+private slots:
+    void slotWebViewLoadFinished(bool ok);
+    void slotNetReqFinished(QNetworkReply* reply);
+    void slotCloseAttachUploadWidget();
+    void slotMenuRichTextCopy();
+    void slotMenuImgCopy();
+    void slotMenuImgSave();
+    void slotMenuImgLinkAddress();
+    void slotMenuEditorCopy();
+    void slotMenuEditorPaste();
+    void slotMenuEditorSelectAll();
+    void slotPrintWebviewDestroyed();
+    void slotPrintPreview(QPrinter* printer);
+
+private:
+    void initApiNameMap();
+    void runScript(const QString& script, QVariant* result);
+    static QVariantMap params(const QVariantMap& request);
+    static QList<AttachItemInfo> attachListFromVariant(const QVariant& files);
+    void onHttpAgentFinished(const ActWebviewHttpAgentRsp& rsp);
+    static void httpAgentCallback(ActWebviewHttpAgentRsp* rsp, void* view);
+    void addAttachFile(const QVariantMap& p, bool askForFiles);
+    void printHtml(const QString& address);
+    void readyToPrint();
+    void saveCacheData(const QVariantMap& data);
+    void getCacheData(const QStringList& keys);
+    void getAttachment(const QVariantMap& p);
+    void clickHyperlink(const QString& href);
+    void onImageSaveFinished(bool ok, const QString& src);
+    void onPastedImageUploaded(bool ok, const QString& url, const QString& localPath);
+    void pastedHtmlDownloaded(const QString& key, const QString& html);
+    void onPastedHtmlUploaded(bool ok, const QString& key, const QString& html);
+    void hideLoadingWhenIdle();
+    QString editorMode();
+
+    QString m_url;
+    bool m_loaded = false;
+    int m_loadRetries = 0;
+    bool m_pasteFilesEnabled = false;
+    QStringList m_jsFuncList;
+    QMutex m_agentMutex;
+    QList<ActWebviewHttpAgent*> m_httpAgents;
+    QMap<QString, QPointer<AttachWindow>> m_attachWidgets;
+    // Pending jobs by what their completion reports: local paths, keys and source addresses.
+    QStringList m_imageUploads;
+    QStringList m_htmlUploads;
+    QStringList m_htmlDownloads;
+    QString m_imgSrc;
+    QString m_editorName;
+    QStringList m_imgSaveDownloads;
+    QMenu* m_contextMenu = nullptr;
+    QAction* m_imgCopyAction = nullptr;
+    QAction* m_richTextCopyAction = nullptr;
+    QAction* m_editorCopyAction = nullptr;
+    QAction* m_pasteAction = nullptr;
+    QAction* m_saveAsAction = nullptr;
+    QAction* m_selectAllAction = nullptr;
+    QAction* m_copyLinkAction = nullptr;
+    QPointer<BaseWebView> m_printView;
+    QMap<QString, int> m_apiNameMap;
+    WebPageBridge* m_bridge = nullptr;
+};

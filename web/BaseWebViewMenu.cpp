@@ -1,0 +1,265 @@
+// Context menus, clipboard and image saving of BaseWebView.
+#include "web/BaseWebView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QTimer>
+#include <QWebFrame>
+
+#include "app/UserPaths.h"
+#include "ui/frame/MessageBoxes.h"
+#include "web/WebHooks.h"
+
+namespace {
+const QRegularExpression& imgTagPattern()
+{
+    static const QRegularExpression re(QStringLiteral("<img[^>]*src\\s*=\\s*\"([^\"]*)\"[^>]*>"),
+                                       QRegularExpression::CaseInsensitiveOption);
+    return re;
+}
+
+bool clipboardCanPaste()
+{
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    return data && (data->hasHtml() || data->hasImage() || data->hasText() || data->hasUrls());
+}
+} // namespace
+
+bool BaseWebView::findSelectedImage(const QString& selectedHtml)
+{
+    static const QRegularExpression mntag(QStringLiteral("mntag=\"[^\"]*\""), QRegularExpression::CaseInsensitiveOption);
+    auto it = imgTagPattern().globalMatch(selectedHtml);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (!mntag.match(m.captured(0)).hasMatch()) {
+            m_imgSrc = m.captured(1);
+            return true;
+        }
+    }
+    return false;
+}
+
+QString BaseWebView::htmlForCopy(const QString& html)
+{
+    const auto ci = QRegularExpression::CaseInsensitiveOption;
+    QString out = html;
+    out.remove(QRegularExpression(QStringLiteral("<div class=\"time\"(.*?)</div>"),
+                                  ci | QRegularExpression::DotMatchesEverythingOption));
+    out.replace(QRegularExpression(QStringLiteral("<br>"), ci), QStringLiteral("\r\n"));
+    out.remove(QRegularExpression(QStringLiteral("<[^img][^>]*>"), ci));
+    static const QRegularExpression tagged(QStringLiteral("<img[^>]*mntag\\s*=\\s*\"([^\"]*)\"[^>]*>"), ci);
+    auto it = tagged.globalMatch(out);
+    QList<QPair<QString, QString>> swaps;
+    while (it.hasNext()) {
+        const auto m = it.next();
+        swaps.append(qMakePair(m.captured(0), m.captured(1)));
+    }
+    for (const auto& s : swaps)
+        out.replace(s.first, QStringLiteral("\r\n") + s.second + QStringLiteral("\r\n"));
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    return out;
+}
+
+void BaseWebView::putHtmlOnClipboard(const QString& html)
+{
+    auto* mime = new QMimeData;
+    mime->setHtml(html);
+    QString text = html;
+    text.replace(QRegularExpression(QStringLiteral("<br>"), QRegularExpression::CaseInsensitiveOption),
+                 QStringLiteral("\r\n"));
+    text.remove(QRegularExpression(QStringLiteral("<(.)[^>]*>")));
+    mime->setText(text);
+    QApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
+}
+
+void BaseWebView::putTextOnClipboard(const QString& text)
+{
+    auto* mime = new QMimeData;
+    mime->setHtml(text);
+    mime->setText(text);
+    QApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
+}
+
+void BaseWebView::prepareContextMenu(int kind)
+{
+    if (!m_contextMenu) {
+        m_contextMenu = new QMenu(nullptr);
+        auto make = [this](const char* text, void (BaseWebView::*slot)()) {
+            auto* a = new QAction(tr(text), m_contextMenu);
+            m_contextMenu->addAction(a);
+            connect(a, &QAction::triggered, this, slot);
+            return a;
+        };
+        m_imgCopyAction = make("复制", &BaseWebView::slotMenuImgCopy);
+        m_richTextCopyAction = make("复制", &BaseWebView::slotMenuRichTextCopy);
+        m_editorCopyAction = make("复制", &BaseWebView::slotMenuEditorCopy);
+        m_pasteAction = make("粘贴", &BaseWebView::slotMenuEditorPaste);
+        m_saveAsAction = make("另存为", &BaseWebView::slotMenuImgSave);
+        m_selectAllAction = make("全部选择", &BaseWebView::slotMenuEditorSelectAll);
+        m_copyLinkAction = make("复制链接", &BaseWebView::slotMenuImgLinkAddress);
+    }
+    QList<QAction*> visible;
+    switch (kind) {
+    case 0:
+        visible = {m_imgCopyAction, m_saveAsAction, m_copyLinkAction};
+        break;
+    case 1:
+        visible = {m_richTextCopyAction};
+        break;
+    case 2:
+        visible = {m_richTextCopyAction, m_saveAsAction};
+        break;
+    case 5:
+        visible = {m_editorCopyAction, m_pasteAction, m_selectAllAction};
+        break;
+    default:
+        return;
+    }
+    for (QAction* a : m_contextMenu->actions())
+        a->setVisible(visible.contains(a));
+}
+
+void BaseWebView::releaseContextMenu()
+{
+    if (m_contextMenu)
+        m_contextMenu->deleteLater(); // the actions are its children
+    m_contextMenu = nullptr;
+    m_imgCopyAction = m_richTextCopyAction = m_editorCopyAction = m_pasteAction = nullptr;
+    m_saveAsAction = m_selectAllAction = m_copyLinkAction = nullptr;
+}
+
+void BaseWebView::contextMenuEvent(QContextMenuEvent* event)
+{
+    const QString html = selectedHtml();
+    if (!html.isEmpty()) {
+        prepareContextMenu(findSelectedImage(html) ? 2 : 1);
+        QPointer<QMenu> menu(m_contextMenu);
+        menu->exec(QCursor::pos());
+    }
+    event->accept();
+}
+
+void BaseWebView::showImageMenu(const QString& imageSrc, bool run)
+{
+    if (!selectedHtml().isEmpty())
+        return;
+    m_imgSrc = imageSrc;
+    prepareContextMenu(0);
+    if (run)
+        m_contextMenu->exec(QCursor::pos());
+}
+
+void BaseWebView::showEditorMenu(const QString& editor, int hasSelected, int hasHtml, bool run)
+{
+    m_editorName = editor;
+    prepareContextMenu(5);
+    m_editorCopyAction->setEnabled(hasSelected != 0);
+    m_pasteAction->setEnabled(clipboardCanPaste());
+    m_selectAllAction->setEnabled(hasHtml != 0);
+    if (run)
+        m_contextMenu->exec(QCursor::pos());
+}
+
+void BaseWebView::slotMenuImgCopy()
+{
+    const QString html = QStringLiteral("<img src=\"") + m_imgSrc
+        + QStringLiteral("\" style=\"font-family: 微软雅黑; font-size: 13px; font-style: normal; font-weight: normal; "
+                         "background-color: rgb(209, 238, 252); max-width: 100%;\">");
+    putHtmlOnClipboard(htmlForCopy(html));
+    releaseContextMenu();
+}
+
+void BaseWebView::slotMenuRichTextCopy()
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QString(), false, 1);
+    QApplication::sendEvent(this, &press);
+    releaseContextMenu();
+}
+
+void BaseWebView::slotMenuEditorCopy() { slotMenuRichTextCopy(); }
+
+void BaseWebView::slotMenuImgLinkAddress()
+{
+    auto* mime = new QMimeData;
+    mime->setText(m_imgSrc);
+    QApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
+    releaseContextMenu();
+}
+
+void BaseWebView::slotMenuEditorSelectAll()
+{
+    callJsFunction(QStringLiteral("selectAll"), m_editorName);
+    releaseContextMenu();
+}
+
+QString BaseWebView::editorMode() { return page()->mainFrame()->evaluateJavaScript(QStringLiteral("getEditorMode();")).toString(); }
+
+void BaseWebView::slotMenuEditorPaste()
+{
+    const QString mode = editorMode();
+    if (mode.isEmpty() || mode == QLatin1String("normal"))
+        pasteMimeData(QApplication::clipboard()->mimeData());
+    releaseContextMenu();
+}
+
+void BaseWebView::keyPressEvent(QKeyEvent* event)
+{
+    if (event->key() == Qt::Key_V && event->modifiers() == Qt::ControlModifier) {
+        const QString mode = editorMode();
+        if ((mode.isEmpty() || mode == QLatin1String("normal")) && pasteMimeData(QApplication::clipboard()->mimeData())) {
+            event->accept();
+            return;
+        }
+    }
+    QWebView::keyPressEvent(event);
+}
+
+void BaseWebView::slotMenuImgSave()
+{
+    const QString name = QStringLiteral("阔文图片") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))
+        + QStringLiteral(".png");
+    QPointer<BaseWebView> guard(this);
+    const QString path = QFileDialog::getSaveFileName(this, tr("保存图像"), getSaveAsPath() + name,
+                                                      QStringLiteral("PNG图像(*.png);;所有文件(*)"));
+    if (!guard)
+        return;
+    setSaveAsPath(path);
+    if (!path.isEmpty()) {
+        const QUrl url(m_imgSrc, QUrl::TolerantMode);
+        const QString scheme = url.scheme();
+        if (url.isLocalFile()) {
+            const QString local = url.toLocalFile();
+            if (QFileInfo::exists(local))
+                QImage(local).save(path, "PNG");
+            else
+                execCloseBox(this, QStringLiteral("提示"), QStringLiteral("无法保存图片文件，原始图片已经删除或损坏！"), 1);
+        } else if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+            execCloseBox(this, QStringLiteral("提示"), QStringLiteral("资源路径解析失败：") + m_imgSrc, 1);
+        } else if (WebHooks::instance().downloadImage) {
+            const QString src = m_imgSrc;
+            m_imgSaveDownloads.append(src);
+            WebHooks::instance().downloadImage(src, path, [guard, src](bool ok) {
+                if (guard)
+                    guard->onImageSaveFinished(ok, src);
+            });
+        }
+    }
+    if (guard)
+        releaseContextMenu();
+}
+
+void BaseWebView::onImageSaveFinished(bool ok, const QString& src)
+{
+    m_imgSaveDownloads.removeOne(src);
+    if (!ok)
+        execCloseBox(this, QStringLiteral("提示"), QStringLiteral("无法保存图片文件，原始图片已经删除或损坏！"), 1);
+}

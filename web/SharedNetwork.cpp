@@ -1,0 +1,9 @@
+#include "web/SharedNetwork.h"
+
+#include <QNetworkAccessManager>
+
+QNetworkAccessManager* sharedNetworkAccessManager()
+{
+    static QNetworkAccessManager* manager = new QNetworkAccessManager();
+    return manager;
+}

@@ -1,0 +1,45 @@
+#pragma once
+// Opens the windows of the web applications (one per page address where asked), applies a
+// requested window state, and carries a page's request to refresh the work-area page of its
+// application. One per process.
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPair>
+#include <QPointer>
+#include <QString>
+
+#include "web/EWebAppType.h"
+
+class AppComWin;
+class QWidget;
+
+class WebAppModule : public QObject {
+    Q_OBJECT
+public:
+    static WebAppModule* instance();
+
+    // The first API host's base, "qtask/", the page, the common query and the pairs, every
+    // value percent-encoded.
+    static QString pageAddress(const QString& page, const QList<QPair<QString, QString>>& pairs);
+    // The work-area page of an application; empty outside 0 to 8.
+    static QString workPageAddress(int appType);
+    static QString windowKey(const QString& address);
+
+    AppComWin* openAppWindow(int appType, const QString& address, const QString& title, bool unique,
+                             const QString& winState);
+    void openDashboard();
+    static void applyWinState(QWidget* window, const QString& winState);
+    AppComWin* uniqueWindow(const QString& key) const;
+
+signals:
+    void sigRefreshPreviewWithFunction(EWebAppType appType, QString funName);
+
+private slots:
+    void slotComWinClosed();
+
+private:
+    WebAppModule() = default;
+    QMap<QString, QPointer<AppComWin>> m_appWindows;
+};

@@ -1,0 +1,7 @@
+#include "web/WebHooks.h"
+
+WebHooks& WebHooks::instance()
+{
+    static WebHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,134 @@
+#include "web/WorkWebView.h"
+
+#include <QContextMenuEvent>
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QPointer>
+#include <QSettings>
+#include <QStyleFactory>
+#include <QWebFrame>
+#include <QWebSettings>
+
+#include "app/FileLogger.h"
+#include "pages/WorkHtmlJS.h"
+#include "web/PageScript.h"
+#include "web/WebOrigin.h"
+#include "web/WebPageBridge.h"
+
+namespace {
+FileLogger* infoLog()
+{
+    return LoggerRegistry::instance()->getLogger(QString::fromLatin1(LogName::Info), QString(), 5, false);
+}
+} // namespace
+
+WorkWebView::WorkWebView(QWidget* parent)
+    : QWebView(parent)
+{
+    setStyle(QStyleFactory::create(QStringLiteral("windows")));
+    settings()->setAttribute(QWebSettings::JavascriptEnabled, true);
+    settings()->setFontFamily(QWebSettings::StandardFont, QStringLiteral("Microsoft YaHei"));
+    m_jsObject = new WorkHtmlJS(nullptr);
+    connect(m_jsObject, &WorkHtmlJS::sigGetCacheData, this, &WorkWebView::slotGetCacheData);
+    QPointer<WorkHtmlJS> js(m_jsObject);
+    m_bridge = new WebPageBridge(
+        page()->mainFrame(), [js](const QString& request) { return js ? js->notify(request) : false; }, this);
+    connect(page()->mainFrame(), &QWebFrame::loadFinished, this, &WorkWebView::slotWebViewLoadFinished);
+    page()->mainFrame()->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
+    page()->mainFrame()->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
+    connect(page()->networkAccessManager(), &QNetworkAccessManager::finished, this, &WorkWebView::slotNetReqFinished);
+    setAcceptDrops(false);
+}
+
+WorkWebView::~WorkWebView() { delete m_jsObject; }
+
+void WorkWebView::loadUrl(const QString& url)
+{
+    m_loadRetries = 0;
+    m_loaded = false;
+    m_url = url;
+    load(QUrl(url, QUrl::TolerantMode));
+}
+
+QVariant WorkWebView::runOrQueue(const QString& script)
+{
+    if (m_loaded)
+        return page()->mainFrame()->evaluateJavaScript(script);
+    m_jsFuncList.append(script);
+    return QVariant();
+}
+
+QVariant WorkWebView::evaluateJs(const QString& script)
+{
+    infoLog()->print(3, "[JS] func=%s", WebOrigin::redactText(script).toUtf8().constData());
+    return runOrQueue(script);
+}
+
+QVariant WorkWebView::callJsFunction(const QString& function, const QString& argument)
+{
+    infoLog()->print(3, "[JS] func=%s", function.toUtf8().constData());
+    return runOrQueue(PageScript::call(function, argument));
+}
+
+QVariant WorkWebView::callJsFunctionWithObject(const QString& function, const QJsonObject& object)
+{
+    infoLog()->print(3, "[JS] func=%s", function.toUtf8().constData());
+    return callJsFunction(function, PageScript::compactJson(object));
+}
+
+QVariant WorkWebView::callJsFunctionWithArray(const QString& function, const QJsonArray& array)
+{
+    infoLog()->print(3, "[JS] func=%s", function.toUtf8().constData());
+    return callJsFunction(function, PageScript::compactJson(array));
+}
+
+void WorkWebView::setPageLoading(bool on)
+{
+    callJsFunction(QStringLiteral("getLoading"), on ? QStringLiteral("1") : QStringLiteral("0"));
+}
+
+void WorkWebView::slotWebViewLoadFinished(bool ok)
+{
+    if (ok) {
+        m_loaded = true;
+        const QStringList scripts = m_jsFuncList;
+        for (const QString& s : scripts)
+            page()->mainFrame()->evaluateJavaScript(s);
+        infoLog()->print(3, "webview loaded:m_jsFuncList.count=%d ok=%d %s", int(scripts.size()), 1,
+                         WebOrigin::redactUrl(m_url).toUtf8().constData());
+        m_jsFuncList.clear();
+        return;
+    }
+    if (m_loadRetries > 3)
+        infoLog()->print(3, "webview loaded:m_jsFuncList.count=%d load fail %s", int(m_jsFuncList.size()),
+                         WebOrigin::redactUrl(m_url).toUtf8().constData());
+    else
+        load(QUrl(m_url, QUrl::TolerantMode));
+    ++m_loadRetries;
+}
+
+void WorkWebView::slotNetReqFinished(QNetworkReply* reply)
+{
+    if (!reply || reply->error() == QNetworkReply::NoError)
+        return;
+    infoLog()->print(3, "[webview] error url=%s errCode=%d errMsg=%s",
+                     WebOrigin::redactUrl(reply->url().toString()).toUtf8().constData(), int(reply->error()),
+                     reply->errorString().toUtf8().constData());
+}
+
+void WorkWebView::slotGetCacheData(QStringList value)
+{
+    if (value.isEmpty())
+        return;
+    QSettings ini(WorkHtmlJS::cacheFilePath(), QSettings::IniFormat);
+    QJsonObject answer;
+    for (const QString& key : value)
+        answer.insert(key, ini.value(key).toString());
+    callJsFunctionWithObject(QStringLiteral("getCacheDataResult"), answer);
+}
+
+void WorkWebView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The engine's own menu (reload, inspect, open in a new window) never appears.
+    event->accept();
+}
