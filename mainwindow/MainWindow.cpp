@@ -31,6 +31,7 @@
 #include "org/OrgStoreHooks.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
+#include "ui/frame/EventHandlingManager.h"
 #include "ui/frame/FrameHooks.h"
 #include "ui/frame/MessageBoxes.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
@@ -138,8 +139,7 @@ MainWindow::MainWindow(QWidget* parent)
     m_publicSignal = new Qv_PublicSignal(this);
     m_hubLink = std::make_unique<ZulHubEngineLink>(m_msgManager);
     installHubEngineLink(m_hubLink.get());
-    if (hooks.makeEventManager)
-        m_eventManager = hooks.makeEventManager(this);
+    m_eventManager = new EventHandlingManager(this);
     if (hooks.makeAlonePageManager)
         m_alonePageManager = hooks.makeAlonePageManager(this);
     if (hooks.makeAuthorityManager)

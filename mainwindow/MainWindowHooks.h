@@ -27,7 +27,6 @@ struct HopeWord {
 struct MainWindowHooks {
     // Long-lived managers made by the constructor in this order, with the window as parent; the
     // release sequence deletes them in its own order. Empty hook: no manager.
-    std::function<QObject*(QObject* parent)> makeEventManager;
     std::function<QObject*(QObject* parent)> makeAlonePageManager;
     std::function<QObject*(QObject* parent)> makeAuthorityManager;
     std::function<QObject*(QObject* parent)> makeContactsHub;

@@ -3,6 +3,7 @@
 #include "mainwindow/MessageNoticeWidget.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QScreen>
 #include <QLabel>
 #include <QMouseEvent>
@@ -47,6 +48,11 @@ void tst_MessageNotice::lines()
     notice.setNoticeInfo({QStringLiteral("u1"), 10001, QString(), QStringLiteral("王芳"), first, second});
     notice.show();
     QCOMPARE(notice.titleLabel()->text(), QStringLiteral("王芳"));
+    if (firstShown && !secondShown) {
+        const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/mainwindow");
+        QDir().mkpath(dir);
+        QVERIFY(notice.grab().save(dir + QStringLiteral("/notice.png")));
+    }
     QCOMPARE(notice.firstLabel()->isVisible(), firstShown);
     QCOMPARE(notice.secondLabel()->isVisible(), secondShown);
     QLabel* shown = firstShown ? notice.firstLabel() : secondShown ? notice.secondLabel() : nullptr;
