@@ -18,8 +18,9 @@ namespace {
 
 QString ensure(const QString& path)
 {
-    if (!path.isEmpty() && !QDir(path).exists())
-        QDir().mkpath(path);
+    // Chats, the organisation and logs are no one else's to read on a shared machine.
+    if (!path.isEmpty() && !QDir(path).exists() && QDir().mkpath(path))
+        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     return path;
 }
 

@@ -1,105 +1,728 @@
 #include "mainwindow/MainWindow.h"
 
 #include "api/ApiUrls.h"
+#include "api/ImRecords.h"
+#include "app/ClearLog.h"
 #include "app/CommonHelpers.h"
 #include "app/CommonUtils.h"
 #include "app/ConfigXml.h"
 #include "app/DepartedUser.h"
+#include "app/FileLogger.h"
 #include "app/Qv_PublicSignal.h"
-#include "app/SessionValues.h"
+#include "app/UserPaths.h"
+#include "im/store/DbMsgSetting.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
 #include "login/ActVerifyCode.h"
 #include "login/Login.h"
 #include "login/RunningAccount.h"
+#include "mainwindow/AutoShowPageManager.h"
+#include "mainwindow/ExitPaths.h"
+#include "mainwindow/HotKeyManager.h"
+#include "mainwindow/LegacyUserDb.h"
+#include "mainwindow/MainHead.h"
+#include "mainwindow/MainIM.h"
+#include "mainwindow/MainMenu.h"
+#include "mainwindow/MainWork.h"
+#include "mainwindow/OnlineStateAutoChange.h"
+#include "mainwindow/StartRules.h"
+#include "mainwindow/Trayicon.h"
+#include "org/DBOrg.h"
 #include "org/OrgStoreHooks.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
 #include "sync/SyncStartup.h"
+#include "ui/frame/EventHandlingManager.h"
+#include "ui/frame/FrameHooks.h"
+#include "ui/frame/MessageBoxes.h"
+#include "ui/frame/WinStyleTitleBarWidget.h"
 #include "zul/ZulHubEngineLink.h"
 #include "zul/ZulMsgManager.h"
 
 #include <QApplication>
-#include <QLabel>
+#include <QCloseEvent>
+#include <QGridLayout>
+#include <QProcess>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
 #include <QSharedMemory>
+#include <QSplitter>
+#include <QSystemTrayIcon>
 #include <QThread>
+#include <QTimer>
 #include <QVBoxLayout>
+#include <QWindow>
+
+namespace {
+MainWindow* g_instance = nullptr;
+MainWindow::ProcessStarter g_starter;
+
+constexpr int kUnreadDelayMs = 30000;
+constexpr int kFirstUpdateCheckMs = 600000;
+constexpr int kUpdateCheckPeriodMs = 86400000;
+
+bool startDetached(const QString& program, const QStringList& args)
+{
+    if (g_starter)
+        return g_starter(program, args);
+    return QProcess::startDetached(program, args);
+}
+
+QStringList schemeArgument() { return {useHttpsScheme() ? QStringLiteral("https") : QStringLiteral("http")}; }
+
+QString settingsPath() { return userFilePath(1); }
+} // namespace
+
+MainWindow* MainWindow::instance() { return g_instance; }
+void MainWindow::setProcessStarter(ProcessStarter starter) { g_starter = std::move(starter); }
 
 MainWindow::MainWindow(QWidget* parent)
-    : QWidget(parent)
+    : WinMainWidget(parent)
 {
-    // First of all: actions and HTTP exchanges move themselves to this thread.
+    m_sharedMemory1 = new QSharedMemory(this);
+    m_sharedMemory2 = new QSharedMemory(this);
+    g_instance = this;
+    // Every server action moves itself to this thread.
     *mainThreadHolder() = QThread::currentThread();
-    setApiBuild(readConfigXmlElement(QStringLiteral("buildId")));
-    initApiUrls();
+
+    QFont font = QApplication::font();
+    font.setFamily(QStringLiteral("Microsoft YaHei"));
+    font.setStyleStrategy(QFont::PreferAntialias);
+    QApplication::setFont(font);
+
+    // Queued signals between the engine's threads and the windows carry these.
+    qRegisterMetaType<UserChatWidgetType>("UserChatWidgetType");
+    qRegisterMetaType<UserChatMsgType>("UserChatMsgType");
+    qRegisterMetaType<QList<QString>>("QList<QString>");
+    qRegisterMetaType<MsgOriginProperty>("MsgOriginProperty");
+    qRegisterMetaType<SyncStatus>("SyncStatus");
     qRegisterMetaType<UserStatus>("UserStatus");
+    qRegisterMetaType<TaskUpdateType>("TaskUpdateType");
+    qRegisterMetaType<CheckType>("CheckType");
     qRegisterMetaType<SettingContactInfo>("SettingContactInfo");
     qRegisterMetaType<DBUserInfo>("DBUserInfo");
     registerHubMetaTypes();
-    m_hub = new Qv_PublicSignal(this);
+
+    QWidget* content = centralWidget();
+    if (content->objectName().isEmpty())
+        content->setObjectName(QStringLiteral("MainWindow"));
+    resize(994, 700);
+    setMinimumSize(994, 0);
+    setMouseTracking(true);
+    auto* vbox = new QVBoxLayout(content);
+    vbox->setObjectName(QStringLiteral("verticalLayout_2"));
+    vbox->setSpacing(0);
+    vbox->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QGridLayout;
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->setHorizontalSpacing(1);
+    grid->setVerticalSpacing(0);
+    vbox->addLayout(grid);
+    setWindowTitle(QStringLiteral("阔文科技"));
+    setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/desktop.qss")));
+
+    // The build number precedes the endpoint table and the engine: every request carries it,
+    // and the engine sends it as its version at log-in.
+    setApiBuild(StartRules::buildNumberText(readConfigXmlElement(QStringLiteral("buildId"))));
+    initApiUrls();
 
     setDepartedAccountDelete([](const QString& userId) {
         DBUsers* db = DBManager::instance()->userDb();
         return db && db->deleteUser(userId);
     });
     VerifyCodeGetFetcher::install();
-    // The account actions read and write their one person in the organisation store.
     OrgStoreHooks::install();
     // The org store's groups for the engine layer, the task sync for the pushes.
     SyncStartup::install();
+    installFrameHooks();
 
-    m_zul = new ZulMsgManager(readAppVersion(), this);
-    // Presence chosen through the hub reaches the engine, and its login result the hub.
-    m_hubLink = std::make_unique<ZulHubEngineLink>(m_zul);
+    const MainWindowHooks& hooks = MainWindowHooks::instance();
+    m_msgManager = new ZulMsgManager(apiBuild(), this);
+    m_publicSignal = new Qv_PublicSignal(this);
+    m_hubLink = std::make_unique<ZulHubEngineLink>(m_msgManager);
     installHubEngineLink(m_hubLink.get());
-    m_zul->startService();
-    // Group answers and pushes are taken off the engine's queues from the start; the pushes are
-    // handled once the contacts are loaded.
+    m_eventManager = new EventHandlingManager(this);
+    if (hooks.makeAlonePageManager)
+        m_alonePageManager = hooks.makeAlonePageManager(this);
+    if (hooks.makeAuthorityManager)
+        m_authorityManager = hooks.makeAuthorityManager(this);
+    if (hooks.makeContactsHub)
+        m_userListManager = hooks.makeContactsHub(this);
+
+    m_operatePanel = hooks.makeOperatePanel ? hooks.makeOperatePanel(this) : nullptr;
+    if (!m_operatePanel) {
+        // Until the operate panel is installed, the recent chats are the panel.
+        m_operatePanel = new QWidget(this);
+        m_operatePanel->setObjectName(QStringLiteral("operatePanel"));
+        auto* panelLayout = new QVBoxLayout(m_operatePanel);
+        panelLayout->setContentsMargins(0, 0, 0, 0);
+        panelLayout->addWidget(new MainIM(m_operatePanel));
+    }
+    m_operatePanel->setMinimumWidth(53);
+    m_operatePanel->setMaximumWidth(300);
+    m_collapsePanel = hooks.makeCollapsePanel ? hooks.makeCollapsePanel(this) : nullptr;
+    if (!m_collapsePanel)
+        m_collapsePanel = new QWidget(this);
+    m_collapsePanel->hide();
+    m_splitter = new QSplitter(this);
+    m_splitter->setHandleWidth(0);
+    m_splitter->setChildrenCollapsible(false);
+    m_collapseButton = new QPushButton(this);
+    m_collapseButton->setObjectName(QStringLiteral("m_collapseButton"));
+    m_collapseButton->setFixedSize(10, 31);
+    m_collapseButton->setFocusPolicy(Qt::StrongFocus);
+    m_collapseButton->setMouseTracking(true);
+    m_mainWork = new MainWork(this);
+    m_titleStrip = new WinStyleTitleBarWidget(this);
+    vbox->insertWidget(0, m_titleStrip);
+    m_splitter->addWidget(m_operatePanel);
+    m_splitter->addWidget(m_mainWork);
+    grid->addWidget(m_collapsePanel, 0, 0);
+    grid->addWidget(m_splitter, 0, 1);
+    grid->setContentsMargins(0, 0, 0, 0);
+    grid->setSpacing(0);
+    hide();
+
+    connect(m_mainWork, &MainWork::sig_sizeChange, this, &MainWindow::slotCollapseBtnShowPosition);
+    connect(m_collapseButton, &QPushButton::clicked, this, &MainWindow::slotCollapseSingleView);
+    connect(m_publicSignal, &Qv_PublicSignal::sigChangeUserLogin, this, &MainWindow::on_changeUserLogin);
+    connect(m_publicSignal, &Qv_PublicSignal::sigUserInfoUpdate, this, &MainWindow::on_UserInfoUpdate);
+
+    if (hooks.makeChatManager)
+        m_msgChatManager = hooks.makeChatManager(this);
+    // Group answers and pushes are taken off the engine's queues from the start.
     ZulInterfaceLayer::instance();
-    m_push = new pushMsgManager(this, m_zul);
+    m_pushMsgManager = new pushMsgManager(this, m_msgManager);
+    m_msgManager->startService();
+    m_autoShowPageManager = new AutoShowPageManager(this);
+    m_autoShowPageManager->setMainWork(m_mainWork);
+    connect(m_pushMsgManager, &pushMsgManager::sigNotifyEPersonStatus, this, &MainWindow::offNotifyQuit);
+    connect(m_pushMsgManager, &pushMsgManager::sigAdditionalReportContent, m_autoShowPageManager,
+            &AutoShowPageManager::slotAdditionalReportContent);
+    if (hooks.connectPanel)
+        hooks.connectPanel(m_operatePanel, m_mainWork);
+
+    m_exit = new ExitPaths(this, this);
+
+    LegacyUserDb::migrate(usersDir());
 
     // Segments of killed clients would otherwise be read as accounts signed in elsewhere.
     RunningAccount::removeLeftovers();
-    m_ownSegment = new QSharedMemory(this);
-    m_secondSegment = new QSharedMemory(this);
-    m_login = new Login(m_ownSegment, m_secondSegment, m_zul, nullptr);
-    connect(m_login, &Login::loginsuccess, this, &MainWindow::slotLoginSuccess);
-    connect(m_login, &Login::sigMainQuit, this, &MainWindow::slotMainQuit);
+    m_login = new Login(m_sharedMemory1, m_sharedMemory2, m_msgManager, nullptr);
+    connect(m_login, &Login::sigMainQuit, this, &MainWindow::on_MainQuit);
+    connect(m_login, &Login::loginsuccess, this, &MainWindow::showTaskPage);
     m_login->show();
     m_login->activateWindow();
 }
 
 MainWindow::~MainWindow()
 {
+    // Written only while someone is signed in: a departed user's folder is gone for good.
+    if (m_started && !getUserId().isEmpty() && m_splitter) {
+        QVariantList sizes;
+        for (int s : m_splitter->sizes())
+            sizes << s;
+        QSettings(settingsPath(), QSettings::IniFormat).setValue(QStringLiteral("navigationSplitterSizes"), sizes);
+    }
     delete m_login;
+    delete m_trayIcon;
+    m_trayIcon = nullptr;
+    delete m_onlineStateAutoChange;
+    m_onlineStateAutoChange = nullptr;
     installHubEngineLink(nullptr);
     // The engine's threads end before the segments and the hub go.
-    delete m_zul;
-    m_zul = nullptr;
-    m_ownSegment->detach();
-    m_secondSegment->detach();
+    if (m_msgManager) {
+        m_msgManager->stop();
+        delete m_msgManager;
+        m_msgManager = nullptr;
+    }
+    m_sharedMemory2->detach();
+    m_sharedMemory1->detach();
+    if (g_instance == this)
+        g_instance = nullptr;
 }
 
-void MainWindow::slotLoginSuccess()
+bool MainWindow::isQuitting() const { return m_exit && m_exit->isReleased(); }
+
+void MainWindow::installFrameHooks()
 {
+    FrameHooks& frame = FrameHooks::instance();
+    if (!frame.makeHead) {
+        frame.makeHead = [](QWidget* parent) -> QWidget* {
+            auto* head = new MainHead(parent);
+            head->setUserInfo(getUserName(), getUserHeadIco(), getUserStatus());
+            return head;
+        };
+        frame.refreshHead = [](QWidget* head, const QString& name, const QString&, const QString& headImage) {
+            if (auto* h = qobject_cast<MainHead*>(head))
+                h->setUserNameAndPhoto(name, headImage);
+        };
+    }
+    if (!frame.makeMainMenu)
+        frame.makeMainMenu = [](QWidget* parent) { return (new MainMenu(parent))->menu(); };
+    MainWindowHooks& hooks = MainWindowHooks::instance();
+    if (!hooks.startUpdater)
+        hooks.startUpdater = [] {
+            return startDetached(QCoreApplication::applicationDirPath() + QStringLiteral("/QuorVane-upd"),
+                                 schemeArgument());
+        };
+    if (!frame.showProinfoPage)
+        frame.showProinfoPage = [] {
+            if (MainWindowHooks::instance().showProinfoPage)
+                MainWindowHooks::instance().showProinfoPage();
+        };
+    if (!frame.showSetHeadImgWidget)
+        frame.showSetHeadImgWidget = [] {
+            if (MainWindowHooks::instance().showSetHeadImgWidget)
+                MainWindowHooks::instance().showSetHeadImgWidget();
+        };
+}
+
+// ---- Start after login ------------------------------------------------------------------
+
+void MainWindow::showTaskPage()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    const MainWindowHooks& hooks = MainWindowHooks::instance();
+
+    auto* clearLog = new ClearLogThread;
+    connect(clearLog, &ClearLogThread::ClearLogFinished, this, &MainWindow::slotDeleteClearLogThread);
+    clearLog->start(QThread::InheritPriority);
+
+    if (hooks.startFileTransfer)
+        hooks.startFileTransfer(getUserId());
+    if (hooks.createListViews)
+        hooks.createListViews();
+
+    connect(m_msgManager, &ZulMsgManager::sigLogin, this, &MainWindow::loginResHandle);
+    connect(m_msgManager, &ZulMsgManager::sigAnotherLogin, this, &MainWindow::on_AnotherLogin);
+    connect(m_msgManager, &ZulMsgManager::sigChangeUserSatus, this, &MainWindow::slotReloadUserListData,
+            Qt::QueuedConnection);
+    if (hooks.startTaskSync) {
+        QPointer<Qv_PublicSignal> hub(m_publicSignal);
+        hooks.startTaskSync(m_msgManager, [hub](int kind, const QStringList& ids) {
+            StartRules::emitTaskChange(hub.data(), kind, ids);
+        });
+    }
+    if (hooks.startImSync)
+        hooks.startImSync(m_msgManager);
+    if (hooks.startMailLogin)
+        hooks.startMailLogin(m_msgManager);
+
+    readNoticeSettings();
+
+    m_trayIcon = new Trayicon(nullptr);
+    connect(m_trayIcon, &Trayicon::sig_quit, this, &MainWindow::on_MainQuit);
+    connect(m_trayIcon, &Trayicon::sig_openMainDisplay, this, &MainWindow::on_MainShow);
+
+    m_hotKeyManager = new HotKeyManager(quintptr(winId()), this);
+    m_onlineStateAutoChange = new OnlineStateAutoChange(nullptr);
+
+    if (hooks.startPanels) {
+        hooks.startPanels();
+    } else {
+        for (MainIM* im : m_operatePanel->findChildren<MainIM*>())
+            im->initUserList();
+    }
+    m_titleStrip->showSearchAndHead();
+
+    QTimer::singleShot(0, this, &MainWindow::dataInitAfterShow);
+    connect(m_publicSignal, &Qv_PublicSignal::sigAppIsUpdated, this,
+            [this](EAppType type) { slotGetNavigationObjUnread(int(type)); });
+    QTimer::singleShot(kUnreadDelayMs, this, [this] { slotGetNavigationObjUnread(0); });
+    QTimer::singleShot(kFirstUpdateCheckMs, this, &MainWindow::appUpdateCheck);
+
+    setWindowTitle(getCompanyName());
+    setTitleText(getCompanyName());
+
+    connect(m_publicSignal, &Qv_PublicSignal::sigTokenExpired, this, &MainWindow::slotTokenExpired);
+    connect(m_publicSignal, &Qv_PublicSignal::sigForceUpdate, this, &MainWindow::slotForceUpdate);
+    connect(m_pushMsgManager, &pushMsgManager::sigUpdateHopewords, this, &MainWindow::updateHopewords);
+
     if (m_login) {
         m_login->hide();
         m_login->deleteLater();
+        m_login = nullptr;
     }
-    m_signedIn = true;
-    if (!m_signedInLabel) {
-        setWindowTitle(QStringLiteral("阔文"));
-        auto* layout = new QVBoxLayout(this);
-        m_signedInLabel = new QLabel(this);
-        m_signedInLabel->setObjectName(QStringLiteral("signedInLabel"));
-        m_signedInLabel->setAlignment(Qt::AlignCenter);
-        layout->addWidget(m_signedInLabel);
-        resize(480, 200);
-    }
-    m_signedInLabel->setText(QStringLiteral("%1（%2）已登录").arg(getUserName(), getCompanyName()));
-    show();
-    SyncStartup::afterLogin(m_zul);
+    // The stores catch up with what changed while the client was away.
+    SyncStartup::afterLogin(m_msgManager);
+    showMaximized();
+    activateWindow();
+
+    const int width = QGuiApplication::primaryScreen() ? QGuiApplication::primaryScreen()->availableGeometry().width()
+                                                       : 1920;
+    QVariantList fallback;
+    for (int s : StartRules::defaultSplitterSizes(width))
+        fallback << s;
+    QList<int> sizes;
+    const QVariantList stored = QSettings(settingsPath(), QSettings::IniFormat)
+                                    .value(QStringLiteral("navigationSplitterSizes"), fallback)
+                                    .toList();
+    for (const QVariant& v : stored)
+        sizes << v.toInt();
+    m_splitter->setSizes(sizes);
     emit sigSignedIn();
 }
 
-void MainWindow::slotMainQuit() { qApp->quit(); }
+void MainWindow::readNoticeSettings()
+{
+    QSettings s(settingsPath(), QSettings::IniFormat);
+    setAttnOnlineNotice(s.value(QStringLiteral("attnonlinenotice"), false).toBool());
+    setHintVoiceNotice(s.value(QStringLiteral("hintvoicenotice"), false).toBool());
+    setTaskUpdateNotice(s.value(QStringLiteral("taskupdatenotice"), true).toBool());
+    setDisappearSecs(s.value(QStringLiteral("disappearsecs"), 5).toInt());
+    setTransferSavePath(s.value(QStringLiteral("transfersavepath"), defaultFileRecvDir()).toString());
+    rebuildSessionSettings();
+    setShowSmsPrompt(s.value(QStringLiteral("IsShowSmsPrompt"), true).toBool());
+}
+
+void MainWindow::rebuildSessionSettings()
+{
+    QList<SettingContactInfo> stored;
+    if (MainWindowHooks::instance().storedSessionSettings)
+        stored = MainWindowHooks::instance().storedSessionSettings();
+    else if (DbMsgSetting* db = DBManager::instance()->settingDb())
+        db->getSettings(stored);
+    QList<SettingContactInfo> on;
+    for (const SettingContactInfo& s : qAsConst(stored)) {
+        if (s.isNoDisturb)
+            on << s;
+    }
+    setSessionSettings(on);
+}
+
+void MainWindow::dataInitAfterShow()
+{
+    const MainWindowHooks& hooks = MainWindowHooks::instance();
+    if (hooks.loadInitialData)
+        hooks.loadInitialData();
+    if (hooks.startAuthorityLoad)
+        hooks.startAuthorityLoad();
+    if (hooks.startContactSync)
+        hooks.startContactSync();
+    m_mainWork->initTask();
+    m_mainWork->initInbox();
+    startHopeWordRequest();
+    startSessionSettingRequest();
+}
+
+void MainWindow::startHopeWordRequest()
+{
+    const auto& request = MainWindowHooks::instance().requestHopeWords;
+    if (!request) {
+        slotSetHopewordDisplay(-1, {});
+        return;
+    }
+    const int serial = ++m_hopeWordRequest;
+    request(this, [this, serial](int result, const QList<HopeWord>& words) {
+        if (serial == m_hopeWordRequest)
+            slotSetHopewordDisplay(result, words);
+    });
+}
+
+void MainWindow::startSessionSettingRequest()
+{
+    const auto& request = MainWindowHooks::instance().requestSessionSettings;
+    if (!request)
+        return;
+    const int serial = ++m_sessionSettingRequest;
+    request(this, [this, serial](bool ok, const QList<SettingContactInfo>& settings) {
+        if (serial == m_sessionSettingRequest)
+            slotGetSessionSetting(ok, settings);
+    });
+}
+
+void MainWindow::slotSetHopewordDisplay(int result, const QList<HopeWord>& words)
+{
+    m_titleStrip->setPromptText(StartRules::hopeWordText(result, words));
+}
+
+void MainWindow::updateHopewords(QString hwstr) { m_titleStrip->setPromptText(hwstr); }
+
+void MainWindow::slotGetSessionSetting(bool ok, const QList<SettingContactInfo>& settings)
+{
+    if (!ok)
+        return;
+    QList<SettingContactInfo> on;
+    QList<SettingContactInfo> off;
+    for (const SettingContactInfo& s : settings)
+        (s.isNoDisturb ? on : off) << s;
+    addSessionSettings(on);
+    removeSessionSettings(off);
+    if (m_publicSignal)
+        emit m_publicSignal->sigSessionSettingChanged(settings);
+}
+
+void MainWindow::slotReloadUserListData(QString uid, int userstat, int devtp, bool notice)
+{
+    const MainWindowHooks& hooks = MainWindowHooks::instance();
+    if (isUserListReloadPending() && userstat != 0 && uid == getUserId()) {
+        if (hooks.reloadOrganisation)
+            hooks.reloadOrganisation();
+        setUserListReloadPending(false);
+    }
+    if (hooks.changeUserOnline)
+        hooks.changeUserOnline(uid, userstat, devtp, notice);
+}
+
+void MainWindow::slotGetNavigationObjUnread(int appType)
+{
+    const auto& request = MainWindowHooks::instance().requestNotice;
+    if (!request)
+        return;
+    request(appType, this,
+            [this](bool ok, int asked, const QHash<int, bool>& flags) { slotDealNavigationUnread(ok, asked, flags); });
+}
+
+void MainWindow::slotDealNavigationUnread(bool ok, int asked, const QHash<int, bool>& flags)
+{
+    const auto& setFlag = MainWindowHooks::instance().setUnreadFlagVisible;
+    if (!ok || !setFlag)
+        return;
+    if (asked != 0) {
+        setFlag(StartRules::checkTypeForAppType(asked), flags.value(asked, false));
+        return;
+    }
+    for (int type = 1; type <= 6; ++type)
+        setFlag(StartRules::checkTypeForAppType(type), flags.value(type, false));
+}
+
+void MainWindow::appUpdateCheck()
+{
+    QTimer::singleShot(kUpdateCheckPeriodMs, this, &MainWindow::appUpdateCheck);
+    const auto& request = MainWindowHooks::instance().requestAppUpdate;
+    if (request)
+        request(this, [this](int result, bool newer) { slotActGetAppUpdateInfo(result, newer); });
+}
+
+void MainWindow::slotActGetAppUpdateInfo(int result, bool newer)
+{
+    if (result == 0 && newer)
+        startUpdater();
+}
+
+void MainWindow::slotDeleteClearLogThread()
+{
+    if (QObject* thread = sender())
+        thread->deleteLater();
+}
+
+// ---- Window -------------------------------------------------------------------------------
+
+void MainWindow::on_MainShow()
+{
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    activateWindow();
+    raise();
+}
+
+void MainWindow::on_MainHide() { hide(); }
+
+void MainWindow::on_UserInfoUpdate(QString id)
+{
+    if (id != getUserId() || !m_titleStrip->head())
+        return;
+    const auto& find = MainWindowHooks::instance().findUser;
+    QString name;
+    QString headImage;
+    if (find && find(id, &name, &headImage))
+        m_titleStrip->refreshHead(name, QString(), headImage);
+}
+
+void MainWindow::slotCollapseBtnShowPosition(QSize size)
+{
+    m_collapseButton->move(width() - size.width(), size.height() + 25);
+}
+
+void MainWindow::slotCollapseSingleView()
+{
+    if (getViewedUserId() != getUserId())
+        return;
+    m_collapsePanel->setVisible(!m_collapsed);
+    m_operatePanel->setVisible(m_collapsed);
+    m_collapsed = !m_collapsed;
+}
+
+void MainWindow::closeEvent(QCloseEvent* event)
+{
+    event->ignore();
+    if (QSettings(settingsPath(), QSettings::IniFormat).value(QStringLiteral("offplatedisplay"), false).toBool()) {
+        log(3, QStringLiteral("closeEvent 2*****************************************"));
+        on_MainQuit();
+        return;
+    }
+    // Without a notification area a hidden window could not be found again.
+    if (QSystemTrayIcon::isSystemTrayAvailable())
+        hide();
+    else
+        showMinimized();
+}
+
+// ---- Ways out ------------------------------------------------------------------------------
+
+void MainWindow::on_MainQuit() { m_exit->onMainQuit(); }
+void MainWindow::on_LogOut() { m_exit->onLogOut(); }
+void MainWindow::on_AnotherLogin() { m_exit->onAnotherLogin(); }
+void MainWindow::on_changeUserLogin() { m_exit->onChangeUserLogin(); }
+void MainWindow::offNotifyQuit() { m_exit->offNotifyQuit(); }
+void MainWindow::slotTokenExpired() { m_exit->onTokenExpired(); }
+void MainWindow::slotForceUpdate() { m_exit->onForceUpdate(); }
+void MainWindow::slotShowForceUpdate() { m_exit->showForceUpdate(); }
+
+void MainWindow::loginResHandle(int status, UserStatus, QString describe)
+{
+    if (m_exit->loginResult(status, describe)) {
+        startHopeWordRequest();
+        startSessionSettingRequest();
+    }
+}
+
+int MainWindow::ask(Prompt prompt, const QString& text)
+{
+    switch (prompt) {
+    case Prompt::TokenExpired:
+        return askYesNoBox(this, QStringLiteral("阔文任务管理软件"), text, QStringLiteral("重新登录"),
+                           QStringLiteral("稍后询问"), 0)
+                   ? kNo
+                   : kYes;
+    case Prompt::AnotherLogin:
+        return execTwoButtonBoxNoParent(nullptr, QStringLiteral("下线通知"), QIcon(), text, QStringLiteral("重新登录"),
+                                        QStringLiteral("退出程序"), 0);
+    case Prompt::LoginVerdict: return execOneButtonBox(this, QStringLiteral("下线通知"), text, QStringLiteral("确定"), 0);
+    case Prompt::AccountRemoved: return execCloseBox(this, QStringLiteral("提示"), text, 1);
+    case Prompt::ForceUpdate:
+        return execOneButtonBox(this, QStringLiteral("软件升级"), text, QStringLiteral("立即升级"), 0);
+    case Prompt::SwitchStartFailed: return execCloseBox(nullptr, QStringLiteral("切换用户"), text, 1);
+    case Prompt::ReloginStartFailed: return execCloseBox(nullptr, QStringLiteral("重新登录"), text, 1);
+    }
+    return 0;
+}
+
+void MainWindow::log(int level, const QString& line)
+{
+    LoggerRegistry::instance()->getLogger(QString::fromLatin1(LogName::Info), QString())->print(
+        level, "%s", line.toUtf8().constData());
+}
+
+void MainWindow::hideWindows()
+{
+    for (QWindow* w : QGuiApplication::topLevelWindows())
+        w->hide();
+    hide();
+}
+
+bool MainWindow::loginWindowExists() const { return !m_login.isNull(); }
+
+void MainWindow::saveDeptOpenStates()
+{
+    const MainWindowHooks& hooks = MainWindowHooks::instance();
+    if (!hooks.deptOpenStates)
+        return;
+    const QHash<QString, bool> states = hooks.deptOpenStates();
+    if (hooks.saveDeptOpenStates)
+        hooks.saveDeptOpenStates(states);
+    else if (DBOrg* db = DBManager::instance()->orgDb())
+        db->saveDeptOpenStates(states);
+}
+
+void MainWindow::sendLogout(bool awaitAnswer)
+{
+    if (!m_msgManager) {
+        if (awaitAnswer)
+            QTimer::singleShot(0, this, &MainWindow::on_LogOut);
+        return;
+    }
+    if (awaitAnswer)
+        connect(m_msgManager, &ZulMsgManager::sigUserLogout, this, &MainWindow::on_LogOut, Qt::UniqueConnection);
+    m_msgManager->sendLogout();
+}
+
+void MainWindow::reconnectEngine()
+{
+    if (m_msgManager)
+        m_msgManager->reconnect(12);
+}
+
+void MainWindow::clearAutoLogin()
+{
+    DBUsers* db = DBManager::instance()->userDb();
+    DBUserInfo info;
+    if (db && db->getUserById(getUserId(), info)) {
+        info.isAutoLogin = false;
+        db->saveUser(info);
+    }
+}
+
+void MainWindow::removeUserData()
+{
+    removeDepartedUserDir(getUserId(), true);
+    setUserId(QString());
+}
+
+void MainWindow::releaseManagers()
+{
+    const MainWindowHooks& hooks = MainWindowHooks::instance();
+    if (hooks.stopFileTransfer)
+        hooks.stopFileTransfer();
+    if (m_mainWork)
+        m_mainWork->closeSubPage();
+    delete m_trayIcon;
+    m_trayIcon = nullptr;
+    installHubEngineLink(nullptr);
+    if (m_msgManager) {
+        // The stop waits a bounded time for the engine's threads.
+        m_msgManager->stop();
+        m_msgManager->deleteLater();
+        m_msgManager = nullptr;
+    }
+    for (QObject** manager : {&m_msgChatManager, &m_alonePageManager}) {
+        if (*manager)
+            (*manager)->deleteLater();
+        *manager = nullptr;
+    }
+    if (m_publicSignal)
+        m_publicSignal->deleteLater();
+    m_publicSignal = nullptr;
+    for (QObject** manager : {&m_eventManager, &m_userListManager, &m_authorityManager}) {
+        if (*manager)
+            (*manager)->deleteLater();
+        *manager = nullptr;
+    }
+    if (m_login) {
+        m_login->hide();
+        m_login->deleteLater();
+        m_login = nullptr;
+    }
+    if (m_pushMsgManager)
+        m_pushMsgManager->deleteLater();
+    m_pushMsgManager = nullptr;
+    // A new instance's login window must not find this client's account still running.
+    m_sharedMemory2->detach();
+    m_sharedMemory1->detach();
+}
+
+void MainWindow::releaseRest()
+{
+    if (MainWindowHooks::instance().releaseImSync)
+        MainWindowHooks::instance().releaseImSync();
+    if (m_onlineStateAutoChange)
+        m_onlineStateAutoChange->deleteLater();
+    m_onlineStateAutoChange = nullptr;
+    QCoreApplication::quit();
+}
+
+QString MainWindow::programPath() const { return QCoreApplication::applicationFilePath(); }
+
+bool MainWindow::startNewInstance() { return startDetached(programPath(), schemeArgument()); }
+
+bool MainWindow::startUpdater()
+{
+    const auto& start = MainWindowHooks::instance().startUpdater;
+    return start && start();
+}

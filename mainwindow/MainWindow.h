@@ -1,47 +1,149 @@
 #pragma once
-// The hidden main window. It does the start-up work every later part relies on (records the
-// GUI thread, reads the build number, builds the endpoint table, creates the signal hub and the
-// messaging engine), then shows the login window and, after a successful login, the signed-in
-// state.
+// The client's one top-level window and the owner of the long-lived managers. It is built
+// hidden before the event loop, records the GUI thread, reads the build number, builds the
+// endpoint table, creates the managers in a fixed order, lays out the workplace (title strip,
+// operate panel, work area) and opens the login window. After a successful login it starts the
+// per-login services and shows itself maximised. Every way out ends in one release sequence.
 
-#include <QPointer>
-
-#include <memory>
-#include <QWidget>
-
+#include "app/SessionValues.h"
 #include "login/Login.h"
-class QLabel;
+#include "mainwindow/ExitHost.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "ui/frame/WinMainWidget.h"
+
+#include <QHash>
+#include <QPointer>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+class AutoShowPageManager;
+class ExitPaths;
+class HotKeyManager;
+class MainWork;
+class OnlineStateAutoChange;
+class QPushButton;
 class QSharedMemory;
+class QSplitter;
 class Qv_PublicSignal;
-class ZulMsgManager;
+class Trayicon;
+class WinStyleTitleBarWidget;
 class ZulHubEngineLink;
+class ZulMsgManager;
 class pushMsgManager;
 
-class MainWindow : public QWidget {
+class MainWindow : public WinMainWidget, private ExitHost {
     Q_OBJECT
 public:
+    using ProcessStarter = std::function<bool(const QString& program, const QStringList& args)>;
+
     explicit MainWindow(QWidget* parent = nullptr);
     ~MainWindow() override;
 
+    static MainWindow* instance();
+    bool isQuitting() const;
+    // How detached programs are started; tests record instead. Empty restores QProcess.
+    static void setProcessStarter(ProcessStarter starter);
+
     Login* loginWindow() const { return m_login; }
-    ZulMsgManager* msgManager() const { return m_zul; }
-    bool isSignedIn() const { return m_signedIn; }
+    ZulMsgManager* msgManager() const { return m_msgManager; }
+    bool isSignedIn() const { return m_started; }
+    MainWork* mainWork() const { return m_mainWork; }
+    WinStyleTitleBarWidget* titleStrip() const { return m_titleStrip; }
+    QSplitter* splitter() const { return m_splitter; }
+    QWidget* operatePanel() const { return m_operatePanel; }
+    QWidget* collapsePanel() const { return m_collapsePanel; }
+    QPushButton* collapseButton() const { return m_collapseButton; }
+    bool isCollapsed() const { return m_collapsed; }
+    Trayicon* trayIcon() const { return m_trayIcon; }
+    HotKeyManager* hotKeyManager() const { return m_hotKeyManager; }
+    OnlineStateAutoChange* onlineStateAutoChange() const { return m_onlineStateAutoChange; }
+    ExitPaths* exitPaths() const { return m_exit; }
+    AutoShowPageManager* autoShowPageManager() const { return m_autoShowPageManager; }
 
 signals:
     void sigSignedIn();
 
-private slots:
-    void slotLoginSuccess();
-    void slotMainQuit();
+public slots:
+    void showTaskPage();
+    void on_MainQuit();
+    void on_LogOut();
+    void on_AnotherLogin();
+    void on_changeUserLogin();
+    void offNotifyQuit();
+    void loginResHandle(int status, UserStatus loginstat, QString describe);
+    void slotTokenExpired();
+    void slotForceUpdate();
+    void slotShowForceUpdate();
+    void appUpdateCheck();
+    void slotActGetAppUpdateInfo(int result, bool newer);
+    void dataInitAfterShow();
+    void slotGetNavigationObjUnread(int appType = 0);
+    void slotDealNavigationUnread(bool ok, int asked, const QHash<int, bool>& flags);
+    void slotSetHopewordDisplay(int result, const QList<HopeWord>& words);
+    void updateHopewords(QString hwstr);
+    void slotGetSessionSetting(bool ok, const QList<SettingContactInfo>& settings);
+    void slotReloadUserListData(QString uid, int userstat, int devtp, bool notice = false);
+    void slotDeleteClearLogThread();
+    void on_MainShow();
+    void on_MainHide();
+    void on_UserInfoUpdate(QString id);
+    void slotCollapseBtnShowPosition(QSize size);
+    void slotCollapseSingleView();
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
 
 private:
-    Qv_PublicSignal* m_hub = nullptr;
-    ZulMsgManager* m_zul = nullptr;
-    pushMsgManager* m_push = nullptr;
+    // Ways out.
+    int ask(Prompt prompt, const QString& text) override;
+    void log(int level, const QString& line) override;
+    void hideWindows() override;
+    bool loginWindowExists() const override;
+    void saveDeptOpenStates() override;
+    void sendLogout(bool awaitAnswer) override;
+    void reconnectEngine() override;
+    void clearAutoLogin() override;
+    void removeUserData() override;
+    void releaseManagers() override;
+    void releaseRest() override;
+    bool startNewInstance() override;
+    bool startUpdater() override;
+    QString programPath() const override;
+
+    void installFrameHooks();
+    void startHopeWordRequest();
+    void startSessionSettingRequest();
+    void rebuildSessionSettings();
+    void readNoticeSettings();
+
+    QWidget* m_operatePanel = nullptr;
+    QWidget* m_collapsePanel = nullptr;
+    MainWork* m_mainWork = nullptr;
+    WinStyleTitleBarWidget* m_titleStrip = nullptr;
+    QPushButton* m_collapseButton = nullptr;
+    bool m_collapsed = false;
+    ZulMsgManager* m_msgManager = nullptr;
+    QObject* m_eventManager = nullptr;
+    QObject* m_alonePageManager = nullptr;
+    QObject* m_authorityManager = nullptr;
+    QObject* m_userListManager = nullptr;
+    QObject* m_msgChatManager = nullptr;
+    AutoShowPageManager* m_autoShowPageManager = nullptr;
+    Qv_PublicSignal* m_publicSignal = nullptr;
+    Trayicon* m_trayIcon = nullptr;
+    pushMsgManager* m_pushMsgManager = nullptr;
     std::unique_ptr<ZulHubEngineLink> m_hubLink;
-    QSharedMemory* m_ownSegment = nullptr;
-    QSharedMemory* m_secondSegment = nullptr;
+    HotKeyManager* m_hotKeyManager = nullptr;
+    OnlineStateAutoChange* m_onlineStateAutoChange = nullptr;
+    QSharedMemory* m_sharedMemory1 = nullptr;
+    QSharedMemory* m_sharedMemory2 = nullptr;
+    QSplitter* m_splitter = nullptr;
     QPointer<Login> m_login;
-    QLabel* m_signedInLabel = nullptr;
-    bool m_signedIn = false;
+    bool m_started = false;
+    ExitPaths* m_exit = nullptr;
+    // Answers of a request started before the last one are dropped.
+    int m_hopeWordRequest = 0;
+    int m_sessionSettingRequest = 0;
 };

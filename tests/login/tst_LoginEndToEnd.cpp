@@ -93,9 +93,10 @@ private slots:
         QCOMPARE(saved.loginId, QStringLiteral("lina"));
 
         QVERIFY(QTest::qWaitForWindowExposed(&main));
-        auto* label = main.findChild<QLabel*>(QStringLiteral("signedInLabel"));
-        QVERIFY(label);
-        QCOMPARE(label->text(), QStringLiteral("李娜（星河协同科技有限公司）已登录"));
+        auto* name = main.findChild<QLabel*>(QStringLiteral("headname"));
+        QVERIFY(name);
+        QCOMPARE(name->text(), QStringLiteral("李娜"));
+        QCOMPARE(main.windowTitle(), QStringLiteral("星河协同科技有限公司"));
         QVERIFY(main.grab().save(shotDir() + QStringLiteral("/signed-in.png")));
     }
 };

@@ -1,0 +1,7 @@
+#include "mainwindow/MainWindowHooks.h"
+
+MainWindowHooks& MainWindowHooks::instance()
+{
+    static MainWindowHooks hooks;
+    return hooks;
+}

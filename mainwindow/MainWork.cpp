@@ -1,0 +1,308 @@
+#include "mainwindow/MainWork.h"
+
+#include "api/ApiUrls.h"
+#include "app/CommonUtils.h"
+#include "app/Qv_PublicSignal.h"
+#include "app/SessionValues.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "ui/frame/MessageBoxes.h"
+
+#include <QHBoxLayout>
+#include <QMouseEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QVBoxLayout>
+
+namespace {
+struct PageRow {
+    const char* tab;
+    const char* text;
+    const char* holder;
+    int appKind; // -1: not a web-application page
+};
+// Indexed by page number.
+const PageRow kPages[MainWork::kPageCount] = {
+    {"taskwidget", "任务", "taskview", -1},
+    {"docudenterwidget", "文档中心", "docucenterView", 6},
+    {"reportwidget", "报告", "reportview", 2},
+    {"kpiwidget", "计划与考核", "kpiView", 7},
+    {"culturewallwidget", "文化墙", "culturewallView", 0},
+    {"emailboxwidget", "邮箱", "emailboxView", -1},
+    {"bgmngrwidget", "后台管理", "bgmngrview", 5},
+    {"workattendance_tab", "考勤", "verticalLayout_workattendance", 4},
+    {"project_tab", "项目", "project_layout", 1},
+    {"reimburse_tab", "财务报销", "reimburse_Layout", 3},
+    {"crm_tab", "CRM", "crm_layout", 8},
+};
+const int kTabOrder[MainWork::kPageCount] = {6, 0, 2, 4, 1, 5, 7, 3, 8, 9, 10};
+const int kReports = 2;
+const int kSystem = 6;
+const int kMail = 5;
+
+bool validIndex(int index) { return index >= 0 && index < MainWork::kPageCount; }
+} // namespace
+
+MainWork::MainWork(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("MainWork"));
+    resize(762, 385);
+    auto* outer = new QVBoxLayout(this);
+    outer->setObjectName(QStringLiteral("verticalLayout"));
+    outer->setContentsMargins(0, 0, 0, 0);
+    auto* grid = new QGridLayout;
+    grid->setObjectName(QStringLiteral("gridLayout"));
+    grid->setSpacing(0);
+    outer->addLayout(grid);
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName(QStringLiteral("mw_tabWidget"));
+    QFont f = m_tabs->font();
+    f.setStyleStrategy(QFont::PreferAntialias);
+    m_tabs->setFont(f);
+    grid->addWidget(m_tabs);
+    for (int index : kTabOrder) {
+        const PageRow& row = kPages[index];
+        auto* page = new QWidget;
+        page->setObjectName(QLatin1String(row.tab));
+        auto* holder = new QVBoxLayout;
+        holder->setObjectName(QLatin1String(row.holder));
+        if (index <= 6 && index != 3) {
+            auto* h = new QHBoxLayout(page);
+            h->setContentsMargins(1, 0, 1, 1);
+            h->addLayout(holder);
+        } else if (index == 3) {
+            auto* h = new QHBoxLayout(page);
+            h->setSpacing(0);
+            h->setContentsMargins(0, 0, 0, 0);
+            h->addLayout(holder);
+        } else {
+            page->setLayout(holder);
+            holder->setContentsMargins(0, 0, 0, 0);
+        }
+        m_tabPages[index] = page;
+        m_holders[index] = holder;
+        m_tabs->addTab(page, QString::fromUtf8(row.text));
+    }
+    m_tabs->setCurrentWidget(m_tabPages[kMail]);
+
+    setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/desktop.qss")));
+    const MainWindowHooks& hooks = MainWindowHooks::instance();
+    if (hooks.makeMailPage && (m_mailPage = hooks.makeMailPage(this)))
+        m_holders[kMail]->addWidget(m_mailPage);
+    if (hooks.makeTaskPage && (m_taskPage = hooks.makeTaskPage(this)))
+        m_holders[0]->addWidget(m_taskPage);
+    m_tabs->setCurrentWidget(m_tabPages[0]);
+    m_tabs->tabBar()->hide();
+    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance()) {
+        connect(hub, &Qv_PublicSignal::link_to, this, &MainWork::on_Linkto);
+        connect(hub, &Qv_PublicSignal::link_to_preview, this, &MainWork::on_LinkToPreview);
+    }
+    m_tabs->setElideMode(Qt::ElideRight);
+}
+
+MainWork::~MainWork()
+{
+    closeSubPage();
+    for (QWidget*& page : m_appPages) {
+        if (page)
+            page->deleteLater();
+        page = nullptr;
+    }
+}
+
+QWidget* MainWork::appPage(int index) const { return validIndex(index) ? m_appPages[index] : nullptr; }
+QWidget* MainWork::tabFor(int index) const { return validIndex(index) ? m_tabPages[index] : nullptr; }
+int MainWork::appKindFor(int index) { return validIndex(index) ? kPages[index].appKind : -1; }
+
+int MainWork::clearedCheckType(int index)
+{
+    switch (index) {
+    case 3: return CheckExaminationManage;
+    case 4: return CheckPostBar;
+    case 7: return CheckWorkAttendance;
+    case 8: return CheckProject;
+    case 9: return CheckReimburse;
+    case 10: return CheckCRM;
+    default: return 0;
+    }
+}
+
+int MainWork::pageForCheckType(int checkType)
+{
+    switch (checkType) {
+    case CheckTask: return 0;
+    case CheckDocuCenter: return 1;
+    case CheckWorkAttendance: return 7;
+    case CheckSystemManage: return 6;
+    case CheckWorkSummary: return 2;
+    case CheckPostBar: return 4;
+    case CheckExaminationManage: return 3;
+    case CheckEmailBox: return 5;
+    case CheckProject: return 8;
+    case CheckReimburse: return 9;
+    case CheckCRM: return 10;
+    default: return -1;
+    }
+}
+
+QString MainWork::docCenterLogUrl()
+{
+    return getApiBaseUrl(0) + QStringLiteral("qtask/html/quorvaneQT/document_center/logs.html") + appendCommonQuery()
+           + QStringLiteral("&user_id=") + getUserId();
+}
+
+QWidget* MainWork::ensureAppPage(int index)
+{
+    if (m_appPages[index])
+        return m_appPages[index];
+    const MainWindowHooks& hooks = MainWindowHooks::instance();
+    if (!hooks.makeAppPage)
+        return nullptr;
+    // The later pages are made without a parent; the holder layout adopts them.
+    QWidget* page = hooks.makeAppPage(appKindFor(index), index <= 6 ? this : nullptr);
+    if (!page)
+        return nullptr;
+    m_holders[index]->addWidget(page);
+    m_appPages[index] = page;
+    return page;
+}
+
+void MainWork::setCurWidget(int index)
+{
+    const MainWindowHooks& hooks = MainWindowHooks::instance();
+    if (index == 0) {
+        m_tabs->setCurrentWidget(m_tabPages[0]);
+        return;
+    }
+    if (index == kMail) {
+        if (!m_mailPage && hooks.makeMailPage && (m_mailPage = hooks.makeMailPage(this)))
+            m_holders[kMail]->addWidget(m_mailPage);
+        m_tabs->setCurrentWidget(m_tabPages[kMail]);
+        return;
+    }
+    if (!validIndex(index))
+        return;
+    const bool existed = m_appPages[index] != nullptr;
+    QWidget* page = ensureAppPage(index);
+    if (index == kSystem) {
+        // System management is loaded once in the work area's life, before it is shown.
+        if (page && !existed && hooks.loadAppPage)
+            hooks.loadAppPage(page);
+        m_tabs->setCurrentWidget(m_tabPages[index]);
+        return;
+    }
+    m_tabs->setCurrentWidget(m_tabPages[index]);
+    if (page && hooks.loadAppPage)
+        hooks.loadAppPage(page);
+    const int cleared = clearedCheckType(index);
+    if (cleared && hooks.setUnreadFlagVisible)
+        hooks.setUnreadFlagVisible(cleared, false);
+}
+
+void MainWork::slotNavigationItemRefresh(int checkType)
+{
+    const MainWindowHooks& hooks = MainWindowHooks::instance();
+    if (checkType == CheckTask) {
+        taskCommand(4, QString());
+    } else if (checkType == CheckEmailBox) {
+        if (m_mailPage && hooks.syncInBox)
+            hooks.syncInBox();
+    } else {
+        const int index = pageForCheckType(checkType);
+        if (index > 0 && m_appPages[index] && hooks.loadAppPage)
+            hooks.loadAppPage(m_appPages[index]);
+    }
+}
+
+void MainWork::taskCommand(int command, const QString& arg)
+{
+    if (m_taskPage && MainWindowHooks::instance().taskCommand)
+        MainWindowHooks::instance().taskCommand(m_taskPage, command, arg);
+}
+
+void MainWork::slotCreateNewTask() { taskCommand(0, QString()); }
+void MainWork::slotSortString(QString str) { taskCommand(1, str); }
+void MainWork::slotAllReadTask() { taskCommand(2, QString()); }
+void MainWork::setViewOtherTask(QString id) { taskCommand(3, id); }
+void MainWork::initTask() { taskCommand(5, QString()); }
+
+void MainWork::initInbox()
+{
+    if (m_mailPage && MainWindowHooks::instance().initMailPage)
+        MainWindowHooks::instance().initMailPage(m_mailPage);
+}
+
+void MainWork::slotViewDocCenterLog()
+{
+    if (MainWindowHooks::instance().openAppWindow)
+        MainWindowHooks::instance().openAppWindow(6, docCenterLogUrl(), QStringLiteral("文档中心操作日志"));
+}
+
+void MainWork::openTask(const QString& id, const QString& title)
+{
+    if (id.isEmpty()) {
+        execCloseBox(nullptr, QStringLiteral("提示"), QStringLiteral("任务打开失败：任务ID为空！"), 1);
+        return;
+    }
+    if (MainWindowHooks::instance().openTaskDetail) {
+        MainWindowHooks::instance().openTaskDetail(id, title);
+        m_detailOpen = true;
+    }
+    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+        emit hub->sigTaskReaded(QStringList{id});
+}
+
+void MainWork::on_Linkto(QString title, QString id, QString viewType)
+{
+    const MainWindowHooks& hooks = MainWindowHooks::instance();
+    if (viewType == QLatin1String("list") || viewType == QLatin1String("detail")) {
+        openTask(id, title);
+        return;
+    }
+    int kind = -1;
+    if (viewType == QLatin1String("report_detail"))
+        kind = 2;
+    else if (viewType == QLatin1String("culturalwall_detail"))
+        kind = 0;
+    else if (viewType == QLatin1String("kpi_detail"))
+        kind = 7;
+    if (kind >= 0 && hooks.openAppDetail)
+        hooks.openAppDetail(kind, title, id);
+}
+
+void MainWork::on_LinkToPreview(QString id)
+{
+    const MainWindowHooks& hooks = MainWindowHooks::instance();
+    if (hooks.previewTask && hooks.previewTask(m_taskPage, id) && hooks.taskCommand)
+        hooks.taskCommand(m_taskPage, 6, id);
+}
+
+void MainWork::slotChangeTabButton(QString title, QString taskid, QString viewType)
+{
+    if (QWidget* page = ensureAppPage(kReports); page && MainWindowHooks::instance().loadAppPage)
+        MainWindowHooks::instance().loadAppPage(page);
+    on_Linkto(title, taskid, viewType);
+}
+
+void MainWork::slotCloseTaskDetailWin()
+{
+    if (!m_detailOpen)
+        return;
+    m_detailOpen = false;
+    if (MainWindowHooks::instance().closeTaskDetail)
+        MainWindowHooks::instance().closeTaskDetail();
+}
+
+void MainWork::closeSubPage() { slotCloseTaskDetailWin(); }
+
+void MainWork::mousePressEvent(QMouseEvent* event)
+{
+    setFocus(Qt::OtherFocusReason);
+    QWidget::mousePressEvent(event);
+}
+
+void MainWork::resizeEvent(QResizeEvent* event)
+{
+    emit sig_sizeChange(size());
+    QWidget::resizeEvent(event);
+}

@@ -1,0 +1,73 @@
+#pragma once
+// The work area: a page stack with one page per navigation module. Most pages are built the
+// first time their module is chosen; the task and mail pages exist from the start. It forwards
+// the operate panel's task commands to the task page and opens the items linked from pages.
+
+#include "app/CommonTypes.h"
+
+#include <QWidget>
+
+class QTabWidget;
+class QLayout;
+
+class MainWork : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kPageCount = 11;
+
+    explicit MainWork(QWidget* parent = nullptr);
+    ~MainWork() override;
+
+    QTabWidget* tabs() const { return m_tabs; }
+    QWidget* taskPage() const { return m_taskPage; }
+    QWidget* mailPage() const { return m_mailPage; }
+    // The web-application page of a page number, or null while it was never chosen.
+    QWidget* appPage(int index) const;
+    // The tab widget's page (not the content) that a page number shows.
+    QWidget* tabFor(int index) const;
+    // Web-application kind of a page number, -1 for the task and mail pages and bad numbers.
+    static int appKindFor(int index);
+    // Navigation item whose reminder flag a chosen page clears; 0 for none.
+    static int clearedCheckType(int index);
+    // The page number a navigation item refreshes; -1 for none.
+    static int pageForCheckType(int checkType);
+    // The document-centre log page's address.
+    static QString docCenterLogUrl();
+
+signals:
+    void sig_sizeChange(QSize size);
+
+public slots:
+    void setCurWidget(int index);
+    void slotNavigationItemRefresh(int checkType);
+    void slotCreateNewTask();
+    void slotSortString(QString str);
+    void slotAllReadTask();
+    void setViewOtherTask(QString id);
+    void slotViewDocCenterLog();
+    void initTask();
+    void initInbox();
+    void on_Linkto(QString title, QString id, QString viewType);
+    void on_LinkToPreview(QString id);
+    void slotChangeTabButton(QString title, QString taskid, QString viewType);
+    void slotCloseTaskDetailWin();
+    void closeSubPage();
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    QWidget* ensureAppPage(int index);
+    void openTask(const QString& id, const QString& title);
+    void taskCommand(int command, const QString& arg);
+
+    QTabWidget* m_tabs;
+    QWidget* m_tabPages[kPageCount] = {};
+    QLayout* m_holders[kPageCount] = {};
+    QWidget* m_appPages[kPageCount] = {};
+    QWidget* m_taskPage = nullptr;
+    QWidget* m_mailPage = nullptr;
+    bool m_systemLoaded = false;
+    bool m_detailOpen = false;
+};

@@ -1,0 +1,138 @@
+// The main menu per authority set and its entries, and the work-summary prompt's answers.
+#include "app/Qv_PublicSignal.h"
+#include "mainwindow/AutoShowPageManager.h"
+#include "mainwindow/MainMenu.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/MainWork.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTest>
+
+namespace {
+// Texts of a menu, submenus in brackets.
+QString describe(QMenu* menu)
+{
+    QStringList out;
+    for (QAction* a : menu->actions())
+        out << (a->menu() ? a->text() + "[" + describe(a->menu()) + "]" : a->text());
+    return out.join(',');
+}
+} // namespace
+
+class tst_MainMenuAndPrompt : public QObject {
+    Q_OBJECT
+private slots:
+    void init() { MainWindowHooks::instance() = MainWindowHooks(); }
+    void cleanupTestCase() { MainWindowHooks::instance() = MainWindowHooks(); }
+    void menuPerAuthorities_data();
+    void menuPerAuthorities();
+    void entriesCarriedOut();
+    void promptAnswers_data();
+    void promptAnswers();
+    void pushDuringPromptOpensLatest();
+};
+
+void tst_MainMenuAndPrompt::menuPerAuthorities_data()
+{
+    QTest::addColumn<QList<int>>("authorities");
+    QTest::addColumn<QString>("expected");
+    const QString tail = QStringLiteral("在线升级,用户帮助[产品博客,在线客服,意见反馈],关于阔文,切换账号");
+    QTest::newRow("none") << QList<int>{} << "离职管理," + tail;
+    QTest::newRow("100001") << QList<int>{100001} << "更多设置[离职管理]," + tail;
+    QTest::newRow("100009 and 100003") << QList<int>{100009, 100003}
+                                       << "更多设置[离职管理,编辑考核模板,修改文化寄语]," + tail;
+    QTest::newRow("100003") << QList<int>{100003} << "更多设置[离职管理,修改文化寄语]," + tail;
+}
+
+void tst_MainMenuAndPrompt::menuPerAuthorities()
+{
+    QFETCH(QList<int>, authorities);
+    QFETCH(QString, expected);
+    MainWindowHooks::instance().hasAuthorityType = [authorities](int type) { return authorities.contains(type); };
+    MainMenu menu;
+    QCOMPARE(describe(menu.menu()), expected);
+}
+
+void tst_MainMenuAndPrompt::entriesCarriedOut()
+{
+    Qv_PublicSignal hub;
+    QSignalSpy change(&hub, &Qv_PublicSignal::sigChangeUserLogin);
+    QList<int> codes;
+    int upgrades = 0;
+    MainWindowHooks::instance().mainMenuEntry = [&](int code) { codes << code; };
+    MainWindowHooks::instance().startUpdater = [&] {
+        ++upgrades;
+        return true;
+    };
+    MainMenu menu;
+    QList<QAction*> all;
+    QList<QMenu*> menus{menu.menu()};
+    while (!menus.isEmpty()) {
+        for (QAction* a : menus.takeFirst()->actions())
+            a->menu() ? void(menus << a->menu()) : void(all << a);
+    }
+    for (QAction* a : all)
+        a->trigger();
+    std::sort(codes.begin(), codes.end());
+    QCOMPARE(codes, (QList<int>{7, 10, 12, 14}));
+    QCOMPARE(upgrades, 1);
+    QCOMPARE(change.count(), 1);
+}
+
+void tst_MainMenuAndPrompt::promptAnswers_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<QStringList>("opened");
+    QTest::newRow("open") << 1 << QStringList{"app2:R-1"};
+    QTest::newRow("later") << 2 << QStringList{};
+    QTest::newRow("closed") << 0 << QStringList{};
+}
+
+void tst_MainMenuAndPrompt::promptAnswers()
+{
+    QFETCH(int, answer);
+    QFETCH(QStringList, opened);
+    QStringList links;
+    MainWindowHooks::instance().openAppDetail = [&](int kind, const QString&, const QString& id) {
+        links << QStringLiteral("app%1:%2").arg(kind).arg(id);
+    };
+    MainWork work;
+    AutoShowPageManager prompts;
+    prompts.setMainWork(&work);
+    int asked = 0;
+    prompts.setPrompt([&] {
+        ++asked;
+        return answer;
+    });
+    prompts.slotAdditionalReportContent(QStringLiteral("周报"), QStringLiteral("R-1"), QStringLiteral("report_detail"));
+    QCOMPARE(asked, 1);
+    QCOMPARE(links, opened);
+    prompts.slotAdditionalReportContent(QStringLiteral("周报"), QStringLiteral("R-1"), QStringLiteral("report_detail"));
+    QCOMPARE(asked, 2); // nothing is remembered or de-duplicated
+}
+
+void tst_MainMenuAndPrompt::pushDuringPromptOpensLatest()
+{
+    QStringList links;
+    MainWindowHooks::instance().openAppDetail = [&](int, const QString&, const QString& id) { links << id; };
+    MainWork work;
+    AutoShowPageManager prompts;
+    prompts.setMainWork(&work);
+    int depth = 0;
+    prompts.setPrompt([&]() -> int {
+        if (++depth == 1) {
+            // A second push arrives while the first box is open; the inner box is declined.
+            prompts.slotAdditionalReportContent(QStringLiteral("月报"), QStringLiteral("R-2"),
+                                                QStringLiteral("report_detail"));
+            return 1;
+        }
+        return 2;
+    });
+    prompts.slotAdditionalReportContent(QStringLiteral("周报"), QStringLiteral("R-1"), QStringLiteral("report_detail"));
+    QCOMPARE(links, QStringList{"R-2"});
+}
+
+QTEST_MAIN(tst_MainMenuAndPrompt)
+#include "tst_MainMenuAndPrompt.moc"

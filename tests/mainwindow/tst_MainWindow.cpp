@@ -1,0 +1,168 @@
+// The main window against a messaging server address where nobody listens: hidden after
+// construction with only the login window shown, the collapse toggle, own-user updates, and a
+// second start after login that builds nothing twice. Quitting offline releases at once.
+#include "app/InstallSettings.h"
+#include "app/Qv_PublicSignal.h"
+#include "app/SessionValues.h"
+#include "app/UserPaths.h"
+#include "login/Login.h"
+#include "mainwindow/ExitPaths.h"
+#include "mainwindow/HotKeyManager.h"
+#include "mainwindow/MainHead.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/MainWork.h"
+#include "mainwindow/Trayicon.h"
+#include "ui/frame/WinStyleTitleBarWidget.h"
+
+#include <QDir>
+#include <QLabel>
+#include <QPushButton>
+#include <QSettings>
+#include <QSplitter>
+#include <QTcpServer>
+#include <QTest>
+
+class tst_MainWindow : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void constructedHidden();
+    void collapseOnlyOnOwnTasks();
+    void ownUserUpdateReachesHead();
+    void secondStartBuildsNothingTwice();
+    void offlineQuitReleasesAndStoresSplitter();
+
+private:
+    QString m_settings;
+};
+
+void tst_MainWindow::initTestCase()
+{
+    // Ports taken and closed again: nothing answers there, and nothing leaves the machine.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost, 0));
+    const int port = probe.serverPort();
+    probe.close();
+    m_settings = QDir::temp().filePath(QStringLiteral("qv-mainwindow-install.ini"));
+    QSettings s(m_settings, QSettings::IniFormat);
+    const QString host = QStringLiteral("127.0.0.1:%1").arg(port);
+    s.setValue(QStringLiteral("server/apiHost"), host);
+    s.setValue(QStringLiteral("server/msgApiHost"), host);
+    s.setValue(QStringLiteral("server/msgHost"), QStringLiteral("127.0.0.1"));
+    s.setValue(QStringLiteral("server/msgPort"), port);
+    s.sync();
+    InstallSettings::setFilePath(m_settings);
+    setUseHttpsScheme(false);
+    MainWindowHooks::instance() = MainWindowHooks();
+    MainWindowHooks::instance().findUser = [](const QString& id, QString* name, QString* head) {
+        if (id != QLatin1String("u-main"))
+            return false;
+        *name = QStringLiteral("新名字");
+        *head = QString();
+        return true;
+    };
+}
+
+void tst_MainWindow::constructedHidden()
+{
+    MainWindow main;
+    QCOMPARE(MainWindow::instance(), &main);
+    QVERIFY(!main.isVisible());
+    QVERIFY(main.loginWindow() && main.loginWindow()->isVisible());
+    QVERIFY(!main.isSignedIn());
+    QVERIFY(!main.trayIcon() && !main.hotKeyManager() && !main.onlineStateAutoChange());
+    QCOMPARE(main.splitter()->count(), 2);
+    QCOMPARE(main.splitter()->widget(1), main.mainWork());
+    QVERIFY(!main.collapsePanel()->isVisibleTo(&main));
+    QCOMPARE(main.collapseButton()->size(), QSize(10, 31));
+    // Before login there is no head to update.
+    emit Qv_PublicSignal::instance()->sigUserInfoUpdate(getUserId());
+    QVERIFY(!main.titleStrip()->head());
+}
+
+void tst_MainWindow::collapseOnlyOnOwnTasks()
+{
+    MainWindow main;
+    setUserId(QStringLiteral("u-main"));
+    setApiUserId(QStringLiteral("u-main"));
+    setViewedUserId(QStringLiteral("u-sub"));
+    main.collapseButton()->click();
+    QVERIFY(!main.isCollapsed());
+    setViewedUserId(QStringLiteral("u-main"));
+    main.collapseButton()->click();
+    QVERIFY(main.isCollapsed());
+    QVERIFY(main.collapsePanel()->isVisibleTo(&main));
+    QVERIFY(!main.operatePanel()->isVisibleTo(&main));
+    main.collapseButton()->click();
+    QVERIFY(!main.isCollapsed());
+    QVERIFY(main.operatePanel()->isVisibleTo(&main));
+}
+
+void tst_MainWindow::ownUserUpdateReachesHead()
+{
+    setUserId(QStringLiteral("u-main"));
+    setApiUserId(QStringLiteral("u-main"));
+    setUserName(QStringLiteral("李娜"));
+    setUserStatus(UserStatus(0));
+    MainWindow main;
+    main.showTaskPage();
+    auto* head = qobject_cast<MainHead*>(main.titleStrip()->head());
+    QVERIFY(head);
+    QCOMPARE(head->shownName(), QStringLiteral("李娜"));
+    main.on_UserInfoUpdate(QStringLiteral("u-other"));
+    QCOMPARE(head->shownName(), QStringLiteral("李娜"));
+    main.on_UserInfoUpdate(QStringLiteral("u-main"));
+    QCOMPARE(head->shownName(), QStringLiteral("新名字"));
+    main.on_MainQuit();
+}
+
+void tst_MainWindow::secondStartBuildsNothingTwice()
+{
+    setUserId(QStringLiteral("u-main"));
+    setApiUserId(QStringLiteral("u-main"));
+    setCompanyName(QStringLiteral("星河协同"));
+    setUserStatus(UserStatus(0));
+    MainWindow main;
+    main.showTaskPage();
+    QVERIFY(main.isSignedIn());
+    QVERIFY(!main.loginWindow());
+    QVERIFY(main.isVisible());
+    QVERIFY(main.isFrameMaximized());
+    QCOMPARE(main.windowTitle(), QStringLiteral("星河协同"));
+    Trayicon* tray = main.trayIcon();
+    HotKeyManager* hot = main.hotKeyManager();
+    QVERIFY(tray && hot);
+    const int trays = main.findChildren<HotKeyManager*>().size();
+    main.showTaskPage();
+    QCOMPARE(main.trayIcon(), tray);
+    QCOMPARE(main.hotKeyManager(), hot);
+    QCOMPARE(main.findChildren<HotKeyManager*>().size(), trays);
+    // The culture words fall back to the fixed text without a request.
+    QTRY_COMPARE(main.titleStrip()->promptText(), QStringLiteral("让工作快起来！（设置里可改）"));
+    main.on_MainQuit();
+}
+
+void tst_MainWindow::offlineQuitReleasesAndStoresSplitter()
+{
+    setUserId(QStringLiteral("u-main"));
+    setApiUserId(QStringLiteral("u-main"));
+    setUserStatus(UserStatus(0));
+    QFile::remove(userFilePath(1));
+    {
+        MainWindow main;
+        main.showTaskPage();
+        main.on_MainQuit();
+        QVERIFY(main.isQuitting());
+        QVERIFY(!main.trayIcon());
+        QVERIFY(!main.msgManager());
+        main.on_MainQuit(); // late: nothing happens
+        main.on_LogOut();
+    }
+    const QVariantList sizes =
+        QSettings(userFilePath(1), QSettings::IniFormat).value(QStringLiteral("navigationSplitterSizes")).toList();
+    QCOMPARE(sizes.size(), 2);
+}
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_MainWindow.moc"
