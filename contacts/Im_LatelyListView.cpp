@@ -28,6 +28,18 @@ Im_LatelyListView::Im_LatelyListView(QWidget* parent)
     setRootIsDecorated(false);
     setContextMenuPolicy(Qt::CustomContextMenu);
     setFocusPolicy(Qt::NoFocus);
+    // Connected before the view's own handlers, which move the selection to a neighbour.
+    // Removing the selected conversation leaves nothing selected, not its neighbour.
+    connect(m_model, &QAbstractItemModel::rowsAboutToBeRemoved, this, [this](const QModelIndex&, int first, int last) {
+        m_removingSelected = false;
+        for (const QModelIndex& i : selectionModel()->selectedIndexes())
+            m_removingSelected = m_removingSelected || (i.row() >= first && i.row() <= last);
+    });
+    connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
+        if (m_removingSelected)
+            selectionModel()->clear();
+        m_removingSelected = false;
+    });
     setModel(m_model);
     setItemDelegate(new Im_LatelyListDelegate(this));
     connect(this, &QWidget::customContextMenuRequested, this, &Im_LatelyListView::on_createMenu);

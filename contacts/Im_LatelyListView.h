@@ -36,4 +36,5 @@ protected:
     LatelyListNode* hitTest(const QPoint& pos, bool* onDelete) const;
 
     Im_LatelyListModel* m_model;
+    bool m_removingSelected = false;
 };
