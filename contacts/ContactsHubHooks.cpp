@@ -1,0 +1,119 @@
+#include "contacts/ContactsHubHooks.h"
+#include "contacts/Im_Item.h"
+
+#include "im/store/DBChatContact.h"
+#include "im/store/DBChatRecord.h"
+#include "org/DBOrg.h"
+#include "storage/DBManager.h"
+
+#include "ui/frame/MessageBoxes.h"
+
+#include <QSound>
+
+ContactsHubHooks& ContactsHubHooks::instance()
+{
+    static ContactsHubHooks hooks;
+    return hooks;
+}
+
+DBOrg* ContactsHubHooks::org()
+{
+    if (instance().orgStore)
+        return instance().orgStore();
+    return DBManager::instance()->orgDb();
+}
+
+void ContactsHubHooks::getRecentContacts(QList<ActContactInfo>& rows)
+{
+    if (instance().recentContacts) {
+        instance().recentContacts(rows);
+        return;
+    }
+    if (DBChatContact* db = DBManager::instance()->chatContactDb())
+        db->getContacts(rows);
+}
+
+ActContactInfo ContactsHubHooks::getRecentContact(const QString& id, int type)
+{
+    ActContactInfo row;
+    row.id = id;
+    row.groupType = type;
+    if (instance().recentContact) {
+        instance().recentContact(id, type, row);
+        return row;
+    }
+    if (DBChatContact* db = DBManager::instance()->chatContactDb())
+        db->getContact(id, type, row);
+    return row;
+}
+
+void ContactsHubHooks::removeRecentContact(const QString& id, int type)
+{
+    if (instance().deleteRecentContact) {
+        instance().deleteRecentContact(id, type);
+        return;
+    }
+    if (DBChatContact* db = DBManager::instance()->chatContactDb())
+        db->deleteContact(id, type);
+}
+
+void ContactsHubHooks::getLastRecordsPerChat(int kind, QMap<QString, MsgSendInfo>& out)
+{
+    if (instance().lastRecordsPerChat) {
+        instance().lastRecordsPerChat(kind, out);
+        return;
+    }
+    if (DBChatRecord* db = DBManager::instance()->chatRecordDb())
+        db->getLastRecordPerChat(kind, out);
+}
+
+bool ContactsHubHooks::getLastRecord(int kind, const QString& id, MsgSendInfo& out)
+{
+    QMap<QString, MsgSendInfo> all;
+    getLastRecordsPerChat(kind, all);
+    auto it = all.constFind(id);
+    if (it == all.constEnd())
+        return false;
+    out = it.value();
+    return true;
+}
+
+bool ContactsHubHooks::checkAdminUser(const QString& userId)
+{
+    return instance().isAdminUser && instance().isAdminUser(userId);
+}
+
+bool ContactsHubHooks::checkAuthority(const QString& userId)
+{
+    return instance().hasAuthority && instance().hasAuthority(userId);
+}
+
+bool ContactsHubHooks::checkManagerOf(const QString& userId, const QString& candidateId)
+{
+    return instance().isManagerOf && instance().isManagerOf(userId, candidateId);
+}
+
+void ContactsHubHooks::play(const QString& resource)
+{
+    if (instance().playSound)
+        instance().playSound(resource);
+    else
+        QSound::play(resource);
+}
+
+bool ContactsHubHooks::askConfirm(const QString& title, const QString& text)
+{
+    if (instance().confirm)
+        return instance().confirm(title, text);
+    return !askYesNoBox(nullptr, title, text, QStringLiteral("确定"), QStringLiteral("取消"), 3);
+}
+
+void ContactsHubHooks::showMessage(QWidget* parent, const QString& title, const QString& text)
+{
+    if (instance().message)
+        instance().message(parent, title, text);
+    else
+        execOneButtonBox(parent, title, text, QStringLiteral("确定"), 1);
+}
+
+QString ContactsHubHooks::actionsMissingText() { return QStringLiteral("群组操作暂不可用"); }

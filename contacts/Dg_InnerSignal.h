@@ -1,0 +1,26 @@
+#pragma once
+// The signal object shared by every open discussion editor. Each signal carries the identifier
+// of the window it belongs to; sigResetView reaches every open picker.
+
+#include <QModelIndex>
+#include <QObject>
+#include <QString>
+
+class Im_UserItem;
+
+class Dg_InnerSignal : public QObject {
+    Q_OBJECT
+public:
+    static Dg_InnerSignal* instance();
+
+signals:
+    void sig_staffClicked(QModelIndex index, QString& selfid);
+    void sig_staffDoubleClicked(QModelIndex index, QString& selfid);
+    void sig_selectClicked(Im_UserItem* item, QString& selfid);
+    void sig_selectDoubleClicked(Im_UserItem* item, QString& selfid);
+    void sig_searched(Im_UserItem* item, QString& selfid);
+    void sigResetView();
+
+private:
+    Dg_InnerSignal() = default;
+};

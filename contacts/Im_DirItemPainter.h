@@ -1,0 +1,21 @@
+#pragma once
+// Painting shared by the directory delegates: the round head with presence badges and the two
+// text lines of a user or group row.
+
+#include <QColor>
+#include <QRect>
+#include <QString>
+
+class QPainter;
+class Im_UserItem;
+
+class Im_DirItemPainter {
+public:
+    // A 34×34 round image of the picture (a fallback picture when it cannot be read).
+    static QImage roundHead(const QString& path, bool grey);
+    static void paintUserRow(QPainter* p, const QRect& rect, const QFont& font, Im_UserItem* user, int headX,
+                             int textX, const QColor& nameColor, const QColor& signColor);
+    static void paintTwoLines(QPainter* p, const QRect& rect, const QFont& font, const QImage& head, int headX,
+                              int textX, const QString& first, const QString& second, const QColor& firstColor,
+                              const QColor& secondColor);
+};

@@ -1,0 +1,123 @@
+#include "contacts/Im_LatelyListDelegate.h"
+#include "contacts/Im_Item.h"
+
+#include "app/SessionValues.h"
+#include "contacts/Im_DirItem.h"
+#include "contacts/Im_DirItemPainter.h"
+#include "contacts/Im_GroupItem.h"
+#include "contacts/Im_LatelyListModel.h"
+#include "contacts/Im_OAItem.h"
+#include "contacts/Im_UserItemData.h"
+#include "contacts/Im_UserListManager.h"
+#include "contacts/LatelyListNode.h"
+
+#include <QPainter>
+
+Im_LatelyListDelegate::Im_LatelyListDelegate(QObject* parent, int delIconOffset)
+    : QStyledItemDelegate(parent)
+    , m_delIconOffset(delIconOffset)
+{
+}
+
+QString Im_LatelyListDelegate::badgeText(int unread)
+{
+    if (unread <= 0)
+        return QString();
+    return unread < 99 ? QString::number(unread) : QStringLiteral("99+");
+}
+
+bool Im_LatelyListDelegate::hitsDeleteIcon(const QRect& row, const QPoint& pos) const
+{
+    const int dx = pos.x() - (row.left() + m_delIconOffset);
+    const int dy = pos.y() - row.top() - (row.height() - m_delIconSize.height()) / 2;
+    return dx >= 0 && dx <= m_delIconSize.width() && dy >= 0 && dy <= m_delIconSize.height();
+}
+
+QSize Im_LatelyListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    QSize s = QStyledItemDelegate::sizeHint(option, index);
+    if (index.isValid())
+        s.setHeight(Im_LatelyListModel::nodeOf(index) ? 50 : 30);
+    return s;
+}
+
+void Im_LatelyListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    LatelyListNode* node = Im_LatelyListModel::nodeOf(index);
+    if (!node)
+        return;
+    QStyledItemDelegate::paint(painter, option, index);
+    Im_UserListManager* hub = Im_UserListManager::instance();
+    Im_Item* item = hub ? hub->findChatObject(node->chatType(), node->chatObjectId()) : nullptr;
+    if (!item)
+        return;
+    const QRect r = option.rect;
+    const bool hovered = option.state & QStyle::State_MouseOver;
+    const bool selected = option.state & QStyle::State_Selected;
+    const QString noDisturbIcon = (selected || hovered) ? QStringLiteral(":/im/nodisturb_hl.png")
+                                                        : QStringLiteral(":/im/nodisturb.png");
+    painter->save();
+    if (hovered) {
+        const QImage del = QImage(node->overDeleteIcon() ? QStringLiteral(":/im/imitemdelhover.png")
+                                                         : QStringLiteral(":/im/imitemdel.png"))
+                               .scaled(m_delIconSize, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        painter->drawImage(r.left() + m_delIconOffset, r.top() + (r.height() - m_delIconSize.height()) / 2, del);
+    }
+    QString name = item->name();
+    QString second;
+    QImage head;
+    switch (item->kind()) {
+    case IM_KIND_USER: {
+        auto* user = static_cast<Im_UserItem*>(item);
+        const bool selfOffline = getUserStatus() == OFFLINE;
+        head = Im_DirItemPainter::roundHead(user->headImage(),
+                                            selfOffline || (user->presence() == 0 && !user->isMobileInstalled()));
+        if (user->isAdmin())
+            name += QStringLiteral("  (管理员)");
+        second = user->lastMessage();
+        break;
+    }
+    case IM_KIND_GROUP:
+        head = Im_DirItemPainter::roundHead(static_cast<Im_GroupItem*>(item)->headImage(), false);
+        second = static_cast<Im_GroupItem*>(item)->lastMessage();
+        break;
+    case IM_KIND_DIR:
+    case IM_KIND_COMPANY: {
+        const QString logo = getCompanyLogo();
+        const bool ownLogo = item->kind() == IM_KIND_COMPANY && logo != QLatin1String(":/public/DefaultLogo.png");
+        head = Im_DirItemPainter::roundHead(ownLogo ? logo : QStringLiteral(":/defaultHeadImg/DeptGroup.png"), false);
+        second = static_cast<Im_DirItem*>(item)->lastMessage();
+        break;
+    }
+    case IM_KIND_OA:
+        head = Im_DirItemPainter::roundHead(static_cast<Im_OAItem*>(item)->headImage(), false);
+        second = static_cast<Im_OAItem*>(item)->lastMessage();
+        break;
+    default:
+        break;
+    }
+    Im_DirItemPainter::paintTwoLines(painter, r, option.font, head, 15, 61, name, second, QColor("#383838"),
+                                     QColor("#686767"));
+    QFont f = option.font;
+    f.setPixelSize(12);
+    const QFontMetrics fm(f);
+    const QString badge = node->badgeEnabled() ? badgeText(node->unreadCount()) : QString();
+    if (!badge.isEmpty()) {
+        const int h = fm.height() + 4;
+        const int w = badge.size() < 3 ? h : fm.horizontalAdvance(badge) + 8;
+        painter->setRenderHint(QPainter::Antialiasing);
+        painter->setPen(QColor("#f75a50"));
+        painter->setBrush(QColor("#f75a50"));
+        const QRect b(r.right() - w - 9, r.top() + 5, w, h);
+        if (badge.size() < 3)
+            painter->drawEllipse(b);
+        else
+            painter->drawRoundedRect(b, 8, 8);
+        painter->setPen(Qt::white);
+        painter->setFont(f);
+        painter->drawText(b, Qt::AlignCenter, badge);
+    }
+    if (item->isNoDisturb() && item->kind() <= IM_KIND_OA)
+        painter->drawImage(r.right() - (fm.height() - 10) / 2 - 23, r.top() + fm.height() + 12, QImage(noDisturbIcon));
+    painter->restore();
+}

@@ -1,0 +1,181 @@
+#pragma once
+// A contacts hub over a temporary organisation store, with every neighbour replaced: requests
+// are held until the test answers them, recent chats come from a list, sounds and notices are
+// recorded. Restores the hooks and session values when it goes.
+
+#include <QList>
+#include <QStringList>
+
+#include <functional>
+#include <memory>
+
+#include "app/Pinyin.h"
+#include "app/SessionValues.h"
+#include "contacts/ContactsHubHooks.h"
+#include "contacts/Im_DirItem.h"
+#include "contacts/Im_UserItemWrapper.h"
+#include "contacts/Im_UserListManager.h"
+#include "org/ActOrgGet.h"
+#include "tests/org/OrgTestData.h"
+#include "tests/org/OrgTestStore.h"
+
+class HubFixture {
+public:
+    HubFixture()
+    {
+        loadPinyinTable();
+        setUserId(QStringLiteral("me"));
+        setCompanyId(QStringLiteral("c1"));
+        setCompanyName(QStringLiteral("公司"));
+        setUserStatus(ONLINE);
+        auto& h = ContactsHubHooks::instance();
+        h = ContactsHubHooks();
+        h.orgStore = [this] { return store.get(); };
+        h.recentContacts = [this](QList<ActContactInfo>& rows) { rows = recent; };
+        h.recentContact = [this](const QString& id, int type, ActContactInfo& row) {
+            for (const ActContactInfo& r : recent)
+                if (r.id == id && r.groupType == type) {
+                    row = r;
+                    return true;
+                }
+            return false;
+        };
+        h.lastRecordsPerChat = [](int, QMap<QString, MsgSendInfo>&) {};
+        h.requestOrg = [this](const QString&, int mode, ContactsHubHooks::OrgDone done) -> QObject* {
+            orgModes << mode;
+            if (answerOrgAtOnce) {
+                done(storeResult());
+                return nullptr;
+            }
+            pendingOrg << done;
+            return nullptr;
+        };
+        h.requestGroupList = [this](std::function<void(const QList<HubGroupEntry>&)> done) -> QObject* {
+            pendingGroups << done;
+            return nullptr;
+        };
+        h.requestAppList = [this](std::function<void(const QList<HubAppEntry>&)> done) -> QObject* {
+            pendingApps << done;
+            return nullptr;
+        };
+        h.requestGroupDetail = [this](const QString& id, int, std::function<void(const HubGroupDetail&)> done)
+            -> QObject* {
+            detailRequests << id;
+            pendingDetails << done;
+            return nullptr;
+        };
+        h.requestAllPresence = [this] { ++presenceRequests; };
+        h.playSound = [this](const QString& s) { sounds << s; };
+        h.showOnlineNotice = [this](const HubOnlineNotice& n) { notices << n.id; };
+    }
+    ~HubFixture()
+    {
+        hub.reset();
+        ContactsHubHooks::instance() = ContactsHubHooks();
+    }
+
+    ActOrgGetRsp storeResult()
+    {
+        ActOrgGetRsp r;
+        r.isSucced = store->loadOrgTree(r.depts, r.persons, r.deptMems);
+        return r;
+    }
+
+    Im_UserListManager* make()
+    {
+        hub = std::make_unique<Im_UserListManager>();
+        return hub.get();
+    }
+
+    // A hub whose first load has completed from the store.
+    Im_UserListManager* loaded()
+    {
+        make();
+        hub->loadInitialData();
+        answerAllFirstLoad();
+        return hub.get();
+    }
+
+    void answerAllFirstLoad(const QList<HubGroupEntry>& groups = {})
+    {
+        while (!pendingOrg.isEmpty())
+            pendingOrg.takeFirst()(storeResult());
+        while (!pendingGroups.isEmpty())
+            pendingGroups.takeFirst()(groups);
+        while (!pendingApps.isEmpty())
+            pendingApps.takeFirst()({});
+    }
+
+    bool write(const OrgSyncData& batch) { return store->applyOrgSync(batch); }
+
+    OrgTestStore store;
+    std::unique_ptr<Im_UserListManager> hub;
+    QList<ActContactInfo> recent;
+    QList<ContactsHubHooks::OrgDone> pendingOrg;
+    QList<std::function<void(const QList<HubGroupEntry>&)>> pendingGroups;
+    QList<std::function<void(const QList<HubAppEntry>&)>> pendingApps;
+    QList<std::function<void(const HubGroupDetail&)>> pendingDetails;
+    QStringList detailRequests;
+    QList<int> orgModes;
+    bool answerOrgAtOnce = false;
+    int presenceRequests = 0;
+    QStringList sounds;
+    QStringList notices;
+};
+
+// The directory tree as text: each directory with its counters and its rows, depth first, so
+// that two hubs can be compared and a test can check one expected layout.
+inline void dumpDir(Im_DirItem* dir, QStringList& out, int depth = 0)
+{
+    QStringList rows;
+    for (Im_Item* c : dir->children())
+        rows << c->id() + (c->kind() == IM_KIND_USER && static_cast<Im_UserItem*>(c)->isWrapper() ? "*" : "");
+    out << QString(depth, QLatin1Char(' ')) + dir->id() + dir->countText() + ": " + rows.join(',');
+    for (Im_Item* c : dir->children())
+        if (c->kind() == IM_KIND_DIR || c->kind() == IM_KIND_COMPANY)
+            dumpDir(static_cast<Im_DirItem*>(c), out, depth + 1);
+}
+
+inline QStringList treeOf(Im_UserListManager* hub)
+{
+    QStringList out;
+    if (Im_DirItem* company = hub->companyRootItem())
+        dumpDir(company, out);
+    return out;
+}
+
+// Counters that a fresh count of the rows below each directory gives; empty when they agree.
+inline int countRows(Im_DirItem* dir, int* online)
+{
+    int members = 0;
+    for (Im_Item* c : dir->children()) {
+        if (c->kind() == IM_KIND_USER) {
+            ++members;
+            if (static_cast<Im_UserItem*>(c)->presence() != 0)
+                ++*online;
+        } else if (c->kind() == IM_KIND_DIR) {
+            members += countRows(static_cast<Im_DirItem*>(c), online);
+        }
+    }
+    return members;
+}
+
+inline QStringList counterFaults(Im_DirItem* dir)
+{
+    QStringList faults;
+    if (!dir)
+        return faults;
+    int online = 0;
+    const int members = countRows(dir, &online);
+    if (members != dir->memberCount() || online != dir->onlineCount())
+        faults << QStringLiteral("%1 has [%2/%3], rows say [%4/%5]")
+                      .arg(dir->id())
+                      .arg(dir->onlineCount())
+                      .arg(dir->memberCount())
+                      .arg(online)
+                      .arg(members);
+    for (Im_Item* c : dir->children())
+        if (c->kind() == IM_KIND_DIR)
+            faults << counterFaults(static_cast<Im_DirItem*>(c));
+    return faults;
+}
