@@ -14,6 +14,7 @@
 #include <QSettings>
 
 #include "tests/support/http/HttpTestServer.h"
+#include "tests/support/localservice/DemoFileApi.h"
 #include "tests/support/localservice/DemoOrgApi.h"
 #include "tests/support/msg/ZulTestServer.h"
 
@@ -64,6 +65,7 @@ LocalDemoService::LocalDemoService(QObject* parent)
     connect(m_http, &HttpTestServer::requestReceived, this, &LocalDemoService::onRequest, Qt::DirectConnection);
     new DemoOrgApi(this);
     addEndpoints(DemoChatApi::install(this));
+    addEndpoints(DemoFileApi::install(this));
 }
 
 LocalDemoService::~LocalDemoService() = default;
