@@ -6,13 +6,13 @@
 #include <QJsonObject>
 #include <QRandomGenerator>
 #include <QUuid>
-#include <cstring>
 
 #include "api/ApiUrls.h"
 #include "api/JsonReply.h"
 #include "api/JsonValues.h"
 #include "app/FileLogger.h"
 #include "app/SessionValues.h"
+#include "transfer/QUpFile.h"
 
 namespace {
 const char* const kFormType = "application/x-www-form-urlencoded;charset=utf-8";
@@ -40,66 +40,6 @@ QJsonObject check(MyHttp& http, const QByteArray& body, const QString& failText,
 }
 } // namespace
 
-HeadTailFileDevice::HeadTailFileDevice(const QString& path, const QByteArray& head, const QByteArray& tail,
-                                       QObject* parent)
-    : QIODevice(parent)
-    , m_file(new QFile(path, this))
-    , m_head(head)
-    , m_tail(tail)
-{
-}
-
-HeadTailFileDevice::~HeadTailFileDevice() = default;
-
-bool HeadTailFileDevice::openAll()
-{
-    if (!m_file->open(QIODevice::ReadOnly))
-        return false;
-    return open(QIODevice::ReadOnly);
-}
-
-void HeadTailFileDevice::closeAll()
-{
-    m_file->close();
-    close();
-}
-
-qint64 HeadTailFileDevice::size() const { return m_head.size() + m_file->size() + m_tail.size(); }
-
-bool HeadTailFileDevice::seek(qint64 pos)
-{
-    // Redirects rewind the body.
-    return pos >= 0 && pos <= size() && QIODevice::seek(pos);
-}
-
-qint64 HeadTailFileDevice::readData(char* data, qint64 maxSize)
-{
-    if (!m_file->isOpen())
-        return -1;
-    qint64 p = pos();
-    qint64 done = 0;
-    const qint64 fileSize = m_file->size();
-    while (done < maxSize && p < size()) {
-        qint64 n = 0;
-        if (p < m_head.size()) {
-            n = qMin<qint64>(maxSize - done, m_head.size() - p);
-            std::memcpy(data + done, m_head.constData() + p, size_t(n));
-        } else if (p < m_head.size() + fileSize) {
-            m_file->seek(p - m_head.size());
-            n = m_file->read(data + done, qMin<qint64>(maxSize - done, m_head.size() + fileSize - p));
-            if (n <= 0)
-                return done > 0 ? done : -1;
-        } else {
-            const qint64 t = p - m_head.size() - fileSize;
-            n = qMin<qint64>(maxSize - done, m_tail.size() - t);
-            std::memcpy(data + done, m_tail.constData() + t, size_t(n));
-        }
-        done += n;
-        p += n;
-    }
-    return done;
-}
-
 QString ActUserUploadIco::makeBoundary()
 {
     // Random, so no image can contain the boundary by design of a sender.
@@ -120,8 +60,9 @@ ActUserUploadIco::ActUserUploadIco()
 bool ActUserUploadIco::startAsync()
 {
     qvLog()->print(3, "[Action] ActUserUploadIco startAsync icoPath=%s", m_path.toUtf8().constData());
-    const QString fileName = QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('.')
-        + (m_path.contains(QLatin1Char('.')) ? m_path.section(QLatin1Char('.'), -1) : QString());
+    // The suffix of the file name only: a dot in a folder name is no suffix.
+    const QString fileName =
+        QUuid::createUuid().toString(QUuid::WithoutBraces) + QLatin1Char('.') + QFileInfo(m_path).suffix();
     const QByteArray tokenPart = QByteArray("Content-Disposition: form-data; name=\"token\"\r\n"
                                             "Content-Type: text/plain; charset=US-ASCII\r\n"
                                             "Content-Transfer-Encoding: 8bit\r\n\r\n")
@@ -129,11 +70,15 @@ bool ActUserUploadIco::startAsync()
     const QByteArray fileHead = QStringLiteral("Content-Disposition: form-data; name=\"file\"; filename=\"%1\"\r\n"
                                                "Content-Type: application/octet-stream\r\n"
                                                "Content-Transfer-Encoding: binary\r\n\r\n")
-                                    .arg(fileName)
+                                    .arg(QString::fromUtf8(QUpFile::quotedFileName(fileName)))
                                     .toUtf8();
-    delete m_body;
-    m_body = new HeadTailFileDevice(m_path, m_open + tokenPart + m_middle + fileHead, m_close, this);
+    // The old body is retired only after the new request has replaced the reply that read it.
+    QUpFile* retired = m_body;
+    m_body = new QUpFile(m_path, m_open + tokenPart + m_middle + fileHead, m_close, this);
     if (!m_body->openAll()) {
+        delete m_body;
+        m_body = retired;
+        m_busy = false; // no request runs, so the next start must not be ignored
         ActUserUploadIcoRsp rsp;
         rsp.msg = QStringLiteral("文件打开失败");
         emit sigGetHttpResult(rsp);
@@ -142,6 +87,8 @@ bool ActUserUploadIco::startAsync()
     m_http.setContentType(QStringLiteral("multipart/form-data; boundary=") + m_boundary);
     m_http.setContentLength(m_body->size());
     m_http.postStream(apiUrls().userUploadHeaderIco + appendCommonQuery(), m_body);
+    if (retired)
+        retired->deleteLater();
     return true;
 }
 

@@ -3,7 +3,6 @@
 // icon current, list the history and delete entries from it.
 
 #include <QByteArray>
-#include <QIODevice>
 #include <QList>
 #include <QMetaType>
 #include <QString>
@@ -12,30 +11,7 @@
 
 #include "api/ActBase.h"
 
-class QFile;
-
-// Head bytes, a file's content and tail bytes read as one stream, so a large image is never
-// held in memory whole. Stands in for the file-transfer subsystem's upload device.
-class HeadTailFileDevice : public QIODevice {
-    Q_OBJECT
-public:
-    HeadTailFileDevice(const QString& path, const QByteArray& head, const QByteArray& tail, QObject* parent = nullptr);
-    ~HeadTailFileDevice() override;
-    bool openAll();
-    void closeAll();
-    bool isSequential() const override { return false; }
-    qint64 size() const override;
-    bool seek(qint64 pos) override;
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override;
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QFile* m_file;
-    QByteArray m_head;
-    QByteArray m_tail;
-};
+class QUpFile;
 
 struct ActUserUploadIcoRsp {
     bool isSucced = false;
@@ -82,7 +58,7 @@ private:
     QByteArray m_open;
     QByteArray m_middle;
     QByteArray m_close;
-    HeadTailFileDevice* m_body = nullptr;
+    QUpFile* m_body = nullptr;
 };
 
 class ActUserUpdateIco : public ActBase {

@@ -78,6 +78,41 @@ private slots:
         QCOMPARE(spy.at(0).at(0).value<ActUserUploadIcoRsp>().msg, QStringLiteral("文件打开失败"));
         QTest::qWait(20);
         QCOMPARE(m_server.requestCount(), 0);
+        // The failed start leaves the action free for the next one.
+        act.start();
+        QCOMPARE(spy.count(), 2);
+    }
+
+    void uploadNameTakesTheSuffixOfTheFileName_data()
+    {
+        QTest::addColumn<QString>("relPath");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("suffix") << "pics/me.jpg" << ".jpg";
+        QTest::newRow("dot only in the folder") << "a.v2/head" << ".";
+    }
+    void uploadNameTakesTheSuffixOfTheFileName()
+    {
+        QFETCH(QString, relPath);
+        QFETCH(QString, suffix);
+        const QString path = m_dir.filePath(relPath);
+        QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("img");
+        }
+        m_server.script(QStringLiteral("/qtask/proxy/user/my/upload_header_ico.json"),
+                        HttpTestReply::json("{\"result\":0,\"url\":\"http://h/n.png\"}"));
+        ActUserUploadIco act;
+        QSignalSpy spy(&act, &ActUserUploadIco::sigGetHttpResult);
+        act.setIconPath(path);
+        act.start();
+        QVERIFY(spy.wait(5000));
+        const QString name = m_server.requests().value(0).parts.value(1).fileName;
+        // "<uuid>" + suffix, nothing of the folder.
+        QCOMPARE(name.size(), 36 + suffix.size());
+        QVERIFY2(name.endsWith(suffix), qPrintable(name));
+        QVERIFY(!name.contains(QLatin1Char('/')));
     }
 
     void makeCurrentAndHistory()

@@ -14,6 +14,7 @@
 #include <QSettings>
 
 #include "tests/support/http/HttpTestServer.h"
+#include "tests/support/localservice/DemoFileApi.h"
 #include "tests/support/localservice/DemoOrgApi.h"
 #include "tests/support/localservice/DemoTaskApi.h"
 #include "tests/support/localservice/DemoWebPages.h"
@@ -68,6 +69,7 @@ LocalDemoService::LocalDemoService(QObject* parent)
     new DemoWebPages(this);
     addEndpoints(DemoChatApi::install(this));
     new DemoTaskApi(this);
+    addEndpoints(DemoFileApi::install(this));
 }
 
 LocalDemoService::~LocalDemoService() = default;

@@ -1,0 +1,316 @@
+// The download action against the loopback server: the temporary file beside the target, the
+// unique-name rule, the old file kept until a download is complete, the request fields and
+// where the session token may go.
+
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "tests/support/http/HttpTestServer.h"
+#include "transfer/ActFileDownload.h"
+#include "TransferTestEnv.h"
+
+namespace {
+const char* const kPath = "/files/report.pdf";
+
+QStringList tempFilesIn(const QString& folder)
+{
+    return QDir(folder).entryList({QStringLiteral("*.temp")}, QDir::Files);
+}
+} // namespace
+
+class tst_ActFileDownload : public QObject {
+    Q_OBJECT
+    HttpTestServer m_server;
+    QTemporaryDir m_dir;
+    int m_case = 0;
+
+    QString fileUrl() const { return m_server.baseUrl() + QLatin1String(kPath); }
+    // A fresh folder per test, so listings show only what that test made.
+    QString freshFolder() { return m_dir.filePath(QStringLiteral("case%1").arg(++m_case)); }
+
+    ActFileDownloadRsp run(ActFileDownload& act)
+    {
+        QSignalSpy spy(&act, &ActFileDownload::sigFiledownloadFinish);
+        act.start();
+        [&] { QTRY_COMPARE_WITH_TIMEOUT(spy.size(), 1, 5000); }();
+        QTest::qWait(10);
+        [&] { QCOMPARE(spy.size(), 1); }();
+        return spy.value(0).value(0).value<ActFileDownloadRsp>();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_server.start());
+        QVERIFY(m_dir.isValid());
+        transferPointClientAt(m_dir.path(), m_server.hostAndPort());
+        qRegisterMetaType<ActFileDownloadRsp>();
+        setApiToken(QStringLiteral("tok-dl"));
+    }
+    void init() { m_server.clear(); }
+    void cleanupTestCase() { setApiToken(QString()); }
+
+    void downloadCreatesTheFolderTree()
+    {
+        const QByteArray body(200000, 'z');
+        HttpTestReply reply;
+        reply.body = body;
+        reply.dripBytes = 65536;
+        reply.dripIntervalMs = 40;
+        m_server.script(QLatin1String(kPath), reply);
+        const QString folder = freshFolder() + QStringLiteral("/deep/er");
+        ActFileDownloadReq req;
+        req.url = fileUrl();
+        req.savePath = folder + QStringLiteral("/report.pdf");
+        ActFileDownload act(req);
+        QSignalSpy progress(&act, &ActFileDownload::sigFiledownloadPrg);
+        const ActFileDownloadRsp rsp = run(act);
+        QVERIFY2(rsp.isSucceed, qPrintable(rsp.msg));
+        QCOMPARE(rsp.savePath, req.savePath);
+        QCOMPARE(rsp.url, req.url);
+        QVERIFY(rsp.msg.isEmpty());
+        QCOMPARE(transferReadFile(req.savePath), body);
+        QCOMPARE(transferListing(folder), QStringList{QStringLiteral("report.pdf")});
+        // Progress while the data flows, counted against the announced size.
+        QVERIFY(!progress.isEmpty());
+        QVERIFY(progress.last().at(0).toLongLong() <= qint64(body.size()));
+        QCOMPARE(progress.last().at(1).toLongLong(), qint64(body.size()));
+    }
+
+    void temporaryFileLiesBesideTheTarget()
+    {
+        HttpTestReply reply;
+        reply.body = QByteArray(1000, 'q');
+        reply.stallAfter = 400;
+        m_server.script(QLatin1String(kPath), reply);
+        const QString folder = freshFolder();
+        QVERIFY(transferWriteFile(folder + QStringLiteral("/report.pdf"), "old"));
+        ActFileDownloadReq req;
+        req.url = fileUrl();
+        req.savePath = folder + QStringLiteral("/report.pdf");
+        req.overwrite = true;
+        ActFileDownload act(req);
+        QSignalSpy spy(&act, &ActFileDownload::sigFiledownloadFinish);
+        act.start();
+        QTRY_COMPARE_WITH_TIMEOUT(tempFilesIn(folder).size(), 1, 5000);
+        const QString temp = tempFilesIn(folder).first();
+        // "<uuid without braces>.temp"
+        QVERIFY2(QRegularExpression(QStringLiteral("^[0-9a-f]{8}(-[0-9a-f]{4}){3}-[0-9a-f]{12}\\.temp$"))
+                     .match(temp)
+                     .hasMatch(),
+                 qPrintable(temp));
+        QTRY_COMPARE_WITH_TIMEOUT(QFileInfo(folder + QLatin1Char('/') + temp).size(), qint64(400), 5000);
+        // While the download runs, the old file is still whole.
+        QCOMPARE(transferReadFile(req.savePath), QByteArray("old"));
+        QVERIFY(spy.isEmpty());
+        act.cancel();
+        QCOMPARE(spy.size(), 1);
+        const auto rsp = spy.at(0).at(0).value<ActFileDownloadRsp>();
+        QVERIFY(rsp.isCancel);
+        QVERIFY(!rsp.isSucceed);
+        QVERIFY(rsp.msg.isEmpty());
+        QVERIFY(rsp.savePath.isEmpty());
+        QCOMPARE(transferListing(folder), QStringList{QStringLiteral("report.pdf")});
+        QCOMPARE(transferReadFile(req.savePath), QByteArray("old"));
+    }
+
+    void failedDownloadKeepsTheOldFile_data()
+    {
+        QTest::addColumn<HttpTestReply>("reply");
+        QTest::addColumn<bool>("overwrite");
+        HttpTestReply notFound = HttpTestReply::json("{\"result\":1}", 404);
+        QTest::newRow("404, overwrite") << notFound << true;
+        QTest::newRow("404, rename") << notFound << false;
+        HttpTestReply dropped;
+        dropped.closeWithoutReply = true;
+        QTest::newRow("connection dropped, overwrite") << dropped << true;
+        HttpTestReply server500;
+        server500.status = 500;
+        server500.body = "oops";
+        QTest::newRow("500, overwrite") << server500 << true;
+    }
+    void failedDownloadKeepsTheOldFile()
+    {
+        QFETCH(HttpTestReply, reply);
+        QFETCH(bool, overwrite);
+        m_server.script(QLatin1String(kPath), reply);
+        const QString folder = freshFolder();
+        QVERIFY(transferWriteFile(folder + QStringLiteral("/report.pdf"), "old bytes"));
+        ActFileDownloadReq req;
+        req.url = fileUrl();
+        req.savePath = folder + QStringLiteral("/report.pdf");
+        req.overwrite = overwrite;
+        req.renameIfExists = !overwrite;
+        ActFileDownload act(req);
+        const ActFileDownloadRsp rsp = run(act);
+        QVERIFY(!rsp.isSucceed);
+        QVERIFY(!rsp.isCancel);
+        QCOMPARE(rsp.msg, QStringLiteral("哎呀，好像出错了！网络异常或者超时，请稍后重试。"));
+        QVERIFY(rsp.savePath.isEmpty());
+        QVERIFY(rsp.url.isEmpty());
+        QCOMPARE(transferListing(folder), QStringList{QStringLiteral("report.pdf")});
+        QCOMPARE(transferReadFile(req.savePath), QByteArray("old bytes"));
+    }
+
+    void existingTarget_data()
+    {
+        QTest::addColumn<bool>("overwrite");
+        QTest::addColumn<bool>("renameIfExists");
+        QTest::addColumn<bool>("succeeds");
+        QTest::addColumn<QString>("written");      // file name the result names
+        QTest::addColumn<QStringList>("listing"); // the folder afterwards
+        QTest::addColumn<QByteArray>("oldAfter"); // report.pdf afterwards
+        QTest::newRow("neither flag") << false << false << false << QString()
+                                      << QStringList{QStringLiteral("report.pdf")} << QByteArray("old");
+        QTest::newRow("rename") << false << true << true << QStringLiteral("report(1).pdf")
+                                << QStringList{QStringLiteral("report(1).pdf"), QStringLiteral("report.pdf")}
+                                << QByteArray("old");
+        QTest::newRow("overwrite") << true << false << true << QStringLiteral("report.pdf")
+                                   << QStringList{QStringLiteral("report.pdf")} << QByteArray("new");
+        QTest::newRow("both flags: overwrite wins") << true << true << true << QStringLiteral("report.pdf")
+                                                    << QStringList{QStringLiteral("report.pdf")} << QByteArray("new");
+    }
+    void existingTarget()
+    {
+        QFETCH(bool, overwrite);
+        QFETCH(bool, renameIfExists);
+        QFETCH(bool, succeeds);
+        QFETCH(QString, written);
+        QFETCH(QStringList, listing);
+        QFETCH(QByteArray, oldAfter);
+        m_server.script(QLatin1String(kPath), HttpTestReply::json("new"));
+        const QString folder = freshFolder();
+        QVERIFY(transferWriteFile(folder + QStringLiteral("/report.pdf"), "old"));
+        ActFileDownloadReq req;
+        req.url = fileUrl();
+        req.savePath = folder + QStringLiteral("/report.pdf");
+        req.overwrite = overwrite;
+        req.renameIfExists = renameIfExists;
+        ActFileDownload act(req);
+        const ActFileDownloadRsp rsp = run(act);
+        QCOMPARE(rsp.isSucceed, succeeds);
+        if (succeeds) {
+            QCOMPARE(rsp.savePath, folder + QLatin1Char('/') + written);
+            QCOMPARE(transferReadFile(rsp.savePath), QByteArray("new"));
+            QCOMPARE(m_server.requestCount(), 1);
+        } else {
+            QCOMPARE(rsp.msg, QStringLiteral("File is exists"));
+            QTest::qWait(50);
+            QCOMPARE(m_server.requestCount(), 0);
+            QVERIFY(!act.isBusy());
+        }
+        QCOMPARE(transferListing(folder), listing);
+        QCOMPARE(transferReadFile(req.savePath), oldAfter);
+    }
+
+    void actionIsReusedForTheNextRequest()
+    {
+        m_server.script(QLatin1String(kPath), HttpTestReply::json("one"));
+        m_server.script(QStringLiteral("/files/b.txt"), HttpTestReply::json("two"));
+        const QString folder = freshFolder();
+        ActFileDownload act;
+        ActFileDownloadReq req;
+        req.url = fileUrl();
+        req.savePath = folder + QStringLiteral("/a.pdf");
+        act.setReq(req);
+        QVERIFY(run(act).isSucceed);
+        req.url = m_server.baseUrl() + QStringLiteral("/files/b.txt");
+        req.savePath = folder + QStringLiteral("/b.txt");
+        act.setReq(req);
+        QVERIFY(run(act).isSucceed);
+        QCOMPARE(transferReadFile(folder + QStringLiteral("/a.pdf")), QByteArray("one"));
+        QCOMPARE(transferReadFile(folder + QStringLiteral("/b.txt")), QByteArray("two"));
+    }
+
+    void uniquePath_data()
+    {
+        QTest::addColumn<QString>("requested");
+        QTest::addColumn<QStringList>("taken");
+        QTest::addColumn<QString>("expected");
+        QTest::newRow("free") << "a/report.pdf" << QStringList() << "a/report.pdf";
+        QTest::newRow("taken once") << "a/report.pdf" << QStringList{"a/report.pdf"} << "a/report(1).pdf";
+        QTest::newRow("taken twice") << "a/report.pdf" << QStringList{"a/report.pdf", "a/report(1).pdf"}
+                                     << "a/report(2).pdf";
+        QTest::newRow("no dot") << "a/README" << QStringList{"a/README"} << "a/README(1)";
+        QTest::newRow("dot only in the folder") << "a.b/README" << QStringList{"a.b/README"} << "a.b/README(1)";
+        QTest::newRow("last dot decides") << "a/x.tar.gz" << QStringList{"a/x.tar.gz"} << "a/x.tar(1).gz";
+        QTest::newRow("dot at position 0") << ".cfg" << QStringList{".cfg"} << ".cfg(1)";
+    }
+    void uniquePath()
+    {
+        QFETCH(QString, requested);
+        QFETCH(QStringList, taken);
+        QFETCH(QString, expected);
+        const QString folder = freshFolder();
+        QVERIFY(QDir().mkpath(folder));
+        const QString before = QDir::currentPath();
+        QVERIFY(QDir::setCurrent(folder));
+        for (const QString& t : taken)
+            QVERIFY(transferWriteFile(t, "x"));
+        const QString got = ActFileDownload::makeUniquePath(requested);
+        QDir::setCurrent(before);
+        QCOMPARE(got, expected);
+    }
+
+    void requestFields_data()
+    {
+        QTest::addColumn<int>("module");
+        QTest::addColumn<QString>("fromPan");
+        QTest::addColumn<QString>("documentId"); // "" = no such field
+        QTest::newRow("document centre") << 2 << "1" << "doc-7";
+        QTest::newRow("link (default)") << 3 << "0" << "";
+        QTest::newRow("chat") << 0 << "0" << "";
+        QTest::newRow("task") << 1 << "0" << "";
+    }
+    void requestFields()
+    {
+        QFETCH(int, module);
+        QFETCH(QString, fromPan);
+        QFETCH(QString, documentId);
+        m_server.script(QLatin1String(kPath), HttpTestReply::json("x"));
+        ActFileDownloadReq req;
+        req.url = fileUrl();
+        req.savePath = freshFolder() + QStringLiteral("/r.pdf");
+        req.fileId = QStringLiteral("doc-7");
+        ActFileDownload act(req);
+        if (module != 3)
+            act.setFromModule(module);
+        QVERIFY(run(act).isSucceed);
+        const HttpTestRequest got = m_server.requests().value(0);
+        QCOMPARE(got.method, QByteArray("GET"));
+        QCOMPARE(got.queryValue(QStringLiteral("token")), QStringLiteral("tok-dl"));
+        QVERIFY(!got.queryValue(QStringLiteral("app_key")).isNull());
+        QCOMPARE(got.queryValue(QStringLiteral("from_pan")), fromPan);
+        bool hasDocId = false;
+        for (const auto& p : got.query)
+            hasDocId |= p.first == QLatin1String("document_id");
+        QCOMPARE(hasDocId, !documentId.isEmpty());
+        if (hasDocId)
+            QCOMPARE(got.queryValue(QStringLiteral("document_id")), documentId);
+    }
+
+    void foreignHostGetsNoSessionFields()
+    {
+        HttpTestServer foreign;
+        QVERIFY(foreign.start());
+        foreign.script(QStringLiteral("/pic.png"), HttpTestReply::json("png"));
+        ActFileDownloadReq req;
+        req.url = foreign.baseUrl() + QStringLiteral("/pic.png?size=2");
+        req.savePath = freshFolder() + QStringLiteral("/pic.png");
+        ActFileDownload act(req);
+        act.setFromModule(2);
+        req.fileId = QStringLiteral("doc-1");
+        QVERIFY(run(act).isSucceed);
+        QCOMPARE(foreign.requestCount(), 1);
+        const HttpTestRequest got = foreign.requests().first();
+        QCOMPARE(got.rawQuery, QByteArray("size=2"));
+        QVERIFY(!got.rawTarget.contains("tok-dl"));
+        QCOMPARE(m_server.requestCount(), 0);
+        QVERIFY(!ActFileDownload::isServiceUrl(req.url));
+        QVERIFY(ActFileDownload::isServiceUrl(fileUrl()));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_ActFileDownload)
+#include "tst_ActFileDownload.moc"

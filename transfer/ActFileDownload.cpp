@@ -1,0 +1,189 @@
+#include "transfer/ActFileDownload.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+#include <QUuid>
+#include <cstdio>
+
+#include "api/ApiUrls.h"
+#include "api/JsonReply.h"
+#include "app/FileLogger.h"
+
+namespace {
+const char* const kRenameFailed = "文件重命名失败！";
+const char* const kWriteFailed = "文件写入失败！";
+
+int defaultPort(const QUrl& u) { return u.port(u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80); }
+
+bool sameOrigin(const QUrl& a, const QUrl& b)
+{
+    return a.isValid() && b.isValid() && !a.host().isEmpty()
+        && a.scheme().compare(b.scheme(), Qt::CaseInsensitive) == 0
+        && a.host().compare(b.host(), Qt::CaseInsensitive) == 0 && defaultPort(a) == defaultPort(b);
+}
+
+// rename(2) replaces an existing target in one step, so the old file stays whole until the new
+// one takes its place.
+bool replaceFile(const QString& from, const QString& to)
+{
+    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
+}
+} // namespace
+
+ActFileDownload::ActFileDownload(QObject* parent)
+    : ActBase(parent)
+{
+    connectHttp();
+}
+
+ActFileDownload::ActFileDownload(const ActFileDownloadReq& req, QObject* parent)
+    : ActBase(parent)
+    , m_req(req)
+{
+    connectHttp();
+}
+
+ActFileDownload::~ActFileDownload()
+{
+    if (m_file) {
+        // Destroyed mid-download: leave no half file behind.
+        m_http.abort();
+        dropTemp();
+    }
+}
+
+void ActFileDownload::connectHttp()
+{
+    connect(&m_http, &MyHttp::readyRead, this, &ActFileDownload::httpReadyRead);
+    connect(&m_http, &MyHttp::downloadProgress, this, &ActFileDownload::sigFiledownloadPrg);
+}
+
+QString ActFileDownload::makeUniquePath(const QString& path)
+{
+    QString candidate = path;
+    const bool nameHasDot = QFileInfo(path).fileName().contains(QLatin1Char('.'));
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    for (qint64 n = 1; QFileInfo::exists(candidate); ++n) {
+        const QString marker = QStringLiteral("(%1)").arg(n);
+        if (!nameHasDot || dot <= 0)
+            candidate = path + marker;
+        else
+            candidate = path.left(dot) + marker + path.mid(dot);
+    }
+    return candidate;
+}
+
+bool ActFileDownload::isServiceUrl(const QString& url)
+{
+    const QUrl u(url, QUrl::TolerantMode);
+    return sameOrigin(u, QUrl(getApiBaseUrl(0))) || sameOrigin(u, QUrl(getApiBaseUrl(1)));
+}
+
+bool ActFileDownload::startAsync()
+{
+    qvLog()->print(3, "[Action] ActFileDownload startAsync url=%s savePath=%s", m_req.url.toUtf8().constData(),
+                   m_req.savePath.toUtf8().constData());
+    const QFileInfo target(m_req.savePath);
+    const QString tempPath =
+        target.path() + QLatin1Char('/') + QUuid::createUuid().toString(QUuid::WithoutBraces) + QStringLiteral(".temp");
+    if (target.exists()) {
+        // With overwrite the old file stays until the new one is complete.
+        if (!m_req.overwrite && !m_req.renameIfExists) {
+            qvLog()->print(3, "[Action] ActFileDownload startAsync isSucced=%d msg=File is exists", 0);
+            m_busy = false;
+            ActFileDownloadRsp rsp;
+            rsp.msg = QStringLiteral("File is exists");
+            emit sigFiledownloadFinish(rsp);
+            if (m_autoDelete)
+                deleteLater();
+            return false;
+        }
+    } else if (!QDir(target.path()).exists()) {
+        QDir().mkpath(target.absolutePath());
+    }
+    m_file = new QFile(tempPath);
+    m_file->open(QIODevice::WriteOnly);
+    m_writeFailed = false;
+
+    if (isServiceUrl(m_req.url)) {
+        ParamList params;
+        appendCommonParams(params);
+        if (m_fromModule == FILE_DOWN_FROM_APP_PAGE) {
+            params.append({QStringLiteral("document_id"), m_req.fileId});
+            params.append({QStringLiteral("from_pan"), QStringLiteral("1")});
+        } else {
+            params.append({QStringLiteral("from_pan"), QStringLiteral("0")});
+        }
+        m_http.getForm(m_req.url, params);
+    } else {
+        // A foreign address gets nothing of the session: not the token, not the company.
+        m_http.get(m_req.url);
+    }
+    qvLog()->print(3, "[Action] ActFileDownload startAsync succeed");
+    return true;
+}
+
+void ActFileDownload::httpReadyRead()
+{
+    const QByteArray chunk = m_http.readAll();
+    if (!m_file || chunk.isEmpty())
+        return;
+    if (m_file->write(chunk) != chunk.size() || !m_file->flush())
+        m_writeFailed = true;
+}
+
+void ActFileDownload::dropTemp()
+{
+    if (!m_file)
+        return;
+    m_file->close();
+    m_file->remove();
+    delete m_file;
+    m_file = nullptr;
+}
+
+void ActFileDownload::handleResult()
+{
+    ActFileDownloadRsp rsp;
+    if (m_cancelled) {
+        dropTemp();
+        rsp.isCancel = true;
+        qvLog()->print(3, "[Action] ActFileDownload httpFinished cancel");
+    } else if (m_http.errorCode() != 0) {
+        dropTemp();
+        rsp.msg = networkFailureText();
+        qvLog()->print(3, "[Action] ActFileDownload httpFinished error=%d msg=%s", m_http.errorCode(),
+                       m_http.errorString().toUtf8().constData());
+    } else {
+        // Bytes that came with the end of the reply.
+        if (m_file && !m_replyData.isEmpty()
+            && (m_file->write(m_replyData) != m_replyData.size() || !m_file->flush()))
+            m_writeFailed = true;
+        if (m_writeFailed) {
+            dropTemp();
+            rsp.msg = QString::fromUtf8(kWriteFailed);
+        } else {
+            const QString tempPath = m_file ? m_file->fileName() : QString();
+            const bool opened = m_file && m_file->isOpen();
+            if (m_file)
+                m_file->close();
+            const QString finalPath = m_req.overwrite ? m_req.savePath : makeUniquePath(m_req.savePath);
+            const bool renamed = opened
+                && (m_req.overwrite ? replaceFile(tempPath, finalPath) : QFile::rename(tempPath, finalPath));
+            if (renamed) {
+                rsp.isSucceed = true;
+                rsp.url = m_req.url;
+                rsp.savePath = finalPath;
+            } else {
+                rsp.msg = QString::fromUtf8(kRenameFailed);
+            }
+        }
+        qvLog()->print(3, "[Action] ActFileDownload httpFinished isSucced=%d msg=%s", rsp.isSucceed ? 1 : 0,
+                       rsp.msg.toUtf8().constData());
+    }
+    delete m_file;
+    m_file = nullptr;
+    emit sigFiledownloadFinish(rsp);
+}

@@ -1,0 +1,47 @@
+#pragma once
+// Fetches one file over HTTP into a temporary file beside the target, chunk by chunk, and gives
+// it the target name only once it is complete. One result per started download.
+
+#include <QString>
+
+#include "api/ActBase.h"
+#include "transfer/TransferRecords.h"
+
+class QFile;
+
+class ActFileDownload : public ActBase {
+    Q_OBJECT
+public:
+    explicit ActFileDownload(QObject* parent = nullptr);
+    explicit ActFileDownload(const ActFileDownloadReq& req, QObject* parent = nullptr);
+    ~ActFileDownload() override;
+
+    void setReq(const ActFileDownloadReq& req) { m_req = req; }
+    ActFileDownloadReq req() const { return m_req; }
+    void setFromModule(int module) { m_fromModule = module; }
+
+    // The path itself when free, else the first free of name(1).ext, name(2).ext, ...
+    static QString makeUniquePath(const QString& path);
+    // Whether a URL points at one of the service's own API hosts: only those get the token.
+    static bool isServiceUrl(const QString& url);
+
+signals:
+    void sigFiledownloadFinish(ActFileDownloadRsp rsp);
+    void sigFiledownloadPrg(qlonglong received, qlonglong total);
+
+protected:
+    bool startAsync() override;
+    void handleResult() override;
+
+private slots:
+    void httpReadyRead();
+
+private:
+    void connectHttp();
+    void dropTemp();
+
+    ActFileDownloadReq m_req;
+    QFile* m_file = nullptr;
+    bool m_writeFailed = false;
+    int m_fromModule = FILE_DOWN_FROM_OTHER;
+};
