@@ -7,6 +7,7 @@
 #include "im/chatview/ChatViewSetup.h"
 #include "im/store/DBChatRecord.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "transfer/Downloader.h"
 #include "web/WebSetup.h"
 
 #include <QObject>
@@ -17,9 +18,15 @@ void installNeighbourHooks()
     installWebHooks();
     installChatViewHooks();
     DBChatRecord::installHubLookup();
+    Downloader::instance()->installIconHooks();
 
     MainWindowHooks& h = MainWindowHooks::instance();
-    h.makeContactsHub = [](QObject* parent) -> QObject* { return new Im_UserListManager(parent); };
+    // Head pictures and logos queued while the organisation loads are fetched once it is in.
+    h.makeContactsHub = [](QObject* parent) -> QObject* {
+        auto* hub = new Im_UserListManager(parent);
+        QObject::connect(hub, &Im_UserListManager::sigInitFinish, Downloader::instance(), &Downloader::start);
+        return hub;
+    };
     h.createListViews = [] {
         if (Im_UserListManager* hub = Im_UserListManager::instance())
             hub->createListViews();

@@ -1,6 +1,6 @@
 #pragma once
 // Installs, once at start-up and before the main window builds its managers, what the landed
 // neighbour subsystems offer: the contacts hub and its lookups, the web pages, the chat view's
-// frame hooks and the chat store's hooks.
+// frame hooks, the chat store's hooks and the queued downloader of head pictures and logos.
 
 void installNeighbourHooks();
