@@ -86,12 +86,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             push.userId = pick("u", a, 9);
             break;
         case 4:
-            f.write(batch({dept(pick("d", a, 6), pick("d", b, 4), QStringLiteral("部"), version)}, {}, {}, {},
-                          version++));
+        {
+            // One version for the record and its batch, then the next.
+            const auto v = version++;
+            f.write(batch({dept(pick("d", a, 6), pick("d", b, 4), QStringLiteral("部"), v)}, {}, {}, {}, v));
+        }
             push.targetId = pick("d", a, 6);
             break;
         case 5:
-            f.write(batch({dept(pick("d", a, 6), "c1", QStringLiteral("部"), version, true)}, {}, {}, {}, version++));
+        {
+            const auto v = version++;
+            f.write(batch({dept(pick("d", a, 6), "c1", QStringLiteral("部"), v, true)}, {}, {}, {}, v));
+        }
             push.targetId = pick("d", a, 6);
             break;
         case 6:
