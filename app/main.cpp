@@ -2,6 +2,7 @@
 #include "app/CrashReport.h"
 #include "app/SessionValues.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/NeighbourHooks.h"
 
 #include <QApplication>
 #include <QTranslator>
@@ -30,6 +31,8 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
     int rc = 0;
     {
+        // Before the window builds its managers, which look for these hooks.
+        installNeighbourHooks();
         MainWindow w;
         w.setStyleSheet(QStringLiteral("QFrame{border: none;}"));
         rc = app.exec();

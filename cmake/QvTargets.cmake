@@ -221,6 +221,7 @@ function(qv_add_fuzzer name)
     else()
       add_test(NAME ${name} COMMAND ${_runner} $<TARGET_FILE:${name}> ${QF_RUNS})
     endif()
-    set_tests_properties(${name} PROPERTIES LABELS "${QF_LABEL}" TIMEOUT 300)
+    set_tests_properties(${name} PROPERTIES LABELS "${QF_LABEL}" TIMEOUT 300
+                         ENVIRONMENT "LSAN_OPTIONS=suppressions=${PROJECT_SOURCE_DIR}/tests/fuzz/lsan.supp")
   endif()
 endfunction()

@@ -31,7 +31,6 @@
 #include "org/OrgStoreHooks.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
-#include "mainwindow/NeighbourHooks.h"
 #include "sync/SyncStartup.h"
 #include "ui/frame/EventHandlingManager.h"
 #include "ui/frame/FrameHooks.h"
@@ -136,7 +135,6 @@ MainWindow::MainWindow(QWidget* parent)
     OrgStoreHooks::install();
     // The org store's groups for the engine layer, the task sync for the pushes.
     SyncStartup::install();
-    installNeighbourHooks();
     installFrameHooks();
 
     const MainWindowHooks& hooks = MainWindowHooks::instance();

@@ -1,5 +1,5 @@
 #pragma once
-// Installs, once at start-up and before the main window builds its managers, what the landed
+// Installs, once at start-up (main) and before the main window builds its managers, what the landed
 // neighbour subsystems offer: the contacts hub and its lookups, the web pages, the chat view's
 // frame hooks, the chat store's hooks and the queued downloader of head pictures and logos.
 
