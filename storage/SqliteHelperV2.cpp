@@ -231,6 +231,10 @@ QString SqliteHelperV2::open()
         FileId id;
         fileIdOf(m_path, id);
         kept->add(name, id);
+        if (pageCacheKiB() > 0) {
+            QSqlQuery pragma(QSqlDatabase::database(name, false));
+            pragma.exec(QStringLiteral("PRAGMA cache_size=-") + QString::number(pageCacheKiB()));
+        }
     }
 
     QString failure;

@@ -45,6 +45,10 @@ public:
     // A file written by a newer build is used as it is unless the store says its upgrade hook
     // also handles newer versions (for a store whose data can always be fetched again).
     virtual bool upgradesNewerFiles() const { return false; }
+    // Page cache of each new connection in KiB; 0 keeps SQLite's default (about 2 MiB). A store
+    // whose pages are read again and again gains most: every page read from the file must be
+    // decrypted first.
+    virtual int pageCacheKiB() const { return 0; }
 
     // The calling thread's connection name, "" on any failure (logged to "sqlLog").
     QString open();

@@ -52,6 +52,20 @@ QString indexStatement(const char* name, const QString& table, const char* colum
            QLatin1Char(' ') + QLatin1Char('(') + QLatin1String(columns) + QLatin1Char(')');
 }
 
+// The page lists filter on group type, status and deletion and sort by one of eight columns;
+// with all of them in one index the count and the order of a list page never read the wide
+// task rows, only the twenty that are shown.
+QString listIndexStatement() {
+    return indexStatement("base_index_list", kBase,
+                          "GROUP_TYPE,STATUS,IS_DELETE,ID,LAST_OPT_DATE,PRIORITY,STATUS_CODE,PLAN_END_DATE,"
+                          "CREATOR_NAME_PINYIN,MANAGER_NAME_PINYIN,PLAN_START_DATE,SHOW_ID_CHAR,SHOW_ID_NUM");
+}
+
+// The role flags the list kinds test, next to the task id the lists join on.
+QString rolesIndexStatement() {
+    return indexStatement("extra_index_roles", kExtra, "TASK_ID,IS_MANAGER,IS_CREATOR,IS_PARTNER,IS_FOLLOWER");
+}
+
 // The same index, for files whose tables may already carry it.
 QString tolerantIndex(const QString& statement) {
     QString s = statement;
@@ -316,9 +330,21 @@ public:
                   QStringLiteral("(ID VARCHAR)")) ||
             !exec(QStringLiteral("DELETE FROM temp.") + table))
             return false;
-        const QString insert = QStringLiteral("INSERT INTO temp.") + table + QStringLiteral(" VALUES(?)");
-        for (const QString& id : ids) {
-            if (!exec(insert, {id}))
+        // Many rows per statement: a search can hand over thousands of ids, and one statement
+        // per id made the loading cost more than the query that uses them.
+        constexpr int kRowsPerInsert = 500;
+        const QString head = QStringLiteral("INSERT INTO temp.") + table + QStringLiteral(" VALUES");
+        for (int from = 0; from < ids.size(); from += kRowsPerInsert) {
+            const int n = qMin(kRowsPerInsert, int(ids.size()) - from);
+            QString insert = head;
+            insert.reserve(head.size() + n * 4);
+            QVariantList values;
+            values.reserve(n);
+            for (int i = 0; i < n; ++i) {
+                insert += i ? QStringLiteral(",(?)") : QStringLiteral("(?)");
+                values << ids.at(from + i);
+            }
+            if (!exec(insert, values))
                 return false;
         }
         return true;
@@ -470,8 +496,10 @@ QStringList DBTask::createTableStatements() {
             tableStatement(kBase, base),
             indexStatement("base_index_group_status", kBase, "GROUP_TYPE,STATUS"),
             indexStatement("base_index_last_opt_date", kBase, "LAST_OPT_DATE"),
+            listIndexStatement(),
             tableStatement(kDetail, detail),
             tableStatement(kExtra, extra),
+            rolesIndexStatement(),
             tableStatement(kState, state),
             tableStatement(kUser, user),
             indexStatement("user_index_task_id", kUser, "TASK_ID"),
@@ -497,6 +525,8 @@ QStringList DBTask::dropTableStatements() {
 QStringList DBTask::indexStatements() {
     return {indexStatement("base_index_group_status", kBase, "GROUP_TYPE,STATUS"),
             indexStatement("base_index_last_opt_date", kBase, "LAST_OPT_DATE"),
+            listIndexStatement(),
+            rolesIndexStatement(),
             indexStatement("cmmt_index_task_id", kComment, "TASK_ID"),
             indexStatement("file_index_task_id", kFile, "TASK_ID"),
             indexStatement("file_index_comment_id", kFile, "COMMENT_ID"),

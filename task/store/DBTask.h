@@ -32,6 +32,8 @@ public:
     void upgradeTables(QSqlDatabase& db, int oldVersion, int newVersion) override;
     // Every task can be synchronised again, so any other version is rebuilt empty.
     bool upgradesNewerFiles() const override { return true; }
+    // The page lists and the search read most of the file on every call.
+    int pageCacheKiB() const override { return 16384; }
 
     static QStringList createTableStatements();
     static QStringList dropTableStatements();

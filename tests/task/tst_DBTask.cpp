@@ -108,7 +108,7 @@ private slots:
             11);
         QCOMPARE(raw.one("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name NOT LIKE 'sqlite_%'")
                      .toInt(),
-                 6);
+                 8);
         // The tab in the creation text still names the column CREATE_DATE.
         QVERIFY(raw.run("SELECT CREATE_DATE FROM TBL_TASK_BASE"));
         QVERIFY(raw.run("SELECT CREATE_DATE FROM TBL_TASK_TAG"));
@@ -121,6 +121,18 @@ private slots:
         QTest::newRow("20 rebuilt") << 20 << false;
         QTest::newRow("23 rebuilt") << 23 << false;
     }
+    // Every page read from the file is decrypted first, so the store's connections keep a large
+    // page cache, also when a connection is opened again.
+    void connectionsKeepALargePageCache() {
+        DBTask* s = fresh();
+        for (int pass = 0; pass < 2; ++pass) {
+            const QString conn = s->open();
+            QVERIFY(!conn.isEmpty());
+            QCOMPARE(s->GetOneObj(conn, QStringLiteral("PRAGMA cache_size")).toInt(), -16384);
+            SqliteHelperV2::closeThreadConnections();
+        }
+    }
+
     void olderAndNewerFiles() {
         QFETCH(int, version);
         QFETCH(bool, rowsKept);
@@ -145,7 +157,7 @@ private slots:
         QCOMPARE(raw.one("SELECT VERSION FROM DB_VER").toInt(), 22);
         QCOMPARE(raw.one("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name NOT LIKE 'sqlite_%'")
                      .toInt(),
-                 6);
+                 8);
     }
 
     void showIdSplit_data() {
