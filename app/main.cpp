@@ -5,6 +5,7 @@
 #include "mainwindow/NeighbourHooks.h"
 
 #include <QApplication>
+#include <QFileInfo>
 #include <QTranslator>
 
 #include <memory>
@@ -19,6 +20,11 @@ int main(int argc, char** argv)
     // still wins.
     if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
         qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // Without TZ the C library looks at /etc/localtime again on every local-time conversion, and
+    // every stored date is one (a 500-task sync page made some 30 000 such calls). Naming the
+    // zone file reads it once; a zone the user set still wins.
+    if (!qEnvironmentVariableIsSet("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
     QApplication app(argc, argv);
     CrashReport::install(CrashReport::defaultReportPath());
     app.setStyleSheet(QStringLiteral("QWidget { font-family: Microsoft YaHei; }"));

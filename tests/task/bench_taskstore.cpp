@@ -177,6 +177,9 @@ double replay(sqlite3* db, const std::vector<QByteArray>& statements, int* failu
 
 int main(int argc, char** argv)
 {
+    // As the program does at start (app/main.cpp).
+    if (!qEnvironmentVariableIsSet("TZ"))
+        qputenv("TZ", ":/etc/localtime");
     QCoreApplication app(argc, argv);
     const int tasks = argc > 1 ? QByteArray(argv[1]).toInt() : 10000;
     const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 15;
