@@ -1,5 +1,6 @@
 #include "sync/SyncStartup.h"
 
+#include <QCoreApplication>
 #include <QPointer>
 
 #include "app/ChatTextHelpers.h"
@@ -7,7 +8,9 @@
 #include "im/sync/SyncHooks.h"
 #include "sync/ImSyncMngr.h"
 #include "sync/OrgGroupStore.h"
+#include "sync/SyncHandShake.h"
 #include "sync/SyncManager.h"
+#include "sync/SyncTaskCheckManager.h"
 #include "sync/TaskSyncStore.h"
 #include "zul/ZulMsgManager.h"
 
@@ -64,6 +67,16 @@ void afterLogin(ZulMsgManager* engine)
             if (status == 0)
                 fetchSessionSettings();
         });
+    }
+    // The sync pages and the total check each load the whole comment lists of the tasks they
+    // brought in, with a queue of their own.
+    static SyncHandShake* pageComments = nullptr;
+    if (!pageComments) {
+        pageComments = new SyncHandShake({}, QCoreApplication::instance());
+        auto* checkComments = new SyncHandShake({}, QCoreApplication::instance());
+        tasks->setNewTaskReceiver([](const QStringList& ids) { pageComments->getCmmtsByIds(ids); });
+        tasks->checkManager()->setNewTaskReceiver(
+            [checkComments](const QStringList& ids) { checkComments->getCmmtsByIds(ids); });
     }
     chat->syncInit();
     tasks->initFirstSyncFlag();

@@ -155,6 +155,7 @@ void HttpTestServer::scriptSequence(const QString& path, const QList<HttpTestRep
 void HttpTestServer::clear()
 {
     m_scripts.clear();
+    m_responders.clear();
     m_requests.clear();
     m_mismatches.clear();
 }
@@ -318,8 +319,18 @@ void HttpTestServer::parseBody(HttpTestRequest& req)
     }
 }
 
+void HttpTestServer::respond(const QString& path, Responder responder)
+{
+    m_responders.insert(path, std::move(responder));
+}
+
 void HttpTestServer::answer(QTcpSocket* socket, const HttpTestRequest& req)
 {
+    const auto responder = m_responders.constFind(req.path);
+    if (responder != m_responders.constEnd()) {
+        sendReply(socket, responder.value()(req));
+        return;
+    }
     auto it = m_scripts.find(QString::fromLatin1(req.method) + QLatin1Char(' ') + req.path);
     if (it == m_scripts.end())
         it = m_scripts.find(QLatin1Char(' ') + req.path);

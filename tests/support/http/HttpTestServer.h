@@ -15,6 +15,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 class QTcpServer;
 class QTcpSocket;
 
@@ -75,6 +77,10 @@ public:
     void script(const QString& path, const HttpTestReply& reply, const QByteArray& method = QByteArray());
     void scriptSequence(const QString& path, const QList<HttpTestReply>& replies,
                         const QByteArray& method = QByteArray());
+    // Replies made from the request itself (e.g. by a query value), for a path answered out of
+    // order by several clients at once. Takes precedence over the scripts of that path.
+    using Responder = std::function<HttpTestReply(const HttpTestRequest&)>;
+    void respond(const QString& path, Responder responder);
     // Without a script, requests get 404 and a mismatch entry.
     void clear();
 
@@ -100,6 +106,7 @@ private:
     QTcpServer* m_server = nullptr;
     QHash<QTcpSocket*, Conn*> m_conns;
     QMap<QString, QList<HttpTestReply>> m_scripts; // key: method + " " + path, or " " + path
+    QMap<QString, Responder> m_responders;          // key: path
     QList<HttpTestRequest> m_requests;
     QStringList m_mismatches;
 };
