@@ -31,6 +31,7 @@
 #include "org/OrgStoreHooks.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
+#include "sync/SyncManager.h"
 #include "sync/SyncStartup.h"
 #include "ui/frame/EventHandlingManager.h"
 #include "ui/frame/FrameHooks.h"
@@ -293,14 +294,11 @@ void MainWindow::showTaskPage()
     connect(m_msgManager, &ZulMsgManager::sigAnotherLogin, this, &MainWindow::on_AnotherLogin);
     connect(m_msgManager, &ZulMsgManager::sigChangeUserSatus, this, &MainWindow::slotReloadUserListData,
             Qt::QueuedConnection);
-    if (hooks.startTaskSync) {
-        QPointer<Qv_PublicSignal> hub(m_publicSignal);
-        hooks.startTaskSync(m_msgManager, [hub](int kind, const QStringList& ids) {
-            StartRules::emitTaskChange(hub.data(), kind, ids);
-        });
-    }
-    if (hooks.startImSync)
-        hooks.startImSync(m_msgManager);
+    // Each finished synchronisation step tells the task views what changed. The log-in
+    // listeners of both synchronisation managers are connected with the catch-up below.
+    SyncManager::instance()->setSyncFinishCallback([](ESyncType type, QStringList& ids) {
+        StartRules::emitTaskChange(Qv_PublicSignal::instance(), int(type), ids);
+    });
     if (hooks.startMailLogin)
         hooks.startMailLogin(m_msgManager);
 
