@@ -185,7 +185,7 @@ void IndexWidgetItem::on_expand_clicked()
         return;
     if (m_view->isItemExpanded(m_record)) {
         m_expand->setChecked(false);
-        m_expand->setStyleSheet(QStringLiteral("QPushButton#expand{border: none; image: url(:/public/treeshouqi.png);}"));
+        m_expand->setStyleSheet(expandStyle("treeshouqi"));
         m_view->collapseItem(m_record);
         return;
     }
@@ -204,7 +204,7 @@ void IndexWidgetItem::on_expand_clicked()
 void IndexWidgetItem::expandItem()
 {
     m_expand->setChecked(true);
-    m_expand->setStyleSheet(QStringLiteral("QPushButton#expand{border: none; image: url(:/public/treemoren.png);}"));
+    m_expand->setStyleSheet(expandStyle("treemoren"));
     if (m_view && m_record)
         m_view->expandItem(m_record);
 }

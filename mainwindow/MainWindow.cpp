@@ -31,6 +31,7 @@
 #include "org/OrgStoreHooks.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
+#include "sync/SyncManager.h"
 #include "sync/SyncStartup.h"
 #include "ui/frame/EventHandlingManager.h"
 #include "ui/frame/FrameHooks.h"
@@ -230,15 +231,7 @@ MainWindow::~MainWindow()
     m_trayIcon = nullptr;
     delete m_onlineStateAutoChange;
     m_onlineStateAutoChange = nullptr;
-    installHubEngineLink(nullptr);
-    // The engine's threads end before the segments and the hub go.
-    if (m_msgManager) {
-        m_msgManager->stop();
-        delete m_msgManager;
-        m_msgManager = nullptr;
-    }
-    m_sharedMemory2->detach();
-    m_sharedMemory1->detach();
+    stopEngine(true);
     if (g_instance == this)
         g_instance = nullptr;
 }
@@ -301,14 +294,11 @@ void MainWindow::showTaskPage()
     connect(m_msgManager, &ZulMsgManager::sigAnotherLogin, this, &MainWindow::on_AnotherLogin);
     connect(m_msgManager, &ZulMsgManager::sigChangeUserSatus, this, &MainWindow::slotReloadUserListData,
             Qt::QueuedConnection);
-    if (hooks.startTaskSync) {
-        QPointer<Qv_PublicSignal> hub(m_publicSignal);
-        hooks.startTaskSync(m_msgManager, [hub](int kind, const QStringList& ids) {
-            StartRules::emitTaskChange(hub.data(), kind, ids);
-        });
-    }
-    if (hooks.startImSync)
-        hooks.startImSync(m_msgManager);
+    // Each finished synchronisation step tells the task views what changed. The log-in
+    // listeners of both synchronisation managers are connected with the catch-up below.
+    SyncManager::instance()->setSyncFinishCallback([](ESyncType type, QStringList& ids) {
+        StartRules::emitTaskChange(Qv_PublicSignal::instance(), int(type), ids);
+    });
     if (hooks.startMailLogin)
         hooks.startMailLogin(m_msgManager);
 
@@ -674,13 +664,8 @@ void MainWindow::releaseManagers()
         m_mainWork->closeSubPage();
     delete m_trayIcon;
     m_trayIcon = nullptr;
-    installHubEngineLink(nullptr);
-    if (m_msgManager) {
-        // The stop waits a bounded time for the engine's threads.
-        m_msgManager->stop();
-        m_msgManager->deleteLater();
-        m_msgManager = nullptr;
-    }
+    // Its signal may be what brought us here: the engine goes once control is back in the loop.
+    stopEngine(false);
     for (QObject** manager : {&m_msgChatManager, &m_alonePageManager}) {
         if (*manager)
             (*manager)->deleteLater();
@@ -702,7 +687,22 @@ void MainWindow::releaseManagers()
     if (m_pushMsgManager)
         m_pushMsgManager->deleteLater();
     m_pushMsgManager = nullptr;
-    // A new instance's login window must not find this client's account still running.
+}
+
+void MainWindow::stopEngine(bool deleteNow)
+{
+    installHubEngineLink(nullptr);
+    if (m_msgManager) {
+        // The stop waits a bounded time for the engine's threads.
+        m_msgManager->stop();
+        if (deleteNow)
+            delete m_msgManager;
+        else
+            m_msgManager->deleteLater();
+        m_msgManager = nullptr;
+    }
+    // Only after the engine's threads ended. A new instance's login window must not find this
+    // client's account still running.
     m_sharedMemory2->detach();
     m_sharedMemory1->detach();
 }

@@ -113,6 +113,9 @@ private:
     QString programPath() const override;
 
     void installFrameHooks();
+    // Unhooks and stops the engine, deletes it (now or from the event loop), then detaches the
+    // running-account segments.
+    void stopEngine(bool deleteNow);
     void startHopeWordRequest();
     void startSessionSettingRequest();
     void rebuildSessionSettings();

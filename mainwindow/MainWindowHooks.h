@@ -81,11 +81,8 @@ struct MainWindowHooks {
     // Installed by the main window: starts the updater with the scheme argument.
     std::function<bool()> startUpdater;
 
-    // Per-login services: log-in listeners of the synchronisation and mail managers, file
-    // transfer, first synchronisation of contacts. The task-change callback gets (kind, ids).
-    std::function<void(ZulMsgManager* engine, std::function<void(int kind, const QStringList& ids)>)>
-        startTaskSync;
-    std::function<void(ZulMsgManager* engine)> startImSync;
+    // Per-login services: log-in listener of the mail manager, file transfer, first
+    // synchronisation of contacts.
     std::function<void(ZulMsgManager* engine)> startMailLogin;
     std::function<void()> startContactSync;
     std::function<void(const QString& userId)> startFileTransfer;

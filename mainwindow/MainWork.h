@@ -68,6 +68,5 @@ private:
     QWidget* m_appPages[kPageCount] = {};
     QWidget* m_taskPage = nullptr;
     QWidget* m_mailPage = nullptr;
-    bool m_systemLoaded = false;
     bool m_detailOpen = false;
 };

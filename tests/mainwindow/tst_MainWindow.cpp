@@ -13,12 +13,14 @@
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWork.h"
 #include "mainwindow/Trayicon.h"
+#include "sync/SyncManager.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
 #include <QSettings>
+#include <QSignalSpy>
 #include <QSplitter>
 #include <QTcpServer>
 #include <QTest>
@@ -31,6 +33,7 @@ private slots:
     void collapseOnlyOnOwnTasks();
     void ownUserUpdateReachesHead();
     void secondStartBuildsNothingTwice();
+    void finishedSyncStepReachesTaskViews();
     void offlineQuitReleasesAndStoresSplitter();
 
 private:
@@ -140,6 +143,23 @@ void tst_MainWindow::secondStartBuildsNothingTwice()
     QCOMPARE(main.findChildren<HotKeyManager*>().size(), trays);
     // The culture words fall back to the fixed text without a request.
     QTRY_COMPARE(main.titleStrip()->promptText(), QStringLiteral("让工作快起来！（设置里可改）"));
+    main.on_MainQuit();
+}
+
+void tst_MainWindow::finishedSyncStepReachesTaskViews()
+{
+    setUserId(QStringLiteral("u-main"));
+    setApiUserId(QStringLiteral("u-main"));
+    setUserStatus(UserStatus(0));
+    MainWindow main;
+    main.showTaskPage();
+    QSignalSpy closed(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigCloseTask);
+    QSignalSpy list(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigRefreshTaskListForSync);
+    QStringList ids{QStringLiteral("t-1")};
+    SyncManager::instance()->on_syncFinish(ESyncType_TaskDel, ids);
+    QCOMPARE(closed.count(), 1);
+    QCOMPARE(closed.first().at(0).toStringList(), ids);
+    QCOMPARE(list.count(), 1);
     main.on_MainQuit();
 }
 
