@@ -192,6 +192,10 @@ void BaseWebView::slotNetReqFinished(QNetworkReply* reply)
 {
     if (!reply || reply->error() == QNetworkReply::NoError)
         return;
+    // The manager is shared by every view: each logs only the replies of its own page's frames.
+    const auto* frame = qobject_cast<QWebFrame*>(reply->request().originatingObject());
+    if (!frame || frame->page() != page())
+        return;
     qvLog(LogName::Info)->print(3, "[webview] error url=%s errCode=%d errMsg=%s",
                      WebOrigin::redactUrl(reply->url().toString()).toUtf8().constData(), int(reply->error()),
                      reply->errorString().toUtf8().constData());
