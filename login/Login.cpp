@@ -633,8 +633,7 @@ void Login::zulLoginStat(int status, UserStatus loginstat, QString describe)
         return;
     if (status == 0) {
         m_waitingForEngine = false;
-        LoggerRegistry::instance()->getLogger(QString::fromLatin1(LogName::Info), QString(), 5, false)
-            ->print(3, "[StatusChange]: zulLoginStat status = %d ", int(loginstat));
+        qvLog(LogName::Info)->print(3, "[StatusChange]: zulLoginStat status = %d ", int(loginstat));
         setUserStatus(loginstat);
         m_loginDone = true;
         emit loginsuccess();

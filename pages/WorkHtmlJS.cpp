@@ -27,6 +27,63 @@ WorkHtmlJS::~WorkHtmlJS()
 
 QString WorkHtmlJS::cacheFilePath() { return currentUserDir() + QStringLiteral("cacheData") + QStringLiteral(".ini"); }
 
+ActWebviewHttpAgentReq WorkHtmlJS::agentRequest(const QVariantMap& p)
+{
+    ActWebviewHttpAgentReq req;
+    req.url = text(p, "url");
+    req.reqType = text(p, "type").toUpper();
+    req.param = text(p, "param");
+    req.action = text(p, "action");
+    req.pageType = text(p, "page");
+    req.taskId = text(p, "taskid");
+    req.pId = text(p, "pid");
+    req.httpHeader = p.value(QStringLiteral("httpHeader")).toMap();
+    return req;
+}
+
+QList<AttachItemInfo> WorkHtmlJS::attachList(const QVariant& files)
+{
+    QList<AttachItemInfo> list;
+    for (const QVariant& v : files.toList()) {
+        const QVariantMap m = v.toMap();
+        AttachItemInfo a;
+        a.id = text(m, "id");
+        a.name = text(m, "name");
+        a.fileSize = m.value(QStringLiteral("fileSize")).toString().toLongLong();
+        a.localPath = text(m, "localPath");
+        a.path = text(m, "path");
+        list.append(a);
+    }
+    return list;
+}
+
+QJsonObject WorkHtmlJS::agentReply(const ActWebviewHttpAgentRsp& rsp)
+{
+    if (rsp.isSucced)
+        return QJsonDocument::fromJson(rsp.msg.toUtf8()).object();
+    QJsonObject reply;
+    reply.insert(QStringLiteral("result"), 1);
+    reply.insert(QStringLiteral("msg"), rsp.msg);
+    return reply;
+}
+
+void WorkHtmlJS::saveCacheData(const QVariantMap& data)
+{
+    QSettings ini(cacheFilePath(), QSettings::IniFormat);
+    for (auto it = data.cbegin(); it != data.cend(); ++it)
+        ini.setValue(it.key(), it.value());
+    ini.sync();
+}
+
+QJsonObject WorkHtmlJS::readCacheData(const QStringList& keys)
+{
+    QSettings ini(cacheFilePath(), QSettings::IniFormat);
+    QJsonObject answer;
+    for (const QString& key : keys)
+        answer.insert(key, ini.value(key).toString());
+    return answer;
+}
+
 bool WorkHtmlJS::notify(const QString& str)
 {
     QJsonParseError error{};
@@ -43,26 +100,13 @@ bool WorkHtmlJS::notify(const QString& str)
     } else if (api == QLatin1String("right_copyimage")) {
         emit sigRightClicked(text(p, "imagesrc"));
     } else if (api == QLatin1String("addAttachFile")) {
-        QList<AttachItemInfo> files;
-        for (const QVariant& v : p.value(QStringLiteral("files")).toList()) {
-            const QVariantMap m = v.toMap();
-            AttachItemInfo a;
-            a.id = text(m, "id");
-            a.name = text(m, "name");
-            a.fileSize = m.value(QStringLiteral("fileSize")).toString().toLongLong();
-            a.localPath = text(m, "localPath");
-            a.path = text(m, "path");
-            files.append(a);
-        }
         const FileFilterE type = text(p, "type") == QLatin1String("image") ? FileFilterImages : FileFilterAll;
+        QList<AttachItemInfo> files = attachList(p.value(QStringLiteral("files")));
         emit sigAddAttachFile(text(p, "taskid"), files, type, text(p, "number").toInt());
     } else if (api == QLatin1String("getCacheData")) {
         emit sigGetCacheData(p.value(QStringLiteral("data")).toStringList());
     } else if (api == QLatin1String("saveCacheData")) {
-        QSettings ini(cacheFilePath(), QSettings::IniFormat);
-        const QVariantMap data = p.value(QStringLiteral("data")).toMap();
-        for (auto it = data.cbegin(); it != data.cend(); ++it)
-            ini.setValue(it.key(), it.value());
+        saveCacheData(p.value(QStringLiteral("data")).toMap());
     } else if (api == QLatin1String("login")) {
         emit sigLogin(text(p, "id"));
     } else if (api == QLatin1String("loginAfterReg")) {
@@ -78,16 +122,7 @@ bool WorkHtmlJS::notify(const QString& str)
         auto* agent = new ActWebviewHttpAgent(nullptr);
         agent->setCallback(&WorkHtmlJS::agentCallback, this);
         m_agents.append(agent);
-        ActWebviewHttpAgentReq req;
-        req.url = text(p, "url");
-        req.reqType = text(p, "type").toUpper();
-        req.param = text(p, "param");
-        req.action = text(p, "action");
-        req.pageType = text(p, "page");
-        req.taskId = text(p, "taskid");
-        req.pId = text(p, "pid");
-        req.httpHeader = p.value(QStringLiteral("httpHeader")).toMap();
-        agent->startAsync(req);
+        agent->startAsync(agentRequest(p));
     } else {
         return false;
     }

@@ -10,7 +10,6 @@
 #include <QNetworkReply>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
-#include <QSettings>
 #include <QStyleFactory>
 #include <QTextDocument>
 #include <QUuid>
@@ -22,6 +21,7 @@
 #include "app/FileLogger.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/UserPaths.h"
+#include "pages/WorkHtmlJS.h"
 #include "ui/frame/MessageBoxes.h"
 #include "web/AttachWindow.h"
 #include "web/PageScript.h"
@@ -31,10 +31,6 @@
 #include "web/WebPageBridge.h"
 
 namespace {
-FileLogger* infoLog()
-{
-    return LoggerRegistry::instance()->getLogger(QString::fromLatin1(LogName::Info), QString(), 5, false);
-}
 
 QPrinter* processPrinter()
 {
@@ -45,8 +41,6 @@ QPrinter* processPrinter()
     }
     return printer;
 }
-
-QString cacheFilePath() { return currentUserDir() + QStringLiteral("cacheData") + QStringLiteral(".ini"); }
 
 QString toText(const QVariant& v) { return v.toString(); }
 
@@ -148,7 +142,7 @@ void BaseWebView::runScript(const QString& script, QVariant* result)
 
 QVariant BaseWebView::evaluateJs(const QString& script)
 {
-    infoLog()->print(3, "[JS] func=%s", WebOrigin::redactText(script).toUtf8().constData());
+    qvLog(LogName::Info)->print(3, "[JS] func=%s", WebOrigin::redactText(script).toUtf8().constData());
     QVariant result;
     runScript(script, &result);
     return result;
@@ -156,7 +150,7 @@ QVariant BaseWebView::evaluateJs(const QString& script)
 
 QVariant BaseWebView::callJsFunction(const QString& function, const QString& argument)
 {
-    infoLog()->print(3, "[JS] func=%s", function.toUtf8().constData());
+    qvLog(LogName::Info)->print(3, "[JS] func=%s", function.toUtf8().constData());
     QVariant result;
     runScript(PageScript::call(function, argument), &result);
     return result;
@@ -164,7 +158,7 @@ QVariant BaseWebView::callJsFunction(const QString& function, const QString& arg
 
 QVariant BaseWebView::callJsFunctionWithObject(const QString& function, const QJsonObject& object)
 {
-    infoLog()->print(3, "[JS] func=%s", function.toUtf8().constData());
+    qvLog(LogName::Info)->print(3, "[JS] func=%s", function.toUtf8().constData());
     return callJsFunction(function, PageScript::compactJson(object));
 }
 
@@ -181,7 +175,7 @@ void BaseWebView::slotWebViewLoadFinished(bool ok)
         m_jsFuncList.clear();
         for (const QString& s : scripts)
             page()->mainFrame()->evaluateJavaScript(s);
-        infoLog()->print(3, "[webview] loaded: succ %s m_jsFuncList.count=%d",
+        qvLog(LogName::Info)->print(3, "[webview] loaded: succ %s m_jsFuncList.count=%d",
                          WebOrigin::redactUrl(m_url).toUtf8().constData(), int(m_jsFuncList.size()));
         return;
     }
@@ -190,7 +184,7 @@ void BaseWebView::slotWebViewLoadFinished(bool ok)
         load(QUrl(m_url, QUrl::TolerantMode));
         return;
     }
-    infoLog()->print(3, "[webview] loaded: fail %s m_jsFuncList.count=%d",
+    qvLog(LogName::Info)->print(3, "[webview] loaded: fail %s m_jsFuncList.count=%d",
                      WebOrigin::redactUrl(m_url).toUtf8().constData(), int(m_jsFuncList.size()));
 }
 
@@ -198,7 +192,11 @@ void BaseWebView::slotNetReqFinished(QNetworkReply* reply)
 {
     if (!reply || reply->error() == QNetworkReply::NoError)
         return;
-    infoLog()->print(3, "[webview] error url=%s errCode=%d errMsg=%s",
+    // The manager is shared by every view: each logs only the replies of its own page's frames.
+    const auto* frame = qobject_cast<QWebFrame*>(reply->request().originatingObject());
+    if (!frame || frame->page() != page())
+        return;
+    qvLog(LogName::Info)->print(3, "[webview] error url=%s errCode=%d errMsg=%s",
                      WebOrigin::redactUrl(reply->url().toString()).toUtf8().constData(), int(reply->error()),
                      reply->errorString().toUtf8().constData());
 }
@@ -209,7 +207,7 @@ QVariantMap BaseWebView::params(const QVariantMap& request) { return request.val
 
 bool BaseWebView::notify(QString str)
 {
-    infoLog()->print(3, "%s", WebOrigin::redactText(str).toUtf8().constData());
+    qvLog(LogName::Info)->print(3, "%s", WebOrigin::redactText(str).toUtf8().constData());
     QJsonParseError error{};
     const QJsonDocument doc = QJsonDocument::fromJson(str.toUtf8(), &error);
     if (error.error != QJsonParseError::NoError)
@@ -230,16 +228,7 @@ bool BaseWebView::notify(QString str)
             QMutexLocker lock(&m_agentMutex);
             m_httpAgents.append(agent);
         }
-        ActWebviewHttpAgentReq req;
-        req.url = toText(p.value(QStringLiteral("url")));
-        req.reqType = toText(p.value(QStringLiteral("type"))).toUpper();
-        req.param = toText(p.value(QStringLiteral("param")));
-        req.taskId = toText(p.value(QStringLiteral("taskid")));
-        req.pageType = toText(p.value(QStringLiteral("page")));
-        req.action = toText(p.value(QStringLiteral("action")));
-        req.pId = toText(p.value(QStringLiteral("pid")));
-        req.httpHeader = p.value(QStringLiteral("httpHeader")).toMap();
-        agent->startAsync(req);
+        agent->startAsync(WorkHtmlJS::agentRequest(p));
         break;
     }
     case 2:
@@ -298,7 +287,7 @@ bool BaseWebView::notify(QString str)
         readyToPrint();
         break;
     case 15:
-        saveCacheData(p.value(QStringLiteral("data")).toMap());
+        WorkHtmlJS::saveCacheData(p.value(QStringLiteral("data")).toMap());
         break;
     case 16:
         getCacheData(p.value(QStringLiteral("data")).toStringList());
@@ -334,14 +323,7 @@ void BaseWebView::onHttpAgentFinished(const ActWebviewHttpAgentRsp& rsp)
     answer.insert(QStringLiteral("url"), rsp.url);
     answer.insert(QStringLiteral("page"), rsp.pageType);
     answer.insert(QStringLiteral("taskid"), rsp.taskId);
-    QJsonObject reply;
-    if (rsp.isSucced) {
-        reply = QJsonDocument::fromJson(rsp.msg.toUtf8()).object();
-    } else {
-        reply.insert(QStringLiteral("result"), 1);
-        reply.insert(QStringLiteral("msg"), rsp.msg);
-    }
-    answer.insert(QStringLiteral("replydata"), reply);
+    answer.insert(QStringLiteral("replydata"), WorkHtmlJS::agentReply(rsp));
     callJsFunctionWithObject(QStringLiteral("getResult"), answer);
 
     QMutexLocker lock(&m_agentMutex);
@@ -365,7 +347,7 @@ void BaseWebView::clickHyperlink(const QString& href)
     const QUrl url(href, QUrl::TolerantMode);
     const QString scheme = url.scheme().toLower();
     if (scheme != QLatin1String("http") && scheme != QLatin1String("https") && scheme != QLatin1String("mailto")) {
-        infoLog()->print(3, "[webview] link refused %s", WebOrigin::redactUrl(href).toUtf8().constData());
+        qvLog(LogName::Info)->print(3, "[webview] link refused %s", WebOrigin::redactUrl(href).toUtf8().constData());
         return;
     }
     QDesktopServices::openUrl(url);
@@ -402,7 +384,7 @@ void BaseWebView::getAttachment(const QVariantMap& p)
         const QString local = asUrl.isLocalFile() ? asUrl.toLocalFile() : url;
         const bool remote = asUrl.scheme().startsWith(QLatin1String("http"), Qt::CaseInsensitive);
         if (!remote && !isOpenableAttachment(local)) {
-            infoLog()->print(3, "[webview] attachment refused %s", WebOrigin::redactUrl(url).toUtf8().constData());
+            qvLog(LogName::Info)->print(3, "[webview] attachment refused %s", WebOrigin::redactUrl(url).toUtf8().constData());
             return;
         }
         if (!isSafeFolderName(fileId) && !fileId.isEmpty())
@@ -412,26 +394,10 @@ void BaseWebView::getAttachment(const QVariantMap& p)
     }
 }
 
-QList<AttachItemInfo> BaseWebView::attachListFromVariant(const QVariant& files)
-{
-    QList<AttachItemInfo> list;
-    for (const QVariant& v : files.toList()) {
-        const QVariantMap m = v.toMap();
-        AttachItemInfo a;
-        a.id = toText(m.value(QStringLiteral("id")));
-        a.name = toText(m.value(QStringLiteral("name")));
-        a.localPath = toText(m.value(QStringLiteral("localPath")));
-        a.path = toText(m.value(QStringLiteral("path")));
-        a.fileSize = m.value(QStringLiteral("fileSize")).toString().toLongLong();
-        list.append(a);
-    }
-    return list;
-}
-
 void BaseWebView::addAttachFile(const QVariantMap& p, bool askForFiles)
 {
     const QString key = toText(p.value(QStringLiteral("id")));
-    const QList<AttachItemInfo> saved = attachListFromVariant(p.value(QStringLiteral("files")));
+    const QList<AttachItemInfo> saved = WorkHtmlJS::attachList(p.value(QStringLiteral("files")));
     const bool imagesOnly = toText(p.value(QStringLiteral("type"))) == QLatin1String("image");
     const int limit = p.value(QStringLiteral("number")).toString().toInt();
     if (!askForFiles) {
@@ -489,21 +455,8 @@ void BaseWebView::slotPrintPreview(QPrinter* printer)
     doc.print(printer);
 }
 
-void BaseWebView::saveCacheData(const QVariantMap& data)
-{
-    QSettings ini(cacheFilePath(), QSettings::IniFormat);
-    for (auto it = data.cbegin(); it != data.cend(); ++it)
-        ini.setValue(it.key(), it.value());
-    ini.sync();
-}
-
 void BaseWebView::getCacheData(const QStringList& keys)
 {
-    if (keys.isEmpty())
-        return;
-    QSettings ini(cacheFilePath(), QSettings::IniFormat);
-    QJsonObject answer;
-    for (const QString& key : keys)
-        answer.insert(key, ini.value(key).toString());
-    callJsFunctionWithObject(QStringLiteral("getCacheDataResult"), answer);
+    if (!keys.isEmpty())
+        callJsFunctionWithObject(QStringLiteral("getCacheDataResult"), WorkHtmlJS::readCacheData(keys));
 }

@@ -100,13 +100,11 @@ private:
     void initApiNameMap();
     void runScript(const QString& script, QVariant* result);
     static QVariantMap params(const QVariantMap& request);
-    static QList<AttachItemInfo> attachListFromVariant(const QVariant& files);
     void onHttpAgentFinished(const ActWebviewHttpAgentRsp& rsp);
     static void httpAgentCallback(ActWebviewHttpAgentRsp* rsp, void* view);
     void addAttachFile(const QVariantMap& p, bool askForFiles);
     void printHtml(const QString& address);
     void readyToPrint();
-    void saveCacheData(const QVariantMap& data);
     void getCacheData(const QStringList& keys);
     void getAttachment(const QVariantMap& p);
     void clickHyperlink(const QString& href);

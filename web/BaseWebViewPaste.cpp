@@ -12,6 +12,7 @@
 #include <QWebFrame>
 
 #include "app/UserPaths.h"
+#include "pages/WorkHtmlJS.h"
 #include "ui/frame/MessageBoxes.h"
 #include "web/AttachWindow.h"
 #include "web/PageScript.h"
@@ -38,20 +39,10 @@ bool BaseWebView::pasteMimeData(const QMimeData* data)
         const bool imagesOnly = limits.value(QStringLiteral("type")).toString() == QLatin1String("image");
         const QJsonValue numberValue = limits.value(QStringLiteral("number"));
         const int number = numberValue.isString() ? numberValue.toString().toInt() : 0;
-        QList<AttachItemInfo> saved;
-        const QJsonArray files =
-            QJsonDocument::fromJson(callJsFunction(QStringLiteral("getSavedFiles"), QString()).toString().toUtf8()).array();
-        for (const QJsonValue& v : files) {
-            const QJsonObject o = v.toObject();
-            AttachItemInfo a;
-            a.id = o.value(QStringLiteral("id")).toString();
-            a.name = o.value(QStringLiteral("name")).toString();
-            a.localPath = o.value(QStringLiteral("localPath")).toString();
-            a.path = o.value(QStringLiteral("path")).toString();
-            const QJsonValue size = o.value(QStringLiteral("fileSize"));
-            a.fileSize = size.isString() ? size.toString().toLongLong() : 0;
-            saved.append(a);
-        }
+        const QList<AttachItemInfo> saved = WorkHtmlJS::attachList(
+            QJsonDocument::fromJson(callJsFunction(QStringLiteral("getSavedFiles"), QString()).toString().toUtf8())
+                .array()
+                .toVariantList());
         if (imagesOnly) {
             for (const QString& p : qAsConst(paths)) {
                 if (!p.endsWith(QLatin1String(".jpg")) && !p.endsWith(QLatin1String(".jpeg"))

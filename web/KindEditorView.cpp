@@ -19,9 +19,7 @@ KindEditorView::KindEditorView(const QString& placeholderText, QWidget* parent)
     connect(page()->mainFrame(), &QWebFrame::loadFinished, this, &KindEditorView::slotkindEditorWebLoaded);
     connect(this, &WebView::sigEditContentChanged, this, &KindEditorView::slotCheckContentChange);
     const QString url = pageUrl();
-    LoggerRegistry::instance()
-        ->getLogger(QString::fromLatin1(LogName::Info), QString(), 5, false)
-        ->print(3, "%s", url.toUtf8().constData());
+    qvLog(LogName::Info)->print(3, "%s", url.toUtf8().constData());
     loadUrl(QUrl(url, QUrl::TolerantMode));
     installEventFilter(this);
 }

@@ -6,13 +6,6 @@
 #include "app/FileLogger.h"
 #include "web/WebOrigin.h"
 
-namespace {
-FileLogger* infoLog()
-{
-    return LoggerRegistry::instance()->getLogger(QString::fromLatin1(LogName::Info), QString(), 5, false);
-}
-} // namespace
-
 WebPageBridge::WebPageBridge(QWebFrame* mainFrame, Handler handler, QObject* owner)
     : QObject(owner)
     , m_frame(mainFrame)
@@ -31,7 +24,7 @@ void WebPageBridge::publish()
         return;
     const QUrl url = m_frame->url();
     if (!WebOrigin::isTrusted(url)) {
-        infoLog()->print(3, "[webview] no jsobject for url=%s", WebOrigin::redactUrl(url.toString()).toUtf8().constData());
+        qvLog(LogName::Info)->print(3, "[webview] no jsobject for url=%s", WebOrigin::redactUrl(url.toString()).toUtf8().constData());
         return;
     }
     // Qt ownership: the script side never deletes the object.
@@ -43,7 +36,7 @@ bool WebPageBridge::notify(const QString& request)
 {
     if (!m_frame || !WebOrigin::isTrusted(m_frame->url()) || !m_handler) {
         ++m_refused;
-        infoLog()->print(3, "[webview] notify refused url=%s",
+        qvLog(LogName::Info)->print(3, "[webview] notify refused url=%s",
                          m_frame ? WebOrigin::redactUrl(m_frame->url().toString()).toUtf8().constData() : "");
         return false;
     }

@@ -4,7 +4,6 @@
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
-#include <QSettings>
 #include <QStyleFactory>
 #include <QWebFrame>
 #include <QWebSettings>
@@ -14,13 +13,6 @@
 #include "web/PageScript.h"
 #include "web/WebOrigin.h"
 #include "web/WebPageBridge.h"
-
-namespace {
-FileLogger* infoLog()
-{
-    return LoggerRegistry::instance()->getLogger(QString::fromLatin1(LogName::Info), QString(), 5, false);
-}
-} // namespace
 
 WorkWebView::WorkWebView(QWidget* parent)
     : QWebView(parent)
@@ -60,25 +52,25 @@ QVariant WorkWebView::runOrQueue(const QString& script)
 
 QVariant WorkWebView::evaluateJs(const QString& script)
 {
-    infoLog()->print(3, "[JS] func=%s", WebOrigin::redactText(script).toUtf8().constData());
+    qvLog(LogName::Info)->print(3, "[JS] func=%s", WebOrigin::redactText(script).toUtf8().constData());
     return runOrQueue(script);
 }
 
 QVariant WorkWebView::callJsFunction(const QString& function, const QString& argument)
 {
-    infoLog()->print(3, "[JS] func=%s", function.toUtf8().constData());
+    qvLog(LogName::Info)->print(3, "[JS] func=%s", function.toUtf8().constData());
     return runOrQueue(PageScript::call(function, argument));
 }
 
 QVariant WorkWebView::callJsFunctionWithObject(const QString& function, const QJsonObject& object)
 {
-    infoLog()->print(3, "[JS] func=%s", function.toUtf8().constData());
+    qvLog(LogName::Info)->print(3, "[JS] func=%s", function.toUtf8().constData());
     return callJsFunction(function, PageScript::compactJson(object));
 }
 
 QVariant WorkWebView::callJsFunctionWithArray(const QString& function, const QJsonArray& array)
 {
-    infoLog()->print(3, "[JS] func=%s", function.toUtf8().constData());
+    qvLog(LogName::Info)->print(3, "[JS] func=%s", function.toUtf8().constData());
     return callJsFunction(function, PageScript::compactJson(array));
 }
 
@@ -94,13 +86,13 @@ void WorkWebView::slotWebViewLoadFinished(bool ok)
         const QStringList scripts = m_jsFuncList;
         for (const QString& s : scripts)
             page()->mainFrame()->evaluateJavaScript(s);
-        infoLog()->print(3, "webview loaded:m_jsFuncList.count=%d ok=%d %s", int(scripts.size()), 1,
+        qvLog(LogName::Info)->print(3, "webview loaded:m_jsFuncList.count=%d ok=%d %s", int(scripts.size()), 1,
                          WebOrigin::redactUrl(m_url).toUtf8().constData());
         m_jsFuncList.clear();
         return;
     }
     if (m_loadRetries > 3)
-        infoLog()->print(3, "webview loaded:m_jsFuncList.count=%d load fail %s", int(m_jsFuncList.size()),
+        qvLog(LogName::Info)->print(3, "webview loaded:m_jsFuncList.count=%d load fail %s", int(m_jsFuncList.size()),
                          WebOrigin::redactUrl(m_url).toUtf8().constData());
     else
         load(QUrl(m_url, QUrl::TolerantMode));
@@ -111,7 +103,7 @@ void WorkWebView::slotNetReqFinished(QNetworkReply* reply)
 {
     if (!reply || reply->error() == QNetworkReply::NoError)
         return;
-    infoLog()->print(3, "[webview] error url=%s errCode=%d errMsg=%s",
+    qvLog(LogName::Info)->print(3, "[webview] error url=%s errCode=%d errMsg=%s",
                      WebOrigin::redactUrl(reply->url().toString()).toUtf8().constData(), int(reply->error()),
                      reply->errorString().toUtf8().constData());
 }
@@ -120,11 +112,7 @@ void WorkWebView::slotGetCacheData(QStringList value)
 {
     if (value.isEmpty())
         return;
-    QSettings ini(WorkHtmlJS::cacheFilePath(), QSettings::IniFormat);
-    QJsonObject answer;
-    for (const QString& key : value)
-        answer.insert(key, ini.value(key).toString());
-    callJsFunctionWithObject(QStringLiteral("getCacheDataResult"), answer);
+    callJsFunctionWithObject(QStringLiteral("getCacheDataResult"), WorkHtmlJS::readCacheData(value));
 }
 
 void WorkWebView::contextMenuEvent(QContextMenuEvent* event)

@@ -7,6 +7,7 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 #include <QTemporaryDir>
+#include <QUuid>
 
 #include "WebTestEnv.h"
 #include "app/Qv_PublicSignal.h"
@@ -171,6 +172,22 @@ private slots:
         QVERIFY(open(view));
         QCOMPARE(view.loadRetries(), 0);
         QCOMPARE(webCalls(view), QString("rec:kept\nrec:kept2"));
+    }
+
+    void failedRepliesAreLoggedOnceWhateverTheNumberOfViews()
+    {
+        // Views share one network manager; another open view must not log this view's failures.
+        BaseWebView bystander;
+        BaseWebView view;
+        QSignalSpy finished(view.page()->mainFrame(), &QWebFrame::loadFinished);
+        const QString url = m_api.baseUrl() + QStringLiteral("/qtask/dead.html?marker=%1").arg(QUuid::createUuid().toString().mid(1, 8));
+        const QString errorLine = QStringLiteral("[webview] error url=") + url;
+        const QString failLine = QStringLiteral("[webview] loaded: fail ") + url;
+        view.loadUrl(url);
+        QVERIFY(QTest::qWaitFor([&]() { return webAllLogText().contains(failLine); }, 15000));
+        QTest::qWait(200);
+        QCOMPARE(finished.count(), 5);
+        QCOMPARE(webAllLogText().count(errorLine), finished.count());
     }
 
     void dispatch_data()

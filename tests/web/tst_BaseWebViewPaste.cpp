@@ -43,6 +43,7 @@ class TestBaseWebViewPaste : public QObject {
     QList<std::function<void(bool, const QString&)>> m_uploadJobs;
     QStringList m_uploadedPaths;
     QList<PasteAttachWindow*> m_windows;
+    QList<AttachItemInfo> m_lastSaved;
 
     bool open(BaseWebView& view)
     {
@@ -72,7 +73,8 @@ private slots:
         };
         h.downloadHtmlImages = [this](const QString&, std::function<void(const QString&)> done) { m_downloadJobs << done; };
         h.uploadHtmlImages = [this](const QString&, std::function<void(bool, const QString&)> done) { m_uploadJobs << done; };
-        h.makeAttachWindow = [this](const QString& key, const QList<AttachItemInfo>&, bool, int) {
+        h.makeAttachWindow = [this](const QString& key, const QList<AttachItemInfo>& saved, bool, int) {
+            m_lastSaved = saved;
             auto* w = new PasteAttachWindow(key);
             m_windows << w;
             return w;
@@ -273,6 +275,35 @@ private slots:
         QCOMPARE(m_windows.size(), windows);
         if (windows)
             QCOMPARE(m_windows.first()->added.size(), names.size());
+    }
+
+    void savedFilesKeepTheirSize_data()
+    {
+        QTest::addColumn<QString>("savedJson");
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("size as text") << "[{\"id\":\"s1\",\"name\":\"a.txt\",\"fileSize\":\"3\"}]" << qint64(3);
+        // What the attachment window hands back to the page: the size as a number.
+        QTest::newRow("size as number") << "[{\"id\":\"s1\",\"name\":\"a.txt\",\"fileSize\":4096}]" << qint64(4096);
+        QTest::newRow("no size") << "[{\"id\":\"s1\",\"name\":\"a.txt\"}]" << qint64(0);
+    }
+
+    void savedFilesKeepTheirSize()
+    {
+        QFETCH(QString, savedJson);
+        QFETCH(qint64, size);
+        BaseWebView view;
+        QVERIFY(open(view));
+        view.setPasteEnabled(true);
+        view.page()->mainFrame()->evaluateJavaScript(QStringLiteral("filterLimit='{}';savedFiles=atob('%1');")
+                                                         .arg(QString::fromLatin1(savedJson.toUtf8().toBase64())));
+        QMimeData data;
+        data.setUrls({QUrl::fromLocalFile(file(QStringLiteral("b.txt")))});
+        m_lastSaved.clear();
+        QVERIFY(view.pasteMimeData(&data));
+        QCOMPARE(m_lastSaved.size(), 1);
+        QCOMPARE(m_lastSaved.first().id, QString("s1"));
+        QCOMPARE(m_lastSaved.first().name, QString("a.txt"));
+        QCOMPARE(m_lastSaved.first().fileSize, size);
     }
 
     void imagePastesKeepTheIndicatorUntilTheLast()
