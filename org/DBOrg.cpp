@@ -10,8 +10,9 @@
 #include "app/CommonHelpers.h"
 #include "app/FileLogger.h"
 #include "login/UserRecords.h"
-#include "org/OrgConnGuard.h"
+#include "org/OrgSql.h"
 #include "storage/DBManager.h"
+#include "storage/StoreConnection.h"
 
 using namespace OrgSql;
 
@@ -204,57 +205,20 @@ void DBOrg::upgradeTables(QSqlDatabase& db, int, int)
         q.exec(s);
 }
 
-QString DBOrg::openStore()
-{
-    const QString conn = open();
-    if (conn.isEmpty())
-        return conn;
-    const int stored = GetOneObj(conn, QStringLiteral("SELECT VERSION FROM DB_VER")).toInt();
-    if (stored <= kSchemaVersion)
-        return conn;
-    QSqlDatabase db = QSqlDatabase::database(conn, false);
-    bool ok = db.transaction();
-    if (ok) {
-        QSqlQuery q(db);
-        ok = q.exec(QStringLiteral("DELETE FROM DB_VER")) &&
-             q.exec(QStringLiteral("INSERT INTO DB_VER VALUES(") + QString::number(kSchemaVersion) + QLatin1Char(')'));
-        if (ok) {
-            for (const QString& s : dropTableStatements() + createTableStatements())
-                if (!(ok = q.exec(s)))
-                    break;
-        }
-        if (!ok)
-            sqlLog()->print(1, "[sqlite] DBOrg rebuild of version %d failed: %s", stored,
-                            q.lastError().text().toUtf8().constData());
-        ok = finish(conn, ok);
-    }
-    if (!ok) {
-        close(conn);
-        return QString();
-    }
-    return conn;
-}
-
 bool DBOrg::reading(const std::function<bool(const QString& conn)>& work)
 {
     QReadLocker lock(&m_lock);
-    const QString conn = openStore();
-    if (conn.isEmpty())
-        return false;
-    OrgConnGuard guard(conn);
-    return work(conn);
+    const StoreConnection conn(this);
+    return conn.ok() && work(conn.name());
 }
 
 bool DBOrg::writing(const std::function<bool(const QString& conn)>& work)
 {
     QWriteLocker lock(&m_lock);
-    const QString conn = openStore();
-    if (conn.isEmpty())
+    const StoreConnection conn(this);
+    if (!conn.begin())
         return false;
-    OrgConnGuard guard(conn);
-    if (!transaction(conn))
-        return false;
-    return finish(conn, work(conn));
+    return finish(conn.name(), work(conn.name()));
 }
 
 bool DBOrg::exec(QSqlQuery& q, const char* function)
@@ -280,12 +244,15 @@ bool DBOrg::saveTableVersion(const QString& connName, const QString& table, int 
     return InsertData(connName, m_tOrgVersion, value);
 }
 
+bool DBOrg::readTableVersions(const QString& conn, QMap<QString, int>& versions)
+{
+    return QueryRows(conn, QStringLiteral("SELECT TABLENAME,VERSION FROM ") + m_tOrgVersion, {},
+                     [&](const QSqlQuery& q) { versions.insert(q.value(0).toString(), q.value(1).toInt()); });
+}
+
 void DBOrg::getTableVersions(QMap<QString, int>& versions)
 {
-    reading([&](const QString& conn) {
-        return QueryRows(conn, QStringLiteral("SELECT TABLENAME,VERSION FROM ") + m_tOrgVersion, {},
-                         [&](const QSqlQuery& q) { versions.insert(q.value(0).toString(), q.value(1).toInt()); });
-    });
+    reading([&](const QString& conn) { return readTableVersions(conn, versions); });
 }
 
 // ---- Organisation records -------------------------------------------------------------------
@@ -297,15 +264,9 @@ bool DBOrg::applyOrgSync(const OrgSyncData& batch)
 
         // A version never goes back below the stored one: rows between the two would be skipped by
         // every later synchronisation.
-        QHash<QString, int> stored;
-        {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            if (!q.exec(QStringLiteral("SELECT TABLENAME,VERSION FROM ") + m_tOrgVersion))
-                return false;
-            while (q.next())
-                stored.insert(q.value(0).toString(), q.value(1).toInt());
-        }
+        QMap<QString, int> stored;
+        if (!readTableVersions(conn, stored))
+            return false;
         const auto version = [&stored](const QString& table, int batchVersion) {
             const auto it = stored.constFind(table);
             return it == stored.constEnd() ? batchVersion : qMax(*it, batchVersion);
@@ -409,50 +370,49 @@ bool DBOrg::saveCompany(const CompanyInfo& c)
 
 bool DBOrg::getCompany(CompanyInfo& c)
 {
-    return reading([&](const QString& conn) {
-        QSqlQuery* q = Query(conn,
-                             QStringLiteral("SELECT ID,FULL_NAME,SHORT_NAME,ENG_NAME,WEBSITE,SUMMARY,PROPERTY,BIG_IND,BIT_IND,"
-                                            "SLOGAN,PROVINCE,CITY,ZIP,OFFICE_ADDR,POSTCODE,CONTECT,TELEPHONE,FAX,EMAIL,"
-                                            "REG_CAPITAL,MEMBER_NUM,COMPUTER_NUM,LOGO_PATH,CREATOR,CREATE_DATE,UPDATE_DATE,"
-                                            "IS_DELETE,VERSION FROM ") +
-                                 m_tCompany,
-                             true);
-        if (!q)
-            return false;
-        const bool found = q->next();
-        if (found) {
-            c.uuid = q->value(0).toString();
-            c.full_name = q->value(1).toString();
-            c.name = q->value(2).toString();
-            c.en_name = q->value(3).toString();
-            c.website = q->value(4).toString();
-            c.summary = q->value(5).toString();
-            c.property = q->value(6).toString();
-            c.big_ind = q->value(7).toInt();
-            c.bit_ind = q->value(8).toInt();
-            c.slogan = q->value(9).toString();
-            c.province = q->value(10).toString();
-            c.city = q->value(11).toString();
-            c.zip = q->value(12).toString();
-            c.address = q->value(13).toString();
-            c.postcode = q->value(14).toString();
-            c.contact = q->value(15).toString();
-            c.tel = q->value(16).toString();
-            c.fax = q->value(17).toString();
-            c.email = q->value(18).toString();
-            c.capital = q->value(19).toString();
-            c.member_num = q->value(20).toInt();
-            c.computer_num = q->value(21).toInt();
-            c.ico = q->value(22).toString();
-            c.creator = q->value(23).toString();
-            c.create_date = dateOf(q->value(24));
-            c.last_up_date = dateOf(q->value(25));
-            c.is_delete = q->value(26).toInt() != 0;
-            c.version = q->value(27).toInt();
-        }
-        delete q;
-        return found;
+    bool found = false;
+    reading([&](const QString& conn) {
+        return QueryRows(conn,
+                         QStringLiteral("SELECT ID,FULL_NAME,SHORT_NAME,ENG_NAME,WEBSITE,SUMMARY,PROPERTY,BIG_IND,BIT_IND,"
+                                        "SLOGAN,PROVINCE,CITY,ZIP,OFFICE_ADDR,POSTCODE,CONTECT,TELEPHONE,FAX,EMAIL,"
+                                        "REG_CAPITAL,MEMBER_NUM,COMPUTER_NUM,LOGO_PATH,CREATOR,CREATE_DATE,UPDATE_DATE,"
+                                        "IS_DELETE,VERSION FROM ") +
+                             m_tCompany,
+                         {}, [&](const QSqlQuery& q) {
+                             if (found)
+                                 return;
+                             found = true;
+                             c.uuid = q.value(0).toString();
+                             c.full_name = q.value(1).toString();
+                             c.name = q.value(2).toString();
+                             c.en_name = q.value(3).toString();
+                             c.website = q.value(4).toString();
+                             c.summary = q.value(5).toString();
+                             c.property = q.value(6).toString();
+                             c.big_ind = q.value(7).toInt();
+                             c.bit_ind = q.value(8).toInt();
+                             c.slogan = q.value(9).toString();
+                             c.province = q.value(10).toString();
+                             c.city = q.value(11).toString();
+                             c.zip = q.value(12).toString();
+                             c.address = q.value(13).toString();
+                             c.postcode = q.value(14).toString();
+                             c.contact = q.value(15).toString();
+                             c.tel = q.value(16).toString();
+                             c.fax = q.value(17).toString();
+                             c.email = q.value(18).toString();
+                             c.capital = q.value(19).toString();
+                             c.member_num = q.value(20).toInt();
+                             c.computer_num = q.value(21).toInt();
+                             c.ico = q.value(22).toString();
+                             c.creator = q.value(23).toString();
+                             c.create_date = dateOf(q.value(24));
+                             c.last_up_date = dateOf(q.value(25));
+                             c.is_delete = q.value(26).toInt() != 0;
+                             c.version = q.value(27).toInt();
+                         });
     });
+    return found;
 }
 
 bool DBOrg::updatePerson(const PersonInfo& p)

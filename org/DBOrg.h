@@ -42,6 +42,8 @@ public:
 
     void createTables(QSqlDatabase& db) override;
     void upgradeTables(QSqlDatabase& db, int oldVersion, int newVersion) override;
+    // This store is a copy of server data: it starts over at any other version, a newer one too.
+    bool upgradesNewerFiles() const override { return true; }
     QStringList createTableStatements() const;
     QStringList dropTableStatements() const;
 
@@ -110,19 +112,19 @@ public:
     const QString m_tMyGroupMembers;
 
 private:
-    // The base's open, and a rebuild of a file that a newer schema wrote: this store is a copy
-    // of server data and starts over at any other version.
-    QString openStore();
     // Runs work on the calling thread's connection under the read lock; false when the store
     // cannot be opened, else what work answers.
     bool reading(const std::function<bool(const QString& conn)>& work);
     // Runs work under the write lock in one transaction, committed when work answers true; the
     // result is whether the change was kept.
     bool writing(const std::function<bool(const QString& conn)>& work);
+    // Sets the entries of the names found in ORG_VERSION; false when the read failed.
+    bool readTableVersions(const QString& conn, QMap<QString, int>& versions);
     bool readDetailRow(const QString& conn, const QString& groupId, GroupDetailInfo& detail);
     bool readMemberRows(const QString& conn, const QString& groupId, QList<GroupMemberInfo>& members);
     // Reads ID, NAME, VERSION rows; false when there are none.
     bool readGroupItems(const QString& sql, QList<GroupListItem>& list);
+    void insertDetailRow(const QString& conn, const GroupDetailInfo& detail);
     void insertGroupMembers(const QString& conn, const QString& groupId, const QList<GroupMemberInfo>& members);
     bool readPersonRow(const QString& conn, const QString& id, PersonInfo& person);
     void readOpenStates(const QString& conn, QHash<QString, bool>& states);

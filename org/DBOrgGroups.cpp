@@ -5,7 +5,7 @@
 #include <QSet>
 #include <QSqlQuery>
 
-#include "org/OrgConnGuard.h"
+#include "org/OrgSql.h"
 
 using namespace OrgSql;
 
@@ -52,6 +52,13 @@ QVariantList userIdsOf(const QList<GroupMemberInfo>& members)
 
 } // namespace
 
+void DBOrg::insertDetailRow(const QString& conn, const GroupDetailInfo& d)
+{
+    Update(conn, QStringLiteral("INSERT INTO ") + m_tGroupDetail + QStringLiteral(" VALUES(?,?,?,?,?,?,?,?,?,?)"),
+           {d.id, d.name, d.ico, d.type, d.summary, d.creatorId, msOf(d.createDate), msOf(d.updateDate),
+            flagOf(d.isDelete), d.version});
+}
+
 void DBOrg::insertGroupMembers(const QString& conn, const QString& groupId, const QList<GroupMemberInfo>& members)
 {
     const QString ins = QStringLiteral("INSERT INTO ") + m_tGroupMem + QStringLiteral(" VALUES(?,?,?)");
@@ -71,14 +78,10 @@ bool DBOrg::saveGroupList(const QList<GroupListItem>& list, quint64 version)
         QSqlDatabase db = QSqlDatabase::database(conn, false);
         QMap<QString, int> live;
         QMap<QString, int> deleted;
-        bool ok = true;
-        {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            ok = q.exec(QStringLiteral("SELECT ID,VERSION,IS_DELETE FROM ") + m_tGroupDetail);
-            while (ok && q.next())
-                (q.value(2).toInt() == 0 ? live : deleted).insert(q.value(0).toString(), q.value(1).toInt());
-        }
+        bool ok = QueryRows(conn, QStringLiteral("SELECT ID,VERSION,IS_DELETE FROM ") + m_tGroupDetail, {},
+                            [&](const QSqlQuery& q) {
+                                (q.value(2).toInt() == 0 ? live : deleted).insert(q.value(0).toString(), q.value(1).toInt());
+                            });
         ok = ok && Update(conn, QStringLiteral("DELETE FROM ") + m_tGroupList);
         if (ok) {
             QSqlQuery ins(db);
@@ -134,9 +137,7 @@ bool DBOrg::saveGroupDetail(const GroupDetailInfo& d)
 {
     return writing([&](const QString& conn) {
         Update(conn, QStringLiteral("DELETE FROM ") + m_tGroupDetail + QStringLiteral(" WHERE ID=?"), {d.id});
-        Update(conn, QStringLiteral("INSERT INTO ") + m_tGroupDetail + QStringLiteral(" VALUES(?,?,?,?,?,?,?,?,?,?)"),
-               {d.id, d.name, d.ico, d.type, d.summary, d.creatorId, msOf(d.createDate), msOf(d.updateDate),
-                flagOf(d.isDelete), d.version});
+        insertDetailRow(conn, d);
         return true;
     });
 }
@@ -146,9 +147,7 @@ bool DBOrg::saveGroupWithMembers(const GroupDetailInfo& d, const QList<GroupMemb
     return writing([&](const QString& conn) {
         Update(conn, QStringLiteral("DELETE FROM ") + m_tGroupDetail + QStringLiteral(" WHERE ID=?"), {d.id});
         Update(conn, QStringLiteral("DELETE FROM ") + m_tGroupMem + QStringLiteral(" WHERE GROUP_ID=?"), {d.id});
-        Update(conn, QStringLiteral("INSERT INTO ") + m_tGroupDetail + QStringLiteral(" VALUES(?,?,?,?,?,?,?,?,?,?)"),
-               {d.id, d.name, d.ico, d.type, d.summary, d.creatorId, msOf(d.createDate), msOf(d.updateDate),
-                flagOf(d.isDelete), d.version});
+        insertDetailRow(conn, d);
         insertGroupMembers(conn, d.id, members);
         return true;
     });

@@ -1,7 +1,7 @@
 #include "im/store/DBChatRecord.h"
 
 #include "im/store/SchemaSteps.h"
-#include "im/store/StoreConnection.h"
+#include "storage/StoreConnection.h"
 
 #include "app/ChatStoreHooks.h"
 #include "app/FileLogger.h"

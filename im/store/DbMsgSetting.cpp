@@ -1,7 +1,7 @@
 #include "im/store/DbMsgSetting.h"
 
 #include "im/store/SchemaSteps.h"
-#include "im/store/StoreConnection.h"
+#include "storage/StoreConnection.h"
 
 #include "app/FileLogger.h"
 #include "storage/DBManager.h"

@@ -1,6 +1,6 @@
 #pragma once
-// The end of a store operation on its connection, and the value conversions shared by the
-// source files of the organisation store.
+// The end of a store transaction and the value conversions shared by the source files of the
+// organisation store.
 
 #include <QDateTime>
 #include <QSqlQuery>
@@ -10,18 +10,6 @@
 #include "storage/SqliteHelperV2.h"
 
 namespace OrgSql {
-
-// Ends a store operation on its connection whatever path leaves the function.
-class OrgConnGuard {
-public:
-    explicit OrgConnGuard(const QString& name) : m_name(name) {}
-    ~OrgConnGuard() { SqliteHelperV2::close(m_name); }
-    OrgConnGuard(const OrgConnGuard&) = delete;
-    OrgConnGuard& operator=(const OrgConnGuard&) = delete;
-
-private:
-    QString m_name;
-};
 
 // Commits when everything went well, else rolls back; the result is what was kept.
 inline bool finish(const QString& conn, bool ok)
