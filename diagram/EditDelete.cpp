@@ -1,22 +1,8 @@
 #include "diagram/EditDelete.h"
 
-#include <QJsonArray>
-
 #include "diagram/EditSupport.h"
 #include "diagram/QuorKeys.h"
 #include "diagram/TreeItem.h"
-
-namespace {
-QList<QJsonObject> nodeObjects(const QJsonObject& set)
-{
-    if (QuorEdit::isNodeForm(set))
-        return {set};
-    QList<QJsonObject> objects;
-    for (const QJsonValue& value : set.value(QLatin1String(QuorKeys::kChildren)).toArray())
-        objects << value.toObject();
-    return objects;
-}
-} // namespace
 
 EditDelete::EditDelete(QuorModel* model, const QModelIndex& index)
     : UndoCommand(tr("Delete current selected")), m_model(model)
@@ -43,7 +29,7 @@ QList<int> EditDelete::removedRows() const { return m_rows; }
 void EditDelete::redo()
 {
     m_rows.clear();
-    for (const QJsonObject& object : nodeObjects(m_object)) {
+    for (const QJsonObject& object : QuorEdit::nodeObjects(m_object)) {
         const QModelIndex index =
             QuorEdit::indexByUuid(m_model, object.value(QLatin1String(QuorKeys::kUuid)).toString());
         m_rows << (index.isValid() ? index.row() : -1);
@@ -55,7 +41,7 @@ void EditDelete::undo()
 {
     if (!m_model)
         return;
-    const QList<QJsonObject> objects = nodeObjects(m_object);
+    const QList<QJsonObject> objects = QuorEdit::nodeObjects(m_object);
     // Restored last to first, each at its recorded row: siblings land back in their order.
     for (int i = qMin(objects.size(), m_rows.size()) - 1; i >= 0; --i) {
         if (m_rows.at(i) < 0)

@@ -1,23 +1,11 @@
 #include "diagram/EditMove.h"
 
-#include <QJsonArray>
-
 #include "diagram/EditSupport.h"
 #include "diagram/QuorKeys.h"
 #include "diagram/SpearItem.h"
 #include "diagram/TreeItem.h"
 
 namespace {
-QList<QJsonObject> nodeObjects(const QJsonObject& set)
-{
-    if (QuorEdit::isNodeForm(set))
-        return {set};
-    QList<QJsonObject> objects;
-    for (const QJsonValue& value : set.value(QLatin1String(QuorKeys::kChildren)).toArray())
-        objects << value.toObject();
-    return objects;
-}
-
 QString uuidOf(const QJsonObject& object) { return object.value(QLatin1String(QuorKeys::kUuid)).toString(); }
 } // namespace
 
@@ -38,7 +26,7 @@ void EditMove::redo()
     if (!QuorEdit::indexByUuid(m_model, m_destinationUuid).isValid())
         return;
     int r = m_row;
-    for (const QJsonObject& object : nodeObjects(m_object)) {
+    for (const QJsonObject& object : QuorEdit::nodeObjects(m_object)) {
         const QModelIndex source = QuorEdit::indexByUuid(m_model, uuidOf(object));
         const QModelIndex destination = QuorEdit::indexByUuid(m_model, m_destinationUuid);
         m_rows << (source.isValid() ? source.row() : -1);
@@ -67,7 +55,7 @@ void EditMove::undo()
 {
     if (!m_model)
         return;
-    const QList<QJsonObject> objects = nodeObjects(m_object);
+    const QList<QJsonObject> objects = QuorEdit::nodeObjects(m_object);
     for (int i = qMin(objects.size(), m_rows.size()) - 1; i >= 0; --i) {
         if (m_rows.at(i) < 0)
             continue;

@@ -24,12 +24,7 @@ void EditPaste::redo()
     if (!targetNode)
         return;
     const bool nodeForm = QuorEdit::isNodeForm(m_object);
-    QList<QJsonObject> objects;
-    if (nodeForm)
-        objects << m_object;
-    else
-        for (const QJsonValue& value : m_object.value(QLatin1String(QuorKeys::kChildren)).toArray())
-            objects << value.toObject();
+    const QList<QJsonObject> objects = QuorEdit::nodeObjects(m_object);
     QList<QJsonObject> renewed;
     for (const QJsonObject& object : objects) {
         const int row = targetNode->childCount();

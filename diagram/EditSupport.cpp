@@ -1,5 +1,6 @@
 #include "diagram/EditSupport.h"
 
+#include <QJsonArray>
 #include <QJsonObject>
 #include <QQueue>
 
@@ -99,6 +100,28 @@ void createMissingSpears(QAbstractItemModel* model, const QModelIndex& root)
     }
 }
 
+QModelIndex insertNewNode(QAbstractItemModel* model, const QModelIndex& parent, int row, QString& uuid)
+{
+    if (!model || !model->insertRows(row, 1, parent))
+        return QModelIndex();
+    if (uuid.isEmpty())
+        uuid = SystemHelper::randomUuid();
+    const QModelIndex inserted = model->index(row, 0, parent);
+    if (TreeItem* node = nodeOf(inserted))
+        node->setUuid(uuid);
+    return inserted;
+}
+
+void insertSibling(QAbstractItemModel* model, const QString& refUuid, int offset, QString& uuid)
+{
+    const QModelIndex reference = indexByUuid(model, refUuid);
+    if (!reference.isValid() || !reference.parent().isValid())
+        return;
+    const QModelIndex parent = reference.parent();
+    if (insertNewNode(model, parent, reference.row() + offset, uuid).isValid())
+        createMissingSpears(model, parent);
+}
+
 void restackChildSpears(TreeItem* parent)
 {
     if (!parent || !parent->spear())
@@ -134,6 +157,16 @@ bool isNodeForm(const QJsonObject& object)
 {
     const auto it = object.constFind(QLatin1String(QuorKeys::kUuid));
     return it != object.constEnd() && !it->isNull();
+}
+
+QList<QJsonObject> nodeObjects(const QJsonObject& set)
+{
+    if (isNodeForm(set))
+        return {set};
+    QList<QJsonObject> objects;
+    for (const QJsonValue& value : set.value(QLatin1String(QuorKeys::kChildren)).toArray())
+        objects << value.toObject();
+    return objects;
 }
 
 } // namespace QuorEdit

@@ -1,6 +1,7 @@
 #pragma once
 // What the edit commands share: finding nodes again by uuid, removing a node with its spear,
 // and giving spears to new nodes. Not exported.
+#include <QList>
 #include <QModelIndex>
 #include <QString>
 
@@ -23,10 +24,19 @@ void detachSpears(TreeItem* node);
 void removeItemRow(QAbstractItemModel* model, const QModelIndex& index);
 // Spears for every node under root that has none, each a child of its parent node's spear.
 void createMissingSpears(QAbstractItemModel* model, const QModelIndex& root);
+// Inserts an empty node at row under parent and names it uuid, made at the first call and kept
+// across redos so later commands still find the node. Its index; invalid when the model
+// refused the row.
+QModelIndex insertNewNode(QAbstractItemModel* model, const QModelIndex& parent, int row, QString& uuid);
+// Inserts an empty sibling offset rows after the node refUuid names (0: before it), with its
+// spear. A diagram's head gets none: a sibling would be another diagram.
+void insertSibling(QAbstractItemModel* model, const QString& refUuid, int offset, QString& uuid);
 // Orders a spear's child spears as the rows of their nodes.
 void restackChildSpears(TreeItem* parent);
 // Fresh uuids for a subtree, each node's pid its parent's uuid (the top node's: pid).
 void renewUuids(TreeItem* top, const QString& pid);
 // The node form's "uuid" test, without adding a key to a stored object.
 bool isNodeForm(const QJsonObject& object);
+// The nodes of a set: the object itself in node form, else the objects of its children.
+QList<QJsonObject> nodeObjects(const QJsonObject& set);
 } // namespace QuorEdit

@@ -39,13 +39,8 @@ void InsertChild::redo()
         QuorModel::write(m_copy, m_item, true);
         m_item = nullptr;
     } else {
-        if (!m_model->insertRows(row, 1, parent))
+        if (!QuorEdit::insertNewNode(m_model, parent, row, m_uuid).isValid())
             return;
-        // Kept across redos, so later commands still find the node after an undo and redo.
-        if (m_uuid.isEmpty())
-            m_uuid = SystemHelper::randomUuid();
-        if (TreeItem* node = QuorEdit::nodeOf(m_model->index(row, 0, parent)))
-            node->setUuid(m_uuid);
     }
     m_uuid = QuorEdit::uuidOfIndex(m_model->index(m_model->rowCount(parent) - 1, 0, parent));
     QuorEdit::createMissingSpears(m_model, parent);

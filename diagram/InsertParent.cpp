@@ -2,7 +2,6 @@
 
 #include "diagram/EditSupport.h"
 #include "diagram/SpearItem.h"
-#include "diagram/SystemHelper.h"
 #include "diagram/TreeItem.h"
 
 InsertParent::InsertParent(QAbstractItemModel* model, const QModelIndex& index)
@@ -23,13 +22,10 @@ void InsertParent::redo()
     const QModelIndex parent = reference.parent();
     const int row = reference.row();
     SpearItem* spear = QuorEdit::nodeOf(reference)->spear();
-    if (!m_model->insertRows(row, 1, parent))
+    const QModelIndex inserted = QuorEdit::insertNewNode(m_model, parent, row, m_uuid);
+    if (!inserted.isValid())
         return;
-    if (m_uuid.isEmpty())
-        m_uuid = SystemHelper::randomUuid();
-    const QModelIndex inserted = m_model->index(row, 0, parent);
     TreeItem* insertedNode = QuorEdit::nodeOf(inserted);
-    insertedNode->setUuid(m_uuid);
     QuorEdit::createMissingSpears(m_model, parent);
     m_model->moveRows(parent, row + 1, 1, inserted, 0);
     if (spear && insertedNode->spear())

@@ -89,6 +89,8 @@ struct QuorModel::Private {
     // Root node -> diagram row, rebuilt when a lookup finds it stale, so parent() of a head's
     // child does not search the diagram list.
     mutable QHash<const TreeItem*, int> rootRows;
+    // Asked for at every paint of a view's row: the picture is read and decoded once.
+    mutable QIcon noParentIcon;
 };
 
 QuorModel::QuorModel(QObject* parent) : QAbstractItemModel(parent), d(std::make_unique<Private>())
@@ -207,7 +209,11 @@ QVariant QuorModel::data(const QModelIndex& index, int role) const
     case Qt::ToolTipRole:
         return headTitle ? QVariant() : QVariant(node->toolTipString());
     case Qt::DecorationRole:
-        return node->isHaveParentTask() ? QVariant(QIcon(QStringLiteral(":/quorvaneDiagram/noparent.png"))) : QVariant();
+        if (!node->isHaveParentTask())
+            return QVariant();
+        if (d->noParentIcon.isNull())
+            d->noParentIcon = QIcon(QStringLiteral(":/quorvaneDiagram/noparent.png"));
+        return d->noParentIcon;
     case Qt::ForegroundRole:
         return node->spearItemIsMovable() ? QVariant() : QVariant(QColor(Qt::red));
     default:

@@ -21,19 +21,17 @@ TextItem::~TextItem() = default;
 
 void TextItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
 {
-    QFont font;
+    // Only the colours: the font is the spear's (it sets it for its own display state), and
+    // setting one here would relayout the text from inside every paint.
     QColor color;
     QColor background;
     auto* spear = dynamic_cast<SpearItem*>(parentItem());
     if (spear) {
         const SpearStyle::SpearState state = spear->spearState(option);
-        color = spear->textColor(state);
-        font = spear->textFont(state);
-        background = spear->textBkColor(state);
+        const SpearStyle* style = spear->style();
+        color = style->textColor(state);
+        background = style->textBkColor(state);
     }
-    // The font is the spear's (it sets it for its own display state): setting a second one
-    // here would relayout the text from inside every paint, and the two would never settle.
-    Q_UNUSED(font)
     if (defaultTextColor() != color)
         setDefaultTextColor(color);
     const QRectF box = boundingRect();

@@ -94,6 +94,9 @@ private slots:
         QVERIFY(!model.data(alpha, Qt::DecorationRole).isValid());
         QVERIFY(!model.data(beta, Qt::DecorationRole).isValid());
         QVERIFY(!qvariant_cast<QIcon>(model.data(alphaOne, Qt::DecorationRole)).isNull());
+        // One icon for every ask: a view asks at each paint of each row.
+        QCOMPARE(qvariant_cast<QIcon>(model.data(alphaOne, Qt::DecorationRole)).cacheKey(),
+                 qvariant_cast<QIcon>(model.data(alphaOne, Qt::DecorationRole)).cacheKey());
         QCOMPARE(qvariant_cast<QColor>(model.data(beta, Qt::ForegroundRole)), QColor(Qt::red));
         QVERIFY(!model.data(alpha, Qt::ForegroundRole).isValid());
         QVERIFY(!model.data(alpha, Qt::EditRole).isValid());

@@ -406,6 +406,53 @@ private slots:
         QCOMPARE(spearStateOf(spear), SpearStyle::ssLinked);
     }
 
+    // The title takes its colours from its node's style, for the state it is painted in.
+    void titleTakesTheColoursOfItsState_data()
+    {
+        QTest::addColumn<int>("state");
+        QTest::addColumn<bool>("linked");
+        QTest::addColumn<int>("styleState");
+        QTest::addColumn<bool>("highlighted");
+        QTest::newRow("normal") << int(QStyle::State_None) << false << int(SpearStyle::ssNormal) << false;
+        QTest::newRow("hovered") << int(QStyle::State_MouseOver) << false << int(SpearStyle::ssHovered) << true;
+        QTest::newRow("selected") << int(QStyle::State_Selected) << false << int(SpearStyle::ssSelected) << true;
+        QTest::newRow("linked") << int(QStyle::State_None) << true << int(SpearStyle::ssLinked) << true;
+    }
+    void titleTakesTheColoursOfItsState()
+    {
+        QFETCH(int, state);
+        QFETCH(bool, linked);
+        QFETCH(int, styleState);
+        QFETCH(bool, highlighted);
+        QuorModel model;
+        load(model, node(QStringLiteral("h"), {node(QStringLiteral("a"))}));
+        const QModelIndex a = byUuid(model, QStringLiteral("a"));
+        SpearStyle style;
+        for (int s = SpearStyle::ssNormal; s <= SpearStyle::ssLinked; ++s) {
+            style.setTextColor(SpearStyle::SpearState(s), QColor(10 * s + 1, 0, 0));
+            style.setTextBkColor(SpearStyle::SpearState(s), QColor(0, 10 * s + 1, 0));
+        }
+        QJsonObject json;
+        style.write(json);
+        model.getTreeItem(a)->setSpearStyle(json);
+        SpearItem head(QStringLiteral("h"), 0, 20);
+        auto* spear = new SpearItem(QStringLiteral("a"), 0, 20);
+        spear->setParentItem(&head);
+        spear->setModelIndex(a);
+        spear->setLinked(linked, 0);
+        QImage image(200, 100, QImage::Format_ARGB32);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        QStyleOptionGraphicsItem option;
+        option.state = QStyle::State(state);
+        option.rect = QRect(0, 0, 200, 100);
+        spear->textItem()->paint(&painter, &option, nullptr);
+        painter.end();
+        QCOMPARE(spear->textItem()->defaultTextColor(), QColor(10 * styleState + 1, 0, 0));
+        // Far from the title's own box, inside what the option asks to be painted.
+        QCOMPARE(image.pixelColor(190, 90), highlighted ? QColor(0, 10 * styleState + 1, 0) : QColor(Qt::white));
+    }
+
     void markerStandsBetweenChildren()
     {
         SpearItem head(QStringLiteral("h"), 0, 20);
