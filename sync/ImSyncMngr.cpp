@@ -3,9 +3,8 @@
 #include <QDateTime>
 #include <QMap>
 #include <QMutexLocker>
-#include <QThreadPool>
+#include <QSet>
 
-#include "app/CommonUtils.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "im/actions/ActIMSyncGroupAllMsg.h"
@@ -47,23 +46,29 @@ int kindOfSession(int sessionType)
 DBChatRecord* records() { return DBManager::instance()->chatRecordDb(); }
 DBChatContact* contacts() { return DBManager::instance()->chatContactDb(); }
 
-// The records of `list` the store does not hold yet (by id or by temporary id), in order. A
-// record the chat view was handed once, by an earlier sync of this or a previous login, is
-// not handed again.
-QList<ActRecordInfo> notStored(int kind, const QList<ActRecordInfo>& list)
+// The ids and temporary ids of `list` that the store holds, read at once. A record the chat view
+// was handed once, by an earlier sync of this or a previous login, is not handed again.
+QSet<QString> storedKeys(int kind, const QList<ActRecordInfo>& list)
 {
+    QSet<QString> keys;
     DBChatRecord* store = records();
-    if (!store)
-        return list;
-    QList<ActRecordInfo> out;
+    if (!store || list.isEmpty())
+        return keys;
+    QStringList ids;
     for (const ActRecordInfo& r : list) {
-        MsgSendInfo row;
-        const bool known = store->getRecordById(kind, r.id, row)
-                        || (!r.tempId.isEmpty() && store->getRecordById(kind, r.tempId, row));
-        if (!known)
-            out.append(r);
+        ids << r.id;
+        if (!r.tempId.isEmpty())
+            ids << r.tempId;
     }
-    return out;
+    // A failed read counts nothing as stored.
+    if (!store->getStoredIds(kind, ids, keys))
+        keys.clear();
+    return keys;
+}
+
+bool isStored(const QSet<QString>& keys, const ActRecordInfo& r)
+{
+    return keys.contains(r.id) || (!r.tempId.isEmpty() && keys.contains(r.tempId));
 }
 
 template <class Act>
@@ -125,7 +130,7 @@ ImSyncMngr::~ImSyncMngr()
     dropAction(m_priEarlyAct);
     dropAction(m_oaEarlyAct);
     // Reply jobs hold this manager; none may outlive it.
-    QThreadPool::globalInstance()->waitForDone();
+    m_jobs.waitForDone();
     QMutexLocker l(&g_createMutex);
     if (g_manager == this)
         g_manager = nullptr;
@@ -160,7 +165,7 @@ void ImSyncMngr::syncInit()
     m_grpAllMsgAct = new ActIMSyncGroupAllMsg;
     connect(m_grpAllMsgAct, &ActIMSyncGroupAllMsg::sigGetHttpResult, m_grpAllMsgAct,
             [this](ActIMSyncGroupAllMsgRsp rsp) {
-                runInThreadPool([this, rsp] { processMessages(rsp.success, rsp.records, KindGroup); });
+                m_jobs.start([this, rsp] { processMessages(rsp.success, rsp.records, KindGroup); });
             },
             Qt::DirectConnection);
     dropAction(m_priAllMsgAct);
@@ -176,7 +181,7 @@ void ImSyncMngr::syncInit()
     m_grpEarlyAct = new ActIMSyncGroupBetweenVer;
     connect(m_grpEarlyAct, &ActIMSyncGroupBetweenVer::sigGetHttpResult, m_grpEarlyAct,
             [this](ActIMSyncGroupBetweenVerRsp rsp) {
-                runInThreadPool([this, rsp] {
+                m_jobs.start([this, rsp] {
                     processEarly(rsp.success, rsp.records, rsp.nextVersion, rsp.rightVersion, KindGroup);
                 });
             },
@@ -209,7 +214,7 @@ void ImSyncMngr::syncContact()
 
 void ImSyncMngr::slotActGetContact(ActIMSyncContactRsp rsp)
 {
-    runInThreadPool([this, rsp] {
+    m_jobs.start([this, rsp] {
         processContacts(rsp);
         queueSlot("slotSyncContactEnd");
     });
@@ -222,16 +227,24 @@ void ImSyncMngr::processContacts(const ActIMSyncContactRsp& rsp)
     QList<ActRecordInfo> toShow;
     QList<ActContactInfo> rows;
     QList<ActLastRecordInfo> lastOf[4];
+    // Which latest records the store holds, one read per kind.
+    QList<ActRecordInfo> latest[4];
+    for (const IMSyncContactInfo& info : rsp.listContactInfo)
+        latest[kindOfSession(info.groupType)].append(info.lastRecord);
+    QSet<QString> stored[4];
+    for (int kind = 1; kind <= 3; ++kind)
+        stored[kind] = storedKeys(kind, latest[kind]);
     for (const IMSyncContactInfo& info : rsp.listContactInfo) {
         const ActContactInfo contact = info; // the conversation part
         const int kind = kindOfSession(contact.groupType);
         if (kind != 0) {
+            const bool lastIsNew = !isStored(stored[kind], info.lastRecord);
             if (contact.msgNum < 2) {
-                if (!notStored(kind, {info.lastRecord}).isEmpty())
+                if (lastIsNew)
                     toShow.append(info.lastRecord);
             } else {
                 // The fetch below brings this latest record too; the chat view has not had it.
-                if (!notStored(kind, {info.lastRecord}).isEmpty()) {
+                if (lastIsNew) {
                     QMutexLocker l(&m_listMutex);
                     m_unshownLast.insert(QStringLiteral("%1|%2").arg(kind).arg(contact.id), info.lastRecord.id);
                 }
@@ -421,7 +434,7 @@ void ImSyncMngr::syncOAMsg()
 void ImSyncMngr::actGetPrivateMsgCb(const ActIMSyncPrivateAllMsgRsp& rsp, void* userData)
 {
     auto* me = static_cast<ImSyncMngr*>(userData);
-    runInThreadPool([me, rsp] { me->processMessages(rsp.success, rsp.records, KindPrivate); });
+    me->m_jobs.start([me, rsp] { me->processMessages(rsp.success, rsp.records, KindPrivate); });
 }
 
 void ImSyncMngr::processMessages(bool success, const QList<ActRecordInfo>& batch, int kind)
@@ -493,7 +506,7 @@ void ImSyncMngr::startGetGrpBetweenVar(const ActContactInfo& contact, qint64 msg
     act->setParam(unreadRequest(contact, msgVersion));
     connect(act, &ActIMSyncGroupBetweenVer::sigGetHttpResult, act,
             [this](ActIMSyncGroupBetweenVerRsp rsp) {
-                runInThreadPool([this, rsp] { processUnread(rsp.success, rsp.records, rsp.nextVersion, KindGroup, rsp.chatObjectId); });
+                m_jobs.start([this, rsp] { processUnread(rsp.success, rsp.records, rsp.nextVersion, KindGroup, rsp.chatObjectId); });
             },
             Qt::DirectConnection);
     act->start();
@@ -512,7 +525,7 @@ void ImSyncMngr::startGetOABetweenVar(const ActContactInfo& contact, qint64 msgV
 void ImSyncMngr::actGetPrivateUnreadCb(const ActIMSyncPrivateBetweenVerRsp& rsp, void* userData)
 {
     auto* me = static_cast<ImSyncMngr*>(userData);
-    runInThreadPool([me, rsp] {
+    me->m_jobs.start([me, rsp] {
         me->processUnread(rsp.success, rsp.records, rsp.nextVersion, KindPrivate, rsp.chatObjectId);
         me->dropPrivateUnreadAct(rsp.chatObjectId);
     });
@@ -531,16 +544,10 @@ void ImSyncMngr::processUnread(bool success, const QList<ActRecordInfo>& batch, 
     // Only what the chat view has not been handed: records new to the store, and the latest
     // one the conversation sync stored without showing.
     QList<ActRecordInfo> fresh;
-    const QList<ActRecordInfo> unknown = notStored(kind, batch);
+    const QSet<QString> stored = storedKeys(kind, batch);
     for (const ActRecordInfo& r : batch) {
-        if (r.id == unshown)
+        if (r.id == unshown || !isStored(stored, r))
             fresh.append(r);
-        else
-            for (const ActRecordInfo& u : unknown)
-                if (u.id == r.id) {
-                    fresh.append(r);
-                    break;
-                }
     }
     if (DBChatRecord* store = records())
         store->updateUnreadRecordForSync(batch, nextVersion, kind);
@@ -610,7 +617,7 @@ void ImSyncMngr::syncEarlyRecords()
 void ImSyncMngr::actGetPrivateEarlyRecordCb(const ActIMSyncPrivateBetweenVerRsp& rsp, void* userData)
 {
     auto* me = static_cast<ImSyncMngr*>(userData);
-    runInThreadPool([me, rsp] { me->processEarly(rsp.success, rsp.records, rsp.nextVersion, rsp.rightVersion, KindPrivate); });
+    me->m_jobs.start([me, rsp] { me->processEarly(rsp.success, rsp.records, rsp.nextVersion, rsp.rightVersion, KindPrivate); });
 }
 
 void ImSyncMngr::processEarly(bool success, const QList<ActRecordInfo>& page, qint64 nextVersion, qint64 rightVersion,

@@ -6,7 +6,7 @@
 // stored history, one page of 50 at a time, conversation by conversation.
 //
 // Lives on the main thread; replies of the private and group kinds and of the conversation sync
-// are stored by jobs on the global thread pool, OA replies on the main thread. Follow-ups of a
+// are stored by jobs on the manager's own thread pool, OA replies on the main thread. Follow-ups of a
 // job come back as queued calls.
 
 #include <QHash>
@@ -14,6 +14,7 @@
 #include <QMutex>
 #include <QObject>
 #include <QPointer>
+#include <QThreadPool>
 
 #include <atomic>
 #include <functional>
@@ -114,4 +115,6 @@ private:
     QHash<QString, QString> m_unshownLast;
     mutable QMutex m_listMutex; // guards m_priUnreadActs, m_earlyContacts and m_unshownLast
     Clock m_clock;
+    // Last: the destructor waits for these jobs, which use every member above.
+    QThreadPool m_jobs;
 };

@@ -1,51 +1,16 @@
 #include "sync/OrgGroupStore.h"
 
+#include "im/groupacts/GroupStoreAccess.h"
 #include "org/DBOrg.h"
 #include "storage/DBManager.h"
 
 namespace {
 
+using GroupStoreAccess::detailInfo;
+using GroupStoreAccess::memberInfos;
+using GroupStoreAccess::storeDetail;
+
 DBOrg* org() { return DBManager::instance()->orgDb(); }
-
-GroupDetailInfo toInfo(const ZulGroupStore::Detail& d)
-{
-    GroupDetailInfo g;
-    g.id = d.id;
-    g.name = d.name;
-    g.ico = d.ico;
-    g.type = d.type;
-    g.summary = d.summary;
-    g.creatorId = d.creatorId;
-    g.createDate = d.createDate;
-    g.updateDate = d.updateDate;
-    g.version = d.version;
-    g.isDelete = d.isDelete;
-    return g;
-}
-
-ZulGroupStore::Detail fromInfo(const GroupDetailInfo& g)
-{
-    ZulGroupStore::Detail d;
-    d.id = g.id;
-    d.name = g.name;
-    d.ico = g.ico;
-    d.type = g.type;
-    d.summary = g.summary;
-    d.creatorId = g.creatorId;
-    d.createDate = g.createDate;
-    d.updateDate = g.updateDate;
-    d.version = g.version;
-    d.isDelete = g.isDelete;
-    return d;
-}
-
-QList<GroupMemberInfo> toInfo(const QList<ZulGroupStore::Member>& members)
-{
-    QList<GroupMemberInfo> out;
-    for (const ZulGroupStore::Member& m : members)
-        out.append(GroupMemberInfo{m.groupId, m.userId, m.role});
-    return out;
-}
 
 } // namespace
 
@@ -67,32 +32,32 @@ bool OrgGroupStore::getGroupDetail(const QString& groupId, Detail* out)
     GroupDetailInfo g;
     if (!s || !s->getGroupDetail(groupId, g))
         return false;
-    *out = fromInfo(g);
+    *out = storeDetail(g);
     return true;
 }
 
 bool OrgGroupStore::saveGroupDetail(const Detail& detail)
 {
     DBOrg* s = org();
-    return s && s->saveGroupDetail(toInfo(detail));
+    return s && s->saveGroupDetail(detailInfo(detail));
 }
 
 bool OrgGroupStore::saveGroupWithMembers(const Detail& detail, const QList<Member>& members)
 {
     DBOrg* s = org();
-    return s && s->saveGroupWithMembers(toInfo(detail), toInfo(members));
+    return s && s->saveGroupWithMembers(detailInfo(detail), memberInfos(members));
 }
 
 bool OrgGroupStore::addGroupMembers(const QString& groupId, const QList<Member>& members)
 {
     DBOrg* s = org();
-    return s && s->addGroupMembers(groupId, toInfo(members));
+    return s && s->addGroupMembers(groupId, memberInfos(members));
 }
 
 bool OrgGroupStore::removeGroupMembers(const QString& groupId, const QList<Member>& members)
 {
     DBOrg* s = org();
-    return s && s->deleteGroupMembers(groupId, toInfo(members));
+    return s && s->deleteGroupMembers(groupId, memberInfos(members));
 }
 
 bool OrgGroupStore::saveGroupList(const QList<ListItem>& items, quint64 version)
@@ -125,7 +90,7 @@ bool OrgGroupStore::getGroupWithMembers(const QString& groupId, Detail* detail, 
     QList<GroupMemberInfo> rows;
     if (!s || !s->getGroupWithMembers(groupId, g, rows))
         return false;
-    *detail = fromInfo(g);
+    *detail = storeDetail(g);
     members->clear();
     for (const GroupMemberInfo& m : rows)
         members->append(Member{m.groupId, m.userId, m.role});

@@ -9,7 +9,8 @@
 #include "app/FileLogger.h"
 #include "app/Qv_PublicSignal.h"
 #include "sync/SyncTaskCheckManager.h"
-#include "sync/TaskSyncStore.h"
+#include "storage/DBManager.h"
+#include "task/store/DBTask.h"
 
 class SyncManager::Worker : public QThread {
 public:
@@ -24,6 +25,15 @@ namespace {
 
 QMutex g_createMutex;
 SyncManager* g_manager = nullptr;
+
+DBTask* taskStore() { return DBManager::instance()->taskDb(); }
+
+// One of the task store's versions; -1 without a store.
+int storedVersion(int (DBTask::*versionOf)())
+{
+    DBTask* store = taskStore();
+    return store ? (store->*versionOf)() : -1;
+}
 
 QJsonObject objectOf(const QByteArray& bytes)
 {
@@ -86,7 +96,7 @@ void SyncManager::setNewTaskReceiver(std::function<void(const QStringList&)> fn)
 
 void SyncManager::initFirstSyncFlag()
 {
-    const int version = TaskSyncStore::taskVersion();
+    const int version = storedVersion(&DBTask::getTaskVersion);
     QMutexLocker l(&m_stateMutex);
     m_bIsFirstSync = version == -1;
 }
@@ -267,13 +277,14 @@ void SyncManager::handleTaskPage(const QByteArray& bytes)
             first = m_bIsFirstSync;
         }
         QStringList newIds;
-        TaskSyncStore::storeTasks(tasks, &newIds, first);
+        if (DBTask* store = taskStore())
+            store->syncTask(tasks, &newIds, first);
         report(ESyncType_Task, taken);
         if (!newIds.isEmpty() && m_newTasks)
             m_newTasks(newIds);
     }
     // Only a page that raised the stored version can be followed by another.
-    if (r.isContinue && TaskSyncStore::taskVersion() <= m_actTaskSync.version())
+    if (r.isContinue && storedVersion(&DBTask::getTaskVersion) <= m_actTaskSync.version())
         r.isContinue = false;
     if (r.isContinue)
         m_actTaskSync.restart();
@@ -287,15 +298,13 @@ void SyncManager::handleDelPage(const QByteArray& bytes)
     const QJsonObject reply = objectOf(bytes);
     PageResult r;
     r.ok = JsonReply().checkResult(reply, QStringLiteral("同步任务删除列表失败！！！"), r.msg);
-    QList<TaskSyncStore::DeletedItem> items;
+    QList<DeletedTaskRecord> items;
     if (r.ok) {
         for (const QJsonValue& v : reply.value(QLatin1String("task")).toArray()) {
             const QJsonObject o = v.toObject();
-            TaskSyncStore::DeletedItem d;
-            d.taskId = o.value(QLatin1String("res_id")).toString();
-            d.optVersion = o.value(QLatin1String("opt_version")).toInt();
-            d.version = o.value(QLatin1String("version")).toInt();
-            items << d;
+            items << DeletedTaskRecord{o.value(QLatin1String("res_id")).toString(),
+                                       o.value(QLatin1String("opt_version")).toInt(),
+                                       o.value(QLatin1String("version")).toInt()};
         }
         r.isContinue = readContinue(reply);
     }
@@ -307,10 +316,11 @@ void SyncManager::handleDelPage(const QByteArray& bytes)
     }
     if (!items.isEmpty()) {
         QStringList removed;
-        TaskSyncStore::storeDeleted(items, &removed);
+        if (DBTask* store = taskStore())
+            store->syncTaskDel(items, &removed);
         report(ESyncType_TaskDel, removed);
     }
-    if (r.isContinue && TaskSyncStore::delVersion() <= m_actTaskSyncDel.version())
+    if (r.isContinue && storedVersion(&DBTask::getDelVersion) <= m_actTaskSyncDel.version())
         r.isContinue = false;
     if (r.isContinue) {
         m_actTaskSyncDel.restart();
@@ -345,10 +355,11 @@ void SyncManager::handleCommentPage(const QByteArray& bytes)
         return;
     }
     if (!comments.isEmpty()) {
-        TaskSyncStore::storeComments(comments);
+        if (DBTask* store = taskStore())
+            store->syncComment(comments);
         report(ESyncType_Comment, taskIds);
     }
-    if (r.isContinue && TaskSyncStore::commentVersion() <= m_actTaskSyncCmmt.version())
+    if (r.isContinue && storedVersion(&DBTask::getCommentVersion) <= m_actTaskSyncCmmt.version())
         r.isContinue = false;
     if (r.isContinue) {
         m_actTaskSyncCmmt.restart();
@@ -370,7 +381,8 @@ void SyncManager::handleUnread(const QByteArray& bytes)
     if (!ok)
         return;
     QStringList changed;
-    TaskSyncStore::setUnread(ids, &changed);
+    if (DBTask* store = taskStore())
+        store->setTaskUnReaded(ids, changed);
     report(ESyncType_TaskUnRead, changed);
 }
 

@@ -6,12 +6,13 @@
 #include "app/ChatTextHelpers.h"
 #include "im/groupacts/ActQmsgSettingGet.h"
 #include "im/sync/SyncHooks.h"
+#include "storage/DBManager.h"
 #include "sync/ImSyncMngr.h"
 #include "sync/OrgGroupStore.h"
 #include "sync/SyncHandShake.h"
 #include "sync/SyncManager.h"
 #include "sync/SyncTaskCheckManager.h"
-#include "sync/TaskSyncStore.h"
+#include "task/store/DBTask.h"
 #include "zul/ZulMsgManager.h"
 
 namespace {
@@ -40,11 +41,15 @@ void install()
             SyncManager::instance()->startSync(withComment, withUnread);
         };
     if (!hooks.isNeedToDisplayNotice)
-        hooks.isNeedToDisplayNotice = [](const QString& taskId) { return TaskSyncStore::isNeedToDisplayNotice(taskId); };
+        hooks.isNeedToDisplayNotice = [](const QString& taskId) {
+            DBTask* store = DBManager::instance()->taskDb();
+            return store && store->isNeedToDisplayNotice(taskId);
+        };
     if (!hooks.taskCreatorAndManager)
         hooks.taskCreatorAndManager = [](const QString& taskId, QString* creatorId, QString* managerId) {
+            DBTask* store = DBManager::instance()->taskDb();
             TaskDetailInfo task;
-            if (!TaskSyncStore::taskDetail(taskId, &task))
+            if (!store || !store->getTaskDetailByTaskId(taskId, task))
                 return false;
             *creatorId = task.creatorId;
             *managerId = task.managerId;

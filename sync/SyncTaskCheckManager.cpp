@@ -1,7 +1,8 @@
 #include "sync/SyncTaskCheckManager.h"
 
 #include "app/FileLogger.h"
-#include "sync/TaskSyncStore.h"
+#include "storage/DBManager.h"
+#include "task/store/DBTask.h"
 
 namespace {
 constexpr int kIdPage = 500;
@@ -38,8 +39,9 @@ void SyncTaskCheckManager::startHere()
 {
     reset();
     m_bStopped = false;
-    m_nCheckVersion = TaskSyncStore::taskVersion();
-    m_nLocalTotal = TaskSyncStore::taskCount();
+    DBTask* store = DBManager::instance()->taskDb();
+    m_nCheckVersion = store ? store->getTaskVersion() : -1;
+    m_nLocalTotal = store ? store->getTaskTotalNum() : -1;
     m_actTotalCheck.requestPage(m_nCheckVersion, 0, 0);
 }
 
@@ -105,7 +107,8 @@ void SyncTaskCheckManager::handlePageReply(const ActTaskSyncCheckRsp& rsp)
     }
     QStringList removed;
     QStringList missing;
-    if (!TaskSyncStore::checkTasks(m_serverTaskIds, m_nCheckVersion, &removed, &missing)) {
+    DBTask* store = DBManager::instance()->taskDb();
+    if (!store || !store->syncTaskCheck(m_serverTaskIds, m_nCheckVersion, &removed, &missing)) {
         endCheck();
         return;
     }
@@ -136,7 +139,8 @@ void SyncTaskCheckManager::onTaskDetail(ActTaskGetDetailRsp* rsp, void* userData
     if (!me || !rsp || me->m_bStopped)
         return;
     if (rsp->isSucced) {
-        TaskSyncStore::storeTask(rsp->detail);
+        if (DBTask* store = DBManager::instance()->taskDb())
+            store->addOrUpdateTask(rsp->detail);
         QStringList one{rsp->detail.uuid.isEmpty() ? rsp->taskId : rsp->detail.uuid};
         emit me->sig_syncFinish(ESyncType_Task, one);
     }

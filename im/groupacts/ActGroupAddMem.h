@@ -21,7 +21,5 @@ public slots:
     void slotGrpMemAdd(int msgId, int errorno, QString msg);
 
 private:
-    QString m_groupId;
-    QStringList m_memberIds;
     Callback m_callback = nullptr;
 };

@@ -6,11 +6,9 @@
 
 bool ActGroupNew::startAsync(const GroupNewInfo& info, Callback callback, void* userData)
 {
-    if (m_busy)
+    if (!beginStart(userData))
         return false;
     qvLog()->print(3, "[Action] ActGroupNew startAsync groupName=%s", info.name.toUtf8().constData());
-    beginStart(userData);
-    m_info = info;
     m_callback = callback;
     ZulInterfaceLayer* layer = ZulInterfaceLayer::instance();
     disconnect(layer, &ZulInterfaceLayer::sigGrpNew, this, &ActGroupNew::slotGrpNew);

@@ -17,6 +17,5 @@ public slots:
     void slotGrpNew(int msgId, int errorno, QString msg, QString grpId);
 
 private:
-    GroupNewInfo m_info;
     Callback m_callback = nullptr;
 };

@@ -21,6 +21,5 @@ public slots:
     void slotGrpQuit(int msgId, int erron, quint64 version, QString msg);
 
 private:
-    QString m_groupId;
     Callback m_callback = nullptr;
 };

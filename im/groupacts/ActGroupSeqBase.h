@@ -4,6 +4,9 @@
 // of that kind; the sequence alone picks its own.
 
 #include <QObject>
+#include <QString>
+
+#include "im/groupacts/GroupActionRecords.h"
 
 class ActGroupSeqBase : public QObject {
     Q_OBJECT
@@ -20,6 +23,9 @@ protected:
     // True when this answer is ours and to be delivered; an answer to a cancelled start only
     // clears busy.
     bool takeAnswer(int msgId);
+    // Delivers an answer that carries only success and a message: logs it under `name`, calls
+    // back and clears busy.
+    void answer(const char* name, int errorno, const QString& msg, void (*callback)(const ActGroupRsp*, void*));
 
     void* m_userData = nullptr;
     bool m_busy = false;

@@ -21,7 +21,5 @@ public slots:
     void slotGrpUpdate(int msgId, int errorno, QString msg);
 
 private:
-    QString m_groupId;
-    GroupUpdateParam m_param;
     Callback m_callback = nullptr;
 };

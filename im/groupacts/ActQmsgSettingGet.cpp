@@ -1,7 +1,6 @@
 #include "im/groupacts/ActQmsgSettingGet.h"
 
 #include <QJsonArray>
-#include <QJsonDocument>
 
 #include "api/ApiUrls.h"
 #include "api/JsonValues.h"
@@ -48,13 +47,11 @@ ActQmsgSettingGetRsp ActQmsgSettingGet::parseReply(const QByteArray& body)
     ActQmsgSettingGetRsp rsp;
     const int zero = body.indexOf('\0');
     const QByteArray text = zero >= 0 ? body.left(zero) : body;
-    QJsonParseError error;
-    const QJsonDocument doc = QJsonDocument::fromJson(text, &error);
-    if (error.error != QJsonParseError::NoError || !doc.isObject() || JsonValue::repeatsAKey(text)) {
+    const QJsonObject reply = JsonValue::replyObject(text);
+    if (reply.isEmpty()) {
         rsp.msg = QStringLiteral("网络数据格式不匹配");
         return rsp;
     }
-    const QJsonObject reply = doc.object();
     rsp.success = reply.value(QLatin1String("success")).toBool();
     if (!rsp.success) {
         rsp.msg = JsonValue::text(reply.value(QLatin1String("result")));

@@ -1,7 +1,6 @@
 #include "im/groupacts/GroupStoreAccess.h"
 
 #include "im/sync/SyncHooks.h"
-#include "im/sync/ZulGroupStore.h"
 
 namespace {
 
@@ -11,7 +10,45 @@ ZulGroupStore* store()
     return provider ? provider() : nullptr;
 }
 
-GroupDetailInfo toInfo(const ZulGroupStore::Detail& d)
+} // namespace
+
+namespace GroupStoreAccess {
+
+bool groupDetail(const QString& groupId, GroupDetailInfo* out)
+{
+    ZulGroupStore* s = store();
+    ZulGroupStore::Detail d;
+    if (!s || !s->getGroupDetail(groupId, &d))
+        return false;
+    *out = detailInfo(d);
+    return true;
+}
+
+bool groupWithMembers(const QString& groupId, GroupDetailInfo* detail, QList<GroupMemberInfo>* members)
+{
+    ZulGroupStore* s = store();
+    ZulGroupStore::Detail d;
+    QList<ZulGroupStore::Member> rows;
+    if (!s || !s->getGroupWithMembers(groupId, &d, &rows))
+        return false;
+    *detail = detailInfo(d);
+    *members = memberInfos(rows);
+    return true;
+}
+
+bool groupList(QList<GroupListItem>* out)
+{
+    ZulGroupStore* s = store();
+    QList<ZulGroupStore::ListItem> rows;
+    if (!s || !s->getGroupList(&rows) || rows.isEmpty())
+        return false;
+    out->clear();
+    for (const ZulGroupStore::ListItem& i : rows)
+        out->append(GroupListItem{i.id, i.name, i.version});
+    return true;
+}
+
+GroupDetailInfo detailInfo(const ZulGroupStore::Detail& d)
 {
     GroupDetailInfo g;
     g.id = d.id;
@@ -27,44 +64,28 @@ GroupDetailInfo toInfo(const ZulGroupStore::Detail& d)
     return g;
 }
 
-} // namespace
-
-namespace GroupStoreAccess {
-
-bool groupDetail(const QString& groupId, GroupDetailInfo* out)
+ZulGroupStore::Detail storeDetail(const GroupDetailInfo& g)
 {
-    ZulGroupStore* s = store();
     ZulGroupStore::Detail d;
-    if (!s || !s->getGroupDetail(groupId, &d))
-        return false;
-    *out = toInfo(d);
-    return true;
+    d.id = g.id;
+    d.name = g.name;
+    d.ico = g.ico;
+    d.type = g.type;
+    d.summary = g.summary;
+    d.creatorId = g.creatorId;
+    d.createDate = g.createDate;
+    d.updateDate = g.updateDate;
+    d.version = g.version;
+    d.isDelete = g.isDelete;
+    return d;
 }
 
-bool groupWithMembers(const QString& groupId, GroupDetailInfo* detail, QList<GroupMemberInfo>* members)
+QList<GroupMemberInfo> memberInfos(const QList<ZulGroupStore::Member>& members)
 {
-    ZulGroupStore* s = store();
-    ZulGroupStore::Detail d;
-    QList<ZulGroupStore::Member> rows;
-    if (!s || !s->getGroupWithMembers(groupId, &d, &rows))
-        return false;
-    *detail = toInfo(d);
-    members->clear();
-    for (const ZulGroupStore::Member& m : rows)
-        members->append(GroupMemberInfo{m.groupId, m.userId, m.role});
-    return true;
-}
-
-bool groupList(QList<GroupListItem>* out)
-{
-    ZulGroupStore* s = store();
-    QList<ZulGroupStore::ListItem> rows;
-    if (!s || !s->getGroupList(&rows) || rows.isEmpty())
-        return false;
-    out->clear();
-    for (const ZulGroupStore::ListItem& i : rows)
-        out->append(GroupListItem{i.id, i.name, i.version});
-    return true;
+    QList<GroupMemberInfo> out;
+    for (const ZulGroupStore::Member& m : members)
+        out.append(GroupMemberInfo{m.groupId, m.userId, m.role});
+    return out;
 }
 
 } // namespace GroupStoreAccess

@@ -5,6 +5,7 @@
 #include <QList>
 #include <QString>
 
+#include "im/sync/ZulGroupStore.h"
 #include "org/GroupRecords.h"
 
 namespace GroupStoreAccess {
@@ -13,4 +14,9 @@ bool groupDetail(const QString& groupId, GroupDetailInfo* out);
 bool groupWithMembers(const QString& groupId, GroupDetailInfo* detail, QList<GroupMemberInfo>* members);
 // False when there is no store or the list has no row.
 bool groupList(QList<GroupListItem>* out);
+
+// The group store interface's records in the organisation store's, and back.
+GroupDetailInfo detailInfo(const ZulGroupStore::Detail& d);
+ZulGroupStore::Detail storeDetail(const GroupDetailInfo& g);
+QList<GroupMemberInfo> memberInfos(const QList<ZulGroupStore::Member>& members);
 } // namespace GroupStoreAccess

@@ -483,6 +483,28 @@ bool DBChatRecord::getRecordById(int kind, const QString& id, MsgSendInfo& recor
     return readOneRecord(kind, QStringLiteral(" WHERE R.ID=? OR R.TEMP_ID=? LIMIT 1"), {id, id}, record);
 }
 
+bool DBChatRecord::getStoredIds(int kind, const QStringList& ids, QSet<QString>& out)
+{
+    const QString table = tableName(kind);
+    if (table.isEmpty())
+        return false;
+    QStringList wanted;
+    for (const QString& id : ids)
+        if (!id.isEmpty())
+            wanted << id;
+    QReadLocker locker(&m_lock);
+    StoreConnection conn(this);
+    if (!conn.ok())
+        return false;
+    const QVariantList values = idList(wanted);
+    const auto take = [&out](const QSqlQuery& q) { out.insert(q.value(0).toString()); };
+    return QueryByIdList(conn.name(), QStringLiteral("SELECT ID FROM ") + table + QStringLiteral(" WHERE ID IN (%IDS)"),
+                         values, take) &&
+           QueryByIdList(conn.name(),
+                         QStringLiteral("SELECT TEMP_ID FROM ") + table + QStringLiteral(" WHERE TEMP_ID IN (%IDS)"),
+                         values, take);
+}
+
 bool DBChatRecord::getLastRecord(int kind, const QString& chatObjectId, MsgSendInfo& record)
 {
     if (tableName(kind).isEmpty() || chatObjectId.isEmpty())

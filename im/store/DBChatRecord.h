@@ -15,6 +15,7 @@
 #include <QList>
 #include <QMap>
 #include <QReadWriteLock>
+#include <QSet>
 
 #include <functional>
 #include <QString>
@@ -60,6 +61,9 @@ public:
     bool hasSentRecordWithVersion(int kind, qint64 version);
     // By ID or by TEMP_ID.
     bool getRecordById(int kind, const QString& id, MsgSendInfo& record);
+    // Adds to `out` each of `ids` that a stored record has as its ID or TEMP_ID, in one read;
+    // empty ids match nothing.
+    bool getStoredIds(int kind, const QStringList& ids, QSet<QString>& out);
     bool getLastRecord(int kind, const QString& chatObjectId, MsgSendInfo& record);
     // Voice messages keep their own read state.
     bool setReadedBeforeVersion(int kind, const QString& chatObjectId, qint64 version);

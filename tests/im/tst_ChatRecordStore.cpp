@@ -97,6 +97,8 @@ private slots:
     void schemaOnOpen();
     void kindsWithoutTableRefuse();
     void singleRecordsByIdAndTempId();
+    void storedIdsByIdOrTempId_data();
+    void storedIdsByIdOrTempId();
     void deleteAndReadFlags();
     void acknowledgement_data();
     void acknowledgement();
@@ -282,6 +284,40 @@ void tst_ChatRecordStore::singleRecordsByIdAndTempId()
     QVERIFY(store().getRecordById(1, "srv-1", back));
     QCOMPARE(back.body, QString("changed"));
     QCOMPARE(back.chatObjectId, QString("peer")); // not changed by updateRecord
+}
+
+void tst_ChatRecordStore::storedIdsByIdOrTempId_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QStringList>("asked");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QStringList>("found");
+    QTest::newRow("by id") << 1 << QStringList{"srv-1"} << true << QStringList{"srv-1"};
+    QTest::newRow("by temp id") << 1 << QStringList{"tmp-1"} << true << QStringList{"tmp-1"};
+    QTest::newRow("mixed, unknown and empty") << 1 << QStringList{"nope", "", "tmp-1", "srv-2", "srv-1"} << true
+                                              << QStringList{"srv-1", "srv-2", "tmp-1"};
+    QTest::newRow("other kind's record") << 1 << QStringList{"grp-1"} << true << QStringList{};
+    QTest::newRow("group kind") << 2 << QStringList{"grp-1", "srv-1"} << true << QStringList{"grp-1"};
+    QTest::newRow("nothing asked") << 1 << QStringList{} << true << QStringList{};
+    QTest::newRow("kind without table") << 0 << QStringList{"srv-1"} << false << QStringList{};
+}
+
+void tst_ChatRecordStore::storedIdsByIdOrTempId()
+{
+    QFETCH(int, kind);
+    QFETCH(QStringList, asked);
+    QFETCH(bool, ok);
+    QFETCH(QStringList, found);
+    MsgSendInfo acked = sendInfo("srv-1", 10);
+    acked.tempId = "tmp-1";
+    QVERIFY(store().insertRecord(1, acked));
+    QVERIFY(store().insertRecord(1, sendInfo("srv-2", 11)));
+    QVERIFY(store().insertRecord(2, sendInfo("grp-1", 12)));
+    QSet<QString> out;
+    QCOMPARE(store().getStoredIds(kind, asked, out), ok);
+    QStringList sorted = out.values();
+    sorted.sort();
+    QCOMPARE(sorted, found);
 }
 
 void tst_ChatRecordStore::deleteAndReadFlags()

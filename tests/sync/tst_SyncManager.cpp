@@ -11,7 +11,8 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "sync/SyncManager.h"
-#include "sync/TaskSyncStore.h"
+#include "storage/DBManager.h"
+#include "task/store/DBTask.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/http/HttpTestServer.h"
 
@@ -144,7 +145,9 @@ private slots:
         const QByteArray first = kind == "empty"   ? page({}, "\"true\"")
                                : kind == "other" ? page({task("x1", v(9), "c2")}, "\"true\"")
                                                  : page({task("d1", v(3)), task("d1", v(4))}, "\"true\"");
-        const int before = TaskSyncStore::taskCount();
+        DBTask* store = DBManager::instance()->taskDb();
+        QVERIFY(store);
+        const int before = store->getTaskTotalNum();
         m_server.scriptSequence(kTasks, {HttpTestReply::json(first), HttpTestReply::json(page({}))});
         m_mgr->startSync(false, false);
         QVERIFY(m_server.waitForRequests(taskPages + 1));
@@ -152,8 +155,8 @@ private slots:
         QCOMPARE(m_server.requestsTo(kTasks).size(), taskPages);
         QCOMPARE(reports(), reported);
         if (taskPages == 2) {
-            QCOMPARE(TaskSyncStore::taskCount(), before + 1);
-            QCOMPARE(TaskSyncStore::taskVersion(), v(4));
+            QCOMPARE(store->getTaskTotalNum(), before + 1);
+            QCOMPARE(store->getTaskVersion(), v(4));
         }
     }
 

@@ -8,7 +8,8 @@
 
 #include "app/SessionValues.h"
 #include "sync/SyncTaskCheckManager.h"
-#include "sync/TaskSyncStore.h"
+#include "storage/DBManager.h"
+#include "task/store/DBTask.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/http/HttpTestServer.h"
 
@@ -56,7 +57,7 @@ class tst_SyncTaskCheck : public QObject {
             tasks.insert(id, t);
         }
         QStringList fresh;
-        QVERIFY(TaskSyncStore::storeTasks(tasks, &fresh, false));
+        QVERIFY(DBManager::instance()->taskDb()->syncTask(tasks, &fresh, false));
     }
 
 private slots:
@@ -70,13 +71,14 @@ private slots:
         setUserId("u-check");
         setApiUserId("u-check");
         qRegisterMetaType<ESyncType>();
+        QVERIFY(DBManager::instance()->taskDb());
     }
     void init() { m_server.clear(); }
 
     void equalTotalsEndAtOnce()
     {
         seed({"a1", "a2"}, 10);
-        const int local = TaskSyncStore::taskCount();
+        const int local = DBManager::instance()->taskDb()->getTaskTotalNum();
         m_server.script(kCheck, HttpTestReply::json(idPage(local, {})));
         SyncTaskCheckManager check;
         QSignalSpy done(&check, &SyncTaskCheckManager::sig_syncCheckFinish);
@@ -84,12 +86,13 @@ private slots:
         QVERIFY(done.wait(5000));
         QCOMPARE(m_server.requestCount(), 1);
         QCOMPARE(m_server.requests().first().queryValue("limit"), QString("0"));
-        QCOMPARE(m_server.requests().first().queryValue("client_version"), QString::number(TaskSyncStore::taskVersion()));
+        QCOMPARE(m_server.requests().first().queryValue("client_version"),
+                 QString::number(DBManager::instance()->taskDb()->getTaskVersion()));
     }
 
     void idsComeInPagesAndMustAddUp()
     {
-        const int local = TaskSyncStore::taskCount();
+        const int local = DBManager::instance()->taskDb()->getTaskTotalNum();
         // 1001 reported, 1000 listed: the check ends without touching the store.
         m_server.scriptSequence(kCheck, {HttpTestReply::json(idPage(1001, {})),
                                          HttpTestReply::json(idPage(1001, ids("s", 0, 500))),
@@ -106,7 +109,7 @@ private slots:
             starts << r.queryValue("start") + "/" + r.queryValue("limit");
         QCOMPARE(starts, (QStringList{"0/0", "0/500", "500/500", "1000/500"}));
         QCOMPARE(changed, 0);
-        QCOMPARE(TaskSyncStore::taskCount(), local);
+        QCOMPARE(DBManager::instance()->taskDb()->getTaskTotalNum(), local);
     }
 
     void extraTasksGoMissingOnesAreFetched()
@@ -132,12 +135,12 @@ private slots:
         QVERIFY(reports.first().contains("b2"));
         QCOMPARE(reports.mid(1), (QStringList{QStringLiteral("%1:m1").arg(int(ESyncType_Task)),
                                               QStringLiteral("%1:m2").arg(int(ESyncType_Task))}));
-        QCOMPARE(TaskSyncStore::taskCount(), 3);
+        QCOMPARE(DBManager::instance()->taskDb()->getTaskTotalNum(), 3);
     }
 
     void stopIsFinal()
     {
-        const int local = TaskSyncStore::taskCount();
+        const int local = DBManager::instance()->taskDb()->getTaskTotalNum();
         QStringList server = ids("z", 0, local + 2);
         m_server.scriptSequence(kCheck, {HttpTestReply::json(idPage(server.size(), {})),
                                          HttpTestReply::json(idPage(server.size(), server))});
