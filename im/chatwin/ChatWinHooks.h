@@ -12,7 +12,9 @@
 
 #include <functional>
 
+class ChatPageLink;
 class DBOrg;
+class MsgHeadInfoWidget;
 class QObject;
 class QWidget;
 struct ActGroupDetailMemRsp;
@@ -20,6 +22,9 @@ struct ActIMGetUnreadUserRsp;
 struct ActUserGetRsp;
 struct ChatGroupInfo;
 struct GroupUpdateParam;
+struct MsgChatUserInfo;
+struct MsgGroupChatInfo;
+struct MsgOAChatInfo;
 
 struct ChatWinHooks {
     // Chat manager: the cached record of a group; false when the group is not cached.
@@ -38,6 +43,14 @@ struct ChatWinHooks {
     std::function<int(const QString& peerId)> cancelUserFileTransferJob;
     std::function<int()> cancelAllFileTransferJob;
     std::function<void()> resetTransferPanel;
+
+    // Conversation pages: each makes the page widget (no parent) for the record and the header
+    // and returns its link. Empty: the conversation gets a blank page.
+    std::function<ChatPageLink*(const MsgChatUserInfo& user, MsgHeadInfoWidget* header)> makeWhisperPage;
+    std::function<ChatPageLink*(const MsgGroupChatInfo& group, MsgHeadInfoWidget* header)> makeGroupPage;
+    std::function<ChatPageLink*(const MsgOAChatInfo& app, MsgHeadInfoWidget* header)> makeOAPage;
+    // The emoticon panel, a widget with the signals focusOutSignal() and oneFaceLabelPressed(QString).
+    std::function<QWidget*()> makeEmoticonPopup;
 
     // The organisation store; empty: the logged-in user's store.
     std::function<DBOrg*()> orgStore;
