@@ -94,9 +94,12 @@ void MsgEditorWidget::applyFontStyle(const MsgFontStyle& style)
     QTextCharFormat f;
     setStyleOn(f, style);
     m_textEdit->mergeCurrentCharFormat(f);
+    m_textEdit->setTextCursor(kept);
+    // An empty text has nothing to select: the style becomes the format of what is typed.
+    if (m_textEdit->document()->isEmpty())
+        m_textEdit->mergeCurrentCharFormat(f);
     m_textEdit->blockSignals(false);
     m_textEdit->setFocus(Qt::OtherFocusReason);
-    m_textEdit->setTextCursor(kept);
 }
 
 void MsgEditorWidget::applyInputFormat(const MsgFontStyle& style)
