@@ -14,6 +14,7 @@
 #include "im/chatwin/ChatWinHooks.h"
 #include "im/chatwin/LayTitleButtonWidget.h"
 #include "im/chatwin/MsgActionBarWidget.h"
+#include "im/chatwin/MsgChatPageLink.h"
 #include "im/chatwin/MsgHeadInfoWidget.h"
 #include "im/chatwin/MsgImPlatformWidget.h"
 #include "im/chatwin/MsgUnitDetailInfo.h"
@@ -46,6 +47,7 @@ QVBoxLayout* plainColumn(QWidget* on)
 
 MsgCarrierForm::MsgCarrierForm(QWidget* parent) : ComWidget(parent)
 {
+    installChatWinPages();
     m_shakeTimer = new QTimer(this);
     buildForm();
     setLayoutMargins(1, 1, 1, 1);

@@ -2,23 +2,7 @@
 
 QString memberSortKey(const MsgGroupMemberInfo& member)
 {
-    QString key;
-    switch (member.role) {
-    case 0:
-        key = QStringLiteral("0");
-        break;
-    case 1:
-        key = QStringLiteral("1");
-        break;
-    case 2:
-        key = QStringLiteral("2");
-        break;
-    default:
-        key = QStringLiteral("3");
-        break;
-    }
-    key += member.onlineState != 0 ? QStringLiteral("0") : QStringLiteral("1");
-    return key + member.pinyin;
+    return memberSortKey(member.role, member.onlineState, member.pinyin);
 }
 
 void copyUserIntoMember(const MsgChatUserInfo& user, MsgGroupMemberInfo& member)

@@ -3,6 +3,8 @@
 // place by its creator or a manager), the peer's online state, a sign line, and a bar that asks
 // the user to install the mobile app. Dragging it moves the chat window.
 
+#include "im/chatwin/page/ChatPageHead.h"
+
 #include <QDateTime>
 #include <QPoint>
 #include <QPointer>
@@ -31,21 +33,22 @@ struct MsgHeadInfo {
     bool phoneOnline = false;
 };
 
-class MsgHeadInfoWidget : public QWidget {
+class MsgHeadInfoWidget : public QWidget, public ChatPageHead {
     Q_OBJECT
 public:
     explicit MsgHeadInfoWidget(QWidget* parent = nullptr);
     ~MsgHeadInfoWidget() override;
 
     void setHeadInfo(const MsgHeadInfo& info);
-    void setChatName(const QString& name);
-    void setSignText(const QString& text);
-    void setOnlineState(int state, int device);
-    void setHeadImagePath(const QString& path);
-    void updateHeadImage(const QString& path);
+    void setChatName(const QString& name) override;
+    void setSignText(const QString& text) override;
+    void setOnlineState(int state, int device) override;
+    void setHeadImagePath(const QString& path) override;
+    void updateHeadImage(const QString& path) override;
     void applyHeadImage(const QString& path, int state);
 
-    int onlineState() const { return m_onlineState; }
+    QObject* headObject() override { return this; }
+    int onlineState() const override { return m_onlineState; }
     QString chatId() const { return m_id; }
     QString nameText() const;
     QString chatName() const { return m_name; }

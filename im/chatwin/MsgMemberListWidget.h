@@ -3,6 +3,7 @@
 // and all members, add and leave/dissolve buttons, and one row per member in sort-key order.
 
 #include "im/chatwin/MsgChatRecords.h"
+#include "im/chatwin/page/ChatPageMemberList.h"
 
 #include <QDateTime>
 #include <QList>
@@ -18,7 +19,7 @@ class QLabel;
 class QListWidget;
 class QPushButton;
 
-class MsgMemberListWidget : public QWidget {
+class MsgMemberListWidget : public QWidget, public ChatPageMemberList {
     Q_OBJECT
 public:
     explicit MsgMemberListWidget(const MsgGroupChatInfo& info, QWidget* parent = nullptr);
@@ -26,15 +27,18 @@ public:
 
     void fillMembers(const MsgMemberMap& members);
     void addMember(const MsgGroupMemberInfo& member, const QString& key);
-    void reloadMembers(const MsgGroupChatInfo& info);
+    void reloadMembers(const MsgGroupChatInfo& info) override;
     void clearMembers();
-    void setMemberOnlineState(int state, int device, const QString& uid);
-    void setAllMembersOffline();
-    void setMemberHeadImage(const QString& path, const QString& uid);
-    void updateMemberInfo(const MsgChatUserInfo& user);
-    QStringList memberIds() const;
-    void setMembersHidden(bool hidden);
+    void setMemberOnlineState(int state, int device, const QString& uid) override;
+    void setAllMembersOffline() override;
+    void setMemberHeadImage(const QString& path, const QString& uid) override;
+    void updateMemberInfo(const MsgChatUserInfo& user) override;
+    QStringList memberIds() const override;
+    void setMembersHidden(bool hidden) override;
     QString memberCountText() const;
+
+    QWidget* memberWidget() override { return this; }
+    QObject* memberObject() override { return this; }
 
     QListWidget* listWidget() const { return m_listWidget; }
     QLabel* countLabel() const { return m_countLabel; }
