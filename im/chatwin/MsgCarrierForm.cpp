@@ -1,0 +1,776 @@
+#include "im/chatwin/MsgCarrierForm.h"
+
+#include "app/CommonHelpers.h"
+#include "app/CommonUtils.h"
+#include "app/FileLogger.h"
+#include "app/Qv_PublicSignal.h"
+#include "app/SessionValues.h"
+#include "contacts/Im_DirItem.h"
+#include "contacts/Im_OAItem.h"
+#include "contacts/Im_UserItemData.h"
+#include "contacts/Im_UserListManager.h"
+#include "im/chatmgr/ChatGroupInfo.h"
+#include "im/chatwin/ChatPageLink.h"
+#include "im/chatwin/ChatWinHooks.h"
+#include "im/chatwin/LayTitleButtonWidget.h"
+#include "im/chatwin/MsgActionBarWidget.h"
+#include "im/chatwin/MsgChatPageLink.h"
+#include "im/chatwin/MsgHeadInfoWidget.h"
+#include "im/chatwin/MsgImPlatformWidget.h"
+#include "im/chatwin/MsgUnitDetailInfo.h"
+
+#include <QCloseEvent>
+#include <QFrame>
+#include <QGuiApplication>
+#include <QScreen>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace {
+QString closeKey(int type, const QString& id)
+{
+    return QString::number(type) + QLatin1Char('+') + id;
+}
+
+QVBoxLayout* plainColumn(QWidget* on)
+{
+    auto* l = new QVBoxLayout(on);
+    l->setSpacing(0);
+    l->setContentsMargins(0, 0, 0, 0);
+    return l;
+}
+} // namespace
+
+MsgCarrierForm::MsgCarrierForm(QWidget* parent) : ComWidget(parent)
+{
+    installChatWinPages();
+    m_shakeTimer = new QTimer(this);
+    buildForm();
+    setLayoutMargins(1, 1, 1, 1);
+    setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/im.qss")));
+
+    m_actionBar = new MsgActionBarWidget(this);
+    m_actionBarLayout->addWidget(m_actionBar);
+    m_pageStack = new QStackedWidget(this);
+    m_pageStack->setObjectName(QStringLiteral("stackedWidget"));
+    m_headStack = new QStackedWidget(this);
+    m_headLayout->addWidget(m_headStack);
+
+    auto* searchFrame = new QFrame;
+    searchFrame->setObjectName(QStringLiteral("searchFrame"));
+    searchFrame->setFixedHeight(40);
+    auto* searchLayout = new QVBoxLayout(searchFrame);
+    searchLayout->setContentsMargins(5, 0, 5, 0);
+    if (const auto& make = ChatWinHooks::instance().makeSearchWidget) {
+        if (QWidget* search = make(tr("搜索联系人或群……"), 189, this)) {
+            search->setFixedHeight(30);
+            if (Im_UserListManager* hub = Im_UserListManager::instance())
+                connect(search, SIGNAL(sigSearchSelected(int, QString)), hub, SLOT(on_searchSelected(int, QString)));
+            searchLayout->addWidget(search);
+        }
+    }
+    m_platform = new MsgImPlatformWidget(this);
+    m_leftLayout->addWidget(m_platform);
+    m_leftLayout->addWidget(searchFrame);
+    m_detailInfo = new MsgUnitDetailInfo(this);
+    m_objInfoLayout->addWidget(m_detailInfo);
+    m_rightLayout->addWidget(m_pageStack);
+    m_fileFrame->hide();
+    initShakeTimer();
+
+    setTitleBarHeight(50);
+    hideTitleBar();
+    m_titleButtons = new LayTitleButtonWidget(this);
+    connect(m_titleButtons, &LayTitleButtonWidget::sigMinWindow, this, &QWidget::showMinimized);
+    connect(m_titleButtons, &LayTitleButtonWidget::sigCloseWindow, this, &QWidget::close);
+    connect(m_titleButtons, &LayTitleButtonWidget::sigMaxWindow, this, &ComWinWidget::setToWindowMaxWin);
+    m_titleButtons->move(0, 0);
+
+    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance()) {
+        connect(hub, &Qv_PublicSignal::sigImChatObjInfo, this, &MsgCarrierForm::slotImChatObjInfo);
+        connect(hub, &Qv_PublicSignal::sigImChatObjInfoUpd, this, &MsgCarrierForm::slotImChatObjInfoUpd);
+        // Connected before any page exists, so this runs ahead of the pages' relays.
+        connect(hub, &Qv_PublicSignal::sigCloseChatWin, this, &MsgCarrierForm::slotHubCloseChatWin);
+    }
+    connect(m_actionBar, &MsgActionBarWidget::sigMsgActBarSwitch, this, &MsgCarrierForm::slotMsgActBarSwitch);
+}
+
+MsgCarrierForm::~MsgCarrierForm()
+{
+    while (!m_entries.isEmpty()) {
+        MsgChatEntry* e = m_entries.takeFirst();
+        if (e->header)
+            e->header->deleteLater();
+        if (e->page)
+            e->page->deleteLater();
+        delete e;
+    }
+    if (m_emoticonPopup)
+        m_emoticonPopup->deleteLater();
+    m_emoticonPopup = nullptr;
+}
+
+void MsgCarrierForm::buildForm()
+{
+    QWidget* central = centralWidget();
+    if (central->objectName().isEmpty())
+        central->setObjectName(QStringLiteral("MsgCarrierForm"));
+    central->resize(840, 558);
+    central->setMinimumSize(840, 558);
+    central->setSizePolicy(QSizePolicy::Minimum, QSizePolicy::Preferred);
+    auto* layout = new QHBoxLayout(central);
+    layout->setSpacing(0);
+    layout->setContentsMargins(0, 0, 0, 0);
+    auto* style = new QFrame(central);
+    style->setObjectName(QStringLiteral("mcf_style_frame"));
+    style->setFrameShape(QFrame::NoFrame);
+    style->setFrameShadow(QFrame::Raised);
+    layout->addWidget(style);
+    auto* main = new QHBoxLayout(style);
+    main->setSpacing(0);
+    main->setContentsMargins(0, 0, 0, 0);
+
+    auto* actionFrame = new QFrame(style);
+    actionFrame->setObjectName(QStringLiteral("mcf_actionbar_frame"));
+    actionFrame->setMinimumSize(60, 0);
+    actionFrame->setMaximumWidth(60);
+    m_actionBarLayout = plainColumn(actionFrame);
+    main->addWidget(actionFrame);
+
+    auto* left = new QFrame(style);
+    left->setObjectName(QStringLiteral("left_style_frame"));
+    left->setFixedWidth(200);
+    m_leftLayout = plainColumn(left);
+    main->addWidget(left);
+
+    m_subjectStack = new QStackedWidget(style);
+    m_subjectStack->setObjectName(QStringLiteral("subjectStackedWidget"));
+    main->addWidget(m_subjectStack);
+
+    m_chatPage = new QWidget;
+    m_chatPage->setObjectName(QStringLiteral("chatpage"));
+    auto* chatLayout = new QHBoxLayout(m_chatPage);
+    chatLayout->setSpacing(0);
+    chatLayout->setContentsMargins(0, 0, 0, 0);
+    auto* conframe = new QFrame(m_chatPage);
+    conframe->setObjectName(QStringLiteral("conframe"));
+    chatLayout->addWidget(conframe);
+    auto* conlayout = plainColumn(conframe);
+    auto* headFrame = new QFrame(conframe);
+    headFrame->setObjectName(QStringLiteral("frame"));
+    headFrame->setFixedHeight(50);
+    auto* headRow = new QHBoxLayout(headFrame);
+    headRow->setContentsMargins(0, 0, 0, 0);
+    m_headLayout = new QVBoxLayout;
+    headRow->addLayout(m_headLayout);
+    conlayout->addWidget(headFrame);
+    auto* fileweb = new QFrame(conframe);
+    fileweb->setObjectName(QStringLiteral("filewebframe"));
+    auto* filewebLayout = new QHBoxLayout(fileweb);
+    filewebLayout->setSpacing(0);
+    filewebLayout->setContentsMargins(0, 0, 0, 0);
+    m_rightLayout = new QVBoxLayout;
+    filewebLayout->addLayout(m_rightLayout);
+    m_fileFrame = new QFrame(fileweb);
+    m_fileFrame->setObjectName(QStringLiteral("fileframe"));
+    m_fileFrame->setFixedWidth(305);
+    auto* fileColumn = new QVBoxLayout(m_fileFrame);
+    fileColumn->setObjectName(QStringLiteral("insertfilewidget1"));
+    fileColumn->setSpacing(0);
+    fileColumn->setContentsMargins(6, 0, 6, 0);
+    auto* tip = new QFrame(m_fileFrame);
+    tip->setObjectName(QStringLiteral("tip_frame"));
+    tip->setFixedHeight(30);
+    tip->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    auto* tipLabel = new QLabel(tr("文件传输"), tip);
+    tipLabel->setObjectName(QStringLiteral("label"));
+    tipLabel->setGeometry(0, 2, 49, 17);
+    tipLabel->setFont(QFont(QStringLiteral("微软雅黑")));
+    tipLabel->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    auto* cancelAll = new QPushButton(tip);
+    cancelAll->setObjectName(QStringLiteral("cancelall_pushButton"));
+    cancelAll->setGeometry(55, 4, 14, 14);
+    cancelAll->setFixedSize(14, 14);
+    cancelAll->setCursor(Qt::PointingHandCursor);
+    connect(cancelAll, &QPushButton::clicked, this, &MsgCarrierForm::slotCancelAllTransfer);
+    fileColumn->addWidget(tip);
+    m_fileListFrame = new QFrame(m_fileFrame);
+    m_fileListFrame->setObjectName(QStringLiteral("frame_3"));
+    auto* list = plainColumn(m_fileListFrame);
+    list->setObjectName(QStringLiteral("insertfilewidget"));
+    fileColumn->addWidget(m_fileListFrame);
+    filewebLayout->addWidget(m_fileFrame);
+    conlayout->addWidget(fileweb);
+    m_subjectStack->addWidget(m_chatPage);
+
+    m_objInfoPage = new QWidget;
+    m_objInfoPage->setObjectName(QStringLiteral("mcf_objinfopage"));
+    m_objInfoLayout = plainColumn(m_objInfoPage);
+    m_subjectStack->addWidget(m_objInfoPage);
+    m_subjectStack->setCurrentIndex(0);
+}
+
+// Entries --------------------------------------------------------------------------------------
+
+MsgChatEntry* MsgCarrierForm::findChat(const QString& chatId, int chatType) const
+{
+    MsgChatEntry* found = nullptr;
+    for (MsgChatEntry* e : m_entries)
+        if (e->chatId == chatId && e->chatType == chatType)
+            found = e;
+    return found;
+}
+
+bool MsgCarrierForm::indexOfChat(int& index, int chatType, const QString& chatId) const
+{
+    for (int i = 0; i < m_entries.size(); ++i)
+        if (m_entries.at(i)->chatId == chatId && m_entries.at(i)->chatType == chatType) {
+            index = i;
+            return true;
+        }
+    return false;
+}
+
+bool MsgCarrierForm::hasChat(int chatType, const QString& chatId) const
+{
+    int index = 0;
+    return indexOfChat(index, chatType, chatId);
+}
+
+void MsgCarrierForm::addNewUserChatWinItem(int chatType, const QString& chatId)
+{
+    LoggerRegistry::instance()
+        ->getLogger(QStringLiteral("infoLog"), QString(), 5, false)
+        ->print(3, "[im] addNewUserChatWinItem id=%s type=%d", chatId.toUtf8().constData(), chatType);
+    Im_UserListManager* hub = Im_UserListManager::instance();
+    switch (chatType) {
+    case 10001: {
+        MsgChatUserInfo user;
+        user.userId = chatId;
+        // The hub gives no item for an id it cannot place; the conversation still opens.
+        if (Im_UserItemData* item = hub ? hub->getUserItem(chatId) : nullptr) {
+            user.name = item->name();
+            user.headImage = item->headImage();
+            user.phoneOnline = item->isMobileInstalled();
+            user.signature = item->signature();
+            user.onlineState = item->presence();
+            user.deviceType = item->presenceDevice();
+        } else {
+            user.name = chatId;
+            user.headImage = defaultManHead();
+        }
+        addUserChat(user);
+        updateWinTitle();
+        break;
+    }
+    case 20001: {
+        MsgGroupChatInfo info;
+        if (!fillGroupChatInfo(info, 20001, chatId))
+            return;
+        addGroupChat(info);
+        updateWinTitle();
+        break;
+    }
+    case 20002: {
+        MsgGroupChatInfo info;
+        if (!fillDeptChatInfo(info, chatId))
+            return;
+        addGroupChat(info);
+        updateWinTitle();
+        break;
+    }
+    case 30001: {
+        Im_OAItem* item = hub ? hub->findOAItem(chatId) : nullptr;
+        if (!item)
+            return;
+        MsgOAChatInfo app;
+        app.id = chatId;
+        app.name = item->name();
+        app.headImage = item->headImage();
+        addOAChat(app);
+        updateWinTitle();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
+namespace {
+void fillMemberFromItem(MsgGroupMemberInfo& m, const Im_UserItemData* item, bool markLeft)
+{
+    m.name = item->name();
+    if (markLeft && item->status() == 1)
+        m.name += QObject::tr("(离职)");
+    m.pinyin = item->namePinyin();
+    m.userId = item->id();
+    m.headImage = item->headImage();
+    m.phoneOnline = item->isMobileInstalled();
+    m.signature = item->signature();
+    m.ordinal = item->level();
+    m.onlineState = item->presence();
+    m.deviceType = item->presenceDevice();
+}
+} // namespace
+
+bool MsgCarrierForm::fillGroupChatInfo(MsgGroupChatInfo& info, int chatType, const QString& groupId)
+{
+    ChatGroupInfo cached;
+    const bool found = chatWinGroupInfo(groupId, cached);
+    info.chatType = chatType;
+    info.id = groupId;
+    if (found) {
+        info.name = cached.name;
+        info.headImage = cached.headImage;
+        info.summary = cached.summary;
+        info.createTime = cached.createTime;
+    }
+    Im_UserListManager* hub = Im_UserListManager::instance();
+    for (const GroupMemberInfo& gm : qAsConst(cached.members)) {
+        Im_UserItemData* item = hub ? hub->getUserItem(gm.userId) : nullptr;
+        if (!item)
+            continue;
+        MsgGroupMemberInfo m;
+        m.role = gm.role;
+        fillMemberFromItem(m, item, true);
+        info.members.insert(chatType == 20001 || chatType == 20002 ? memberSortKey(m) : QString(), m);
+    }
+    return found;
+}
+
+bool MsgCarrierForm::fillDeptChatInfo(MsgGroupChatInfo& info, const QString& deptId)
+{
+    Im_UserListManager* hub = Im_UserListManager::instance();
+    Im_DirItem* dept = hub ? hub->findDeptItem(deptId) : nullptr;
+    if (!dept)
+        return false;
+    info.chatType = 20002;
+    info.id = deptId;
+    info.name = dept->name();
+    info.summary.clear();
+    info.createTime = QDateTime();
+    const QString logo = getCompanyLogo();
+    info.headImage = deptId == getCompanyId() && logo != QLatin1String(":/public/DefaultLogo.png")
+                         ? logo
+                         : QStringLiteral(":/defaultHeadImg/DeptGroup.png");
+    QStringList ids;
+    dept->collectUserIds(ids);
+    for (const QString& id : qAsConst(ids)) {
+        Im_UserItemData* item = hub->findUserItem(id);
+        if (!item)
+            continue;
+        MsgGroupMemberInfo m;
+        m.role = 2;
+        fillMemberFromItem(m, item, false);
+        info.members.insert(memberSortKey(m), m);
+    }
+    return true;
+}
+
+void MsgCarrierForm::insertEntry(int chatType, const QString& chatId, const QString& name, MsgHeadInfoWidget* header,
+                                 QWidget* page, ChatPageLink* link)
+{
+    auto* e = new MsgChatEntry;
+    e->chatType = chatType;
+    e->chatId = chatId;
+    e->name = name;
+    e->header = header;
+    e->page = page;
+    e->link = link;
+    m_entries.prepend(e);
+}
+
+namespace {
+// Without a page library every conversation shows a blank page, so the stacks stay parallel.
+QWidget* pageWidget(ChatPageLink* link)
+{
+    return link ? link->page() : new QWidget;
+}
+} // namespace
+
+void MsgCarrierForm::addUserChat(const MsgChatUserInfo& user)
+{
+    auto* header = new MsgHeadInfoWidget;
+    MsgHeadInfo h;
+    h.name = user.name;
+    h.id = user.userId;
+    h.chatType = 10001;
+    h.headImage = user.headImage;
+    h.onlineState = user.onlineState;
+    h.deviceType = user.deviceType;
+    h.signText = user.signature;
+    h.phoneOnline = user.phoneOnline;
+    header->setHeadInfo(h);
+    m_headStack->addWidget(header);
+    const auto& make = ChatWinHooks::instance().makeWhisperPage;
+    ChatPageLink* link = make ? make(user, header) : nullptr;
+    QWidget* page = pageWidget(link);
+    m_pageStack->addWidget(page);
+    if (link) {
+        connect(link, &ChatPageLink::sigCloseBtnClick, this, &MsgCarrierForm::closeItemFromPage);
+        connect(link, &ChatPageLink::sigUserItemClicked, this, &MsgCarrierForm::showUserInfoWin);
+        connect(link, &ChatPageLink::sigEmoticonBtnClicked, this, &MsgCarrierForm::handleEmoticonBtnClicked);
+        connect(link, &ChatPageLink::sigShakeWidget, this, &MsgCarrierForm::shakeCarrierWidget);
+        connect(link, &ChatPageLink::sigChatBtmSendkeyChanged, this, &MsgCarrierForm::msgChatSendKeyChange);
+    }
+    insertEntry(10001, user.userId, user.name, header, page, link);
+}
+
+void MsgCarrierForm::addGroupChat(const MsgGroupChatInfo& group)
+{
+    auto* header = new MsgHeadInfoWidget;
+    MsgHeadInfo h;
+    h.name = group.name;
+    h.id = group.id;
+    h.chatType = group.chatType;
+    h.headImage = group.headImage;
+    h.signText = group.summary;
+    h.createTime = group.createTime;
+    const MsgGroupMemberInfo* creator = nullptr;
+    const MsgGroupMemberInfo* manager = nullptr;
+    for (auto it = group.members.cbegin(); it != group.members.cend(); ++it) {
+        if (!creator && it.value().role == 0)
+            creator = &it.value();
+        if (!manager && it.value().role == 1)
+            manager = &it.value();
+    }
+    h.creatorName = creator ? creator->name : QString();
+    const QString me = getUserId();
+    h.canRename = me == (creator ? creator->userId : QString()) || me == (manager ? manager->userId : QString());
+    h.groupHeader = true;
+    header->setHeadInfo(h);
+    m_headStack->addWidget(header);
+    const auto& make = ChatWinHooks::instance().makeGroupPage;
+    ChatPageLink* link = make ? make(group, header) : nullptr;
+    QWidget* page = pageWidget(link);
+    m_pageStack->addWidget(page);
+    if (link) {
+        connect(link, &ChatPageLink::sigCloseBtnClick, this, &MsgCarrierForm::closeItemFromPage);
+        connect(link, &ChatPageLink::sigUserItemClicked, this, &MsgCarrierForm::groupMemberListItemDoubleClicked);
+        connect(link, &ChatPageLink::sigEmoticonBtnClicked, this, &MsgCarrierForm::handleEmoticonBtnClicked);
+        connect(link, &ChatPageLink::sigChatBtmSendkeyChanged, this, &MsgCarrierForm::msgChatSendKeyChange);
+    }
+    insertEntry(group.chatType, group.id, group.name, header, page, link);
+}
+
+void MsgCarrierForm::addOAChat(const MsgOAChatInfo& app)
+{
+    auto* header = new MsgHeadInfoWidget;
+    MsgHeadInfo h;
+    h.name = app.name;
+    h.id = app.id;
+    h.chatType = app.chatType;
+    h.headImage = app.headImage;
+    header->setHeadInfo(h);
+    m_headStack->addWidget(header);
+    const auto& make = ChatWinHooks::instance().makeOAPage;
+    ChatPageLink* link = make ? make(app, header) : nullptr;
+    QWidget* page = pageWidget(link);
+    m_pageStack->addWidget(page);
+    if (link)
+        connect(link, &ChatPageLink::sigCloseBtnClick, this, &MsgCarrierForm::closeItemFromPage);
+    insertEntry(app.chatType, app.id, app.name, header, page, link);
+}
+
+void MsgCarrierForm::setTitle(const QString& title)
+{
+    m_title = title;
+    setWinTitle(title);
+}
+
+void MsgCarrierForm::updateWinTitle()
+{
+    if (m_entries.size() == 1)
+        setTitle(m_entries.first()->name);
+    else if (m_entries.size() >= 2)
+        setTitle(tr("多人会话中"));
+}
+
+void MsgCarrierForm::showEntry(MsgChatEntry* entry)
+{
+    if (!entry)
+        return;
+    if (entry->page)
+        m_pageStack->setCurrentWidget(entry->page);
+    if (entry->header)
+        m_headStack->setCurrentWidget(entry->header);
+}
+
+void MsgCarrierForm::changeChatStackSelectIndex(int index)
+{
+    if (index < 0 || index >= m_entries.size())
+        return;
+    MsgChatEntry* e = m_entries.at(index);
+    if (!e)
+        return;
+    emit changeNeedShowFileCell(e->chatId);
+    showEntry(e);
+    if (e->page) {
+        if (e->link)
+            e->link->setFocusReset();
+        emit sigCarrierFormActivated();
+        if (isActiveWindow())
+            if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+                emit hub->sigChatObjMsgReaded(UserChatWidgetType(e->chatType), e->chatId);
+    }
+}
+
+void MsgCarrierForm::selectChat(int chatType, const QString& chatId)
+{
+    if (m_platform->currentBarType() != ACTBAR_LATELY)
+        m_actionBar->selectBar(ACTBAR_LATELY);
+    int i = 0;
+    if (indexOfChat(i, chatType, chatId)) {
+        m_currentEntry = m_entries.at(i);
+        changeChatStackSelectIndex(i);
+    } else {
+        addNewUserChatWinItem(chatType, chatId);
+        // A conversation that could not be added leaves the current one as it was.
+        if (MsgChatEntry* e = findChat(chatId, chatType)) {
+            m_currentEntry = e;
+            showEntry(e);
+            emit changeNeedShowFileCell(e->chatId);
+        }
+    }
+    if (m_currentEntry && m_currentEntry->link)
+        m_currentEntry->link->setFocusReset();
+    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+        emit hub->sigChatObjMsgReaded(UserChatWidgetType(chatType), chatId);
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    activateWindow();
+    raise();
+}
+
+void MsgCarrierForm::showChat(int chatType, const QString& chatId)
+{
+    selectChat(chatType, chatId);
+}
+
+void MsgCarrierForm::findOrAddChat(int chatType, const QString& chatId, bool& wasOpen)
+{
+    int i = 0;
+    wasOpen = indexOfChat(i, chatType, chatId);
+    if (wasOpen) {
+        if (m_keepCurrent)
+            return;
+        m_currentEntry = m_entries.at(i);
+    } else {
+        addNewUserChatWinItem(chatType, chatId);
+        if (m_keepCurrent)
+            return;
+        if (MsgChatEntry* e = findChat(chatId, chatType))
+            m_currentEntry = e;
+    }
+    showEntry(findChat(chatId, chatType));
+}
+
+void MsgCarrierForm::addAndSelectChat(int chatType, const QString& chatId)
+{
+    if (m_platform->currentBarType() != ACTBAR_LATELY)
+        m_actionBar->selectBar(ACTBAR_LATELY);
+    addNewUserChatWinItem(chatType, chatId);
+    if (!m_keepCurrent)
+        m_currentEntry = m_entries.isEmpty() ? nullptr : m_entries.first();
+}
+
+bool MsgCarrierForm::currentChatObj(int& chatType, QString& chatId) const
+{
+    if (!m_currentEntry)
+        return false;
+    chatType = m_currentEntry->chatType;
+    chatId = m_currentEntry->chatId;
+    return true;
+}
+
+bool MsgCarrierForm::isChatPageShown() const
+{
+    return m_subjectStack->currentWidget() == m_chatPage;
+}
+
+void MsgCarrierForm::bringToFront()
+{
+    m_actionBar->selectBar(ACTBAR_ORG);
+    if (isMinimized())
+        showNormal();
+    else
+        show();
+    activateWindow();
+    raise();
+}
+
+void MsgCarrierForm::removeChat(const QString& chatId, int chatType)
+{
+    for (int i = 0; i < m_entries.size(); ++i) {
+        MsgChatEntry* e = m_entries.at(i);
+        if (e->chatId != chatId || e->chatType != chatType)
+            continue;
+        if (e == m_currentEntry)
+            m_currentEntry = nullptr;
+        if (e->header)
+            e->header->deleteLater();
+        if (e->page)
+            e->page->deleteLater();
+        m_entries.removeAt(i);
+        delete e;
+        return;
+    }
+}
+
+int MsgCarrierForm::closeChat(const QString& chatId, int chatType)
+{
+    int result = 1;
+    const auto& cancel = ChatWinHooks::instance().cancelUserFileTransferJob;
+    if (chatType == 10001 && cancel) {
+        result = cancel(chatId);
+        if (result == 2)
+            return result;
+    }
+    removeChat(chatId, chatType);
+    return result;
+}
+
+void MsgCarrierForm::closeItemFromPage(int chatType, QString chatId)
+{
+    if (!m_hubCloseKey.isEmpty() && m_hubCloseKey == closeKey(chatType, chatId))
+        return;
+    closeItem(chatType, chatId);
+}
+
+void MsgCarrierForm::slotHubCloseChatWin(UserChatWidgetType type, QString chatId)
+{
+    m_hubCloseKey = closeKey(type, chatId);
+    QPointer<MsgCarrierForm> self(this);
+    QTimer::singleShot(0, this, [self] {
+        if (self)
+            self->m_hubCloseKey.clear();
+    });
+    closeItem(type, chatId);
+}
+
+void MsgCarrierForm::closeItem(int chatType, const QString& chatId)
+{
+    MsgChatEntry* e = findChat(chatId, chatType);
+    if (e) {
+        const auto& cancel = ChatWinHooks::instance().cancelUserFileTransferJob;
+        const bool keep = chatType == 10001 && cancel && cancel(chatId) == 2;
+        if (!keep) {
+            if (e->page)
+                m_pageStack->removeWidget(e->page);
+            if (e->header)
+                m_headStack->removeWidget(e->header);
+            removeChat(chatId, chatType);
+            if (m_entries.isEmpty()) {
+                close();
+                return;
+            }
+            if (!m_entries.contains(m_currentEntry)) {
+                m_currentEntry = nullptr;
+                if (ChatPageLink* shown = ChatPageLink::of(m_pageStack->currentWidget())) {
+                    m_currentEntry = findChat(shown->chatObjId(), shown->chatType());
+                    if (Im_UserListManager* hub = Im_UserListManager::instance())
+                        hub->selectLatelyEntry(shown->chatObjId(), shown->chatType());
+                } else if (QWidget* shownPage = m_pageStack->currentWidget()) {
+                    // A blank page still names its conversation through its entry.
+                    for (MsgChatEntry* other : qAsConst(m_entries))
+                        if (other->page == shownPage) {
+                            m_currentEntry = other;
+                            if (Im_UserListManager* hub = Im_UserListManager::instance())
+                                hub->selectLatelyEntry(other->chatId, other->chatType);
+                        }
+                }
+            }
+        }
+    }
+    if (m_entries.isEmpty())
+        close();
+    else if (m_entries.size() == 1)
+        setTitle(m_entries.first()->name);
+}
+
+void MsgCarrierForm::closeEvent(QCloseEvent* e)
+{
+    const ChatWinHooks& hooks = ChatWinHooks::instance();
+    if (!m_entries.isEmpty() && hooks.cancelAllFileTransferJob && hooks.cancelAllFileTransferJob() == 2) {
+        e->ignore();
+        return;
+    }
+    if (hooks.resetTransferPanel)
+        hooks.resetTransferPanel();
+    emit sigCloseCarrierForm();
+    e->accept();
+    QWidget::closeEvent(e);
+}
+
+bool MsgCarrierForm::event(QEvent* e)
+{
+    if (e->type() == QEvent::WindowActivate) {
+        emit sigCarrierFormActivated();
+        stopWindowFlash(this);
+        int type = 10001;
+        QString id;
+        if (m_currentEntry) {
+            type = m_currentEntry->chatType;
+            id = m_currentEntry->chatId;
+            if (isChatPageShown()) {
+                m_keepCurrent = true;
+                if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+                    emit hub->sigChatObjMsgReaded(UserChatWidgetType(type), id);
+            }
+        }
+        if (Im_UserListManager* hub = Im_UserListManager::instance())
+            hub->selectLatelyEntry(id, type);
+        QTimer::singleShot(0, this, &MsgCarrierForm::resizeCarrierForm);
+    }
+    return QWidget::event(e);
+}
+
+void MsgCarrierForm::resizeCarrierForm()
+{
+    const QSize s = size();
+    resize(s.width() + 1, s.height());
+    resize(s);
+}
+
+void MsgCarrierForm::resizeEvent(QResizeEvent* e)
+{
+    if (isFrameMaximized())
+        m_titleButtons->showRestoreLook();
+    else
+        m_titleButtons->showMaxLook();
+    m_titleButtons->move(e->size().width() - m_titleButtons->width(), 0);
+    QWidget::resizeEvent(e);
+}
+
+QWidget* MsgCarrierForm::fileTransferContainer()
+{
+    return m_fileListFrame;
+}
+
+void MsgCarrierForm::setFileTransferPanelVisible(bool visible)
+{
+    m_fileFrame->setVisible(visible);
+}
+
+void MsgCarrierForm::toggleFileTransferPanel(bool show)
+{
+    const int w = width();
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const int available = screen ? screen->availableGeometry().width() : w;
+    m_fileFrame->setVisible(show);
+    const int p = m_fileFrame->width();
+    if (available - p < w)
+        return;
+    resize(show ? w + p : w - p, height());
+}
+
+void MsgCarrierForm::slotCancelAllTransfer()
+{
+    emit cancelPersonAllFileTranfer();
+}

@@ -1,0 +1,165 @@
+#pragma once
+// The one chat window: the action bar and contact lists on the left, the open conversations
+// (header and page each) or the detail page on the right, and the file-transfer panel. The chat
+// manager drives it through ChatCarrierOps; the window owns every header and page.
+
+#include "im/chatmgr/ChatCarrierOps.h"
+#include "im/chatwin/ChatWinTypes.h"
+#include "im/chatwin/MsgChatEntry.h"
+#include "im/chatwin/MsgChatRecords.h"
+#include "ui/frame/ComWinWidget.h"
+
+#include <QList>
+#include <QPoint>
+#include <QPointer>
+
+class ChatPageLink;
+class LayTitleButtonWidget;
+class MsgActionBarWidget;
+class MsgHeadInfoWidget;
+class MsgImPlatformWidget;
+class MsgUnitDetailInfo;
+class QFrame;
+class QStackedWidget;
+class QTimer;
+class QVBoxLayout;
+
+class MsgCarrierForm : public ComWidget, public ChatCarrierOps {
+    Q_OBJECT
+public:
+    explicit MsgCarrierForm(QWidget* parent = nullptr);
+    ~MsgCarrierForm() override;
+
+    // ChatCarrierOps.
+    QObject* carrierObject() override { return this; }
+    QWidget* carrierWidget() override { return this; }
+    bool hasChat(int chatType, const QString& chatId) const override;
+    void findOrAddChat(int chatType, const QString& chatId, bool& wasOpen) override;
+    void addAndSelectChat(int chatType, const QString& chatId) override;
+    bool keepCurrentChat() const override { return m_keepCurrent; }
+    void setKeepCurrentChat(bool keep) override { m_keepCurrent = keep; }
+    bool currentChatObj(int& chatType, QString& chatId) const override;
+    bool isChatPageShown() const override;
+    void showChat(int chatType, const QString& chatId) override;
+    void selectChat(int chatType, const QString& chatId) override;
+    void bringToFront() override;
+    void closeItem(int chatType, const QString& chatId) override;
+    int closeChat(const QString& chatId, int chatType) override;
+    void showRecvMsg(const MsgInformation& msg) override;
+    void showSysTip(const MsgInformation& msg) override;
+    void showSysNotice(const MsgInformation& msg) override;
+    void showCenterNotice(const MsgInformation& msg) override;
+    void applySendAck(const MsgInformation& msg) override;
+    void refreshSentMsg(const MsgInformation& msg) override;
+    void refreshUnreadNum(int chatType, const QString& chatId, const QString& text) override;
+    void refreshChatAfterGroupCheck(int chatType, const QString& chatId) override;
+    void updateTabItemInfo(int chatType, const QString& chatId) override;
+    void applyUserStatus(const QString& userId, int state, int deviceType) override;
+    void applyUserHeadImage(const QString& imagePath, const QString& userId) override;
+    void applyUserInfoUpdate(const QString& id) override;
+    void refreshOwnState() override;
+    void refreshGroupChatsOnOwnState(int state) override;
+    void insertShotIntoCurrentChat() override;
+    QWidget* fileTransferContainer() override;
+    void toggleFileTransferPanel(bool show) override;
+    void setFileTransferPanelVisible(bool visible) override;
+
+    // Entries.
+    MsgChatEntry* findChat(const QString& chatId, int chatType) const;
+    bool indexOfChat(int& index, int chatType, const QString& chatId) const;
+    void addNewUserChatWinItem(int chatType, const QString& chatId);
+    void removeChat(const QString& chatId, int chatType);
+    void updateWinTitle();
+    void refreshGroupInfo(int chatType, const QString& chatId);
+    QRect emoticonPopupRect() const;
+
+    // For the owner and tests.
+    const QList<MsgChatEntry*>& entries() const { return m_entries; }
+    MsgChatEntry* currentEntry() const { return m_currentEntry; }
+    QStackedWidget* pageStack() const { return m_pageStack; }
+    QStackedWidget* headStack() const { return m_headStack; }
+    QStackedWidget* subjectStack() const { return m_subjectStack; }
+    MsgActionBarWidget* actionBar() const { return m_actionBar; }
+    MsgImPlatformWidget* platform() const { return m_platform; }
+    MsgUnitDetailInfo* detailInfo() const { return m_detailInfo; }
+    LayTitleButtonWidget* titleButtons() const { return m_titleButtons; }
+    QFrame* fileFrame() const { return m_fileFrame; }
+    QWidget* emoticonPopup() const { return m_emoticonPopup; }
+    bool shakeRunning() const { return m_shakeStep <= 11; }
+    QString windowTitleText() const { return m_title; }
+
+signals:
+    void sigCloseCarrierForm();
+    void changeNeedShowFileCell(QString str);
+    void sigCarrierFormActivated();
+    void cancelPersonAllFileTranfer();
+
+public slots:
+    void changeChatStackSelectIndex(int index);
+    void closeItemFromPage(int chatType, QString chatId);
+    void slotHubCloseChatWin(UserChatWidgetType type, QString chatId);
+    void slotCancelAllTransfer();
+    void resizeCarrierForm();
+    void shakeCarrierWidget();
+    void slotShakeTimeout();
+    void handleEmoticonBtnClicked(bool checked);
+    void handleFocusOutSignal();
+    void handleFaceLabelPressed(QString iconPath);
+    void msgChatSendKeyChange(int keyValue);
+    void showUserInfoWin(QString uid);
+    void groupMemberListItemDoubleClicked(QString uid);
+    void clearAppointWinChatRecord(QString uid);
+    void slotMsgActBarSwitch(ImChat_ActBarType type);
+    void slotImChatObjInfo(QString id, ImChatUnitInfoOperType type);
+    void slotImChatObjInfoUpd(QString id, ImChatUnitInfoOperType type);
+
+protected:
+    bool event(QEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void closeEvent(QCloseEvent* e) override;
+
+private:
+    void buildForm();
+    void initShakeTimer();
+    void startShake();
+    void addUserChat(const MsgChatUserInfo& user);
+    void addGroupChat(const MsgGroupChatInfo& group);
+    void addOAChat(const MsgOAChatInfo& app);
+    void insertEntry(int chatType, const QString& chatId, const QString& name, MsgHeadInfoWidget* header,
+                     QWidget* page, ChatPageLink* link);
+    bool fillGroupChatInfo(MsgGroupChatInfo& info, int chatType, const QString& groupId);
+    bool fillDeptChatInfo(MsgGroupChatInfo& info, const QString& deptId);
+    void showEntry(MsgChatEntry* entry);
+    void flash(const MsgInformation& msg, bool honourReadMark);
+    QList<ChatPageLink*> pageLinks() const;
+    ChatPageLink* linkOf(const MsgInformation& msg) const;
+    void setTitle(const QString& title);
+
+    QList<MsgChatEntry*> m_entries;
+    MsgChatEntry* m_currentEntry = nullptr;
+    QStackedWidget* m_pageStack = nullptr;
+    QStackedWidget* m_headStack = nullptr;
+    QStackedWidget* m_subjectStack = nullptr;
+    QWidget* m_chatPage = nullptr;
+    QWidget* m_objInfoPage = nullptr;
+    QVBoxLayout* m_actionBarLayout = nullptr;
+    QVBoxLayout* m_leftLayout = nullptr;
+    QVBoxLayout* m_headLayout = nullptr;
+    QVBoxLayout* m_rightLayout = nullptr;
+    QVBoxLayout* m_objInfoLayout = nullptr;
+    QFrame* m_fileFrame = nullptr;
+    QFrame* m_fileListFrame = nullptr;
+    bool m_keepCurrent = false;
+    MsgActionBarWidget* m_actionBar = nullptr;
+    MsgImPlatformWidget* m_platform = nullptr;
+    MsgUnitDetailInfo* m_detailInfo = nullptr;
+    LayTitleButtonWidget* m_titleButtons = nullptr;
+    QPointer<QWidget> m_emoticonPopup;
+    QTimer* m_shakeTimer = nullptr;
+    int m_shakeStep = 12;
+    QPoint m_shakeOrigin;
+    QString m_title;
+    // The conversation the hub asked to close in this turn of the event loop; every page relays
+    // that request, and only the first may act on it.
+    QString m_hubCloseKey;
+};

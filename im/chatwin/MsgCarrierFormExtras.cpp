@@ -1,0 +1,237 @@
+// The chat window's smaller behaviours: the shake, the emoticon popup, the send-key mode, user
+// information, and switching the left panel and the subject area.
+#include "im/chatwin/MsgCarrierForm.h"
+
+#include "app/Qv_PublicSignal.h"
+#include "app/SessionValues.h"
+#include "contacts/Im_GroupItem.h"
+#include "contacts/Im_UserListManager.h"
+#include "im/chatwin/ChatPageLink.h"
+#include "im/chatwin/ChatWinHooks.h"
+#include "im/chatwin/MsgActionBarWidget.h"
+#include "im/chatwin/MsgImPlatformWidget.h"
+#include "im/chatwin/MsgUnitDetailInfo.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QStackedWidget>
+#include <QTimer>
+
+void MsgCarrierForm::initShakeTimer()
+{
+    connect(m_shakeTimer, &QTimer::timeout, this, &MsgCarrierForm::slotShakeTimeout);
+    m_shakeTimer->setInterval(30);
+}
+
+void MsgCarrierForm::startShake()
+{
+    m_shakeStep = 0;
+    m_shakeOrigin = pos();
+    m_shakeTimer->start();
+}
+
+void MsgCarrierForm::shakeCarrierWidget()
+{
+    if (m_shakeStep <= 11)
+        return;
+    startShake();
+}
+
+void MsgCarrierForm::slotShakeTimeout()
+{
+    m_shakeTimer->stop();
+    if (m_shakeStep > 11)
+        return;
+    ++m_shakeStep;
+    static const QPoint offsets[4] = {QPoint(0, 0), QPoint(0, -5), QPoint(-5, -5), QPoint(-5, 0)};
+    move(m_shakeOrigin + offsets[m_shakeStep % 4]);
+    m_shakeTimer->start();
+}
+
+QRect MsgCarrierForm::emoticonPopupRect() const
+{
+    QRect r = m_emoticonPopup ? m_emoticonPopup->geometry() : QRect();
+    if (!m_currentEntry || !m_currentEntry->link || !m_currentEntry->page)
+        return r;
+    const QPoint g = m_currentEntry->page->mapToGlobal(m_currentEntry->link->toolBarPos());
+    QScreen* screen = QGuiApplication::primaryScreen();
+    const int a = screen ? screen->availableGeometry().width() : 0;
+    const int w = r.width();
+    const int h = r.height();
+    int left;
+    if (g.x() + w > a)
+        left = a - w;
+    else if (g.x() < 0)
+        left = 0;
+    else
+        left = g.x() + 182;
+    return QRect(left, g.y() - h + 50, w, h);
+}
+
+void MsgCarrierForm::handleEmoticonBtnClicked(bool)
+{
+    if (m_emoticonPopup) {
+        m_emoticonPopup->setGeometry(emoticonPopupRect());
+        m_emoticonPopup->show();
+        m_emoticonPopup->raise();
+        return;
+    }
+    const auto& make = ChatWinHooks::instance().makeEmoticonPopup;
+    QWidget* popup = make ? make() : nullptr;
+    if (!popup)
+        return;
+    m_emoticonPopup = popup;
+    popup->setGeometry(emoticonPopupRect());
+    popup->setWindowFlags(Qt::FramelessWindowHint);
+    connect(popup, SIGNAL(focusOutSignal()), this, SLOT(handleFocusOutSignal()));
+    connect(popup, SIGNAL(oneFaceLabelPressed(QString)), this, SLOT(handleFaceLabelPressed(QString)));
+    popup->show();
+}
+
+void MsgCarrierForm::handleFocusOutSignal()
+{
+    if (m_emoticonPopup)
+        m_emoticonPopup->deleteLater();
+    m_emoticonPopup = nullptr;
+}
+
+void MsgCarrierForm::handleFaceLabelPressed(QString iconPath)
+{
+    if (m_currentEntry && m_currentEntry->link) {
+        m_currentEntry->link->insertEmoticon(iconPath);
+        m_currentEntry->link->setFocusReset();
+    }
+    if (m_emoticonPopup)
+        m_emoticonPopup->deleteLater();
+    m_emoticonPopup = nullptr;
+}
+
+void MsgCarrierForm::msgChatSendKeyChange(int keyValue)
+{
+    for (ChatPageLink* page : pageLinks())
+        page->setSendKeyMode(keyValue);
+}
+
+void MsgCarrierForm::showUserInfoWin(QString uid)
+{
+    const ChatWinHooks& hooks = ChatWinHooks::instance();
+    if (uid == getUserId()) {
+        if (hooks.showProinfoPage)
+            hooks.showProinfoPage();
+    } else if (hooks.showOtherPersonInfo) {
+        hooks.showOtherPersonInfo(uid);
+    }
+}
+
+void MsgCarrierForm::groupMemberListItemDoubleClicked(QString uid)
+{
+    announceLastChatMessage(1, uid, USER_CHAT_WIDGET);
+    selectChat(10001, uid);
+}
+
+void MsgCarrierForm::clearAppointWinChatRecord(QString uid)
+{
+    for (ChatPageLink* page : pageLinks())
+        if (page->chatObjId() == uid) {
+            page->clearChatRecord();
+            return;
+        }
+}
+
+void MsgCarrierForm::slotImChatObjInfo(QString id, ImChatUnitInfoOperType type)
+{
+    m_subjectStack->setCurrentWidget(m_objInfoPage);
+    m_detailInfo->showUnitInfo(id, type);
+}
+
+void MsgCarrierForm::slotImChatObjInfoUpd(QString id, ImChatUnitInfoOperType type)
+{
+    switch (type) {
+    case IM_UNIT_GROUP_CHANGED:
+        m_detailInfo->showUnitInfo(id, IM_UNIT_GROUP);
+        break;
+    case IM_UNIT_NO_GROUP_LEFT:
+        m_detailInfo->showNoGroup();
+        break;
+    case IM_UNIT_NO_RECENT_CHAT_LEFT:
+        if (isChatPageShown()) {
+            m_detailInfo->showNullPage(tr("目前无最近联系人"));
+            m_subjectStack->setCurrentWidget(m_objInfoPage);
+        }
+        break;
+    default:
+        break;
+    }
+}
+
+void MsgCarrierForm::slotMsgActBarSwitch(ImChat_ActBarType type)
+{
+    m_platform->actBarSwitch(type);
+    if (!m_detailInfo)
+        return;
+    Im_UserListManager* hub = Im_UserListManager::instance();
+    switch (type) {
+    case ACTBAR_CONTACTS:
+        m_detailInfo->showNullPage(tr("目前无外部联系人"));
+        m_subjectStack->setCurrentWidget(m_objInfoPage);
+        break;
+    case ACTBAR_GROUPS:
+        if (m_detailInfo->testAnyFlag({MsgUnitDetailInfo::FlagGroup})) {
+            m_detailInfo->switchPage(IM_UNIT_GROUP);
+        } else if (Im_GroupItem* first = hub ? hub->firstGroupItem() : nullptr) {
+            const QString id = first->id();
+            m_detailInfo->showUnitInfo(id, IM_UNIT_GROUP);
+            hub->selectGroup(id);
+        } else {
+            m_detailInfo->showNullPage(tr("目前无群组"));
+        }
+        m_subjectStack->setCurrentWidget(m_objInfoPage);
+        break;
+    case ACTBAR_LATELY:
+        if (!hub || hub->latelyCount() == 0) {
+            m_detailInfo->showNullPage(tr("目前无最近联系人"));
+            m_subjectStack->setCurrentWidget(m_objInfoPage);
+            break;
+        }
+        if (!m_currentEntry) {
+            QString id;
+            int chatType = 0;
+            if (hub->firstLatelyEntry(id, chatType)) {
+                int i = 0;
+                MsgChatEntry* e = nullptr;
+                if (indexOfChat(i, chatType, id)) {
+                    e = m_entries.at(i);
+                } else {
+                    addNewUserChatWinItem(chatType, id);
+                    e = findChat(id, chatType);
+                }
+                if (e) {
+                    m_currentEntry = e;
+                    showEntry(e);
+                    m_keepCurrent = true;
+                    hub->selectLatelyEntry(id, chatType);
+                }
+            }
+        }
+        m_subjectStack->setCurrentWidget(m_chatPage);
+        if (m_currentEntry) {
+            if (m_currentEntry->link)
+                m_currentEntry->link->setFocusReset();
+            if (Qv_PublicSignal* signalHub = Qv_PublicSignal::instance())
+                emit signalHub->sigChatObjMsgReaded(UserChatWidgetType(m_currentEntry->chatType),
+                                                    m_currentEntry->chatId);
+        }
+        break;
+    case ACTBAR_ORG:
+        if (m_detailInfo->testAnyFlag({MsgUnitDetailInfo::FlagPerson, MsgUnitDetailInfo::FlagDept,
+                                       MsgUnitDetailInfo::FlagCompany})) {
+            m_detailInfo->switchPage(IM_UNIT_LAST_ORG_PICK);
+        } else {
+            m_detailInfo->showUnitInfo(QString(), IM_UNIT_COMPANY);
+            if (hub)
+                hub->selectUserOrDept(getCompanyId(), 3);
+        }
+        m_subjectStack->setCurrentWidget(m_objInfoPage);
+        break;
+    }
+}

@@ -1,0 +1,85 @@
+#include "im/chatwin/MsgChatPageLink.h"
+
+#include "im/chatwin/ChatWinHooks.h"
+#include "im/chatwin/CustomerServiceInfoWidget.h"
+#include "im/chatwin/MsgHeadInfoWidget.h"
+#include "im/chatwin/MsgMemberListWidget.h"
+#include "im/chatwin/page/ChatPageHooks.h"
+#include "im/chatwin/page/MsgChatBaseControl.h"
+#include "im/chatwin/page/MsgEditorFaceWidget.h"
+#include "im/chatwin/page/MsgGroupChatWidget.h"
+#include "im/chatwin/page/MsgMultiMediaWidget.h"
+#include "im/chatwin/page/MsgWhisperWidget.h"
+
+MsgChatPageLink::MsgChatPageLink(MsgChatBaseControl* page) : ChatPageLink(page), m_chatPage(page)
+{
+    connect(page, &MsgChatBaseControl::sigCloseBtnClick, this,
+            [this](UserChatWidgetType type, QString uid) { emit sigCloseBtnClick(type, uid); });
+    connect(page, &MsgChatBaseControl::sigUserItemClicked, this, &ChatPageLink::sigUserItemClicked);
+    connect(page, &MsgChatBaseControl::sigEmoticonBtnClicked, this, &ChatPageLink::sigEmoticonBtnClicked);
+    connect(page, &MsgChatBaseControl::sigShakeWidget, this, &ChatPageLink::sigShakeWidget);
+    connect(page, &MsgChatBaseControl::sigChatBtmSendkeyChanged, this,
+            [this](ESendShortcutKeyType mode) { emit sigChatBtmSendkeyChanged(mode); });
+}
+
+MsgChatPageLink::~MsgChatPageLink() = default;
+
+int MsgChatPageLink::chatType() const { return m_chatPage->chatType(); }
+QString MsgChatPageLink::chatObjId() const { return m_chatPage->chatObjId(); }
+bool MsgChatPageLink::isContentLoaded() const { return m_chatPage->isContentLoaded(); }
+void MsgChatPageLink::setFocusReset() { m_chatPage->setFocusReset(); }
+void MsgChatPageLink::queueRecord(const MsgInformation& msg) { m_chatPage->queueRecord(msg); }
+void MsgChatPageLink::showChatRecord(const MsgInformation& msg) { m_chatPage->showChatRecord(msg); }
+void MsgChatPageLink::showCenterNotice(const MsgInformation& msg) { m_chatPage->showCenterNotice(msg); }
+void MsgChatPageLink::showSendFailed(const MsgInformation& msg) { m_chatPage->showSendFailed(msg); }
+void MsgChatPageLink::showSendAck(const MsgInformation& msg) { m_chatPage->showSendAck(msg); }
+void MsgChatPageLink::showSysTip(const MsgInformation& msg) { m_chatPage->showSysTip(msg); }
+void MsgChatPageLink::showSysNotice(const MsgInformation& msg) { m_chatPage->showSysNotice(msg); }
+// The page asks the server for the counts itself; the manager's text is not needed.
+void MsgChatPageLink::refreshUnreadNum(const QString&) { m_chatPage->refreshUnreadNum(); }
+void MsgChatPageLink::changeUserStatus(int state, int device, const QString& uid)
+{
+    m_chatPage->changeUserStatus(state, device, uid);
+}
+void MsgChatPageLink::currentUserOffline() { m_chatPage->currentUserOffline(); }
+void MsgChatPageLink::changeUserHeadImage(const QString& path, const QString& uid)
+{
+    m_chatPage->changeUserHeadImage(path, uid);
+}
+void MsgChatPageLink::setHeadSignText(const QString& text) { m_chatPage->setHeadSignText(text); }
+void MsgChatPageLink::setHeadChatName(const QString& name) { m_chatPage->setHeadChatName(name); }
+void MsgChatPageLink::updateMemberInfo(const MsgChatUserInfo& user) { m_chatPage->updateMemberInfo(user); }
+void MsgChatPageLink::updateGroupInfo(const MsgGroupChatInfo& info) { m_chatPage->updateGroupInfo(info); }
+void MsgChatPageLink::pasteScreenshot() { m_chatPage->pasteScreenshot(); }
+void MsgChatPageLink::insertEmoticon(const QString& iconPath) { m_chatPage->insertEmoticon(iconPath); }
+void MsgChatPageLink::setSendKeyMode(int mode) { m_chatPage->setSendKeyMode(ESendShortcutKeyType(mode)); }
+void MsgChatPageLink::clearChatRecord() { m_chatPage->clearChatRecord(); }
+QPoint MsgChatPageLink::toolBarPos() const { return m_chatPage->toolBarPos(); }
+
+void installChatWinPages()
+{
+    ChatWinHooks& win = ChatWinHooks::instance();
+    if (!win.makeWhisperPage)
+        win.makeWhisperPage = [](const MsgChatUserInfo& user, MsgHeadInfoWidget* header) -> ChatPageLink* {
+            return new MsgChatPageLink(new MsgWhisperWidget(user, header));
+        };
+    if (!win.makeGroupPage)
+        win.makeGroupPage = [](const MsgGroupChatInfo& group, MsgHeadInfoWidget* header) -> ChatPageLink* {
+            return new MsgChatPageLink(new MsgGroupChatWidget(group, header));
+        };
+    if (!win.makeOAPage)
+        win.makeOAPage = [](const MsgOAChatInfo& app, MsgHeadInfoWidget* header) -> ChatPageLink* {
+            return new MsgChatPageLink(new MsgMultiMediaWidget(app, header));
+        };
+    if (!win.makeEmoticonPopup)
+        win.makeEmoticonPopup = []() -> QWidget* { return new MsgEditorFaceWidget; };
+    ChatPageHooks& page = ChatPageHooks::instance();
+    if (!page.createMemberList)
+        page.createMemberList = [](const MsgGroupChatInfo& info) -> ChatPageMemberList* {
+            return new MsgMemberListWidget(info);
+        };
+    if (!page.createCustomerServicePanel)
+        page.createCustomerServicePanel = [](QWidget* parent) -> QWidget* {
+            return new CustomerServiceInfoWidget(parent);
+        };
+}

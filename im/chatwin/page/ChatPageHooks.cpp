@@ -1,0 +1,7 @@
+#include "im/chatwin/page/ChatPageHooks.h"
+
+ChatPageHooks& ChatPageHooks::instance()
+{
+    static ChatPageHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,171 @@
+#pragma once
+// One conversation inside the chat window: the transcript of one chat object and the input to
+// it. The base creates and wires the content area, tool bar, editor and bottom bar; the one-to-
+// one, group and application pages lay them out. It holds records that arrive before the
+// transcript has loaded, and carries the send road, resend, history paging, unread counts, the
+// SMS prompt and the tool-bar actions.
+
+#include "api/MsgRecords.h"
+#include "app/CommonTypes.h"
+#include "im/actions/ImActionRecords.h"
+#include "im/chatwin/page/ChatPageRecords.h"
+#include "im/chatwin/page/ChatPageTypes.h"
+#include "org/GroupRecords.h"
+
+#include <QFont>
+#include <QList>
+#include <QPoint>
+#include <QString>
+#include <QTextCharFormat>
+#include <QTimer>
+#include <QWidget>
+
+class ActGetChatRecord;
+class ActIMGetUnreadNum;
+class ChatPageHead;
+class ChatPageMemberList;
+class GroupManager;
+class MsgChatBottomWidget;
+class MsgContentWidget;
+class MsgEditorWidget;
+class MsgToolBarWidget;
+
+class MsgChatBaseControl : public QWidget {
+    Q_OBJECT
+public:
+    static constexpr int kMaxBodyBytes = 5120;
+    static constexpr int kSmsPromptMs = 180000;
+
+    explicit MsgChatBaseControl(ChatPageHead* head, QWidget* parent = nullptr);
+    ~MsgChatBaseControl() override;
+
+    // Virtual operations the window calls when people, presences and groups change.
+    virtual void changeUserStatus(int userState, int devType, QString userId);
+    virtual void setUserHeadImage(QString headImage, QString userId);
+    virtual void currentUserOffline();
+    virtual void changeUserHeadImage(QString headImage, QString userId);
+    virtual void updateGroupInfo(MsgGroupChatInfo info);
+    virtual void setGroupMemberState(MsgGroupChatInfo info, bool isMember);
+    virtual void updateMemberInfo(MsgChatUserInfo user);
+
+    void setChatType(UserChatWidgetType type) { m_chatType = type; }
+    UserChatWidgetType chatType() const { return m_chatType; }
+    void setChatObjId(const QString& id) { m_chatObjId = id; }
+    QString chatObjId() const { return m_chatObjId; }
+    bool isContentLoaded() const { return m_contentLoaded; }
+    void queueRecord(const MsgInformation& msg);
+    void showChatRecord(const MsgInformation& msg);
+    void showRecordByType(const MsgInformation& msg);
+    void showSendFailed(const MsgInformation& msg);
+    void showSendAck(const MsgInformation& msg);
+    void showSysTip(const MsgInformation& msg);
+    void showSysNotice(const MsgInformation& msg);
+    void showCenterNotice(const MsgInformation& msg);
+    void clearChatRecord();
+    void refreshUnreadNum();
+    void setHeadSignText(const QString& text);
+    void setHeadChatName(const QString& name);
+    QPoint toolBarPos() const;
+    void insertEmoticon(const QString& iconPath);
+    void setSendKeyMode(ESendShortcutKeyType mode);
+    void pasteScreenshot();
+
+    // The font descriptor of a message body: compact JSON, keys in ascending order.
+    static QString buildFontDescriptor(const MsgFontStyle& font, const QDateTime& time);
+    // Emoticon sources as the wire carries them ("faceimages/[000]").
+    static QString toWireImageSources(const QString& body);
+    // Members of a new discussion group: the own user (creator) first, each id once.
+    static QList<GroupMemberInfo> discussionGroupMembers(const QString& ownId, int chatType, const QString& peerId,
+                                                         const QStringList& memberIds);
+    static void imagesUploadedCallback(bool ok, const QString& key, const QString& html, void* context);
+    static void historyLoadedCallback(const ActGetChatRecordRsp& rsp, void* context);
+    // False once the page is destroyed; the loaders' callbacks check it.
+    static bool isLivePage(const void* page);
+
+    void onImagesUploaded(bool ok, const QString& msgId, const QString& html);
+    void showHistoryRecords(const ActGetChatRecordRsp& rsp);
+
+    // Parts and state, for the window and the tests.
+    ChatPageHead* headInfo() const { return m_headInfo; }
+    MsgContentWidget* contentWidget() const { return m_content; }
+    MsgToolBarWidget* toolBar() const { return m_toolBar; }
+    MsgEditorWidget* editor() const { return m_editor; }
+    MsgChatBottomWidget* bottomBar() const { return m_bottom; }
+    ChatPageMemberList* memberList() const { return m_memberList; }
+    const MsgFontStyle& fontStyle() const { return m_fontStyle; }
+    int pendingRecordCount() const { return m_pendingRecords.size(); }
+    int runningImageUploads() const { return m_imageUploads.size(); }
+    bool isHistoryLoading() const { return m_historyLoader != nullptr; }
+    bool escClosesChat() const { return m_escClosesChat; }
+    QTimer* smsPromptTimer() { return &m_smsPromptTimer; }
+
+signals:
+    void sigCloseBtnClick(UserChatWidgetType winType, QString uid);
+    void sigUserItemClicked(QString uid);
+    void sigEmoticonBtnClicked(bool checked);
+    void sigChangeUserLeftListFirst(UserChatWidgetType winType, QString uid);
+    void sigShakeWidget();
+    void sigChatBtmSendkeyChanged(ESendShortcutKeyType keyValue);
+
+public slots:
+    void setFocusReset();
+    void closeChatWin();
+    void slotKeyEscShotcutActivated();
+    void slotKeyEscModeChange(bool checked);
+    void msgContentWebLoaded(bool loaded);
+    void curFmtChanged(QTextCharFormat fmt);
+    void handleSendMessage();
+    void slotResendFailMsg(QString msgStr);
+    void slotLoadMoreMsg();
+    void slotOpenMsgMngr();
+    void slotSoundPlayStart(QString chatObjId, UserChatWidgetType winType, QString msgId);
+    void slotSoundPlayEnd(QString chatObjId, UserChatWidgetType winType, QString msgId);
+    void slotActIMGetUnreadNumHandle(ActIMGetUnreadNumRsp rsp);
+    void slotShowSmsPromptTimeout();
+    void handleRecordBtnClicked();
+    virtual void on_groupOperateFinished(bool isSucceed, QString grpId);
+    void handleImageDoubleClicked(QString path);
+    void handleFontSettingBtnClicked(bool checked);
+    void handleScreenshotBtnClicked();
+    void handleSendSmsBtnClicked();
+    void handleCreateChatGroupBtnClicked();
+    void handleSendEmailBtnClicked();
+    void handleSendMsgToPhoneClicked();
+    void fontSizeChanged(QString fontSize);
+    void fontFamliyChanged(QFont f);
+    void handleFontBoldBtnClicked(bool checked);
+    void handleFontItalicBtnClicked(bool checked);
+    void handleFontUnderlineBtnClicked(bool checked);
+    void handleFontColorBtnClicked();
+    void slotShotScreenFinished(bool isok);
+
+protected:
+    // Store kind of the send and resend roads: 1 for one-to-one, else 2.
+    int sendStoreKind() const { return m_chatType == USER_CHAT_WIDGET ? 1 : 2; }
+    void sendToEngine(const QString& msgId, int msgType, const QString& content, const QString& senderId);
+    void startImageUpload(const QString& key, const QString& html);
+    void writeFontSetting(const char* key, const QVariant& value);
+    bool smsPromptWanted() const;
+    // The chosen colour of the colour dialog; invalid when cancelled. Tests replace it.
+    virtual QColor askColor(const QColor& current);
+
+    ChatPageHead* m_headInfo;
+    MsgContentWidget* m_content = nullptr;
+    ChatPageMemberList* m_memberList = nullptr;
+    MsgToolBarWidget* m_toolBar = nullptr;
+    MsgEditorWidget* m_editor = nullptr;
+    MsgChatBottomWidget* m_bottom = nullptr;
+    bool m_screenshotRunning = false;
+    MsgFontStyle m_fontStyle;
+    QList<MsgInformation> m_pendingRecords;
+    ActGetChatRecord* m_historyLoader = nullptr;
+    // Keys of the picture uploads still running for outgoing messages.
+    QStringList m_imageUploads;
+    UserChatWidgetType m_chatType = USER_CHAT_WIDGET;
+    QString m_chatObjId;
+    bool m_contentLoaded = false;
+    bool m_escClosesChat = true;
+    qint64 m_lastPhoneNoticeMs = -1;
+    ActIMGetUnreadNum* m_unreadAction = nullptr;
+    QTimer m_smsPromptTimer;
+};

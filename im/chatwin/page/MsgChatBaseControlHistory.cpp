@@ -1,0 +1,150 @@
+// Older messages page by page, unread counts, the SMS prompt and voice marks of a page.
+#include "im/chatwin/page/MsgChatBaseControl.h"
+
+#include "app/ChatMessageHtml.h"
+#include "app/CustomerService.h"
+#include "app/SessionValues.h"
+#include "im/actions/ActGetChatRecord.h"
+#include "im/actions/ActIMGetUnreadNum.h"
+#include "im/chatwin/page/ChatPageHooks.h"
+#include "im/chatwin/page/MsgContentWidget.h"
+#include "ui/frame/MessageBoxes.h"
+
+#include <QCoreApplication>
+#include <algorithm>
+
+void MsgChatBaseControl::historyLoadedCallback(const ActGetChatRecordRsp& rsp, void* context)
+{
+    if (isLivePage(context))
+        static_cast<MsgChatBaseControl*>(context)->showHistoryRecords(rsp);
+}
+
+void MsgChatBaseControl::slotLoadMoreMsg()
+{
+    if (m_historyLoader)
+        return;
+    m_content->showPrompt(2);
+    m_historyLoader = new ActGetChatRecord;
+    ActGetChatRecordReq req;
+    req.chatObjectId = m_chatObjId;
+    req.anchorMsgId = m_content->firstRecordId();
+    req.version = m_content->firstRecordVersion();
+    req.count = 10;
+    req.sessionType = m_chatType;
+    m_historyLoader->startAsync(req, &MsgChatBaseControl::historyLoadedCallback, this);
+}
+
+void MsgChatBaseControl::showHistoryRecords(const ActGetChatRecordRsp& rsp)
+{
+    const bool hadScrollBar = m_content->hasVerticalScrollBar();
+    const int oldMax = m_content->verticalScrollMaximum();
+    if (rsp.success && rsp.isLocal) {
+        if (rsp.localRecords.isEmpty()) {
+            m_content->showPrompt(1);
+        } else {
+            m_content->showPrompt(0);
+            for (int i = rsp.localRecords.size() - 1; i >= 0; --i) {
+                MsgInformation m;
+                if (storedRecordToMsgInformation(rsp.localRecords.at(i), m_chatType, m))
+                    showRecordByType(m);
+            }
+            m_content->showPrompt(1);
+        }
+    } else if (rsp.success) {
+        m_content->showPrompt(0);
+        QList<ActRecordInfo> sorted = rsp.records;
+        std::stable_sort(sorted.begin(), sorted.end(),
+                         [](const ActRecordInfo& a, const ActRecordInfo& b) { return a.version < b.version; });
+        for (const ActRecordInfo& r : sorted) {
+            MsgInformation m;
+            if (recordToMsgInformation(r, m_chatType, m))
+                showRecordByType(m);
+        }
+        if (rsp.records.size() == 10)
+            m_content->showPrompt(1);
+    } else {
+        m_content->showPrompt(1);
+        askOneButtonBox(this, QStringLiteral("获取历史记录"), QStringLiteral("失败：") + rsp.msg,
+                        QStringLiteral("确定"), 0);
+    }
+    if (hadScrollBar) {
+        QCoreApplication::processEvents();
+        m_content->setVerticalScrollPosition(std::max(0, m_content->verticalScrollMaximum() - oldMax));
+    }
+    if (m_historyLoader) {
+        m_historyLoader->deleteLater();
+        m_historyLoader = nullptr;
+    }
+}
+
+void MsgChatBaseControl::refreshUnreadNum()
+{
+    if (m_unreadAction)
+        m_unreadAction->deleteLater();
+    m_unreadAction = new ActIMGetUnreadNum;
+    connect(m_unreadAction, &ActIMGetUnreadNum::sigGetHttpResult, this,
+            &MsgChatBaseControl::slotActIMGetUnreadNumHandle);
+    m_unreadAction->setParam(m_chatObjId, m_chatType);
+    m_unreadAction->start();
+}
+
+bool MsgChatBaseControl::smsPromptWanted() const
+{
+    return m_chatType == USER_CHAT_WIDGET && m_chatObjId != CustomerService::customerServiceChatId()
+        && getShowSmsPrompt();
+}
+
+void MsgChatBaseControl::slotActIMGetUnreadNumHandle(ActIMGetUnreadNumRsp)
+{
+    m_content->applyUnreadNums(0);
+    if (m_unreadAction) {
+        m_unreadAction->deleteLater();
+        m_unreadAction = nullptr;
+    }
+    if (!smsPromptWanted())
+        return;
+    if (m_content->hasUnreadOwnMessage()) {
+        if (!m_smsPromptTimer.isActive())
+            m_content->showSmsPrompt(true);
+    } else if (m_smsPromptTimer.isActive()) {
+        m_smsPromptTimer.stop();
+    }
+}
+
+void MsgChatBaseControl::showSendAck(const MsgInformation& msg)
+{
+    m_content->addOwnMessage(msg, 0, 4);
+    if (smsPromptWanted() && msg.unreadNum > 0 && !m_smsPromptTimer.isActive())
+        m_smsPromptTimer.start();
+}
+
+void MsgChatBaseControl::slotShowSmsPromptTimeout()
+{
+    ChatPageHooks& hooks = ChatPageHooks::instance();
+    const bool current = hooks.isCurrentWhisperWith && hooks.isCurrentWhisperWith(m_chatObjId, m_chatType);
+    if (current && getShowSmsPrompt() && m_content->hasUnreadOwnMessage())
+        m_content->showSmsPrompt(true);
+}
+
+void MsgChatBaseControl::slotSoundPlayStart(QString chatObjId, UserChatWidgetType winType, QString msgId)
+{
+    if (chatObjId == m_chatObjId && winType == m_chatType && m_contentLoaded)
+        m_content->soundPlayStart(QStringLiteral("img_") + msgId);
+}
+
+void MsgChatBaseControl::slotSoundPlayEnd(QString chatObjId, UserChatWidgetType winType, QString msgId)
+{
+    if (chatObjId == m_chatObjId && winType == m_chatType && m_contentLoaded)
+        m_content->soundPlayEnd(QStringLiteral("img_") + msgId);
+}
+
+void MsgChatBaseControl::slotOpenMsgMngr()
+{
+    if (ChatPageHooks::instance().showMessageManager)
+        ChatPageHooks::instance().showMessageManager(m_chatObjId, m_chatType);
+}
+
+void MsgChatBaseControl::handleRecordBtnClicked()
+{
+    slotOpenMsgMngr();
+}

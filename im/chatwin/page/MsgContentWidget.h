@@ -1,0 +1,94 @@
+#pragma once
+// The middle of a conversation page: the transcript view, the list of drawn records in transcript
+// order (by version, then time), the placement of each new or changed record, the tip bar above
+// the transcript and the font panel below it. It never talks to the server.
+
+#include "api/MsgRecords.h"
+#include "app/CommonTypes.h"
+#include "im/chatview/MsgAppendOption.h"
+#include "im/chatwin/page/ChatPageTypes.h"
+
+#include <QFont>
+#include <QList>
+#include <QWidget>
+
+class FontSettingWidget;
+class MsgContentWebView;
+class QGridLayout;
+class QLabel;
+class QPushButton;
+
+class MsgContentWidget : public QWidget {
+    Q_OBJECT
+public:
+    explicit MsgContentWidget(QWidget* parent = nullptr);
+    ~MsgContentWidget() override;
+
+    void showTip(bool show, const QString& text);
+    bool isTipShown() const;
+    QString tipText() const;
+    void showFontPanel(bool show, const MsgFontStyle& style);
+    FontSettingWidget* fontPanel() const { return m_fontPanel; }
+
+    void showOwnRecord(const MsgInformation& msg, int plainOption);
+    void showPeerRecord(const MsgInformation& msg, int plainOption);
+    void addOwnMessage(const MsgInformation& msg, int plainOption, int mode);
+    void addSysTip(const MsgInformation& msg);
+    void addSysNotice(const MsgInformation& msg);
+    void addCenterNotice(const MsgInformation& msg);
+    void applyUnreadNums(int plainOption);
+    bool hasUnreadOwnMessage() const;
+    qint64 firstRecordVersion() const;
+    QString firstRecordId() const;
+    void clearTranscript();
+    void showPrompt(int kind);
+    void showSmsPrompt(bool show);
+    void soundPlayStart(const QString& msgId);
+    void soundPlayEnd(const QString& msgId);
+    bool hasVerticalScrollBar() const;
+    int verticalScrollMaximum() const;
+    void setVerticalScrollPosition(int y);
+
+    // Decides where a record goes and updates the list; insertMode 0 means not drawn. The
+    // placement kind of the answer is the mode asked for.
+    MsgAppendOption placeRecord(const MsgInformation& msg, int mode);
+    const QList<MsgInformation>& records() const { return m_msgList; }
+    bool bubbleMode() const { return m_bubbleMode; }
+    MsgContentWebView* webView() const { return m_webView; }
+    // Spaces and tabs outside tags as non-breaking spaces.
+    static QString protectSpaces(const QString& html);
+
+public slots:
+    void slotChatModelChange(ChatModelType type);
+    void slotDeleteMsgFromMsgList(QString chatObjId, QString msgId, UserChatWidgetType winType);
+    void on_closeTipPushButton_clicked();
+    void on_viewMoreBtn_clicked();
+
+signals:
+    void fontSizeChanged(QString size);
+    void fontFamliyChanged(QFont f);
+    void fontBoldBtnClicked(bool checked);
+    void fontItalicBtnClicked(bool checked);
+    void fontUnderlineBtnClicked(bool checked);
+    void fontColorBtnClicked();
+    void sigMsgContentWebLoaded(bool loaded);
+    void sigResendFailMsg(QString msgstr);
+    void sigLoadMoreMsg();
+    void sigOpenMsgMngr();
+    void sigScrollForMoreMsg();
+    void sigRecordBtnClicked();
+
+private:
+    enum class Layout { Bubble, Plain };
+    void drawMessage(const MsgInformation& msg, const MsgAppendOption& pos, bool own, Layout layout, int plainOption);
+    int indexOfSame(const MsgInformation& msg) const;
+
+    FontSettingWidget* m_fontPanel = nullptr;
+    MsgContentWebView* m_webView = nullptr;
+    QGridLayout* m_grid = nullptr;
+    QWidget* m_tipBar = nullptr;
+    QLabel* m_tipLabel = nullptr;
+    QWidget* m_moreBar = nullptr;
+    bool m_bubbleMode = true;
+    QList<MsgInformation> m_msgList;
+};
