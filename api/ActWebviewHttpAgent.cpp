@@ -1,5 +1,6 @@
 #include "api/ActWebviewHttpAgent.h"
 
+#include <QStringList>
 #include <QUrl>
 #include <QUuid>
 
@@ -14,6 +15,21 @@ namespace {
 QByteArray safe(const QString& s)
 {
     return maskSecret(maskSecret(s, apiToken()), getUserPassword()).toUtf8();
+}
+
+// A form of the page (a registration, a password change) carries its own secrets: the values
+// of keys naming a password or token are left out.
+QByteArray safeForm(const QString& form)
+{
+    QStringList parts = form.split(QLatin1Char('&'));
+    for (QString& part : parts) {
+        const int eq = part.indexOf(QLatin1Char('='));
+        const QString key = QUrl::fromPercentEncoding(part.left(eq < 0 ? part.size() : eq).toUtf8()).toLower();
+        if (eq >= 0 && (key.contains(QLatin1String("password")) || key.contains(QLatin1String("pwd"))
+                        || key.contains(QLatin1String("token"))))
+            part = part.left(eq + 1) + QStringLiteral("***");
+    }
+    return safe(parts.join(QLatin1Char('&')));
 }
 
 FileLogger* log() { return LoggerRegistry::instance()->getLogger(QString::fromLatin1(LogName::Info), QString(), 5, false); }
@@ -45,7 +61,7 @@ QString ActWebviewHttpAgent::fullUrlFor(const QString& url)
 bool ActWebviewHttpAgent::startAsync(const ActWebviewHttpAgentReq& req)
 {
     log()->print(3, "[Action] ActWebviewHttpAgent startAsync action=%s url=%s param=%s reqType=%s taskId=%s pId=%s pageType=%s",
-                 safe(req.action).constData(), safe(req.url).constData(), safe(req.param).constData(),
+                 safe(req.action).constData(), safe(req.url).constData(), safeForm(req.param).constData(),
                  safe(req.reqType).constData(), safe(req.taskId).constData(), safe(req.pId).constData(),
                  safe(req.pageType).constData());
     m_buffer.clear();

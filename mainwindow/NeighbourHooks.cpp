@@ -7,6 +7,7 @@
 #include "im/chatview/ChatViewSetup.h"
 #include "im/store/DBChatRecord.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "pages/PagesHooksInstall.h"
 #include "transfer/Downloader.h"
 #include "web/WebSetup.h"
 
@@ -19,6 +20,7 @@ void installNeighbourHooks()
     installChatViewHooks();
     DBChatRecord::installHubLookup();
     Downloader::instance()->installIconHooks();
+    installPagesHooks();
 
     MainWindowHooks& h = MainWindowHooks::instance();
     // Head pictures and logos queued while the organisation loads are fetched once it is in.

@@ -1,10 +1,16 @@
 #pragma once
-// The request dispatcher of the work pages. A page's notify() text (keys "apiName" and
+// The request dispatcher of the work and task pages. A page's notify() text (keys "apiName" and
 // "params") arrives here through the view's page bridge, never from script directly: this
 // object is not published, so none of its signals or slots can be called by a page.
+// The API name is looked up in a fixed, case-sensitive table; the handler emits a signal for the
+// owning view (direct connections: the listeners run inside notify), emits on the signal hub,
+// asks the standalone-window manager for a window, or starts a server exchange whose agent the
+// bridge owns until it completes. Main thread only.
 
 #include <QJsonObject>
 #include <QList>
+#include <QMap>
+#include <QMutex>
 #include <QObject>
 #include <QString>
 #include <QStringList>
@@ -12,16 +18,44 @@
 
 #include "api/ActWebviewHttpAgent.h"
 #include "app/AttachItemInfo.h"
+#include "transfer/TransferRecords.h"
+
+class ActWebviewUploadAgent;
+struct PagesProjectDetail;
 
 class WorkHtmlJS : public QObject {
     Q_OBJECT
 public:
+    enum SyncKind { NoSync = 0, TaskSync = 1, TaskAndCommentSync = 2 };
+
     explicit WorkHtmlJS(QObject* parent = nullptr);
     ~WorkHtmlJS() override;
 
-    // True when the text was a request this object knows (or not JSON at all).
-    bool notify(const QString& str);
     static QString cacheFilePath();
+    // The dispatch code of an API name; 0 for a name that is not in the table.
+    static int apiCode(const QString& apiName);
+    static const QMap<QString, int>& apiTable();
+    // The request as it is logged: every value whose key names a password or token is masked,
+    // in "params" (at any depth) and in the form or JSON text of "param".
+    static QString logText(const QString& request);
+    // What a finished page request of the agent asks of the task synchronisation.
+    static SyncKind syncFor(bool success, const QString& pageType, const QString& action);
+    // Post kind of a "send_post" type.
+    static int postKind(const QString& type);
+    // Whether the user may see a project: its creator, else any of its partners.
+    static bool maySeeProject(const PagesProjectDetail& project, const QString& userId);
+
+    int pendingHttpAgentCount() const;
+    int pendingUploadCount() const;
+
+    static void httpAgentFinishedCallback(ActWebviewHttpAgentRsp* rsp, void* bridge);
+    static void uploadFinishedCallback(const ActWebviewUploadAgentRsp& result, void* bridge);
+
+public slots:
+    // True when the text named an API of the table (or was not JSON at all).
+    bool notify(const QString& str);
+    void slotTaskAttOperEnd();
+    void slotGetProjectDetailInfo(const PagesProjectDetail& rsp);
 
     // The parts of a request every page view reads alike.
     static ActWebviewHttpAgentReq agentRequest(const QVariantMap& params);
@@ -32,20 +66,49 @@ public:
     static QJsonObject readCacheData(const QStringList& keys);
 
 signals:
+    void sigGetTaskOperation(QString taskid, QString page, QString addtionParams);
     void sigHttpAgentFinished(ActWebviewHttpAgentRsp rsp);
+    void sigTaskScrollLoadMore(int total);
+    void sigRefreshTaskTree();
+    void sigRefreshTaskHistory();
+    void sigGetTaskTree(QString taskid);
     void sigAddAttachFile(QString taskId, QList<AttachItemInfo>& attachments, FileFilterE type, int limitNum);
+    void sigTaskCommentScrollLoad(QString taskid, int startIndex);
+    void sigGetTaskSearch(int rules, int status, QString keyword, int pageindex);
+    void sigRefreshTaskPage();
     void sigCloseWin();
     void sigRightClicked(QString fullpath);
+    void sigViewTaskModifyDetail(QString taskid, QString version, QString pId, QString page);
     void sigLogin(QString id);
     void sigLoginAfterReg(QString id, QString password);
     void sigDownloadTemplete(QString templeteUrl);
     void sigDownloadAccountList(QString accListUrl);
     void sigRightClickedInEditor(bool hasContent, bool hasSelect, QString editorName);
+    void sigGetTaskChildren(QString taskId);
     void sigGetCacheData(QStringList value);
+    void sigCreateNewTask();
+    void sigSetTaskRead();
+    void sigSortTaskList(QString sortType);
+    void sigOpenDeliverStaffList(QString otype, QString taskId, QString PrincipalId);
+    void sigSwitchTaskList(QString listType);
 
 private:
-    static void agentCallback(ActWebviewHttpAgentRsp* rsp, void* self);
-    void agentFinished(const ActWebviewHttpAgentRsp& rsp);
+    void dispatch(int code, const QVariantMap& p);
+    void dispatchTask(int code, const QVariantMap& p);
+    void dispatchLinks(int code, const QVariantMap& p);
+    void startHttpAgent(const QVariantMap& p);
+    void startBatchUpload(const QVariantMap& p);
+    void queryProject(const QString& id);
+    void saveBoxHeight(const QVariantMap& p);
+    void getAttachment(const QVariantMap& p);
+    void clickHyperlink(const QString& href);
+    void downloadFile(const QVariantMap& p);
+    void openTaskResource(const QString& url);
+    void onHttpAgentFinished(const ActWebviewHttpAgentRsp& rsp);
+    void onUploadFinished(const ActWebviewUploadAgentRsp& result);
 
+    mutable QMutex m_agentLock;
     QList<ActWebviewHttpAgent*> m_agents;
+    mutable QMutex m_uploadLock;
+    QList<ActWebviewUploadAgent*> m_uploads;
 };

@@ -1,0 +1,176 @@
+#pragma once
+// The one object through which the client opens its standalone windows: the own profile, the
+// head image, feedback, culture words, about and service terms, other users' cards, post
+// editors, attachments, task windows and change operations, the chat history and the deletion of
+// all records of a conversation. A window is made on its first request, raised on later ones
+// and forgotten when it reports its end: one per kind, or one per user, task or conversation.
+// The windows and requests of other subsystems come from PagesFactory; the manager owns them
+// (no parent) and deletes them deferred. Main thread only.
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+
+#include "app/AttachItemInfo.h"
+#include "app/CommonTypes.h"
+
+class QWidget;
+struct PagesGroupMembers;
+struct PagesTaskPeople;
+struct PagesChatDeleteResult;
+
+// One attachment of a folder save.
+struct AttachSaveItem {
+    QString fileId;
+    QString fileName;
+    qulonglong fileSize = 0;
+    qint32 reserved = 0;
+    QString url;
+};
+
+class AlonePageManager : public QObject {
+    Q_OBJECT
+public:
+    explicit AlonePageManager(QObject* parent = nullptr);
+    ~AlonePageManager() override;
+
+    // The manager the main window made; null before and after.
+    static AlonePageManager* instance();
+
+    // Single windows.
+    void showProinfoPage();
+    void showSetHeadImgWidget();
+    void showCultureWallSearchWin(const QString& keyword);
+    void showAboutWin();
+    void showServiceTerms(const QString& url);
+    void showAdviceWin();
+    void showPresidentWishes();
+    void showSeparationMgr();
+    void showSmsPrompt();
+    void showGroupMsgUnreadList(const QString& msgId, const QString& chatObjId, int chatType);
+    void showOtherPersonInfo(const QString& userId);
+    void showCreatePost(int kind);
+    void showCreateColleagueCircle(int kind);
+    void changeUserLogin();
+
+    // Attachments.
+    void saveAttachmentAs(const QString& url, const QString& fileId, const QString& fileName, qulonglong fileSize,
+                          FileDownFromModule module);
+    void openAttachment(const QString& url, const QString& fileId, const QString& fileName, qulonglong fileSize,
+                        FileDownFromModule module);
+    void saveAttachmentsTo(const QList<AttachSaveItem>& items, FileDownFromModule module);
+
+    // Task windows.
+    void showCreateNewTask(int templateType);
+    void showCreateTaskWithMembers(const QStringList& userIds);
+    void showCreateChildTask(const QString& parentTaskId, const QString& parentName, int parentTaskType,
+                             const QString& parentShowId);
+    void showCreateTaskFromText(const QString& subject, const QString& description, int templateType);
+    void showCreateTaskFromMail(const QString& subject, const QString& content,
+                                const QList<AttachItemInfo>& attachments);
+    void showCloneTask(const QString& taskId, int groupType);
+    void showModifyTaskMembers(const QString& taskId);
+    void showChangeParentTask(const QString& taskId, const QString& parentTaskId, const QString& pageType);
+    void showChangePlanEndDate(const QString& taskId, double dateTime);
+    void showTaskTransfer(const QString& taskId, const QString& managerId);
+    void showTaskModify(const QString& taskId);
+    void showQuorTargetWidget(int type);
+    void createTaskForGroup(const QString& groupId);
+    void createTaskDiscussGroup(const QString& taskId);
+
+    // Chat history and record deletion.
+    void showMessageManager(const QString& chatObjId, int chatType);
+    void deleteAllChatRecords(const QString& chatObjId, int chatType);
+
+    // Session type of the chat-record store for a chat type code.
+    static int sessionTypeFor(int chatType);
+    // The part of a server or page file name that may name a file inside a folder: the text
+    // after the last separator; empty for "", "." and "..".
+    static QString safeFileName(const QString& name);
+    // True when path, made absolute and clean, lies strictly inside folder.
+    static bool isInsideFolder(const QString& folder, const QString& path);
+    // The attachment's place in its TaskFile folder; empty when the id or the name is unsafe.
+    static QString attachmentPath(const QString& fileId, const QString& fileName);
+    // True for an existing file under the user's TaskFile/, FileRecv/ or Temp/ folder.
+    static bool isOpenableLocalFile(const QString& path);
+    // The about page.
+    static QString aboutHtml();
+
+    // For tests: what is held.
+    int heldCount(const QString& kind) const;
+    QWidget* historyWindow() const { return m_messageManager; }
+
+signals:
+    void sigrefreshPostPage();
+    void sigDeleteChatRecordSuccess(QString strChatObjId, UserChatWidgetType chatWidgetType);
+
+public slots:
+    void showProinfoPageSetOption(int type);
+    void openGuidePlat();
+    void slotAttachFileDownFinish(QString fileid, QString filename, QString savepath, QString realsavepath,
+                                  int opetype);
+
+private slots:
+    void closeProInfo();
+    void closeSetHeadImgWgt();
+    void slotPostSearchWinDestroyed();
+    void slotAppIntroduceWinDestroyed();
+    void slotServiceTermWinDestroyed();
+    void slotAdviceWinDestroyed();
+    void slotClosePreWishWin();
+    void slotSeparationMgrWidgetDel();
+    void slotSmsPromptWinDestroyed();
+    void slotCloseOtherPersonInfoWgt(QString uId);
+    void closeCreateNewPost();
+    void closeCreateColleagueCircle();
+
+    void closeCreateNewTask();
+    void slotDestroyCloneTask();
+    void slotCloseModifyTaskMems();
+    void slotChangeParentTaskEnd(QString taskid);
+    void slotCloseTaskPlanEndDateChangeWin();
+    void slotTaskMgrTransferEnd(QString taskid);
+    void slotCloseTaskModify(QString taskid);
+    void slotGroupOperateFinished();
+
+    void getMsgContentWebLoaded(bool loaded);
+    void closeMessagemanager();
+    void slotShowChatWindow(UserChatWidgetType type, QString id);
+
+private:
+    QWidget* newTaskWindow();
+    void onGroupMembersForTask(const PagesGroupMembers& result);
+    void onTaskDetailForGroup(const QString& taskId, const PagesTaskPeople& task);
+    void onDeleteAllFinished(const QString& requestedId, const PagesChatDeleteResult& result);
+    void emitDownload(const QString& fileId, const QString& url, const QString& path, const QString& fileName,
+                      qulonglong fileSize, int operation, FileDownFromModule module);
+
+    QPointer<QWidget> m_proInfo;
+    QPointer<QWidget> m_setHeadImg;
+    QPointer<QWidget> m_messageManager;
+    QPointer<QWidget> m_cultureWallSearch;
+    QList<QWidget*> m_newTasks;
+    QList<QWidget*> m_posts;
+    QList<QWidget*> m_circles;
+    QString m_historyChatObjId;
+    int m_historyChatType = 0;
+    QList<QWidget*> m_otherPersons;
+    QList<QObject*> m_planEndDates;
+    QList<QObject*> m_transfers;
+    QList<QObject*> m_modifies;
+    QList<QObject*> m_changeParents;
+    QPointer<QWidget> m_about;
+    QPointer<QObject> m_presidentWishes;
+    QPointer<QWidget> m_serviceTerms;
+    QPointer<QWidget> m_advice;
+    QMap<QString, QObject*> m_taskFetches;
+    QMap<QString, QObject*> m_taskGroups;
+    QMap<QString, QObject*> m_memberFetches;
+    QPointer<QWidget> m_separationMgr;
+    QMap<QString, QObject*> m_deletions;
+    QPointer<QWidget> m_groupUnreadList;
+    QPointer<QWidget> m_smsPrompt;
+};

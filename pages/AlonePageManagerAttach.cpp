@@ -1,0 +1,215 @@
+// Attachment save and open of the standalone-window manager.
+#include "pages/AlonePageManager.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QUrl>
+
+#include "app/FileLogger.h"
+#include "app/Qv_PublicSignal.h"
+#include "app/UserPaths.h"
+#include "pages/PagesPrompts.h"
+#include "pages/UrlOpener.h"
+
+namespace {
+QString tr(const char* text) { return QCoreApplication::translate("AlonePageManager", text); }
+
+bool removeExisting(const QString& path) { return !QFileInfo::exists(path) || QFile::remove(path); }
+
+// Copies never replace a file that is already there; a failed copy is not reported.
+void copyIfAbsent(const QString& from, const QString& to)
+{
+    if (to.isEmpty() || QFileInfo(to).absoluteFilePath() == QFileInfo(from).absoluteFilePath()
+        || QFileInfo::exists(to))
+        return;
+    QDir().mkpath(QFileInfo(to).absolutePath());
+    QFile::copy(from, to);
+}
+
+QUrl localUrl(const QString& path) { return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()); }
+} // namespace
+
+QString AlonePageManager::safeFileName(const QString& name)
+{
+    QString base = name;
+    const int cut = qMax(base.lastIndexOf(QLatin1Char('/')), base.lastIndexOf(QLatin1Char('\\')));
+    if (cut >= 0)
+        base = base.mid(cut + 1);
+    base.remove(QChar(0));
+    if (base.trimmed().isEmpty() || base == QLatin1String(".") || base == QLatin1String(".."))
+        return QString();
+    return base;
+}
+
+bool AlonePageManager::isInsideFolder(const QString& folder, const QString& path)
+{
+    if (folder.isEmpty() || path.isEmpty())
+        return false;
+    const QString root = QDir::cleanPath(QFileInfo(folder).absoluteFilePath());
+    const QString full = QDir::cleanPath(QFileInfo(path).absoluteFilePath());
+    return full.startsWith(root + QLatin1Char('/')) && full.size() > root.size() + 1;
+}
+
+QString AlonePageManager::attachmentPath(const QString& fileId, const QString& fileName)
+{
+    const QString dir = taskFileDirFor(fileId);
+    const QString name = safeFileName(fileName);
+    if (dir.isEmpty() || name.isEmpty())
+        return QString();
+    const QString path = dir + name;
+    return isInsideFolder(dir, path) ? path : QString();
+}
+
+bool AlonePageManager::isOpenableLocalFile(const QString& path)
+{
+    const QFileInfo info(path);
+    if (path.isEmpty() || !info.isFile())
+        return false;
+    // Links are followed first: a link inside the folders may point anywhere.
+    const QString real = info.canonicalFilePath();
+    for (const QString& folder : {taskFileDir(), fileRecvDir(), userTempDir()}) {
+        const QString root = QFileInfo(folder).canonicalFilePath();
+        if (!root.isEmpty() && isInsideFolder(root, real))
+            return true;
+    }
+    return false;
+}
+
+void AlonePageManager::emitDownload(const QString& fileId, const QString& url, const QString& path,
+                                    const QString& fileName, qulonglong fileSize, int operation,
+                                    FileDownFromModule module)
+{
+    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+        emit hub->sigAttachFileOperate(fileId, url, path, fileName, fileSize, operation, module);
+}
+
+void AlonePageManager::saveAttachmentAs(const QString& url, const QString& fileId, const QString& fileName,
+                                        qulonglong fileSize, FileDownFromModule module)
+{
+    PagesPrompts& prompts = PagesPrompts::instance();
+    if (!prompts.saveFileName)
+        return;
+    QString proposed = getSaveAsPath();
+    if (!proposed.isEmpty() && !proposed.endsWith(QLatin1Char('/')))
+        proposed += QLatin1Char('/');
+    proposed += safeFileName(fileName);
+    const QString chosen = prompts.saveFileName(tr("另存为"), proposed, tr("所有文件 (*.*)"));
+    if (chosen.isEmpty())
+        return;
+    setSaveAsPath(chosen);
+    if (!removeExisting(chosen)) {
+        if (prompts.notice)
+            prompts.notice(QStringLiteral("提示"), QStringLiteral("覆盖文件失败。"), QStringLiteral("关闭"));
+        return;
+    }
+    emitDownload(fileId, url, chosen, fileName, fileSize, 1, module);
+}
+
+void AlonePageManager::openAttachment(const QString& url, const QString& fileId, const QString& fileName,
+                                      qulonglong fileSize, FileDownFromModule module)
+{
+    if (QFileInfo(url).isFile()) {
+        if (isOpenableLocalFile(url)) {
+            UrlOpener::openUrl(localUrl(url));
+            return;
+        }
+        qvLog(LogName::Info)->print(3, "[AlonePage] not opening a local file outside the user's folders");
+    }
+    const QString local = attachmentPath(fileId, fileName);
+    if (local.isEmpty()) {
+        qvLog(LogName::Info)->print(3, "[AlonePage] attachment refused: unsafe file id or name");
+        return;
+    }
+    if (QFileInfo(local).isFile()) {
+        UrlOpener::openUrl(localUrl(local));
+        return;
+    }
+    emitDownload(fileId, url, local, fileName, fileSize, 2, module);
+}
+
+void AlonePageManager::saveAttachmentsTo(const QList<AttachSaveItem>& items, FileDownFromModule module)
+{
+    if (items.isEmpty())
+        return;
+    if (items.size() == 1) {
+        const AttachSaveItem& a = items.first();
+        saveAttachmentAs(a.url, a.fileId, a.fileName, a.fileSize, module);
+        return;
+    }
+    PagesPrompts& prompts = PagesPrompts::instance();
+    if (!prompts.existingDirectory)
+        return;
+    const QString folder = prompts.existingDirectory(tr("保存到"), getSaveAsPath());
+    if (folder.isEmpty())
+        return;
+
+    bool decided = false;
+    bool overwriteRest = false;
+    QList<QPair<AttachSaveItem, QString>> downloads;
+    const auto overwrite = [&](const AttachSaveItem& a, const QString& target) {
+        if (QFile::remove(target)) {
+            downloads.append({a, target});
+        } else if (prompts.notice) {
+            prompts.notice(QStringLiteral("提示"), QStringLiteral("文件移除失败。"), QStringLiteral("关闭"));
+        }
+    };
+    for (const AttachSaveItem& a : items) {
+        const QString name = safeFileName(a.fileName);
+        const QString target = QDir::cleanPath(folder) + QLatin1Char('/') + name;
+        if (name.isEmpty() || !isInsideFolder(folder, target)) {
+            qvLog(LogName::Info)->print(3, "[AlonePage] attachment left out: unsafe file name");
+            continue;
+        }
+        if (!QFileInfo::exists(target)) {
+            downloads.append({a, target});
+            continue;
+        }
+        if (decided) {
+            if (overwriteRest)
+                overwrite(a, target);
+            continue;
+        }
+        const int answer = prompts.checkBoxQuestion
+            ? prompts.checkBoxQuestion(tr("文件已存在"), tr("文件\"%1\"已存在，是否要覆盖？").arg(name),
+                                       tr("应用给剩余的文件"), tr("是"), tr("否"))
+            : 0;
+        const bool ticked = answer & 8;
+        if (answer & 1) {
+            if (ticked)
+                decided = overwriteRest = true;
+            overwrite(a, target);
+        } else if (answer & 2) {
+            if (ticked) {
+                decided = true;
+                overwriteRest = false;
+            }
+        } else {
+            return; // the question was closed: nothing at all is downloaded
+        }
+    }
+    for (const auto& d : qAsConst(downloads))
+        emitDownload(d.first.fileId, d.first.url, QDir::toNativeSeparators(d.second), d.first.fileName,
+                     d.first.fileSize, 1, module);
+}
+
+void AlonePageManager::slotAttachFileDownFinish(QString fileid, QString filename, QString savepath,
+                                                QString realsavepath, int opetype)
+{
+    if (opetype == 1) {
+        const QString own = attachmentPath(fileid, filename);
+        if (own != realsavepath)
+            copyIfAbsent(realsavepath, own);
+        if (savepath != realsavepath)
+            copyIfAbsent(realsavepath, savepath);
+    } else if (opetype == 2) {
+        // Opened here, on the GUI thread: the desktop services are not safe from a pool thread.
+        if (isOpenableLocalFile(realsavepath))
+            UrlOpener::openUrl(localUrl(realsavepath));
+        else
+            qvLog(LogName::Info)->print(3, "[AlonePage] downloaded file outside the user's folders not opened");
+        if (savepath != realsavepath)
+            copyIfAbsent(realsavepath, savepath);
+    }
+}

@@ -1,0 +1,216 @@
+#include "pages/PagesHooksInstall.h"
+
+#include <QObject>
+#include <QSet>
+
+#include "app/Qv_PublicSignal.h"
+#include "app/SessionValues.h"
+#include "contacts/ContactsHubHooks.h"
+#include "contacts/GroupManager.h"
+#include "contacts/Im_UserListManager.h"
+#include "im/actions/ActIMDelete.h"
+#include "im/chatview/ChatViewHooks.h"
+#include "im/groupacts/ActGroupDetailMem.h"
+#include "im/store/DBChatRecord.h"
+#include "mainwindow/MainMenu.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "pages/AlonePageManager.h"
+#include "pages/PagesFactory.h"
+#include "storage/DBManager.h"
+#include "sync/SyncManager.h"
+#include "task/actions/ActTaskGetDetail.h"
+#include "ui/frame/FrameHooks.h"
+#include "web/WebHooks.h"
+
+namespace {
+AlonePageManager* pages() { return AlonePageManager::instance(); }
+
+// Holders alive: a request's callback may come after its holder went with the manager.
+QSet<const void*>& liveHolders()
+{
+    static QSet<const void*> set;
+    return set;
+}
+
+// Keeps a request that reports through a plain callback together with its completion; the
+// manager deletes the holder, the holder the request.
+template <typename Action, typename Result>
+class RequestHolder : public QObject {
+public:
+    using Done = std::function<void(const Result&)>;
+    explicit RequestHolder(Done done)
+        : m_done(std::move(done))
+    {
+        liveHolders().insert(this);
+    }
+    ~RequestHolder() override
+    {
+        liveHolders().remove(this);
+        m_action->deleteLater();
+    }
+    static void finishIfAlive(void* self, const Result& result)
+    {
+        if (liveHolders().contains(self))
+            static_cast<RequestHolder*>(self)->finish(result);
+    }
+    Action* action() { return m_action; }
+    void finish(const Result& result)
+    {
+        Done done = std::move(m_done);
+        m_done = nullptr;
+        if (done)
+            done(result);
+    }
+
+private:
+    Action* m_action = new Action();
+    Done m_done;
+};
+
+using MembersDone = std::function<void(const PagesGroupMembers&)>;
+using PeopleDone = std::function<void(const PagesTaskPeople&)>;
+
+void installFactory()
+{
+    PagesFactory& f = PagesFactory::instance();
+    f.fetchGroupMembers = [](const QString& groupId, MembersDone done) -> QObject* {
+        auto* holder = new RequestHolder<ActGroupDetailMem, PagesGroupMembers>(std::move(done));
+        holder->action()->startAsync(groupId, 2, [](const ActGroupDetailMemRsp* rsp, void* self) {
+            PagesGroupMembers r;
+            if (rsp) {
+                r.ok = rsp->isSucceed;
+                r.msg = rsp->msg;
+                r.groupId = rsp->groupId;
+                for (const GroupMemberInfo& m : rsp->members)
+                    r.memberIds.append(m.userId);
+            }
+            RequestHolder<ActGroupDetailMem, PagesGroupMembers>::finishIfAlive(self, r);
+        }, holder);
+        return holder;
+    };
+    f.fetchTaskPeople = [](const QString& taskId, PeopleDone done) -> QObject* {
+        auto* holder = new RequestHolder<ActTaskGetDetail, PagesTaskPeople>(std::move(done));
+        holder->action()->startAsync(taskId, 2, [](ActTaskGetDetailRsp* rsp, void* self) {
+            PagesTaskPeople r;
+            if (rsp) {
+                r.ok = rsp->isSucced;
+                r.taskId = rsp->taskId;
+                r.showId = rsp->detail.showId;
+                r.name = rsp->detail.name;
+                r.creatorId = rsp->detail.creatorId;
+                r.managerId = rsp->detail.managerId;
+                r.partnerIds = rsp->detail.partners.keys();
+            }
+            RequestHolder<ActTaskGetDetail, PagesTaskPeople>::finishIfAlive(self, r);
+        }, holder);
+        return holder;
+    };
+    f.deleteChatOnServer = [](const QString& userId, const QString& chatObjId, int chatType,
+                              std::function<void(const PagesChatDeleteResult&)> done) -> QObject* {
+        auto* action = new ActIMDelete();
+        ActIMDeleteAllReq req;
+        req.uuid = userId;
+        req.chatObjectId = chatObjId;
+        req.sessionType = chatType;
+        action->setParam(req);
+        QObject::connect(action, &ActIMDelete::sigGetHttpResult, action, [done, chatObjId, chatType](ActIMDeleteAllRsp rsp) {
+            PagesChatDeleteResult r;
+            r.ok = rsp.success;
+            // The result carries the conversation of its request.
+            r.chatObjId = rsp.chatObjectId.isEmpty() ? chatObjId : rsp.chatObjectId;
+            r.chatType = chatType;
+            done(r);
+        });
+        action->start();
+        return action;
+    };
+    f.deleteLocalChatRecords = [](int sessionType, const QString& chatObjId) {
+        DBChatRecord* db = DBManager::instance()->chatRecordDb();
+        return db && db->deleteChatRecords(sessionType, chatObjId);
+    };
+    f.startTaskSync = [](bool withComments, bool withUnread) {
+        SyncManager::instance()->startSync(withComments, withUnread);
+    };
+    f.groupManager = [](const GroupDetailInfo& group, const QList<GroupMemberInfo>& members) -> QObject* {
+        auto* op = new GroupManager(group, members, GroupManager::ModeCreate, false, nullptr);
+        // Opened after the manager connected to its end.
+        QMetaObject::invokeMethod(op, [op] { op->start(); }, Qt::QueuedConnection);
+        return op;
+    };
+    f.chatTo = [](int chatType, const QString& id) {
+        if (Im_UserListManager* hub = Im_UserListManager::instance())
+            emit hub->sigChatTo(UserChatWidgetType(chatType), id);
+    };
+}
+
+void installManagerHooks()
+{
+    MainWindowHooks& m = MainWindowHooks::instance();
+    m.makeAlonePageManager = [](QObject* parent) -> QObject* {
+        auto* manager = new AlonePageManager(parent);
+        if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+            QObject::connect(hub, &Qv_PublicSignal::sigGuideHelpClicked, manager, &AlonePageManager::openGuidePlat);
+        return manager;
+    };
+    m.showProinfoPage = [] { if (pages()) pages()->showProinfoPage(); };
+    m.showProinfoPageSetOption = [](int page) { if (pages()) pages()->showProinfoPageSetOption(page); };
+    m.showSetHeadImgWidget = [] { if (pages()) pages()->showSetHeadImgWidget(); };
+    m.mainMenuEntry = [](int code) {
+        AlonePageManager* p = pages();
+        if (!p)
+            return;
+        switch (code) {
+        case MainMenu::SeparationMgr: p->showSeparationMgr(); break;
+        case MainMenu::PresidentWishes: p->showPresidentWishes(); break;
+        case MainMenu::ProductBlog: p->openGuidePlat(); break;
+        case MainMenu::Advice: p->showAdviceWin(); break;
+        case MainMenu::About: p->showAboutWin(); break;
+        default: PagesFactory::logMissing("mainMenuEntry"); break;
+        }
+    };
+
+    FrameHooks& frame = FrameHooks::instance();
+    frame.showProinfoPage = [] { if (pages()) pages()->showProinfoPage(); };
+    frame.showSetHeadImgWidget = [] { if (pages()) pages()->showSetHeadImgWidget(); };
+
+    ContactsHubHooks& c = ContactsHubHooks::instance();
+    c.showProinfoPage = [] { if (pages()) pages()->showProinfoPage(); };
+    c.showSetHeadImgWidget = [] { if (pages()) pages()->showSetHeadImgWidget(); };
+    c.showOtherPersonInfo = [](const QString& id) { if (pages()) pages()->showOtherPersonInfo(id); };
+    c.showMessageManager = [](const QString& id, int type) { if (pages()) pages()->showMessageManager(id, type); };
+    c.showCreateTaskWithMembers = [](const QStringList& ids) { if (pages()) pages()->showCreateTaskWithMembers(ids); };
+    c.createTaskForGroup = [](const QString& id) { if (pages()) pages()->createTaskForGroup(id); };
+    c.deleteAllChatRecords = [](const QString& id, int type) { if (pages()) pages()->deleteAllChatRecords(id, type); };
+
+    WebHooks& w = WebHooks::instance();
+    w.openAttachment = [](const QString& url, const QString& fileId, const QString& name, qint64 size, int module) {
+        if (pages())
+            pages()->openAttachment(url, fileId, name, qulonglong(qMax<qint64>(0, size)), FileDownFromModule(module));
+    };
+    w.saveAttachmentAs = [](const QString& url, const QString& fileId, const QString& name, qint64 size, int module) {
+        if (pages())
+            pages()->saveAttachmentAs(url, fileId, name, qulonglong(qMax<qint64>(0, size)), FileDownFromModule(module));
+    };
+    w.showCreateNewTask = [](int origin) { if (pages()) pages()->showCreateNewTask(origin); };
+    w.showCreatePost = [](int kind) { if (pages()) pages()->showCreatePost(kind); };
+    w.showCreateColleagueCircle = [](int kind) { if (pages()) pages()->showCreateColleagueCircle(kind); };
+
+    ChatViewHooks& chat = ChatViewHooks::instance();
+    chat.saveAttachmentAs = [](const QString& url, const QString& fileId, const QString& name, quint64 size,
+                               FileDownFromModule module) {
+        if (pages())
+            pages()->saveAttachmentAs(url, fileId, name, size, module);
+    };
+    chat.showGroupMsgUnreadList = [](const QString& msgId, const QString& chatObjId, int winType) {
+        if (pages())
+            pages()->showGroupMsgUnreadList(msgId, chatObjId, winType);
+    };
+    chat.showSmsPrompt = [] { if (pages()) pages()->showSmsPrompt(); };
+}
+} // namespace
+
+void installPagesHooks()
+{
+    installFactory();
+    installManagerHooks();
+}
