@@ -4,9 +4,12 @@
 #include "contacts/Im_LatelyListView.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
+#include "im/chatmgr/ChatMgrSetup.h"
+#include "im/chatmgr/ChatNoticePopupOf.h"
 #include "im/chatview/ChatViewSetup.h"
 #include "im/store/DBChatRecord.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/MessageNoticeWidget.h"
 #include "transfer/Downloader.h"
 #include "web/WebSetup.h"
 
@@ -19,6 +22,8 @@ void installNeighbourHooks()
     installChatViewHooks();
     DBChatRecord::installHubLookup();
     Downloader::instance()->installIconHooks();
+    installChatManagerHooks(MainWindowHooks::instance().makeChatManager,
+                            makeChatNoticePopup<MessageNoticeWidget, MessageNoticeInfo>);
 
     MainWindowHooks& h = MainWindowHooks::instance();
     // Head pictures and logos queued while the organisation loads are fetched once it is in.
