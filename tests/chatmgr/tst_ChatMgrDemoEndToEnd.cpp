@@ -57,6 +57,8 @@ private slots:
         QVERIFY(finished.wait(10000));
         QTRY_COMPARE_WITH_TIMEOUT(sync->earlyQueueSize(), 0, 15000);
         w->calls.clear();
+        env.sounds.clear();
+        const int popupsBefore = env.popups.size();
 
         QVERIFY(sendAs(m_service, *zhangwei, lina->uuid, {QStringLiteral("评审材料已更新。")}));
         auto drawn = [&] {
@@ -70,7 +72,7 @@ private slots:
         QCOMPARE(drawn(), 1);
         QCOMPARE(env.windows.size(), 1);
         QCOMPARE(env.sounds, QStringList({":/sound/msg.wav"}));
-        QVERIFY(env.popups.isEmpty()); // the conversation had its tab
+        QCOMPARE(env.popups.size(), popupsBefore); // the conversation had its tab
         engine.stop();
     }
 };

@@ -356,6 +356,61 @@ private slots:
         QVERIFY(back.isReaded);
     }
 
+    void groupChanges_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<QString>("windowOp"); // after the answer, or at once for type 2
+        QTest::addColumn<bool>("stillCached");
+        QTest::newRow("cached, details changed") << 0 << "g1" << "updateTabItemInfo" << true;
+        QTest::newRow("cached, checked") << 1 << "g1" << "refreshChatAfterGroupCheck" << true;
+        QTest::newRow("cached, removed") << 2 << "g1" << "closeItem" << false;
+        QTest::newRow("department removed") << 2 << "d1" << "closeItem" << true;
+        QTest::newRow("unknown, removed") << 2 << "zz" << QString() << true;
+    }
+    void groupChanges()
+    {
+        f.env->depts.insert(QStringLiteral("d1"), DirectoryItem{"d1", "Sales", QString()});
+        f.mgr->recvShowUserChatWinSig(20001, QStringLiteral("g1"));
+        QVERIFY(f.env->answerGroup(QStringLiteral("g1"), true));
+        FakeChatCarrier* w = f.env->window();
+        QVERIFY(w);
+        w->calls.clear();
+        QFETCH(int, type);
+        QFETCH(QString, id);
+        f.mgr->slotGroupChange(type, id);
+        if (type != 2) {
+            QCOMPARE(f.mgr->lookupPurpose(id), type == 0 ? 6 : 7);
+            QVERIFY(w->calls.isEmpty());
+            QVERIFY(f.env->answerGroup(id, true));
+        }
+        QFETCH(QString, windowOp);
+        const QList<FakeChatCarrier::Call> calls = w->calls;
+        QCOMPARE(calls.size(), windowOp.isEmpty() ? 0 : 1);
+        if (!windowOp.isEmpty()) {
+            QCOMPARE(calls.at(0).op, windowOp);
+            QCOMPARE(calls.at(0).id, id);
+            QCOMPARE(calls.at(0).kind, id == QLatin1String("d1") ? 20002 : 20001);
+        }
+        ChatGroupInfo info;
+        QTEST(f.mgr->groupInfoFor(QStringLiteral("g1"), info), "stillCached");
+    }
+
+    void closingTheWindowEmptiesTheGroupCache()
+    {
+        f.mgr->recvShowUserChatWinSig(20001, QStringLiteral("g1"));
+        QVERIFY(f.env->answerGroup(QStringLiteral("g1"), true));
+        ChatGroupInfo info;
+        QVERIFY(f.mgr->groupInfoFor(QStringLiteral("g1"), info));
+        emit f.env->window()->sigCloseCarrierForm();
+        QVERIFY(!f.mgr->groupInfoFor(QStringLiteral("g1"), info));
+        ChatMgrFixture::flush();
+        QVERIFY(!f.env->window()); // deleted
+        // The next group message fetches its group again and makes a new window.
+        f.mgr->slotRecvMsg({ChatMgrFixture::textRecord("gx", "g1", 1, 20001, "u1")}, MSG_ORIGIN_SYNC);
+        QCOMPARE(f.env->groupRequests.size(), 1);
+    }
+
     void unreadRefreshOnlyForCurrentConversation()
     {
         f.mgr->slotRefreshMsgUnreadNum(USER_CHAT_WIDGET, QStringLiteral("u1")); // no window: nothing
