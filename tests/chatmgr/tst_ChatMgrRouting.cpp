@@ -4,6 +4,7 @@
 
 #include "tests/chatmgr/ChatMgrTestBase.h"
 
+#include "im/chatview/ChatViewHooks.h"
 #include "sync/ImSyncMngr.h"
 
 #include <QSignalSpy>
@@ -409,6 +410,27 @@ private slots:
         // The next group message fetches its group again and makes a new window.
         f.mgr->slotRecvMsg({ChatMgrFixture::textRecord("gx", "g1", 1, 20001, "u1")}, MSG_ORIGIN_SYNC);
         QCOMPARE(f.env->groupRequests.size(), 1);
+    }
+
+    void oneImageDownloadPerMessage()
+    {
+        QList<std::function<void(bool)>> requests;
+        const ChatViewHooks saved = ChatViewHooks::instance();
+        ChatViewHooks::instance().downloadFile = [&](const QString&, const QString&, std::function<void(bool)> done) {
+            requests.append(done);
+        };
+        MsgInformation msg;
+        msg.msgId = QStringLiteral("pic-1");
+        msg.chatObjId = QStringLiteral("u1");
+        msg.body = QStringLiteral("<img src=\"http://127.0.0.1:9/p.png\"/>");
+        emit f.hub->sigDlImgInTextMsg(msg);
+        emit f.hub->sigDlImgInTextMsg(msg);
+        QCOMPARE(f.mgr->imageDownloadCount(), 1);
+        QCOMPARE(requests.size(), 1);
+        requests.first()(false);
+        QCOMPARE(f.mgr->imageDownloadCount(), 0);
+        ChatMgrFixture::flush();
+        ChatViewHooks::instance() = saved;
     }
 
     void unreadRefreshOnlyForCurrentConversation()
