@@ -4,14 +4,47 @@
 #include "contacts/Im_LatelyListView.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
+#include "im/chatmgr/ChatMgrSetup.h"
+#include "im/chatmgr/ChatNoticePopupOf.h"
 #include "im/chatview/ChatViewSetup.h"
 #include "im/store/DBChatRecord.h"
+#include "im/chatmgr/ChatMgrHooks.h"
+#include "im/chatmgr/MsgChatManager.h"
+#include "im/chatwin/ChatWinHooks.h"
+#include "im/chatwin/MsgCarrierForm.h"
+#include "im/chatwin/page/ChatPageHooks.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/MessageNoticeWidget.h"
 #include "pages/PagesHooksInstall.h"
 #include "transfer/Downloader.h"
 #include "web/WebSetup.h"
 
 #include <QObject>
+
+namespace {
+
+// The chat manager makes the one chat window; the window and its pages ask the manager for its
+// group cache and whether a conversation is the current one.
+void installChatWindowHooks()
+{
+    ChatMgrHooks& mgr = ChatMgrHooks::instance();
+    if (!mgr.makeCarrierForm)
+        mgr.makeCarrierForm = []() -> ChatCarrierOps* { return new MsgCarrierForm(nullptr); };
+    ChatWinHooks& win = ChatWinHooks::instance();
+    if (!win.groupInfoFor)
+        win.groupInfoFor = [](const QString& groupId, ChatGroupInfo& out) {
+            const MsgChatManager* m = MsgChatManager::instance();
+            return m && m->groupInfoFor(groupId, out);
+        };
+    ChatPageHooks& page = ChatPageHooks::instance();
+    if (!page.isCurrentWhisperWith)
+        page.isCurrentWhisperWith = [](const QString& chatObjId, int chatType) {
+            const MsgChatManager* m = MsgChatManager::instance();
+            return m && m->isCurrentWhisperWith(chatObjId, chatType);
+        };
+}
+
+} // namespace
 
 void installNeighbourHooks()
 {
@@ -21,6 +54,9 @@ void installNeighbourHooks()
     DBChatRecord::installHubLookup();
     Downloader::instance()->installIconHooks();
     installPagesHooks();
+    installChatManagerHooks(MainWindowHooks::instance().makeChatManager,
+                            makeChatNoticePopup<MessageNoticeWidget, MessageNoticeInfo>);
+    installChatWindowHooks();
 
     MainWindowHooks& h = MainWindowHooks::instance();
     // Head pictures and logos queued while the organisation loads are fetched once it is in.

@@ -1,0 +1,38 @@
+#pragma once
+// Adapts a notice pop-up widget W with an info record I (same members as ChatNoticeInfo) to the
+// chat manager's ChatNoticePopup. W must offer setNoticeInfo(I), noticeInfo(), startDisappearTimer(int)
+// and the signals named in ChatNoticePopup.h. Deleting popupObject() deletes the whole pop-up.
+
+#include "im/chatmgr/ChatNoticePopup.h"
+
+template <class W, class I>
+class ChatNoticePopupOf : public W, public ChatNoticePopup {
+public:
+    QObject* popupObject() override { return this; }
+    void setNoticeInfo(const ChatNoticeInfo& info) override
+    {
+        I out;
+        out.id = info.id;
+        out.type = info.type;
+        out.photo = info.photo;
+        out.title = info.title;
+        out.firstLine = info.firstLine;
+        out.secondLine = info.secondLine;
+        W::setNoticeInfo(out);
+    }
+    ChatNoticeInfo noticeInfo() const override
+    {
+        const I in = W::noticeInfo();
+        return ChatNoticeInfo{in.id, in.type, in.photo, in.title, in.firstLine, in.secondLine};
+    }
+    void startDisappearTimer(int ms) override { W::startDisappearTimer(ms); }
+    void showPopup() override { W::show(); }
+    void activatePopup() override { W::activateWindow(); }
+};
+
+// A factory for ChatMgrHooks::makeNoticePopup.
+template <class W, class I>
+ChatNoticePopup* makeChatNoticePopup()
+{
+    return new ChatNoticePopupOf<W, I>();
+}

@@ -1,0 +1,582 @@
+#include "im/chatmgr/MsgChatManager.h"
+
+#include "app/FileLogger.h"
+#include "app/Qv_PublicSignal.h"
+#include "contacts/Im_UserListManager.h"
+#include "im/chatmgr/ChatCarrierOps.h"
+#include "im/chatmgr/ChatMgrHooks.h"
+#include "im/chatmgr/ChatNoticePopup.h"
+#include "im/chatview/MsgShotImgDownload.h"
+#include "im/groupacts/ActGroupDetailMem.h"
+#include "im/groupacts/GroupActionRecords.h"
+#include "sync/ImSyncMngr.h"
+#include "transfer/Downloader.h"
+#include "ui/frame/ComWinWidget.h"
+#include "ui/frame/MessageBoxes.h"
+#include "zul/ZulMsgManager.h"
+
+#include <QWidget>
+
+namespace {
+MsgChatManager* g_instance = nullptr;
+} // namespace
+
+MsgChatManager::MsgChatManager(QObject* parent)
+    : QObject(parent)
+{
+    g_instance = this;
+    connectSources();
+}
+
+MsgChatManager::~MsgChatManager()
+{
+    for (MsgShotImgDownload* d : m_imgDownloads)
+        d->deleteLater();
+    m_imgDownloads.clear();
+    for (GroupDetailLookup* l : m_lookups)
+        deleteLookup(l);
+    m_lookups.clear();
+    m_groupCache.clear();
+    for (ChatNoticePopup* n : m_notices)
+        n->popupObject()->deleteLater();
+    m_notices.clear();
+    if (g_instance == this)
+        g_instance = nullptr;
+}
+
+MsgChatManager* MsgChatManager::instance() { return g_instance; }
+
+void MsgChatManager::connectSources()
+{
+    if (Im_UserListManager* hub = Im_UserListManager::instance()) {
+        connect(hub, &Im_UserListManager::sigOpenImChat, this, &MsgChatManager::slotOpenImChat);
+        connect(hub, &Im_UserListManager::sigChatTo, this,
+                [this](UserChatWidgetType type, QString id) { recvShowUserChatWinSig(type, id); });
+        connect(hub, &Im_UserListManager::sigInitFinish, this, &MsgChatManager::recvOrgTreeInitFinish);
+        connect(hub, &Im_UserListManager::sigUpdateOrgGroup, this, &MsgChatManager::slotUpdateDeptGroup);
+    }
+    connect(ImSyncMngr::instance(), &ImSyncMngr::sigRecvMsg, this, &MsgChatManager::slotRecvMsg);
+    if (ZulMsgManager* engine = ZulMsgManager::instance()) {
+        connect(engine, &ZulMsgManager::sigRemindMsg, this, &MsgChatManager::slotRecvRemindMsg);
+        connect(engine, &ZulMsgManager::sigChangeUserSatus, this,
+                [this](QString uid, int state, int devtp, bool) { recvChangeUserSatus(uid, state, devtp); });
+        connect(engine, &ZulMsgManager::sigUserChatResp, this, &MsgChatManager::slotUserChatResp);
+        connect(engine, &ZulMsgManager::sigGroupChatResp, this, &MsgChatManager::slotGroupChatResp);
+        connect(engine, &ZulMsgManager::sigDeptChatResp, this, &MsgChatManager::slotDeptChatResp);
+    }
+    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance()) {
+        connect(hub, &Qv_PublicSignal::sigUserMsgSendFail, this, &MsgChatManager::slotUserMsgSendFail);
+        connect(hub, &Qv_PublicSignal::sigGroupMsgSendFail, this, &MsgChatManager::slotGroupMsgSendFail);
+        connect(hub, &Qv_PublicSignal::sigUserStatusChange, this, &MsgChatManager::recvCurrentUserChangeState);
+        connect(hub, &Qv_PublicSignal::sigHotkeyCutscreenDone, this, &MsgChatManager::slotHotkeyCutscreenDone);
+        connect(hub, &Qv_PublicSignal::sigOpenChatWin, this,
+                [this](UserChatWidgetType type, QString id) { slotShowUserChatWin(type, id); });
+        connect(hub, &Qv_PublicSignal::sigFileOnlineTransfer, this, &MsgChatManager::slotFileOnlineTransfer);
+        connect(hub, &Qv_PublicSignal::sigFileOfflineTransfer, this, &MsgChatManager::slotFileOfflineTransfer);
+        connect(hub, &Qv_PublicSignal::sigNoShowFileOnlineTransfer, this, &MsgChatManager::slotNoShowOnlineTransfer);
+        connect(hub, &Qv_PublicSignal::sigNoShowFileOfflineTransfer, this,
+                &MsgChatManager::slotNoShowOfflineTransfer);
+        connect(hub, &Qv_PublicSignal::sigGroupChange, this, &MsgChatManager::slotGroupChange);
+        connect(hub, &Qv_PublicSignal::sigUserInfoUpdate, this, &MsgChatManager::slotUserInfoUpdate);
+        connect(hub, &Qv_PublicSignal::sigDlImgInTextMsg, this, &MsgChatManager::slotDlImgInTextMsg);
+        connect(hub, &Qv_PublicSignal::sigChatObjMsgReaded, this, &MsgChatManager::slotChatObjMsgReaded);
+        connect(hub, &Qv_PublicSignal::sigUserOnLine, this, &MsgChatManager::slotNoticeMessageClick);
+        connect(hub, &Qv_PublicSignal::sigRefreshMsgUnreadNum, this, &MsgChatManager::slotRefreshMsgUnreadNum);
+    }
+    connect(Downloader::instance(), &Downloader::userHeadicoDlFinish, this,
+            &MsgChatManager::recvOtherUserHeadImgChange);
+}
+
+ChatCarrierOps* MsgChatManager::carrierForm() const { return m_windows.isEmpty() ? nullptr : m_windows.first(); }
+
+bool MsgChatManager::groupInfoFor(const QString& id, ChatGroupInfo& out) const
+{
+    const auto it = m_groupCache.constFind(id);
+    if (it == m_groupCache.constEnd())
+        return false;
+    out = it.value();
+    return true;
+}
+
+int MsgChatManager::closeChatItem(const QString& id, int kind, int index)
+{
+    if (index < 0 || index >= m_windows.size())
+        return 1;
+    return m_windows.at(index)->closeChat(id, kind);
+}
+
+bool MsgChatManager::currentChat(int& kind, QString& id) const
+{
+    kind = USER_CHAT_WIDGET;
+    id.clear();
+    ChatCarrierOps* w = carrierForm();
+    if (!w)
+        return false;
+    w->currentChatObj(kind, id);
+    return true;
+}
+
+bool MsgChatManager::isCurrentWhisperWith(const QString& id, int kind) const
+{
+    int curKind = USER_CHAT_WIDGET;
+    QString curId;
+    return currentChat(curKind, curId) && curId == id && curKind == kind;
+}
+
+bool MsgChatManager::isChatOpen(int kind, const QString& id) const
+{
+    ChatCarrierOps* w = carrierForm();
+    return w && w->hasChat(kind, id);
+}
+
+bool MsgChatManager::isChatInFront(int kind, const QString& id) const
+{
+    ChatCarrierOps* w = carrierForm();
+    if (!w || !w->carrierWidget() || !w->carrierWidget()->isActiveWindow())
+        return false;
+    int curKind = USER_CHAT_WIDGET;
+    QString curId;
+    currentChat(curKind, curId);
+    return curId == id && curKind == kind;
+}
+
+bool MsgChatManager::isChatInView(int kind, const QString& id) const
+{
+    return isChatInFront(kind, id) && carrierForm()->isChatPageShown();
+}
+
+int MsgChatManager::lookupPurpose(const QString& groupId) const
+{
+    GroupDetailLookup* l = findLookup(groupId);
+    return l ? l->purpose : 0;
+}
+
+int MsgChatManager::heldCount(MsgOriginProperty origin) const
+{
+    return origin == MSG_ORIGIN_SYNC ? m_heldSync.size() : origin == MSG_ORIGIN_EARLY ? m_heldEarly.size() : 0;
+}
+
+// --- The chat window ---
+
+ChatCarrierOps* MsgChatManager::createCarrier()
+{
+    const ChatMgrHooks& hooks = ChatMgrHooks::instance();
+    ChatCarrierOps* w = hooks.makeCarrierForm ? hooks.makeCarrierForm() : nullptr;
+    if (!w)
+        return nullptr;
+    m_windows.append(w);
+    if (QWidget* widget = w->carrierWidget())
+        widget->resize(kWindowWidth, kWindowHeight);
+    connect(w->carrierObject(), SIGNAL(sigCloseCarrierForm()), this, SLOT(closeCarrierForm()));
+    return w;
+}
+
+void MsgChatManager::restoreIfMinimized()
+{
+    ChatCarrierOps* w = carrierForm();
+    QWidget* widget = w ? w->carrierWidget() : nullptr;
+    if (!widget || !widget->isMinimized())
+        return;
+    // The frameless base restores its own geometry; QWidget::showNormal is not virtual.
+    if (auto* frame = qobject_cast<ComWinWidget*>(widget))
+        frame->showNormal();
+    else
+        widget->showNormal();
+}
+
+void MsgChatManager::slotOpenImChat()
+{
+    const ChatMgrHooks& hooks = ChatMgrHooks::instance();
+    if (!hooks.contactsLoaded || !hooks.contactsLoaded()) {
+        if (hooks.okBox)
+            hooks.okBox(tr("提示"), tr("数据未加载完成，请稍后再试"));
+        else
+            execOkBoxForObject(nullptr, tr("提示"), tr("数据未加载完成，请稍后再试"), 1);
+        return;
+    }
+    ChatCarrierOps* w = carrierForm();
+    if (!w) {
+        w = createCarrier();
+        if (!w)
+            return;
+        if (QWidget* widget = w->carrierWidget())
+            widget->show();
+    }
+    w->bringToFront();
+}
+
+void MsgChatManager::openChat(int kind, const QString& id)
+{
+    ChatCarrierOps* w = carrierForm();
+    if (!w) {
+        w = createCarrier();
+        if (!w)
+            return;
+        w->showChat(kind, id);
+        if (QWidget* widget = w->carrierWidget()) {
+            widget->resize(kWindowWidth, kWindowHeight);
+            widget->show();
+        }
+    } else {
+        w->selectChat(kind, id);
+    }
+    w->refreshUnreadNum(kind, id, QString());
+    if (!w->keepCurrentChat())
+        w->setKeepCurrentChat(true);
+    if (ChatMgrHooks::instance().selectLatelyEntry)
+        ChatMgrHooks::instance().selectLatelyEntry(id, kind);
+}
+
+void MsgChatManager::showChatWinForRecvChatMsg(int kind, const QString& id, bool& wasOpen)
+{
+    if (ChatCarrierOps* w = carrierForm()) {
+        w->findOrAddChat(kind, id, wasOpen);
+        return;
+    }
+    qvLog()->print(3, "[im] showChatWinForRecvChatMsg create carrierForm");
+    wasOpen = false;
+    ChatCarrierOps* w = createCarrier();
+    if (!w)
+        return;
+    w->addAndSelectChat(kind, id);
+    if (QWidget* widget = w->carrierWidget()) {
+        widget->resize(kWindowWidth, kWindowHeight);
+        widget->showMinimized();
+    }
+}
+
+void MsgChatManager::closeCarrierForm()
+{
+    clearGroupLookups(tr("聊天窗口已关闭"));
+    m_groupCache.clear();
+    if (m_windows.isEmpty())
+        return;
+    ChatCarrierOps* w = m_windows.takeFirst();
+    w->carrierObject()->deleteLater();
+}
+
+// --- Requests to open a conversation ---
+
+namespace {
+void showOpenFailure()
+{
+    const QString title = MsgChatManager::tr("打开聊天对话框提示");
+    const QString text = MsgChatManager::tr("该员工已离职或状态异常。");
+    const ChatMgrHooks& hooks = ChatMgrHooks::instance();
+    if (hooks.okBox)
+        hooks.okBox(title, text);
+    else
+        execOkBoxForObject(nullptr, title, text, 1);
+}
+} // namespace
+
+void MsgChatManager::recvShowUserChatWinSig(int type, QString id)
+{
+    const ChatMgrHooks& h = ChatMgrHooks::instance();
+    switch (type) {
+    case USER_CHAT_WIDGET:
+        if (ChatMgrHooks::find(h.getUser, id))
+            return openChat(type, id);
+        break;
+    case GROUP_CHAT_WIDGET:
+        if (m_groupCache.contains(id))
+            openChat(type, id);
+        else
+            requestGroupDetail(LookupOpenFromHub, id);
+        return;
+    case DEPT_CHAT_WIDGET:
+        if (ChatMgrHooks::find(h.findDept, id))
+            return openChat(type, id);
+        break;
+    case APP_CHAT_WIDGET:
+        if (ChatMgrHooks::find(h.findOA, id))
+            return openChat(type, id);
+        break;
+    default:
+        break;
+    }
+    showOpenFailure();
+}
+
+void MsgChatManager::slotShowUserChatWin(int type, QString id)
+{
+    const ChatMgrHooks& h = ChatMgrHooks::instance();
+    bool known = false;
+    switch (type) {
+    case USER_CHAT_WIDGET:
+        known = ChatMgrHooks::find(h.getUser, id);
+        break;
+    case GROUP_CHAT_WIDGET:
+        if (!m_groupCache.contains(id)) {
+            requestGroupDetail(LookupOpenFromSignal, id);
+            return;
+        }
+        known = true;
+        break;
+    case DEPT_CHAT_WIDGET:
+        known = ChatMgrHooks::find(h.findDept, id);
+        break;
+    case APP_CHAT_WIDGET:
+        known = ChatMgrHooks::find(h.findOA, id);
+        break;
+    default:
+        break;
+    }
+    if (!known) {
+        showOpenFailure();
+        return;
+    }
+    openChat(type, id);
+    restoreIfMinimized();
+}
+
+void MsgChatManager::slotNoticeMessageClick(QString id, int type) { slotShowUserChatWin(type, id); }
+
+// --- Group cache and lookups ---
+
+MsgChatManager::GroupDetailLookup* MsgChatManager::findLookup(const QString& groupId) const
+{
+    for (GroupDetailLookup* l : m_lookups) {
+        if (l->groupId == groupId)
+            return l;
+    }
+    return nullptr;
+}
+
+MsgChatManager::GroupDetailLookup* MsgChatManager::createLookup(int purpose, const QString& groupId)
+{
+    auto* lookup = new GroupDetailLookup;
+    lookup->groupId = groupId;
+    lookup->purpose = purpose;
+    // Appended before the start: a request may answer before it returns.
+    m_lookups.append(lookup);
+    return lookup;
+}
+
+void MsgChatManager::requestGroupDetail(int purpose, const QString& groupId)
+{
+    if (findLookup(groupId))
+        return;
+    startLookup(createLookup(purpose, groupId));
+}
+
+void MsgChatManager::startLookup(GroupDetailLookup* lookup)
+{
+    const QString groupId = lookup->groupId;
+    QObject* action = nullptr;
+    const ChatMgrHooks& hooks = ChatMgrHooks::instance();
+    if (hooks.startGroupDetail) {
+        action = hooks.startGroupDetail(groupId, &MsgChatManager::groupDetailCallback, this);
+    } else {
+        auto* act = new ActGroupDetailMem;
+        action = act;
+        act->startAsync(groupId, 2, &MsgChatManager::groupDetailCallback, this);
+    }
+    if (m_lookups.contains(lookup))
+        lookup->action = action;
+    else if (action)
+        action->deleteLater(); // answered at once; the lookup is already gone
+}
+
+void MsgChatManager::queueRecordForGroup(int purpose, const QString& groupId, const ActRecordInfo& record,
+                                         int origin)
+{
+    GroupDetailLookup* lookup = findLookup(groupId);
+    const bool isNew = !lookup;
+    if (isNew)
+        lookup = createLookup(purpose, groupId);
+    if (purpose == LookupReceived) {
+        if (origin == MSG_ORIGIN_SYNC)
+            lookup->recvSync.append(record);
+        else if (origin == MSG_ORIGIN_EARLY)
+            lookup->recvEarly.append(record);
+    } else if (purpose == LookupForward) {
+        lookup->forwards.append(record);
+    }
+    if (isNew)
+        startLookup(lookup);
+}
+
+void MsgChatManager::groupDetailCallback(const ActGroupDetailMemRsp* reply, void* context)
+{
+    if (context && reply)
+        static_cast<MsgChatManager*>(context)->onGroupDetailResult(*reply);
+}
+
+void MsgChatManager::onGroupDetailResult(const ActGroupDetailMemRsp& reply)
+{
+    if (!reply.isSucceed) {
+        dropGroupLookup(reply.groupId, tr("获取群组信息失败"));
+        return;
+    }
+    ChatGroupInfo group;
+    group.members = reply.members;
+    group.id = reply.detail.id.isEmpty() ? reply.groupId : reply.detail.id;
+    group.name = reply.detail.name;
+    group.summary = reply.detail.summary;
+    group.createTime = reply.detail.createDate;
+    group.headImage = QStringLiteral(":/defaultHeadImg/Group.png");
+    group.chatType = GROUP_CHAT_WIDGET;
+    m_groupCache.insert(group.id, group);
+    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+        emit hub->sigLocalGroupAddToUserListMgr(group.id);
+    onGroupDetailReady(group);
+}
+
+void MsgChatManager::onGroupDetailReady(const ChatGroupInfo& group)
+{
+    GroupDetailLookup* lookup = findLookup(group.id);
+    if (!lookup)
+        return;
+    // Off the list first: what is routed below may ask for the same group again.
+    m_lookups.removeOne(lookup);
+    ChatCarrierOps* w = carrierForm();
+    switch (lookup->purpose) {
+    case LookupOpenFromHub:
+        openChat(group.chatType, group.id);
+        break;
+    case LookupOpenFromSignal:
+        openChat(group.chatType, group.id);
+        restoreIfMinimized();
+        break;
+    case LookupGroupChanged:
+        if (w)
+            w->updateTabItemInfo(group.chatType, group.id);
+        break;
+    case LookupGroupChecked:
+        if (w)
+            w->refreshChatAfterGroupCheck(group.chatType, group.id);
+        break;
+    default:
+        break;
+    }
+    for (const ActRecordInfo& r : qAsConst(lookup->recvSync))
+        routeGroupRecord(r, group, MSG_ORIGIN_SYNC);
+    for (const ActRecordInfo& r : qAsConst(lookup->recvEarly))
+        routeGroupRecord(r, group, MSG_ORIGIN_EARLY);
+    for (const ActRecordInfo& r : qAsConst(lookup->forwards))
+        sendForwardedRecord(r, group.id, group.chatType);
+    deleteLookup(lookup);
+}
+
+void MsgChatManager::deleteLookup(GroupDetailLookup* lookup)
+{
+    // Possibly inside the request's own callback: deleted once it has returned.
+    if (lookup->action)
+        lookup->action->deleteLater();
+    delete lookup;
+}
+
+void MsgChatManager::dropGroupLookup(const QString& groupId, const QString& why)
+{
+    GroupDetailLookup* lookup = findLookup(groupId);
+    if (!lookup)
+        return;
+    m_lookups.removeOne(lookup);
+    // Received records are stored already and show when the conversation opens; forwards would
+    // be lost without a word.
+    const bool lostForwards = !lookup->forwards.isEmpty();
+    deleteLookup(lookup);
+    if (lostForwards)
+        reportForwardFailure(why);
+}
+
+void MsgChatManager::clearGroupLookups(const QString& why)
+{
+    bool lostForwards = false;
+    const QList<GroupDetailLookup*> lookups = m_lookups;
+    m_lookups.clear();
+    for (GroupDetailLookup* l : lookups) {
+        lostForwards = lostForwards || !l->forwards.isEmpty();
+        deleteLookup(l);
+    }
+    if (lostForwards)
+        reportForwardFailure(why);
+}
+
+void MsgChatManager::slotGroupChange(int type, QString id)
+{
+    ChatCarrierOps* w = carrierForm();
+    const auto it = m_groupCache.constFind(id);
+    if (it != m_groupCache.constEnd()) {
+        if (type == 0) {
+            requestGroupDetail(LookupGroupChanged, id);
+        } else if (type == 1) {
+            requestGroupDetail(LookupGroupChecked, id);
+        } else if (type == 2) {
+            if (w)
+                w->closeItem(it.value().chatType, it.value().id);
+            m_groupCache.remove(id);
+        }
+        return;
+    }
+    if (type == 2 && w && ChatMgrHooks::find(ChatMgrHooks::instance().findDept, id))
+        w->closeItem(DEPT_CHAT_WIDGET, id);
+}
+
+// --- Events passed to the window ---
+
+void MsgChatManager::recvChangeUserSatus(QString uid, int userstate, int devtp)
+{
+    if (ChatCarrierOps* w = carrierForm())
+        w->applyUserStatus(uid, userstate, devtp);
+}
+
+void MsgChatManager::recvCurrentUserChangeState(UserStatus state)
+{
+    ChatCarrierOps* w = carrierForm();
+    if (!w)
+        return;
+    if (int(state) == 0)
+        w->refreshOwnState();
+    else
+        w->refreshGroupChatsOnOwnState(int(state));
+}
+
+void MsgChatManager::recvOtherUserHeadImgChange(QString userId, DownloadRsp rsp)
+{
+    if (ChatCarrierOps* w = carrierForm())
+        w->applyUserHeadImage(rsp.realPath.isEmpty() ? rsp.savePath : rsp.realPath, userId);
+}
+
+void MsgChatManager::slotUserInfoUpdate(QString id)
+{
+    if (ChatCarrierOps* w = carrierForm())
+        w->applyUserInfoUpdate(id);
+}
+
+void MsgChatManager::slotHotkeyCutscreenDone()
+{
+    if (ChatCarrierOps* w = carrierForm())
+        w->insertShotIntoCurrentChat();
+}
+
+// --- Images of received text messages ---
+
+void MsgChatManager::slotDlImgInTextMsg(const MsgInformation& msginfo)
+{
+    for (MsgShotImgDownload* d : qAsConst(m_imgDownloads)) {
+        if (d->key() == msginfo.msgId)
+            return;
+    }
+    auto* download = new MsgShotImgDownload(msginfo.body, msginfo.msgId, &MsgChatManager::imgDownloadFinished,
+                                            this, 1);
+    m_imgDownloads.append(download);
+    download->start();
+}
+
+void MsgChatManager::imgDownloadFinished(const QString& key, const QString&, void* context)
+{
+    if (context)
+        static_cast<MsgChatManager*>(context)->removeImgDownload(key);
+}
+
+void MsgChatManager::removeImgDownload(const QString& key)
+{
+    for (int i = 0; i < m_imgDownloads.size(); ++i) {
+        if (m_imgDownloads.at(i)->key() == key) {
+            m_imgDownloads.takeAt(i)->deleteLater();
+            return;
+        }
+    }
+}

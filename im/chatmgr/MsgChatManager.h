@@ -1,0 +1,189 @@
+#pragma once
+// The one object between the messaging side of the client and the chat window. It takes the
+// synchronised batches, the engine's acknowledgements and reminders, the contacts hub's and the
+// signal hub's requests and the file-transfer reports; it decides what is stored, which
+// conversation an event belongs to, whether the chat window is made or brought forward, and what
+// the window is told. At most one chat window exists; the manager makes it on demand and deletes
+// it when it closes. Group details fetched while the window is open are cached here.
+//
+// The implementation is split by concern: window life, requests and the group cache (this
+// file's .cpp), received routing (Routing), acknowledgements and forwarding (Acks), and the
+// file-transfer notices (Files). GUI thread only; other threads' signals arrive queued.
+
+#include "api/ImRecords.h"
+#include "api/MsgRecords.h"
+#include "app/CommonTypes.h"
+#include "app/SessionValues.h"
+#include "im/chatmgr/ChatGroupInfo.h"
+#include "transfer/Downloader.h"
+
+#include <QList>
+#include <QMap>
+#include <QObject>
+#include <QString>
+
+class ChatCarrierOps;
+class ChatNoticePopup;
+class MsgShotImgDownload;
+struct ActGroupDetailMemRsp;
+
+class MsgChatManager : public QObject {
+    Q_OBJECT
+public:
+    // One pending group-detail request and what waits for it.
+    struct GroupDetailLookup {
+        QList<ActRecordInfo> recvSync; // origin 1
+        QList<ActRecordInfo> recvEarly; // origin 0
+        QList<ActRecordInfo> forwards;
+        QObject* action = nullptr;
+        QString groupId;
+        int purpose = 0;
+    };
+    // Purposes of a lookup.
+    enum LookupPurpose {
+        LookupOpenFromHub = 1,
+        LookupOpenFromSignal = 2,
+        LookupReceived = 3,
+        LookupForward = 4,
+        LookupGroupChanged = 6,
+        LookupGroupChecked = 7,
+    };
+
+    static constexpr int kWindowWidth = 700;
+    static constexpr int kWindowHeight = 480;
+    static constexpr int kNoticeMs = 5000;
+    static constexpr int kDeptRetryMs = 500;
+    static constexpr int kMaxResends = 3;
+
+    explicit MsgChatManager(QObject* parent = nullptr);
+    ~MsgChatManager() override;
+
+    static MsgChatManager* instance();
+
+    ChatCarrierOps* carrierForm() const;
+    bool groupInfoFor(const QString& id, ChatGroupInfo& out) const;
+    int closeChatItem(const QString& id, int kind, int index);
+    bool isCurrentWhisperWith(const QString& id, int kind) const;
+    bool isChatOpen(int kind, const QString& id) const;
+    void forwardMsg(const QString& msgId, int sourceKind, int targetKind, const QString& targetId);
+
+    // The image of the conversation-in-view tests.
+    bool isChatInFront(int kind, const QString& id) const;
+    bool isChatInView(int kind, const QString& id) const;
+
+    // For tests and the history of a run: what is pending.
+    int groupLookupCount() const { return m_lookups.size(); }
+    int lookupPurpose(const QString& groupId) const;
+    int heldCount(MsgOriginProperty origin) const;
+    int noticeCount() const { return m_notices.size(); }
+    int resendCount(const QString& msgId) const { return m_resendCounts.value(msgId, -1); }
+    int imageDownloadCount() const { return m_imgDownloads.size(); }
+
+    // The text of a notice pop-up: image tags as "[表情]" (built-in) or "[图片]".
+    static QString noticeTextFromHtml(const QString& html);
+
+public slots:
+    // Window life and requests.
+    void slotOpenImChat();
+    void recvShowUserChatWinSig(int type, QString id);
+    void slotShowUserChatWin(int type, QString id);
+    void slotNoticeMessageClick(QString id, int type);
+    void slotUpdateDeptGroup() {}
+    void closeCarrierForm();
+    void slotGroupChange(int type, QString id);
+
+    // Events passed to the window.
+    void recvChangeUserSatus(QString uid, int userstate, int devtp);
+    void recvCurrentUserChangeState(UserStatus state);
+    void recvOtherUserHeadImgChange(QString userId, DownloadRsp rsp);
+    void slotUserInfoUpdate(QString id);
+    void slotHotkeyCutscreenDone();
+    void slotDlImgInTextMsg(const MsgInformation& msginfo);
+
+    // Received routing.
+    void slotRecvMsg(QList<ActRecordInfo> msgList, MsgOriginProperty mProperty);
+    void recvOrgTreeInitFinish();
+    void recvDealWithUncheckedRecords(QList<ActRecordInfo>& unCheckedRecordsList, MsgOriginProperty mProperty);
+    void slotHandleUnCheckRecord();
+    void slotRecvRemindMsg(QString sid, int type, int devtp);
+    void slotChatObjMsgReaded(UserChatWidgetType type, QString id);
+    void slotRefreshMsgUnreadNum(UserChatWidgetType type, QString id);
+    void slotCloseMessageNotice();
+
+    // Acknowledgements and failures.
+    void slotUserChatResp(QString msgid, int errorno, QString newMsgId = QString(), qlonglong createTime = 0,
+                          qlonglong version = 0, qlonglong preVer = 0, int unreadNum = -1);
+    void slotGroupChatResp(QString msgid, int errorno, QString newMsgId = QString(), qlonglong createTime = 0,
+                           qlonglong version = 0, qlonglong preVer = 0, int unreadNum = -1);
+    void slotDeptChatResp(QString msgid, int errorno, QString newMsgId = QString(), qlonglong createTime = 0,
+                          qlonglong version = 0, qlonglong preVer = 0, int unreadNum = -1);
+    void slotUserMsgSendFail(QString msgid);
+    void slotGroupMsgSendFail(QString msgid);
+
+    // File-transfer reports.
+    void slotFileOnlineTransfer(int stat, QString uid, QString filepath, QString size);
+    void slotFileOfflineTransfer(int stat, QString uid, QString filepath, qulonglong size, QString url, QString fileId,
+                                 FileTransferObjectType ftObjType);
+    void slotNoShowOnlineTransfer(int stat, QString uid, QString filepath, QString size);
+    void slotNoShowOfflineTransfer(int stat, QString uid, QString filepath, qulonglong size,
+                                   FileTransferObjectType ftObjType);
+
+private:
+    enum class AckKind { Private, Group, Dept };
+
+    void connectSources();
+    ChatCarrierOps* createCarrier();
+    void openChat(int kind, const QString& id);
+    void showChatWinForRecvChatMsg(int kind, const QString& id, bool& wasOpen);
+    void restoreIfMinimized();
+    bool currentChat(int& kind, QString& id) const;
+
+    // Group cache and lookups.
+    GroupDetailLookup* findLookup(const QString& groupId) const;
+    GroupDetailLookup* createLookup(int purpose, const QString& groupId);
+    void requestGroupDetail(int purpose, const QString& groupId);
+    void startLookup(GroupDetailLookup* lookup);
+    void queueRecordForGroup(int purpose, const QString& groupId, const ActRecordInfo& record, int origin);
+    static void groupDetailCallback(const ActGroupDetailMemRsp* reply, void* context);
+    void onGroupDetailResult(const ActGroupDetailMemRsp& reply);
+    void onGroupDetailReady(const ChatGroupInfo& group);
+    void dropGroupLookup(const QString& groupId, const QString& why);
+    void clearGroupLookups(const QString& why);
+    void deleteLookup(GroupDetailLookup* lookup);
+    static void imgDownloadFinished(const QString& key, const QString& html, void* context);
+    void removeImgDownload(const QString& key);
+
+    // Routing.
+    void routeGroupRecord(const ActRecordInfo& record, const ChatGroupInfo& group, int origin);
+    void dispatchRecvMsg(const MsgInformation& msg, int origin);
+    void RecvOnlineMsgNoDisturb(const MsgInformation& msg, int origin);
+    void RecvOnlineReadedMsg(const MsgInformation& msg, int origin);
+    void RecvOnlineUnreadMsg(const MsgInformation& msg, int origin);
+    void drawMessage(const MsgInformation& msg);
+    void showMsgNotice(const QString& id, int kind, const QString& text, const QString& photo, const QString& title);
+    void announceLast(const MsgInformation& msg, bool markSelect);
+    void playSound(const QString& resource);
+
+    // Acknowledgements and forwarding.
+    void applyChatResp(AckKind ack, const QString& msgid, int errorno, const QString& newMsgId, qlonglong createTime,
+                       qlonglong version, qlonglong preVer, int unreadNum);
+    void giveUpMessage(MsgInformation& msg, int kind, const QString& failText);
+    void sendForwardedRecord(ActRecordInfo record, const QString& targetId, int kind);
+    void sendByKind(int kind, const QString& chatId, int msgType, const QString& uuid, const QString& body);
+    void reportForwardFailure(const QString& why);
+
+    // File notices.
+    void storeAndShowFileNotice(const MsgSendInfo& record);
+    void storeLocalNotice(const MsgInformation& msg);
+    bool knowsConversation(int kind, const QString& id) const;
+
+    QList<ChatCarrierOps*> m_windows;
+    bool m_contactsReady = false;
+    QList<ActRecordInfo> m_heldSync; // origin 1, and department records waiting for a retry
+    QList<ActRecordInfo> m_heldEarly; // origin 0
+    QList<MsgShotImgDownload*> m_imgDownloads;
+    QList<ChatNoticePopup*> m_notices;
+    QMap<QString, qint32> m_resendCounts;
+    QMap<QString, ChatGroupInfo> m_groupCache;
+    QList<GroupDetailLookup*> m_lookups;
+};

@@ -1,0 +1,293 @@
+// Own messages: the engine's acknowledgements applied to the stored record and the drawn message,
+// automatic resends, messages marked failed, and forwarding a stored message.
+
+#include "im/chatmgr/MsgChatManager.h"
+
+#include "app/ChatListHelpers.h"
+#include "app/ChatMessageHtml.h"
+#include "app/CommonHelpers.h"
+#include "app/FileLogger.h"
+#include "app/Qv_PublicSignal.h"
+#include "app/SessionValues.h"
+#include "im/chatmgr/ChatCarrierOps.h"
+#include "im/chatmgr/ChatMgrHooks.h"
+#include "im/chatmgr/ChatMgrStore.h"
+#include "ui/frame/MessageBoxes.h"
+
+#include <QDateTime>
+
+namespace {
+
+bool convertStored(const MsgSendInfo& r, int kind, MsgInformation& msg)
+{
+    return storedRecordToMsgInformation(r, UserChatWidgetType(kind), msg);
+}
+
+void closeBox(const QString& title, const QString& text)
+{
+    const ChatMgrHooks& hooks = ChatMgrHooks::instance();
+    if (hooks.closeBox)
+        hooks.closeBox(title, text);
+    else
+        execCloseBox(nullptr, title, text, 0);
+}
+
+} // namespace
+
+void MsgChatManager::slotUserChatResp(QString msgid, int errorno, QString newMsgId, qlonglong createTime,
+                                      qlonglong version, qlonglong preVer, int unreadNum)
+{
+    applyChatResp(AckKind::Private, msgid, errorno, newMsgId, createTime, version, preVer, unreadNum);
+}
+
+void MsgChatManager::slotGroupChatResp(QString msgid, int errorno, QString newMsgId, qlonglong createTime,
+                                       qlonglong version, qlonglong preVer, int unreadNum)
+{
+    applyChatResp(AckKind::Group, msgid, errorno, newMsgId, createTime, version, preVer, unreadNum);
+}
+
+void MsgChatManager::slotDeptChatResp(QString msgid, int errorno, QString newMsgId, qlonglong createTime,
+                                      qlonglong version, qlonglong preVer, int unreadNum)
+{
+    applyChatResp(AckKind::Dept, msgid, errorno, newMsgId, createTime, version, preVer, unreadNum);
+}
+
+// Applied whether or not a chat window exists: the store must learn the server's id and state, or
+// the message would stay unsent locally and a manual resend deliver it twice. Only the redraw and
+// opening the conversation need the window.
+void MsgChatManager::applyChatResp(AckKind ack, const QString& msgid, int errorno, const QString& newMsgId,
+                                   qlonglong createTime, qlonglong version, qlonglong preVer, int unreadNum)
+{
+    const int count = m_resendCounts.take(msgid);
+    const int table = ack == AckKind::Private ? 1 : 2;
+    const int kind = ack == AckKind::Private ? USER_CHAT_WIDGET : ack == AckKind::Group ? GROUP_CHAT_WIDGET
+                                                                                          : DEPT_CHAT_WIDGET;
+    DBChatRecord* db = chatmgrstore::records();
+    MsgSendInfo record;
+    if (!db || !db->getRecordById(table, msgid, record)) {
+        qvLog()->print(3, "sendmsg error:record not find:msgid=%s", qPrintable(msgid));
+        return;
+    }
+    ChatCarrierOps* w = carrierForm();
+    if (errorno == 0) {
+        record.id = newMsgId;
+        record.isSendSucc = true;
+        record.recordTime = createTime;
+        record.version = version;
+        if (ack != AckKind::Private || record.unreadNum != 0)
+            record.unreadNum = unreadNum;
+        db->updateRecordForRsp(record, preVer, table);
+        MsgInformation msg;
+        if (w && convertStored(record, kind, msg))
+            w->applySendAck(msg);
+        return;
+    }
+
+    if (ack != AckKind::Dept) {
+        // Sorted last, where the user sees it again.
+        record.recordTime = QDateTime::currentMSecsSinceEpoch();
+        record.version = chatmgrstore::maxVersion(table);
+        db->updateRecord(table, record);
+    }
+    const ChatMgrHooks& h = ChatMgrHooks::instance();
+    bool known = false;
+    switch (ack) {
+    case AckKind::Private:
+        known = ChatMgrHooks::find(h.findUser, record.chatObjectId);
+        break;
+    case AckKind::Group:
+        known = ChatMgrHooks::find(h.findGroup, record.chatObjectId) && ChatMgrHooks::find(h.findUser, record.senderId);
+        break;
+    case AckKind::Dept:
+        known = ChatMgrHooks::find(h.findDept, record.chatObjectId) && ChatMgrHooks::find(h.findUser, record.senderId);
+        break;
+    }
+    if (!known)
+        return;
+    MsgInformation msg;
+    convertStored(record, kind, msg);
+    if (count < kMaxResends) {
+        m_resendCounts.insert(msgid, count + 1);
+        sendByKind(kind, msg.chatObjId, msg.msgType, msg.tempId, msg.body);
+        return;
+    }
+    if (ack == AckKind::Dept) {
+        msg.time = QDateTime::currentDateTime();
+        msg.version = chatmgrstore::maxVersion(2);
+    }
+    giveUpMessage(msg, kind, tr("该消息可能并未送达，您可以"));
+}
+
+void MsgChatManager::giveUpMessage(MsgInformation& msg, int kind, const QString& failText)
+{
+    msg.isSendFailed = true;
+    msg.isSending = false;
+    msg.failText = failText;
+    chatmgrstore::updateContact(msg.chatObjId, msg.time.toMSecsSinceEpoch(), msg.version, 1, kind);
+    if (!carrierForm()) {
+        // The stored record stays unsent; the conversation shows it failed when it next opens.
+        if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+            emit hub->sigUnreadMsgNumUpdate(UserChatWidgetType(kind), msg.chatObjId);
+        return;
+    }
+    bool wasOpen = false;
+    showChatWinForRecvChatMsg(kind, msg.chatObjId, wasOpen);
+    if (ChatCarrierOps* w = carrierForm())
+        w->refreshSentMsg(msg);
+    Qv_PublicSignal* hub = Qv_PublicSignal::instance();
+    if (!hub)
+        return;
+    if (isChatInView(kind, msg.chatObjId)) {
+        int curKind = USER_CHAT_WIDGET;
+        QString curId;
+        currentChat(curKind, curId);
+        emit hub->sigChatObjMsgReaded(UserChatWidgetType(curKind), curId);
+    } else {
+        emit hub->sigUnreadMsgNumUpdate(UserChatWidgetType(kind), msg.chatObjId);
+    }
+}
+
+void MsgChatManager::sendByKind(int kind, const QString& chatId, int msgType, const QString& uuid,
+                                const QString& body)
+{
+    const ChatMgrHooks& h = ChatMgrHooks::instance();
+    if (!h.engineRunning || !h.engineRunning())
+        return;
+    switch (kind) {
+    case USER_CHAT_WIDGET:
+        if (h.sendPrivateChat)
+            h.sendPrivateChat(chatId, msgType, uuid, body);
+        break;
+    case GROUP_CHAT_WIDGET:
+        if (h.sendGroupChat)
+            h.sendGroupChat(getUserId(), chatId, msgType, uuid, body);
+        break;
+    case DEPT_CHAT_WIDGET:
+        if (h.sendDeptChat)
+            h.sendDeptChat(getUserId(), chatId, msgType, uuid, body, deptMemberCheck(chatId));
+        break;
+    default:
+        break; // application conversations take no messages
+    }
+}
+
+// --- Image upload failures ---
+
+void MsgChatManager::slotUserMsgSendFail(QString msgid)
+{
+    DBChatRecord* db = chatmgrstore::records();
+    MsgSendInfo record;
+    if (!db || !db->getRecordById(1, msgid, record) || !carrierForm())
+        return;
+    record.recordTime = QDateTime::currentMSecsSinceEpoch();
+    record.version = chatmgrstore::maxVersion(1);
+    db->updateRecord(1, record);
+    if (!ChatMgrHooks::find(ChatMgrHooks::instance().findUser, record.chatObjectId))
+        return;
+    MsgInformation msg;
+    convertStored(record, USER_CHAT_WIDGET, msg);
+    giveUpMessage(msg, USER_CHAT_WIDGET, tr("图片上传失败，您可以"));
+}
+
+void MsgChatManager::slotGroupMsgSendFail(QString msgid)
+{
+    DBChatRecord* db = chatmgrstore::records();
+    MsgSendInfo record;
+    if (!db || !db->getRecordById(2, msgid, record) || !carrierForm())
+        return;
+    record.recordTime = QDateTime::currentMSecsSinceEpoch();
+    record.version = chatmgrstore::maxVersion(2);
+    db->updateRecord(2, record);
+    const ChatMgrHooks& h = ChatMgrHooks::instance();
+    int kind = 0;
+    if (ChatMgrHooks::find(h.findGroup, record.chatObjectId))
+        kind = GROUP_CHAT_WIDGET;
+    else if (ChatMgrHooks::find(h.findDept, record.chatObjectId))
+        kind = DEPT_CHAT_WIDGET;
+    if (!kind || !ChatMgrHooks::find(h.findUser, record.senderId))
+        return;
+    MsgInformation msg;
+    convertStored(record, kind, msg);
+    giveUpMessage(msg, kind, tr("图片上传失败，您可以"));
+}
+
+// --- Forwarding ---
+
+void MsgChatManager::forwardMsg(const QString& msgId, int sourceKind, int targetKind, const QString& targetId)
+{
+    if (int(getUserStatus()) == 0) {
+        closeBox(tr("提示"), tr("您现在离线,无法发送消息,请上线后再次尝试。"));
+        return;
+    }
+    DBChatRecord* db = chatmgrstore::records();
+    MsgSendInfo stored;
+    if (!db || !db->getRecordById(chatTypeCategory(sourceKind), msgId, stored)) {
+        closeBox(tr("提示"), tr("消息转发失败：获取消息内容失败"));
+        return;
+    }
+    ActRecordInfo record;
+    record.body = stored.body;
+    record.recordType = stored.recordType;
+    record.chatObjectId = targetId;
+    record.sessionType = targetKind;
+    if (targetKind == GROUP_CHAT_WIDGET && !m_groupCache.contains(targetId))
+        queueRecordForGroup(LookupForward, targetId, record, MSG_ORIGIN_SYNC);
+    else
+        sendForwardedRecord(record, targetId, targetKind);
+}
+
+void MsgChatManager::sendForwardedRecord(ActRecordInfo record, const QString& targetId, int kind)
+{
+    const int table = chatTypeCategory(kind);
+    record.id = createUuidString();
+    record.tempId = createUuidString();
+    record.chatObjectId = targetId;
+    record.devType = 1;
+    record.sessionType = kind;
+    record.senderId = getUserId();
+    record.recordTime = QDateTime::currentMSecsSinceEpoch();
+    record.isReaded = true;
+    record.isSendSucc = false;
+    record.isSerial = true;
+    record.version = chatmgrstore::maxVersion(table);
+
+    MsgInformation msg;
+    const bool drawable = recordToMsgInformation(record, UserChatWidgetType(kind), msg);
+    chatmgrstore::updateContact(targetId, record.recordTime, record.version, 0, kind);
+    MsgSendInfo row;
+    row.id = record.id;
+    row.tempId = record.tempId;
+    row.recordType = record.recordType;
+    row.chatObjectId = targetId;
+    row.devType = 1;
+    row.sessionType = kind;
+    row.senderId = record.senderId;
+    row.body = record.body;
+    row.recordTime = record.recordTime;
+    row.isSendSucc = false;
+    row.isSerial = true;
+    row.isReaded = true;
+    row.version = record.version;
+    if (DBChatRecord* db = chatmgrstore::records())
+        db->insertRecord(table, row);
+    bool wasOpen = false;
+    showChatWinForRecvChatMsg(kind, targetId, wasOpen);
+    if (drawable && (record.recordType == MSG_TEXT || record.recordType == MSG_VOICE || record.recordType == MSG_TRANSFER)) {
+        msg.isSending = true;
+        msg.isSendFailed = false;
+        msg.failText.clear();
+        if (ChatCarrierOps* w = carrierForm())
+            w->showRecvMsg(msg);
+    }
+    // The uuid is the temporary id: the acknowledgement finds the row by it.
+    sendByKind(kind, targetId, record.recordType, record.tempId, record.body);
+    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+        emit hub->sigLastSimpleChatMsg(targetId, UserChatWidgetType(kind), record.senderId, record.body,
+                                       UserChatMsgType(record.recordType), true);
+}
+
+void MsgChatManager::reportForwardFailure(const QString& why)
+{
+    qvLog()->print(3, "[im] forward dropped: %s", qPrintable(why));
+    closeBox(tr("提示"), tr("消息转发失败：%1").arg(why));
+}

@@ -1,0 +1,415 @@
+// Received messages: held until the contacts are loaded, checked against the directory, then
+// sent down the no-disturb, read or unread path; window shakes, read marks and unread refreshes.
+
+#include "im/chatmgr/MsgChatManager.h"
+
+#include "app/ChatListHelpers.h"
+#include "app/ChatMessageHtml.h"
+#include "app/CommonHelpers.h"
+#include "app/FileLogger.h"
+#include "app/MessageSummary.h"
+#include "app/Qv_PublicSignal.h"
+#include "app/SessionValues.h"
+#include "im/chatmgr/ChatCarrierOps.h"
+#include "im/chatmgr/ChatMgrHooks.h"
+#include "im/chatmgr/ChatMgrStore.h"
+#include "im/chatmgr/ChatNoticePopup.h"
+
+#include <QDateTime>
+#include <QRegularExpression>
+#include <QSound>
+#include <QTimer>
+
+namespace {
+
+bool sameRecord(const ActRecordInfo& a, const ActRecordInfo& b)
+{
+    return a.id == b.id && a.tempId == b.tempId && a.chatObjectId == b.chatObjectId && a.senderId == b.senderId
+           && a.body == b.body && a.recordType == b.recordType && a.devType == b.devType && a.isReaded == b.isReaded
+           && a.isSendSucc == b.isSendSucc && a.isSerial == b.isSerial && a.recordTime == b.recordTime
+           && a.version == b.version && a.sessionType == b.sessionType;
+}
+
+bool isDrawnType(int type)
+{
+    return type == MSG_TEXT || type == MSG_VOICE || type == MSG_TRANSFER || type == MSG_OA
+           || type == MSG_SYS_GROUP_NOTIFY;
+}
+
+} // namespace
+
+void MsgChatManager::slotRecvMsg(QList<ActRecordInfo> msgList, MsgOriginProperty mProperty)
+{
+    qvLog()->print(3, "[im] slotRecvMsg: count=%d", int(msgList.size()));
+    const int origin = int(mProperty);
+    if (!m_contactsReady) {
+        if (origin == MSG_ORIGIN_SYNC)
+            m_heldSync.append(msgList);
+        else if (origin == MSG_ORIGIN_EARLY)
+            m_heldEarly.append(msgList);
+        return;
+    }
+    if (msgList.size() > 1)
+        sortChatItems(msgList);
+    const ChatMgrHooks& h = ChatMgrHooks::instance();
+    for (const ActRecordInfo& record : qAsConst(msgList)) {
+        MsgInformation msg;
+        switch (record.sessionType) {
+        case USER_CHAT_WIDGET:
+            if (ChatMgrHooks::find(h.getUser, record.chatObjectId)
+                && recordToMsgInformation(record, USER_CHAT_WIDGET, msg))
+                dispatchRecvMsg(msg, origin);
+            break;
+        case GROUP_CHAT_WIDGET: {
+            const auto it = m_groupCache.constFind(record.chatObjectId);
+            if (it != m_groupCache.constEnd())
+                routeGroupRecord(record, it.value(), origin);
+            else
+                queueRecordForGroup(LookupReceived, record.chatObjectId, record, origin);
+            break;
+        }
+        case DEPT_CHAT_WIDGET:
+            if (!ChatMgrHooks::find(h.findDept, record.chatObjectId))
+                break;
+            if (recordToMsgInformation(record, DEPT_CHAT_WIDGET, msg)) {
+                dispatchRecvMsg(msg, origin);
+            } else {
+                bool held = false;
+                for (const ActRecordInfo& r : qAsConst(m_heldSync))
+                    held = held || sameRecord(r, record);
+                if (!held) {
+                    m_heldSync.append(record);
+                    QTimer::singleShot(kDeptRetryMs, this, &MsgChatManager::slotHandleUnCheckRecord);
+                }
+            }
+            break;
+        case APP_CHAT_WIDGET:
+            if (ChatMgrHooks::find(h.findOA, record.chatObjectId) && ChatMgrHooks::find(h.findApp, record.senderId)
+                && recordToMsgInformation(record, APP_CHAT_WIDGET, msg))
+                dispatchRecvMsg(msg, origin);
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void MsgChatManager::routeGroupRecord(const ActRecordInfo& record, const ChatGroupInfo& group, int origin)
+{
+    MsgInformation msg;
+    if (recordToMsgInformation(record, UserChatWidgetType(group.chatType), msg))
+        dispatchRecvMsg(msg, origin);
+}
+
+void MsgChatManager::recvOrgTreeInitFinish()
+{
+    m_contactsReady = true;
+    recvDealWithUncheckedRecords(m_heldSync, MSG_ORIGIN_SYNC);
+    recvDealWithUncheckedRecords(m_heldEarly, MSG_ORIGIN_EARLY);
+}
+
+void MsgChatManager::recvDealWithUncheckedRecords(QList<ActRecordInfo>& list, MsgOriginProperty mProperty)
+{
+    if (list.size() > 1)
+        sortChatItems(list);
+    // The record stays first in the list while it is routed: a department record that fails
+    // again finds itself held and is not queued a second time.
+    while (!list.isEmpty()) {
+        const ActRecordInfo record = list.first();
+        switch (record.sessionType) {
+        case USER_CHAT_WIDGET:
+            if (record.recordType == MSG_LOCAL_NOTICE_103) {
+                slotRecvRemindMsg(record.chatObjectId, 1, record.devType);
+                break;
+            }
+            Q_FALLTHROUGH();
+        case GROUP_CHAT_WIDGET:
+        case DEPT_CHAT_WIDGET:
+        case APP_CHAT_WIDGET:
+            slotRecvMsg(QList<ActRecordInfo>{record}, mProperty);
+            break;
+        default:
+            break;
+        }
+        list.removeFirst();
+    }
+}
+
+void MsgChatManager::slotHandleUnCheckRecord()
+{
+    if (!m_contactsReady || m_heldSync.isEmpty())
+        return;
+    if (m_heldSync.size() > 1)
+        sortChatItems(m_heldSync);
+    while (!m_heldSync.isEmpty()) {
+        const ActRecordInfo record = m_heldSync.takeFirst();
+        MsgInformation msg;
+        if (ChatMgrHooks::find(ChatMgrHooks::instance().findDept, record.chatObjectId)
+            && recordToMsgInformation(record, DEPT_CHAT_WIDGET, msg))
+            dispatchRecvMsg(msg, MSG_ORIGIN_SYNC);
+    }
+}
+
+// --- The three paths ---
+
+void MsgChatManager::dispatchRecvMsg(const MsgInformation& msg, int origin)
+{
+    if (hasSessionSetting(msg.chatObjId, msg.chatType))
+        RecvOnlineMsgNoDisturb(msg, origin);
+    else if (msg.isReaded)
+        RecvOnlineReadedMsg(msg, origin);
+    else
+        RecvOnlineUnreadMsg(msg, origin);
+}
+
+void MsgChatManager::drawMessage(const MsgInformation& msg)
+{
+    ChatCarrierOps* w = carrierForm();
+    if (!w)
+        return;
+    if (msg.msgType == MSG_TEXT || msg.msgType == MSG_VOICE || msg.msgType == MSG_TRANSFER || msg.msgType == MSG_OA)
+        w->showRecvMsg(msg);
+    else if (msg.msgType == MSG_SYS_GROUP_NOTIFY)
+        w->showCenterNotice(msg);
+}
+
+void MsgChatManager::announceLast(const MsgInformation& msg, bool markSelect)
+{
+    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+        emit hub->sigLastSimpleChatMsg(msg.chatObjId, msg.chatType, msg.senderId, msg.body, msg.msgType, markSelect);
+}
+
+namespace {
+void emitRead(int kind, const QString& id)
+{
+    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+        emit hub->sigChatObjMsgReaded(UserChatWidgetType(kind), id);
+}
+void emitUnread(int kind, const QString& id)
+{
+    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+        emit hub->sigUnreadMsgNumUpdate(UserChatWidgetType(kind), id);
+}
+} // namespace
+
+void MsgChatManager::RecvOnlineMsgNoDisturb(const MsgInformation& msg, int origin)
+{
+    qvLog()->print(3, "[im] RecvOnlineMsgNoDisturb: msgId=%s", qPrintable(msg.msgId));
+    const bool front = isChatOpen(msg.chatType, msg.chatObjId) && isChatInFront(msg.chatType, msg.chatObjId);
+    if (isChatOpen(msg.chatType, msg.chatObjId))
+        drawMessage(msg);
+    if (origin == MSG_ORIGIN_SYNC)
+        announceLast(msg, front);
+    if (!msg.isReaded) {
+        if (front)
+            emitRead(msg.chatType, msg.chatObjId);
+        else
+            emitUnread(msg.chatType, msg.chatObjId);
+    }
+}
+
+void MsgChatManager::RecvOnlineReadedMsg(const MsgInformation& msg, int origin)
+{
+    qvLog()->print(3, "[im] RecvOnlineReadedMsg: msgId=%s", qPrintable(msg.msgId));
+    const bool open = isChatOpen(msg.chatType, msg.chatObjId);
+    if (open)
+        drawMessage(msg);
+    if (origin == MSG_ORIGIN_SYNC)
+        announceLast(msg, open && isChatInFront(msg.chatType, msg.chatObjId));
+}
+
+void MsgChatManager::RecvOnlineUnreadMsg(const MsgInformation& msg, int origin)
+{
+    qvLog()->print(3, "[im] RecvOnlineUnreadMsg: msgId=%s", qPrintable(msg.msgId));
+    bool wasOpen = false;
+    showChatWinForRecvChatMsg(msg.chatType, msg.chatObjId, wasOpen);
+    if (isDrawnType(msg.msgType)) {
+        drawMessage(msg);
+        if (getHintVoiceNotice())
+            playSound(QStringLiteral(":/sound/msg.wav"));
+        const QString summary =
+            messageSummaryText(msg.chatType, msg.msgType, msg.senderId, msg.body, msg.chatObjId, false);
+        if (!wasOpen && getGetMessageNotice())
+            showMsgNotice(msg.chatObjId, msg.chatType, summary, msg.headImage, msg.senderName);
+    }
+    const bool front = isChatInFront(msg.chatType, msg.chatObjId);
+    if (origin == MSG_ORIGIN_SYNC)
+        announceLast(msg, front);
+    if (front)
+        emitRead(msg.chatType, msg.chatObjId);
+    else
+        emitUnread(msg.chatType, msg.chatObjId);
+}
+
+void MsgChatManager::playSound(const QString& resource)
+{
+    const ChatMgrHooks& hooks = ChatMgrHooks::instance();
+    if (hooks.playSound)
+        hooks.playSound(resource);
+    else
+        QSound::play(resource);
+}
+
+// --- Notice pop-ups ---
+
+QString MsgChatManager::noticeTextFromHtml(const QString& html)
+{
+    static const QRegularExpression re(QStringLiteral("<img[^>]*?src\\s*=\\s*\"([^\"]*?)\"[^>]*?>"),
+                                       QRegularExpression::InvertedGreedinessOption);
+    QString out;
+    int from = 0;
+    QRegularExpressionMatchIterator it = re.globalMatch(html);
+    while (it.hasNext()) {
+        const QRegularExpressionMatch m = it.next();
+        out += html.mid(from, m.capturedStart() - from);
+        const QString src = m.captured(1);
+        out += (src.startsWith(QLatin1String(":/")) || src.startsWith(QLatin1String("qrc:/"))) ? tr("[表情]")
+                                                                                               : tr("[图片]");
+        from = m.capturedEnd();
+    }
+    out += html.mid(from);
+    return out;
+}
+
+void MsgChatManager::showMsgNotice(const QString& id, int kind, const QString& text, const QString& photo,
+                                   const QString& title)
+{
+    for (ChatNoticePopup* n : qAsConst(m_notices)) {
+        if (n->noticeInfo().id == id) {
+            n->setNoticeInfo(ChatNoticeInfo{id, kind, photo, title, text, QString()});
+            n->activatePopup();
+            return;
+        }
+    }
+    const ChatMgrHooks& hooks = ChatMgrHooks::instance();
+    ChatNoticePopup* n = hooks.makeNoticePopup ? hooks.makeNoticePopup() : nullptr;
+    if (!n)
+        return;
+    m_notices.append(n);
+    connect(n->popupObject(), SIGNAL(releaseSelf()), this, SLOT(slotCloseMessageNotice()));
+    connect(n->popupObject(), SIGNAL(sig_mnWidgetClick(QString, int)), this, SLOT(slotNoticeMessageClick(QString, int)));
+    n->setNoticeInfo(ChatNoticeInfo{id, kind, photo, title, noticeTextFromHtml(text), QString()});
+    n->startDisappearTimer(kNoticeMs);
+    n->showPopup();
+}
+
+void MsgChatManager::slotCloseMessageNotice()
+{
+    QObject* from = sender();
+    for (int i = 0; i < m_notices.size(); ++i) {
+        if (m_notices.at(i)->popupObject() == from) {
+            m_notices.takeAt(i)->popupObject()->deleteLater();
+            return;
+        }
+    }
+}
+
+// --- Window shake ---
+
+void MsgChatManager::slotRecvRemindMsg(QString sid, int type, int devtp)
+{
+    if (type != 1)
+        return;
+    if (!m_contactsReady) {
+        ActRecordInfo held;
+        held.chatObjectId = sid;
+        held.senderId = sid;
+        held.recordType = MSG_LOCAL_NOTICE_103;
+        held.devType = devtp;
+        held.sessionType = USER_CHAT_WIDGET;
+        m_heldSync.append(held);
+        return;
+    }
+    DirectoryItem user;
+    if (!ChatMgrHooks::find(ChatMgrHooks::instance().findUser, sid, &user))
+        return;
+    MsgInformation msg;
+    msg.msgId = createUuidString();
+    msg.tempId = createUuidString();
+    msg.msgType = MSG_LOCAL_NOTICE_103;
+    msg.chatObjId = sid;
+    msg.chatType = USER_CHAT_WIDGET;
+    msg.senderId = sid;
+    msg.senderName = user.name;
+    msg.headImage = user.headImage;
+    msg.body = user.name + tr("给您发送了一个窗口抖动。");
+    msg.displayHtml = msg.body.toHtmlEscaped();
+    msg.version = chatmgrstore::maxVersion(1);
+    msg.time = QDateTime::currentDateTime();
+    chatmgrstore::updateContact(sid, msg.time.toMSecsSinceEpoch(), msg.version, 1, USER_CHAT_WIDGET);
+    MsgSendInfo row;
+    row.id = msg.msgId;
+    row.tempId = msg.tempId;
+    row.recordType = MSG_LOCAL_NOTICE_103;
+    row.chatObjectId = sid;
+    row.devType = 1;
+    row.sessionType = USER_CHAT_WIDGET;
+    row.senderId = sid;
+    // Stored as display text: the history shows local notices as written.
+    row.body = msg.displayHtml;
+    row.recordTime = msg.time.toMSecsSinceEpoch();
+    row.isSendSucc = true;
+    row.isSerial = true;
+    row.isReaded = false;
+    row.version = msg.version;
+    if (DBChatRecord* db = chatmgrstore::records())
+        db->insertRecord(1, row);
+    bool wasOpen = false;
+    showChatWinForRecvChatMsg(USER_CHAT_WIDGET, sid, wasOpen);
+    if (ChatCarrierOps* w = carrierForm())
+        w->showSysTip(msg);
+    if (getHintVoiceNotice())
+        playSound(QStringLiteral(":/sound/shake.wav"));
+    if (!wasOpen && getGetMessageNotice())
+        showMsgNotice(sid, USER_CHAT_WIDGET, msg.body, msg.headImage, msg.senderName);
+    if (isChatInView(USER_CHAT_WIDGET, sid))
+        emitRead(USER_CHAT_WIDGET, sid);
+    else
+        emitUnread(USER_CHAT_WIDGET, sid);
+    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+        emit hub->sigLastSimpleChatMsg(sid, USER_CHAT_WIDGET, sid, msg.body, MSG_LOCAL_NOTICE_103, true);
+}
+
+// --- Read marks and unread refresh ---
+
+void MsgChatManager::slotChatObjMsgReaded(UserChatWidgetType type, QString id)
+{
+    if (id.isEmpty())
+        return;
+    int unread = 0;
+    if (DBChatContact* db = chatmgrstore::contacts()) {
+        if (!db->getMsgNum(id, type, unread))
+            unread = 0;
+    }
+    if (unread > 0) {
+        const int kind = int(type);
+        const int recordKind = kind == USER_CHAT_WIDGET ? 1 : kind == APP_CHAT_WIDGET ? 3 : kind > DEPT_CHAT_WIDGET ? 0 : 2;
+        qint64 v = 0;
+        DBChatRecord* records = chatmgrstore::records();
+        MsgSendInfo last;
+        if (records && records->getLastRecord(recordKind, id, last))
+            v = last.version;
+        const ChatMgrHooks& hooks = ChatMgrHooks::instance();
+        if (hooks.engineRunning && hooks.engineRunning() && hooks.sendMessageReaded)
+            hooks.sendMessageReaded(id, kind, QString::number(v));
+        if (DBChatContact* db = chatmgrstore::contacts())
+            db->setMsgNum(id, kind, 0);
+        if (records)
+            records->setReadedBeforeVersion(recordKind, id, v);
+    }
+    emitUnread(type, id);
+}
+
+void MsgChatManager::slotRefreshMsgUnreadNum(UserChatWidgetType type, QString id)
+{
+    ChatCarrierOps* w = carrierForm();
+    if (!w)
+        return;
+    int curKind = USER_CHAT_WIDGET;
+    QString curId;
+    currentChat(curKind, curId);
+    qvLog()->print(3, "[IM] slotRefreshMsgUnreadNum objId=%s objType=%d curId=%s curType=%d", qPrintable(id),
+                   int(type), qPrintable(curId), curKind);
+    if (id == curId && int(type) == curKind)
+        w->refreshUnreadNum(type, id, QString());
+}
