@@ -5,6 +5,7 @@
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
 #include "im/chatview/ChatViewSetup.h"
+#include "im/history/HistorySetup.h"
 #include "im/store/DBChatRecord.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "transfer/Downloader.h"
@@ -17,6 +18,7 @@ void installNeighbourHooks()
     installContactsHooks();
     installWebHooks();
     installChatViewHooks();
+    installHistoryHooks();
     DBChatRecord::installHubLookup();
     Downloader::instance()->installIconHooks();
 

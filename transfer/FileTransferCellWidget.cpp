@@ -197,6 +197,7 @@ void FileTransferCellWidget::onPeerCancelled()
     if (m_saveDialog.isNull())
         return;
     TransferRowPrompts::instance().notice(this, tr("提示"), tr("对方取消了在线发送，本次操作即将终止。"), tr("我知道了"));
+    m_saveEndedByPeer = true;
     if (!m_saveDialog.isNull())
         m_saveDialog->reject();
     QApplication::processEvents();
@@ -223,11 +224,11 @@ void FileTransferCellWidget::on_saveas_pushButton_clicked()
     auto* dialog = new QFileDialog(this, tr("另存为"), getTransferSavePath() + QStringLiteral("/") + m_info.fileName,
                                    tr("*"));
     m_saveDialog = dialog;
+    m_saveEndedByPeer = false;
     dialog->setAcceptMode(QFileDialog::AcceptSave);
     QString chosen;
     // A peer's cancel rejects the dialog from inside its loop; the answer then counts as none.
-    const bool accepted = TransferRowPrompts::instance().runSaveDialog(*dialog, chosen)
-                          && dialog->result() != QDialog::Rejected;
+    const bool accepted = TransferRowPrompts::instance().runSaveDialog(*dialog, chosen) && !m_saveEndedByPeer;
     const QString path = accepted ? saveAsTarget(chosen, m_info.fileName) : QString();
 
     // The transfer writes a temporary file and replaces the target only once it is complete, so

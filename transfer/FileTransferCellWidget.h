@@ -55,6 +55,7 @@ private:
     FileTransferCellInfo m_info;
     bool m_online = false;
     QPointer<QFileDialog> m_saveDialog;
+    bool m_saveEndedByPeer = false;
 
     QFrame* m_iconFrame = nullptr;
     QLabel* m_fileName = nullptr;

@@ -260,6 +260,19 @@ private slots:
         m_view->clearContent();
     }
 
+    void ctrlCCopiesSelectionWithoutTimeLines()
+    {
+        m_view->clearContent();
+        m_view->appendMsgContentToWebView("<div id=\"k\"><div class=\"time\">09:30:00</div><p>文字一</p></div>",
+                                          MsgAppendOption());
+        m_view->page()->triggerAction(QWebPage::SelectAll);
+        QApplication::clipboard()->setText("before");
+        QTest::keyClick(m_view, Qt::Key_C, Qt::ControlModifier);
+        const QString text = QApplication::clipboard()->text();
+        QVERIFY2(text.contains(QStringLiteral("文字一")) && !text.contains("09:30"), qPrintable(text));
+        m_view->clearContent();
+    }
+
     void copyAcrossTwoBubbles()
     {
         MsgInformation a;

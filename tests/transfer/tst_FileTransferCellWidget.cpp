@@ -101,7 +101,7 @@ private slots:
         QLabel* label = row.findChild<QLabel*>("filename_label");
         QVERIFY(label->text() != name);
         QVERIFY(label->text().contains(QChar(0x2026)));
-        QVERIFY(label->text().endsWith(".xlsx"));
+        QVERIFY2(label->text().endsWith("xlsx") && label->text().startsWith(QStringLiteral("季度")), qPrintable(label->text()));
         QVERIFY(QFontMetrics(label->font()).horizontalAdvance(label->text()) <= 130);
         QCOMPARE(label->toolTip(), name);
     }
