@@ -278,7 +278,7 @@ void Message_manager::getMessLogOperate(MoType value)
 void Message_manager::refresh()
 {
     loadConversation();
-    m_show->setTitleText(m_show->titleText() + QLatin1String(kRefreshed));
+    m_show->setTitleText(m_show->titleText() + QString::fromUtf8(kRefreshed));
     QTimer::singleShot(3000, this, &Message_manager::slotRevertShowTitle);
 }
 

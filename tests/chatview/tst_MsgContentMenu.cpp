@@ -8,6 +8,7 @@
 #include "api/ImRecords.h"
 #include "api/MsgRecords.h"
 #include "app/ChatMessageHtml.h"
+#include "app/CommonHelpers.h"
 #include "app/SessionValues.h"
 #include "im/chatview/ChatMenuHooks.h"
 #include "im/chatview/ChatViewHooks.h"
@@ -228,11 +229,14 @@ private slots:
     void staleMessageClickWithoutSelectionOpensNothing()
     {
         rightClick("peer-text", 1);
-        QVERIFY(menu()->menu());
+        QMenu* before = menu()->menu();
+        QVERIFY(before);
+        before->close();
         menu()->slotRightClickedOnMsg("peer-text", MSG_TEXT, "zw", USER_CHAT_WIDGET);
         m_fx.clock += 100;
         menu()->slotRightClicked();
-        QVERIFY(!menu()->menu());
+        QCOMPARE(menu()->menu(), before);
+        QVERIFY(!before->isVisible());
     }
 
     void selectionMenuOffersImageSave_data()

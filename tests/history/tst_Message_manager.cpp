@@ -259,7 +259,7 @@ private slots:
         QVERIFY(m_window->exportTo(target));
         QFile file(target);
         QVERIFY(file.open(QIODevice::ReadOnly));
-        const QStringList blocks = QString::fromUtf8(file.readAll()).split("\n\n", QString::SkipEmptyParts);
+        const QStringList blocks = QString::fromUtf8(file.readAll()).split("\n\n", Qt::SkipEmptyParts);
         QCOMPARE(blocks.size(), 2);
         QVERIFY2(blocks.at(0).endsWith("   系统提示 : 文件已发送。"), qPrintable(blocks.at(0)));
         QVERIFY2(blocks.at(1).endsWith("   张伟 : 开会"), qPrintable(blocks.at(1)));

@@ -16,7 +16,7 @@ struct ListHooksGuard {
     ~ListHooksGuard() { HistoryHooks::instance() = saved; }
 };
 
-QStringList children(QStandardItemModel* model, int row)
+QStringList childRows(QStandardItemModel* model, int row)
 {
     QStringList out;
     QStandardItem* top = model->item(row);
@@ -51,8 +51,8 @@ private slots:
         QCOMPARE(model->rowCount(), 2);
         QCOMPARE(model->item(0)->text(), QString("联系人"));
         QCOMPARE(model->item(1)->text(), QString("群组"));
-        QCOMPARE(children(model, 0), (QStringList{"zw 张伟 10001", "wf 王芳 10001"}));
-        QCOMPARE(children(model, 1), (QStringList{"g1 项目组 20001", "left 已退出的群 20001"}));
+        QCOMPARE(childRows(model, 0), (QStringList{"zw 张伟 10001", "wf 王芳 10001"}));
+        QCOMPARE(childRows(model, 1), (QStringList{"g1 项目组 20001", "left 已退出的群 20001"}));
         QVERIFY(!model->item(0)->child(0)->icon().isNull());
 
         QSignalSpy change(&list, &Messager_list::messagerChange);
