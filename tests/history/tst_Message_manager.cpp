@@ -287,6 +287,12 @@ private slots:
         QVERIFY(store()->updateRecordForSync(batch, 1, fresh));
         QElapsedTimer timer;
         timer.start();
+        int n = 0;
+        store()->getRecordCount(1, "long", n);
+        const qint64 counted = timer.restart();
+        QList<MsgSendInfo> rows;
+        store()->getRecordsAscending(1, "long", 99980, 20, rows);
+        qInfo("count %lld ms, last page query %lld ms", counted, timer.restart());
         m_window->getMessagerChange("long", USER_CHAT_WIDGET, QStringLiteral("长会话"));
         const qint64 shown = timer.elapsed();
         qInfo("last page of 100000 records shown in %lld ms", shown);
