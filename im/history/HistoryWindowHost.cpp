@@ -9,6 +9,8 @@ HistoryWindowHost& HistoryWindowHost::instance()
     return host;
 }
 
+Message_manager* HistoryWindowHost::window() const { return m_window.data(); }
+
 void HistoryWindowHost::showMessageManager(const QString& chatObjId, UserChatWidgetType type)
 {
     m_pendingId = chatObjId;

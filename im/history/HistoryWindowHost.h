@@ -19,7 +19,7 @@ public:
     static HistoryWindowHost& instance();
 
     void showMessageManager(const QString& chatObjId, UserChatWidgetType type);
-    Message_manager* window() const { return m_window; }
+    Message_manager* window() const;
 
     // Opens a conversation in the chat window (the contacts hub's chat request).
     std::function<void(UserChatWidgetType type, const QString& id)> openChat;
