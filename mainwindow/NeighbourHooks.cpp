@@ -7,6 +7,7 @@
 #include "im/chatmgr/ChatMgrSetup.h"
 #include "im/chatmgr/ChatNoticePopupOf.h"
 #include "im/chatview/ChatViewSetup.h"
+#include "im/history/HistorySetup.h"
 #include "im/store/DBChatRecord.h"
 #include "im/chatmgr/ChatMgrHooks.h"
 #include "im/chatmgr/MsgChatManager.h"
@@ -51,6 +52,7 @@ void installNeighbourHooks()
     installContactsHooks();
     installWebHooks();
     installChatViewHooks();
+    installHistoryHooks();
     DBChatRecord::installHubLookup();
     Downloader::instance()->installIconHooks();
     installPagesHooks();

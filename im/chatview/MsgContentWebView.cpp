@@ -4,6 +4,7 @@
 #include "app/CommonUtils.h"
 #include "app/FileLogger.h"
 #include "app/SafeHtml.h"
+#include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgHtmlBlocks.h"
 #include "im/chatview/MsgPageNetworkAccess.h"
 #include "im/chatview/MsgScriptNotifyManager.h"
@@ -65,6 +66,13 @@ MsgContentWebView::MsgContentWebView(QWidget* parent)
     connect(m_jsObject, &MsgScriptNotifyManager::sigResendFailMsg, this, &MsgContentWebView::sigResendFailMsg);
     connect(m_jsObject, &MsgScriptNotifyManager::sigLoadMoreMsg, this, &MsgContentWebView::sigLoadMoreMsg);
     connect(m_jsObject, &MsgScriptNotifyManager::sigOpenMsgMngr, this, &MsgContentWebView::sigOpenMsgMngr);
+    m_contentMenu = new MsgContentMenu(this);
+    connect(m_jsObject, &MsgScriptNotifyManager::sigRightClickedOnImage, m_contentMenu,
+            &MsgContentMenu::slotRightClickedOnImage);
+    connect(m_jsObject, &MsgScriptNotifyManager::sigRightClickedOnMsg, m_contentMenu,
+            &MsgContentMenu::slotRightClickedOnMsg);
+    connect(m_jsObject, &MsgScriptNotifyManager::sigRightClicked, m_contentMenu, &MsgContentMenu::slotRightClicked);
+    connect(m_contentMenu, &MsgContentMenu::sigDeleteOneMsg, this, &MsgContentWebView::sigDeleteOneMsg);
 
     QWebFrame* frame = page()->mainFrame();
     connect(frame, &QWebFrame::loadFinished, this, &MsgContentWebView::slotMsgContentWebViewLoadFinished);
@@ -271,13 +279,8 @@ bool MsgContentWebView::eventFilter(QObject* watched, QEvent* event)
     if (watched == this && event->type() == QEvent::KeyPress) {
         auto* key = static_cast<QKeyEvent*>(event);
         if (key->key() == Qt::Key_C && key->modifiers() == Qt::ControlModifier) {
-            const QString html = selectedHtml();
-            if (!html.isEmpty()) {
-                auto* mime = new QMimeData;
-                mime->setHtml(html);
-                mime->setText(selectedText());
-                QApplication::clipboard()->setMimeData(mime);
-            }
+            if (!selectedHtml().isEmpty())
+                m_contentMenu->slotMenuRichTextCopy();
             return true;
         }
     }

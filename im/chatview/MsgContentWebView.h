@@ -13,6 +13,7 @@
 #include <QWebView>
 
 struct MsgInformation;
+class MsgContentMenu;
 class MsgScriptNotifyManager;
 class MsgPageNetworkAccess;
 
@@ -49,6 +50,7 @@ public:
     bool followsBottom() const { return m_followBottom; }
     MsgScriptNotifyManager* jsObject() const { return m_jsObject; }
     MsgPageNetworkAccess* networkAccess() const { return m_network; }
+    MsgContentMenu* contentMenu() const { return m_contentMenu; }
 
 signals:
     void sigMsgContentWebLoaded(bool ok);
@@ -75,4 +77,5 @@ private:
     bool m_followBottom = false;
     MsgScriptNotifyManager* m_jsObject = nullptr;
     MsgPageNetworkAccess* m_network = nullptr;
+    MsgContentMenu* m_contentMenu = nullptr;
 };

@@ -1,0 +1,490 @@
+#include "im/chatview/MsgContentMenu.h"
+
+#include "api/ImRecords.h"
+#include "api/MsgRecords.h"
+#include "app/ChatMessageHtml.h"
+#include "app/ChatTextHelpers.h"
+#include "app/CommonHelpers.h"
+#include "app/FileLogger.h"
+#include "app/Qv_PublicSignal.h"
+#include "app/SessionValues.h"
+#include "app/UserPaths.h"
+#include "im/actions/ActIMDelete.h"
+#include "im/chatview/ChatMenuHooks.h"
+#include "im/chatview/ChatViewHooks.h"
+#include "im/chatview/MsgContentWebView.h"
+#include "im/chatview/MsgShotImgDownloadItem.h"
+#include "im/store/DBChatRecord.h"
+#include "storage/DBManager.h"
+#include "transfer/ActSaveFileToDocumentCenter.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QCursor>
+#include <QDateTime>
+#include <QFileInfo>
+#include <QImage>
+#include <QMenu>
+#include <QMimeData>
+#include <QPointer>
+#include <QRegExp>
+#include <QUrl>
+
+namespace {
+
+const char kTip[] = "提示";
+
+QRegExp minimalCi(const QString& pattern)
+{
+    QRegExp re(pattern, Qt::CaseInsensitive);
+    re.setMinimal(true);
+    return re;
+}
+
+void logSkipped(const char* what) { qvLog()->print(3, "[im] %s: not available", what); }
+
+} // namespace
+
+MsgContentMenu::MsgContentMenu(MsgContentWebView* view)
+    : QObject(view)
+    , m_view(view)
+{
+}
+
+MsgContentMenu::~MsgContentMenu()
+{
+    delete m_menu;
+    qDeleteAll(m_fileSaves);
+}
+
+qint64 MsgContentMenu::now() const { return m_clock ? m_clock() : QDateTime::currentMSecsSinceEpoch(); }
+
+bool MsgContentMenu::withinPairingWindow(qint64 recordedMs, qint64 nowMs) { return nowMs - recordedMs < 100; }
+
+void MsgContentMenu::slotRightClickedOnImage(QString path)
+{
+    m_imagePath = path;
+    m_imageClickTime = now();
+}
+
+void MsgContentMenu::slotRightClickedOnMsg(QString msgId, UserChatMsgType msgType, QString chatObjid,
+                                           UserChatWidgetType winType)
+{
+    m_msgId = msgId;
+    m_msgType = msgType;
+    m_chatObjId = chatObjid;
+    m_winType = winType;
+    m_msgClickTime = now();
+}
+
+void MsgContentMenu::slotRightClicked()
+{
+    const QString selected = m_view->selectedHtml();
+    if (!m_msgId.isEmpty() && withinPairingWindow(m_msgClickTime, now())) {
+        showMsgMenu(m_msgType);
+        return;
+    }
+    if (!selected.isEmpty())
+        showSelectionMenu(findSelectedImage(selected));
+}
+
+void MsgContentMenu::releaseMenu()
+{
+    for (QAction** a : {&m_copyImageAction, &m_selectionCopyAction, &m_saveImageAction, &m_forwardAction,
+                        &m_downloadAction, &m_saveToDocAction}) {
+        if (*a)
+            (*a)->deleteLater();
+        *a = nullptr;
+    }
+    if (m_menu)
+        m_menu->deleteLater();
+    m_menu = nullptr;
+    m_transferToTaskAction = nullptr;
+    m_copyAction = nullptr;
+    m_deleteAction = nullptr;
+    m_copyImageLinkAction = nullptr;
+}
+
+QAction* MsgContentMenu::addItem(const QString& text, void (MsgContentMenu::*slot)())
+{
+    auto* action = new QAction(text, m_menu);
+    connect(action, &QAction::triggered, this, slot);
+    m_menu->addAction(action);
+    return action;
+}
+
+bool MsgContentMenu::readMessage(MsgSendInfo& record) const
+{
+    DBChatRecord* store = DBManager::instance()->chatRecordDb();
+    return store && store->getRecordById(chatTypeCategory(m_winType), m_msgId, record);
+}
+
+bool MsgContentMenu::readDisplayMessage(MsgSendInfo& record, MsgInformation& msg) const
+{
+    return readMessage(record)
+           && storedRecordToMsgInformation(record, static_cast<UserChatWidgetType>(record.sessionType), msg);
+}
+
+void MsgContentMenu::showMsgMenu(int msgType)
+{
+    releaseMenu();
+    m_menu = new QMenu;
+    if (msgType == MSG_TEXT) {
+        m_transferToTaskAction = addItem(tr("转任务"), &MsgContentMenu::slotTransferToTask);
+        MsgSendInfo record;
+        QString text;
+        if (readMessage(record) && bodyToDisplayLines(record.body, text) && m_winType == USER_CHAT_WIDGET
+            && record.senderId == getUserId()) {
+            QAction* sms = addItem(tr("发送免费短信"), &MsgContentMenu::slotSendSMS);
+            sms->setData(text);
+        }
+    }
+    if (msgType == MSG_TEXT || msgType == MSG_VOICE || msgType == MSG_TRANSFER)
+        m_forwardAction = addItem(tr("转发"), &MsgContentMenu::slotForwardMsg);
+    if (msgType != MSG_VOICE)
+        m_copyAction = addItem(tr("复制"), &MsgContentMenu::slotCopyMsg);
+    m_deleteAction = addItem(tr("删除"), &MsgContentMenu::slotDeleteMsg);
+    if (msgType == MSG_TRANSFER) {
+        m_downloadAction = addItem(tr("下载"), &MsgContentMenu::slotDownloadOfflieFile);
+        m_saveToDocAction = addItem(tr("保存到我的文档"), &MsgContentMenu::slotSaveFileToServer);
+    }
+    if (!m_imagePath.isEmpty() && withinPairingWindow(m_imageClickTime, now())) {
+        m_menu->addSeparator();
+        m_copyImageAction = addItem(tr("复制图片"), &MsgContentMenu::slotMenuImgCopy);
+        m_saveImageAction = addItem(tr("图片另存为"), &MsgContentMenu::slotMenuImgSave);
+        m_copyImageLinkAction = addItem(tr("复制图片链接"), &MsgContentMenu::slotMenuImgLinkAddressSave);
+    }
+    m_menu->popup(QCursor::pos());
+}
+
+void MsgContentMenu::showSelectionMenu(bool hasImage)
+{
+    releaseMenu();
+    m_menu = new QMenu;
+    m_selectionCopyAction = addItem(tr("复制"), &MsgContentMenu::slotMenuRichTextCopy);
+    if (hasImage)
+        m_saveImageAction = addItem(tr("另存为"), &MsgContentMenu::slotMenuImgSave);
+    m_menu->popup(QCursor::pos());
+}
+
+bool MsgContentMenu::findSelectedImage(const QString& selectedHtml)
+{
+    QRegExp img = minimalCi(QStringLiteral("\\<img[^\\>]*src\\s*=\\s*\"([^\"]*)\"[^\\>]*\\>"));
+    const QRegExp headMark = minimalCi(QStringLiteral("mntag=\"[^\"]*\""));
+    for (int pos = img.indexIn(selectedHtml); pos >= 0; pos = img.indexIn(selectedHtml, pos + img.matchedLength())) {
+        if (!img.cap(0).contains(headMark)) {
+            m_imagePath = img.cap(1);
+            return true;
+        }
+        if (img.matchedLength() <= 0)
+            break;
+    }
+    return false;
+}
+
+QString MsgContentMenu::toCopyHtml(const QString& html)
+{
+    QString out = html;
+    QRegExp timeLine = minimalCi(QStringLiteral("<div class=\"time\"(.*)</div>"));
+    for (int pos = timeLine.indexIn(html); pos >= 0; pos = timeLine.indexIn(html, pos + qMax(1, timeLine.matchedLength())))
+        out.remove(timeLine.cap(0), Qt::CaseSensitive);
+    out.replace(QRegExp(QStringLiteral("<br[^>]*>"), Qt::CaseInsensitive), QStringLiteral("\r\n"));
+    out.remove(QRegExp(QStringLiteral("<[^img][^>]*>"), Qt::CaseInsensitive));
+
+    QRegExp head = minimalCi(QStringLiteral("\\<img[^\\>]*mntag\\s*=\\s*\"([^\"]*)\"[^\\>]*\\>"));
+    const QString scanned = out;
+    for (int pos = head.indexIn(scanned); pos >= 0; pos = head.indexIn(scanned, pos + qMax(1, head.matchedLength())))
+        out.replace(head.cap(0), QStringLiteral("\r\n") + head.cap(1) + QStringLiteral("\r\n"));
+    out.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
+    return out;
+}
+
+QString MsgContentMenu::clipboardPlainText(const QString& html)
+{
+    QString text = html;
+    text.replace(QRegExp(QStringLiteral("<br>"), Qt::CaseInsensitive), QStringLiteral("\r\n"));
+    text.remove(QRegExp(QStringLiteral("<(.)[^>]*>")));
+    text.replace(QStringLiteral("&nbsp;"), QStringLiteral(" "), Qt::CaseInsensitive);
+    text.replace(QStringLiteral("&quot;"), QStringLiteral("\""), Qt::CaseInsensitive);
+    text.replace(QStringLiteral("&amp;"), QStringLiteral("&"), Qt::CaseInsensitive);
+    text.replace(QStringLiteral("&lt;"), QStringLiteral("<"), Qt::CaseInsensitive);
+    text.replace(QStringLiteral("&gt;"), QStringLiteral(">"), Qt::CaseInsensitive);
+    return text;
+}
+
+void MsgContentMenu::setClipboardHtml(const QString& html)
+{
+    auto* mime = new QMimeData;
+    mime->setHtml(html);
+    mime->setText(clipboardPlainText(html));
+    QApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
+}
+
+void MsgContentMenu::slotMenuRichTextCopy()
+{
+    setClipboardHtml(toCopyHtml(m_view->selectedHtml()));
+    releaseMenu();
+}
+
+void MsgContentMenu::slotCopyMsg()
+{
+    if (!m_view->selectedHtml().isEmpty()) {
+        slotMenuRichTextCopy();
+        return;
+    }
+    MsgSendInfo record;
+    MsgInformation msg;
+    if (readDisplayMessage(record, msg))
+        setClipboardHtml(toCopyHtml(msg.displayHtml));
+    releaseMenu();
+}
+
+void MsgContentMenu::slotMenuImgCopy()
+{
+    setClipboardHtml(toCopyHtml(QStringLiteral("<img src=\"") + m_imagePath
+                                + QStringLiteral("\" style=\"font-family: 微软雅黑; font-size: 10pt; font-style: normal; "
+                                                 "font-weight: normal; background-color: rgb(209, 238, 252); "
+                                                 "max-width: 100%;\">")));
+    releaseMenu();
+}
+
+void MsgContentMenu::slotMenuImgLinkAddressSave()
+{
+    auto* mime = new QMimeData;
+    mime->setText(m_imagePath);
+    QApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
+    releaseMenu();
+}
+
+void MsgContentMenu::slotForwardMsg()
+{
+    Selector s;
+    s.token = m_nextToken++;
+    s.msgId = m_msgId;
+    s.winType = m_winType;
+    m_selectors << s;
+    releaseMenu();
+    const ChatMenuHooks& hooks = ChatMenuHooks::instance();
+    if (!hooks.openForwardSelector) {
+        logSkipped("forward selector");
+        dropSelector(s.token);
+        return;
+    }
+    QPointer<MsgContentMenu> self(this);
+    const int token = s.token;
+    hooks.openForwardSelector(
+        [self, token](const QList<ForwardChoice>& list) {
+            if (self)
+                self->chosenForward(token, list);
+        },
+        [self, token] {
+            if (self)
+                self->dropSelector(token);
+        });
+}
+
+void MsgContentMenu::chosenForward(int token, const QList<ForwardChoice>& list)
+{
+    for (const Selector& s : qAsConst(m_selectors)) {
+        if (s.token != token)
+            continue;
+        for (const ForwardChoice& choice : list) {
+            const int kind = ChatMenuHooks::chatKindOfEmployeeType(choice.employeeType);
+            if (kind == 0)
+                continue;
+            if (ChatMenuHooks::instance().forwardMsg)
+                ChatMenuHooks::instance().forwardMsg(s.msgId, s.winType, kind, choice.id);
+            else
+                logSkipped("forward");
+        }
+        break;
+    }
+    dropSelector(token);
+}
+
+void MsgContentMenu::dropSelector(int token)
+{
+    for (int i = 0; i < m_selectors.size(); ++i) {
+        if (m_selectors.at(i).token == token) {
+            m_selectors.removeAt(i);
+            return;
+        }
+    }
+}
+
+void MsgContentMenu::slotDeleteMsg()
+{
+    MsgSendInfo record;
+    MsgInformation msg;
+    const bool found = readDisplayMessage(record, msg);
+    const int type = msg.msgType;
+    if (found && (type == MSG_TEXT || type == MSG_VOICE || type == MSG_TRANSFER || type == MSG_OA
+                  || type == MSG_SYS_GROUP_NOTIFY)) {
+        ActIMDeleteAllReq req;
+        req.uuid = getUserId();
+        req.chatObjectId = msg.chatObjId;
+        req.messageId = msg.msgId;
+        req.sessionType = msg.chatType;
+        req.devType = 1;
+        auto* act = new ActIMDelete;
+        act->setParam(req);
+        connect(act, &ActIMDelete::sigGetHttpResult, this, &MsgContentMenu::slotDeleteMsgFromService);
+        act->setAutoDelete(true);
+        act->start();
+        releaseMenu();
+        return;
+    }
+    deleteLocally(m_chatObjId, m_msgId, m_winType);
+    releaseMenu();
+}
+
+void MsgContentMenu::deleteLocally(const QString& chatObjId, const QString& msgId, UserChatWidgetType winType)
+{
+    if (DBChatRecord* store = DBManager::instance()->chatRecordDb())
+        store->deleteRecord(chatTypeCategory(winType), msgId);
+    emit sigDeleteOneMsg(chatObjId, msgId, winType);
+    m_view->removeMsgBlock(msgId);
+    announceUpdatedChatMessage(chatObjId, winType);
+}
+
+void MsgContentMenu::slotDeleteMsgFromService(ActIMDeleteAllRsp rsp)
+{
+    if (rsp.success) {
+        deleteLocally(rsp.chatObjectId, rsp.messageId, static_cast<UserChatWidgetType>(rsp.sessionType));
+        return;
+    }
+    ChatMenuHooks::instance().warningBox(tr(kTip), tr("删除消息失败"));
+}
+
+void MsgContentMenu::slotDownloadOfflieFile()
+{
+    MsgSendInfo record;
+    MsgInformation msg;
+    if (readMessage(record) && record.recordType == MSG_TRANSFER
+        && storedRecordToMsgInformation(record, static_cast<UserChatWidgetType>(record.sessionType), msg)) {
+        if (msg.fileId.isEmpty()) {
+            ChatMenuHooks::instance().closeBox(tr(kTip), tr("消息解析失败！"));
+        } else if (ChatViewHooks::instance().saveAttachmentAs) {
+            ChatViewHooks::instance().saveAttachmentAs(msg.fileUrl, msg.fileId, msg.fileName,
+                                                       static_cast<quint64>(msg.fileSize), FILE_DOWN_FROM_CHAT);
+        } else {
+            logSkipped("attachment download");
+        }
+    } else {
+        ChatMenuHooks::instance().closeBox(tr(kTip), tr("消息获取失败！"));
+    }
+    releaseMenu();
+}
+
+void MsgContentMenu::slotSaveFileToServer()
+{
+    if (m_fileSaves.contains(m_msgId)) {
+        releaseMenu();
+        return;
+    }
+    MsgSendInfo record;
+    MsgInformation msg;
+    if (readMessage(record) && record.recordType == MSG_TRANSFER
+        && storedRecordToMsgInformation(record, static_cast<UserChatWidgetType>(record.sessionType), msg)) {
+        if (msg.fileId.isEmpty()) {
+            ChatMenuHooks::instance().closeBox(tr(kTip), tr("消息解析失败！"));
+        } else {
+            auto* act = new ActSaveFileToDocumentCenter;
+            m_fileSaves.insert(m_msgId, act);
+            QPointer<MsgContentMenu> self(this);
+            const QString msgId = m_msgId;
+            act->setReq(msg.fileId, QString(), [self, msgId](bool ok, QString text) {
+                if (self)
+                    self->documentSaveFinished(msgId, ok, text);
+            });
+            act->start();
+        }
+    } else {
+        ChatMenuHooks::instance().closeBox(tr(kTip), tr("消息获取失败！"));
+    }
+    releaseMenu();
+}
+
+void MsgContentMenu::documentSaveFinished(const QString& msgId, bool ok, const QString& text)
+{
+    if (ActSaveFileToDocumentCenter* act = m_fileSaves.take(msgId))
+        act->deleteLater();
+    ChatMenuHooks::instance().closeBox(tr(kTip), ok ? tr("文件已成功添加到我的文档！") : tr("添加到我的文档失败！") + text);
+}
+
+void MsgContentMenu::slotMenuImgSave()
+{
+    const QUrl url(m_imagePath, QUrl::TolerantMode);
+    const QString suggested = getSaveAsPath() + QStringLiteral("阔文图片")
+                              + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))
+                              + QStringLiteral(".png");
+    const QString chosen =
+        ChatMenuHooks::instance().saveFileName(tr("保存图像"), suggested, tr("PNG图像(*.png);;所有文件(*)"));
+    setSaveAsPath(chosen);
+    if (chosen.isEmpty()) {
+        releaseMenu();
+        return;
+    }
+    if (url.isLocalFile()) {
+        const QString local = url.toLocalFile();
+        if (QFileInfo::exists(local))
+            QImage(local).save(chosen, "PNG");
+        else
+            ChatMenuHooks::instance().closeBox(tr(kTip), tr("无法保存图片文件，原始图片已经删除或损坏！"));
+    } else if (url.scheme() == QLatin1String("http")) {
+        auto* item = new MsgShotImgDownloadItem(m_imagePath, chosen, &MsgContentMenu::imageSaveFinished, this, this);
+        m_imageSaves << item;
+        item->start();
+    } else {
+        ChatMenuHooks::instance().closeBox(tr(kTip), tr("资源路径解析失败：") + m_imagePath);
+    }
+    releaseMenu();
+}
+
+void MsgContentMenu::imageSaveFinished(bool ok, const QString& url, const QString&, void* context)
+{
+    auto* self = static_cast<MsgContentMenu*>(context);
+    if (!ok)
+        ChatMenuHooks::instance().closeBox(tr(kTip), tr("无法保存图片文件，原始图片已经删除或损坏！"));
+    for (int i = 0; i < self->m_imageSaves.size(); ++i) {
+        if (self->m_imageSaves.at(i)->url() == url) {
+            self->m_imageSaves.takeAt(i)->deleteLater();
+            break;
+        }
+    }
+}
+
+void MsgContentMenu::slotTransferToTask()
+{
+    MsgSendInfo record;
+    QString content;
+    if (readMessage(record)) {
+        content = record.body;
+        QRegExp header(QStringLiteral("(\\{[^\\}]*\\}\\*)"), Qt::CaseSensitive);
+        if (header.indexIn(content) >= 0)
+            content = content.right(content.size() - header.matchedLength());
+        content = removeFaceImages(content);
+    }
+    const int br = content.indexOf(QStringLiteral("<br>"));
+    const QString title = br >= 0 ? content.left(br) : content;
+    releaseMenu();
+    if (ChatMenuHooks::instance().showCreateTaskFromText)
+        ChatMenuHooks::instance().showCreateTaskFromText(title, content, 7);
+    else
+        logSkipped("new task");
+}
+
+void MsgContentMenu::slotSendSMS()
+{
+    auto* action = qobject_cast<QAction*>(sender());
+    if (!action) {
+        ChatMenuHooks::instance().closeBox(tr(kTip), tr("发送免费短信失败"));
+        return;
+    }
+    const QString text = action->data().toString();
+    if (ChatMenuHooks::instance().showSendSms)
+        ChatMenuHooks::instance().showSendSms(m_chatObjId, text);
+    else
+        logSkipped("free SMS");
+}
