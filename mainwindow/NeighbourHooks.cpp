@@ -8,6 +8,7 @@
 #include "im/chatmgr/ChatNoticePopupOf.h"
 #include "im/chatview/ChatViewSetup.h"
 #include "im/history/HistorySetup.h"
+#include "im/history/HistoryWindowHost.h"
 #include "im/store/DBChatRecord.h"
 #include "im/chatmgr/ChatMgrHooks.h"
 #include "im/chatmgr/MsgChatManager.h"
@@ -42,6 +43,10 @@ void installChatWindowHooks()
         page.isCurrentWhisperWith = [](const QString& chatObjId, int chatType) {
             const MsgChatManager* m = MsgChatManager::instance();
             return m && m->isCurrentWhisperWith(chatObjId, chatType);
+        };
+    if (!page.showMessageManager)
+        page.showMessageManager = [](const QString& chatObjId, int chatType) {
+            HistoryWindowHost::instance().showMessageManager(chatObjId, UserChatWidgetType(chatType));
         };
 }
 
