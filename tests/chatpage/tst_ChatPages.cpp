@@ -18,6 +18,7 @@
 #include "platform/Clock.h"
 #include "storage/DBManager.h"
 
+#include <QClipboard>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -102,6 +103,7 @@ private slots:
     void escFollowsTheSetting();
     void hubCloseReachesTheNamedPageOnce();
     void fontChangesAreStored();
+    void screenshotOneCaptureAtATime();
     void phoneNoticeInterval_data();
     void phoneNoticeInterval();
     void shakeRules_data();
@@ -177,6 +179,29 @@ void tst_ChatPages::fontChangesAreStored()
     QVERIFY(page.contentWidget()->fontPanel());
     page.handleFontSettingBtnClicked(false);
     QVERIFY(!page.contentWidget()->fontPanel());
+}
+
+void tst_ChatPages::screenshotOneCaptureAtATime()
+{
+    QList<std::function<void(bool)>> captures;
+    ChatPageHooks::instance().startScreenshot = [&](std::function<void(bool)> done) {
+        captures << done;
+        return true;
+    };
+    ChatPageTestHead head;
+    MsgWhisperWidget page(peer("shot"), &head);
+    page.handleScreenshotBtnClicked();
+    page.handleScreenshotBtnClicked();
+    QCOMPARE(captures.size(), 1);
+    QImage img(12, 12, QImage::Format_RGB32);
+    img.fill(Qt::green);
+    QApplication::clipboard()->setImage(img);
+    captures.first()(false); // cancelled: nothing inserted
+    QVERIFY(page.editor()->isContentEmpty());
+    page.handleScreenshotBtnClicked();
+    QCOMPARE(captures.size(), 2);
+    captures.last()(true);
+    QVERIFY(!page.editor()->isContentEmpty());
 }
 
 void tst_ChatPages::phoneNoticeInterval_data()
