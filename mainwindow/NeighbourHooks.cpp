@@ -7,6 +7,7 @@
 #include "im/chatview/ChatViewSetup.h"
 #include "im/store/DBChatRecord.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "pages/PanelHooksInstall.h"
 #include "transfer/Downloader.h"
 #include "web/WebSetup.h"
 
@@ -16,6 +17,7 @@ void installNeighbourHooks()
 {
     installContactsHooks();
     installWebHooks();
+    installPanelHooks();
     installChatViewHooks();
     DBChatRecord::installHubLookup();
     Downloader::instance()->installIconHooks();
