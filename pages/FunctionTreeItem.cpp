@@ -7,14 +7,14 @@ FunctionTreeItem::FunctionTreeItem(const QString& name, CheckType type, Function
     , m_type(type)
     , m_level(level)
     , m_parent(parent)
-    , m_widget(nullptr)
 {
     m_widget = new IndexWidgetItem(this, nullptr);
 }
 
 FunctionTreeItem::~FunctionTreeItem()
 {
-    m_widget->deleteLater();
+    if (m_widget)
+        m_widget->deleteLater();
     qDeleteAll(m_children);
 }
 

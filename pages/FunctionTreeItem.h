@@ -3,9 +3,11 @@
 // children and the entry widget that draws it.
 
 #include <QList>
+#include <QPointer>
 #include <QString>
 
 #include "app/CommonTypes.h"
+#include "mainwindow/IndexWidgetItem.h"
 #include "mainwindow/NavigationRecord.h"
 
 class FunctionTreeItem : public NavigationRecord {
@@ -18,7 +20,7 @@ public:
     int checkType() const override { return int(m_type); }
     int level() const override { return m_level; }
     QList<NavigationRecord*> children() const override;
-    IndexWidgetItem* itemWidget() const override { return m_widget; }
+    IndexWidgetItem* itemWidget() const override { return m_widget.data(); }
 
     CheckType type() const { return m_type; }
     FunctionTreeItem* parent() const { return m_parent; }
@@ -33,5 +35,6 @@ private:
     QList<FunctionTreeItem*> m_children;
     int m_level;
     FunctionTreeItem* m_parent;
-    IndexWidgetItem* m_widget;
+    // The view owns the widget once it lies on the view; the view may go first.
+    QPointer<IndexWidgetItem> m_widget;
 };

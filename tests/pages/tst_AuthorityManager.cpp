@@ -30,7 +30,7 @@ void deliver(AuthorityManager& m, char which, bool ok)
     case 'g': {
         ActAuthGrantToMeRsp r;
         r.header.error = error;
-        r.list = {QStringLiteral("u-boss"), QStringLiteral("u-peer")};
+        r.list = QStringList{QStringLiteral("u-boss"), QStringLiteral("u-peer")};
         m.slotGrantToMeInit(r);
         break;
     }
@@ -44,14 +44,14 @@ void deliver(AuthorityManager& m, char which, bool ok)
     case 'm': {
         ActAuthUserListRsp r;
         r.header.error = error;
-        r.list = {QStringLiteral("u-admin")};
+        r.list = QStringList{QStringLiteral("u-admin")};
         m.slotGetUserListOfAuthInit(r);
         break;
     }
     case 'd': {
         ActAuthDocManagerListRsp r;
         r.header.error = error;
-        r.list = {QStringLiteral("u-other"), QStringLiteral("u-me")};
+        r.list = QStringList{QStringLiteral("u-other"), QStringLiteral("u-me")};
         m.slotGetDocManagerListOfAuthInit(r);
         break;
     }
@@ -72,7 +72,11 @@ QString stateOf(const AuthorityManager& m)
 class tst_AuthorityManager : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { setUserId(QStringLiteral("u-me")); }
+    void initTestCase()
+    {
+        setApiUserId(QStringLiteral("u-me"));
+        setUserId(QStringLiteral("u-me"));
+    }
     void repliesInAnyOrderGiveOneState();
     void failuresKeepDefaultsAndEmitNothing();
     void docListWithoutUserStillReports();
@@ -93,7 +97,8 @@ void tst_AuthorityManager::repliesInAnyOrderGiveOneState()
     do {
         AuthorityManager m;
         QSignalSpy auth(&m, &AuthorityManager::authGetFinish);
-        QSignalSpy admins(&m, &AuthorityManager::adminsGetFinish);
+        QStringList adminsSent;
+        connect(&m, &AuthorityManager::adminsGetFinish, this, [&adminsSent](QStringList& a) { adminsSent << a; });
         QSignalSpy grants(&m, &AuthorityManager::sigGetGrantUserFinish);
         QSignalSpy doc(&m, &AuthorityManager::sigHaveDocManagerAuth);
         for (QChar c : order)
@@ -102,7 +107,8 @@ void tst_AuthorityManager::repliesInAnyOrderGiveOneState()
         if (first.isEmpty())
             first = state;
         QCOMPARE(state, first);
-        QCOMPARE(auth.count() + admins.count() + grants.count() + doc.count(), 4);
+        QCOMPARE(adminsSent, QStringList{QStringLiteral("u-admin")});
+        QCOMPARE(auth.count() + grants.count() + doc.count(), 3);
         QCOMPARE(doc.at(0).at(0).toBool(), true);
         ++orders;
     } while (std::next_permutation(order.begin(), order.end()));
@@ -114,12 +120,13 @@ void tst_AuthorityManager::failuresKeepDefaultsAndEmitNothing()
 {
     AuthorityManager m;
     QSignalSpy auth(&m, &AuthorityManager::authGetFinish);
-    QSignalSpy admins(&m, &AuthorityManager::adminsGetFinish);
+    int admins = 0;
+    connect(&m, &AuthorityManager::adminsGetFinish, this, [&admins](QStringList&) { ++admins; });
     QSignalSpy grants(&m, &AuthorityManager::sigGetGrantUserFinish);
     QSignalSpy doc(&m, &AuthorityManager::sigHaveDocManagerAuth);
     for (char c : {'g', 'a', 'm', 'd'})
         deliver(m, c, false);
-    QCOMPARE(auth.count() + admins.count() + grants.count() + doc.count(), 0);
+    QCOMPARE(auth.count() + admins + grants.count() + doc.count(), 0);
     QCOMPARE(stateOf(m), QStringLiteral("granted= codes= admins= doc=0"));
     QVERIFY(!m.hasAuthorityType(100001));
     QVERIFY(!m.hasAuthority(QStringLiteral("u-boss")));
@@ -136,7 +143,8 @@ void tst_AuthorityManager::docListWithoutUserStillReports()
     AuthorityManager m;
     QSignalSpy doc(&m, &AuthorityManager::sigHaveDocManagerAuth);
     ActAuthDocManagerListRsp r;
-    r.list = {QStringLiteral("U-ME"), QStringLiteral("u-me2")};
+    r.header.error = 0;
+    r.list = QStringList{QStringLiteral("U-ME"), QStringLiteral("u-me2")};
     m.slotGetDocManagerListOfAuthInit(r);
     QCOMPARE(doc.count(), 1);
     QCOMPARE(doc.at(0).at(0).toBool(), false);
@@ -223,7 +231,8 @@ void tst_AuthorityManager::unknownGrantedIdsDropped()
     f.loaded();
     AuthorityManager m;
     ActAuthGrantToMeRsp r;
-    r.list = {QStringLiteral("u-third"), QStringLiteral("u-gone"), QStringLiteral("u-boss")};
+    r.header.error = 0;
+    r.list = QStringList{QStringLiteral("u-third"), QStringLiteral("u-gone"), QStringLiteral("u-boss")};
     m.slotGrantToMeInit(r);
     QStringList ids;
     for (Im_UserItemData* u : m.authorizedUsers())

@@ -35,7 +35,8 @@ std::unique_ptr<DragDropWidget> column(const QString& stored, bool show = true)
     w->resize(50, 420);
     if (show) {
         w->show();
-        QTest::qWaitForWindowExposed(w.get());
+        if (!QTest::qWaitForWindowExposed(w.get()))
+            qWarning("column not exposed");
     }
     return w;
 }
@@ -66,6 +67,7 @@ private slots:
     void initTestCase()
     {
         qRegisterMetaType<CheckType>("CheckType");
+        setApiUserId(QStringLiteral("u-column"));
         setUserId(QStringLiteral("u-column"));
     }
     void storedOrder_data();
@@ -155,6 +157,8 @@ void tst_DragDropColumn::hiddenButtonsAreNoTargets()
     QMimeData mime;
     mime.setData(QStringLiteral("image/x-puzzle-piece"), QByteArray());
     QTest::mousePress(w.get(), Qt::LeftButton, Qt::NoModifier, w->button(CheckCRM)->geometry().center());
+    QDragEnterEvent enter(where, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QCoreApplication::sendEvent(w.get(), &enter);
     QDragMoveEvent move(where, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);
     QCoreApplication::sendEvent(w.get(), &move);
     QDropEvent drop(where, Qt::MoveAction, &mime, Qt::LeftButton, Qt::NoModifier);

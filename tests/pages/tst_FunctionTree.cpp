@@ -10,12 +10,15 @@
 #include <memory>
 
 #include "app/CommonTypes.h"
+#include "mainwindow/IndexWidgetItem.h"
 #include "pages/FunctionDelegate.h"
 #include "pages/FunctionTreeItem.h"
 #include "pages/FunctionTreeModel.h"
 #include "pages/FunctionTreeWidget.h"
 
 namespace {
+using Drops = QList<QPair<int, int>>;
+
 // Rows in this order: 任务, 文档中心, 人事行政, 系统管理, 工作总结, 同事圈, 联系人.
 const QList<CheckType> kTypes = {CheckTask,        CheckDocuCenter, CheckWorkAttendance, CheckSystemManage,
                                  CheckWorkSummary, CheckPostBar,    CheckContacts};
@@ -24,6 +27,7 @@ struct TreeList {
     FunctionTreeItem* root;
     std::unique_ptr<FunctionTreeModel> model;
     std::unique_ptr<FunctionTreeWidget> view;
+    bool exposed = false;
 
     explicit TreeList(bool show = true)
         : root(new FunctionTreeItem(QStringLiteral("root"), CheckNewTask, nullptr, 0))
@@ -39,7 +43,7 @@ struct TreeList {
         view->resize(200, 26 * kTypes.size());
         if (show) {
             view->show();
-            QTest::qWaitForWindowExposed(view.get());
+            exposed = QTest::qWaitForWindowExposed(view.get());
         }
     }
     ~TreeList()
@@ -119,6 +123,7 @@ void tst_FunctionTree::dropPlacement()
     QFETCH(QList<int>, rows);
     QFETCH(bool, moved);
     TreeList list;
+    QVERIFY(list.exposed);
     QSignalSpy spy(list.view.get(), &FunctionTreeWidget::sigItemPositionChange);
     list.drag(from, to);
     QCOMPARE(list.order(), typesOf(rows));
@@ -164,15 +169,15 @@ void tst_FunctionTree::hiddenAndCurrentSurviveMove()
 
 void tst_FunctionTree::replayEqualsDrop_data()
 {
-    QTest::addColumn<QList<QPair<int, int>>>("drops");
-    QTest::newRow("one down") << QList<QPair<int, int>>{{0, 2}};
-    QTest::newRow("one up") << QList<QPair<int, int>>{{4, 1}};
-    QTest::newRow("several") << QList<QPair<int, int>>{{5, 0}, {0, 4}, {2, 3}, {3, 1}};
+    QTest::addColumn<Drops>("drops");
+    QTest::newRow("one down") << Drops{{0, 2}};
+    QTest::newRow("one up") << Drops{{4, 1}};
+    QTest::newRow("several") << Drops{{5, 0}, {0, 4}, {2, 3}, {3, 1}};
 }
 
 void tst_FunctionTree::replayEqualsDrop()
 {
-    QFETCH(QList<QPair<int, int>>, drops);
+    QFETCH(Drops, drops);
     TreeList dragged;
     TreeList replayed(false);
     connect(dragged.view.get(), &FunctionTreeWidget::sigItemPositionChange, replayed.view.get(),

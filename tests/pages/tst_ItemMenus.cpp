@@ -135,6 +135,7 @@ void tst_ItemMenus::docLogEntry()
     QMenu* doc = menus->getMenu(CheckDocuCenter);
     QCOMPARE(doc->actions().size(), 1);
     ActAuthDocManagerListRsp none;
+    none.header.error = 0;
     m_auth->slotGetDocManagerListOfAuthInit(none);
     QCOMPARE(doc->actions().size(), 1);
     menus->slotHaveDocManagerAuth(true);

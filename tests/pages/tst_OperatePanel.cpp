@@ -44,6 +44,7 @@ void writeSetting(const QString& key, const QVariant& value)
 void grantAdministration(AuthorityManager& auth, bool admin)
 {
     ActAuthUserAuthRsp r;
+    r.header.error = 0;
     if (admin) {
         AuthorityRecord a;
         a.code = 100001;
@@ -91,6 +92,7 @@ private slots:
     }
     void init()
     {
+        setApiUserId(kUser);
         setUserId(kUser);
         QFile::remove(userFilePath(1));
         m_auth = std::make_unique<AuthorityManager>();
