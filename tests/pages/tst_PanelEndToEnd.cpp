@@ -119,7 +119,9 @@ private slots:
         QVERIFY(main.screen()->grabWindow(0).save(shotDir() + QStringLiteral("task-menu.png")));
         menu->hide();
 
-        // The collapsed form shows the same administration module.
+        // The collapsed form shows the same administration module. The window collapses only
+        // while the user views his own tasks, which the task page records.
+        setViewedUserId(getUserId());
         main.slotCollapseSingleView();
         QTRY_VERIFY(collapsed->isVisible());
         QVERIFY(!panel->isVisible());
