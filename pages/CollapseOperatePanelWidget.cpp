@@ -100,7 +100,7 @@ void CollapseOperatePanelWidget::slotShowPromptWidget()
     if (!b)
         return;
     const QPoint global = mapToGlobal(b->pos());
-    const QPoint place(global.x() + b->width() - 5, global.y() + m_dragDrop->y());
+    const QPoint place(global.x() + b->width() - 5, global.y() + m_dragDrop->mapTo(this, QPoint()).y());
     if (!m_prompt)
         m_prompt = new CollapsePromptWidget;
     m_prompt->setPromptText(b->name());

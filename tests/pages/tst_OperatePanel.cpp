@@ -5,7 +5,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPushButton>
+#include <QTimer>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
@@ -18,6 +20,7 @@
 #include "mainwindow/IndexWidgetItem.h"
 #include "pages/AuthorityManager.h"
 #include "pages/CollapseOperatePanelWidget.h"
+#include "pages/CollapsePromptWidget.h"
 #include "pages/DragDropWidget.h"
 #include "pages/FunctionTreeItem.h"
 #include "pages/FunctionTreeWidget.h"
@@ -113,6 +116,7 @@ private slots:
     void orderStoredOnDestruction();
     void orderNotWrittenAfterSignOut();
     void moveFollowsOtherForm();
+    void collapsedPrompt();
 };
 
 void tst_OperatePanel::storedOrder_data()
@@ -364,6 +368,28 @@ void tst_OperatePanel::moveFollowsOtherForm()
     emit p.own()->sigItemPositionChange(CheckCRM, CheckTask);
     QCOMPARE(p.collapsed->dragDropWidget()->order().mid(0, 3),
              (QList<CheckType>{CheckNewTask, CheckTask, CheckCRM}));
+}
+
+void tst_OperatePanel::collapsedPrompt()
+{
+    Panels p;
+    p.collapsed->show();
+    QVERIFY(QTest::qWaitForWindowExposed(p.collapsed.get()));
+    DragDropWidget* column = p.collapsed->dragDropWidget();
+    PushButtonItem* mail = column->button(CheckEmailBox);
+    QEvent enter(QEvent::Enter);
+    QCoreApplication::sendEvent(mail, &enter);
+    QCOMPARE(p.collapsed->promptWidget(), nullptr); // nothing before the delay
+    QVERIFY(QMetaObject::invokeMethod(column->promptTimer(), "timeout"));
+    CollapsePromptWidget* prompt = p.collapsed->promptWidget();
+    QVERIFY(prompt);
+    QVERIFY(prompt->isVisible());
+    QCOMPARE(prompt->label()->text(), QStringLiteral("简邮 [Beta]"));
+    const QPoint buttonTop = mail->mapToGlobal(QPoint(0, 0));
+    QCOMPARE(prompt->pos(), QPoint(buttonTop.x() + mail->width() - 5, buttonTop.y()));
+    QEvent leave(QEvent::Leave);
+    QCoreApplication::sendEvent(mail, &leave);
+    QVERIFY(!prompt->isVisible());
 }
 
 QTEST_MAIN(tst_OperatePanel)
