@@ -4,20 +4,21 @@
 #include "contacts/Im_LatelyListView.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
+#include "im/chatmgr/ChatMgrHooks.h"
 #include "im/chatmgr/ChatMgrSetup.h"
 #include "im/chatmgr/ChatNoticePopupOf.h"
-#include "im/chatview/ChatViewSetup.h"
-#include "im/history/HistorySetup.h"
-#include "im/history/HistoryWindowHost.h"
-#include "im/store/DBChatRecord.h"
-#include "im/chatmgr/ChatMgrHooks.h"
 #include "im/chatmgr/MsgChatManager.h"
+#include "im/chatview/ChatViewSetup.h"
 #include "im/chatwin/ChatWinHooks.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/page/ChatPageHooks.h"
+#include "im/history/HistorySetup.h"
+#include "im/history/HistoryWindowHost.h"
+#include "im/store/DBChatRecord.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MessageNoticeWidget.h"
 #include "pages/PagesHooksInstall.h"
+#include "pages/PanelHooksInstall.h"
 #include "transfer/Downloader.h"
 #include "web/WebSetup.h"
 
@@ -56,6 +57,7 @@ void installNeighbourHooks()
 {
     installContactsHooks();
     installWebHooks();
+    installPanelHooks();
     installChatViewHooks();
     installHistoryHooks();
     DBChatRecord::installHubLookup();

@@ -1,5 +1,6 @@
 #include "tests/support/localservice/LocalDemoService.h"
 
+#include "tests/support/localservice/DemoAuthorityApi.h"
 #include "tests/support/localservice/DemoChatApi.h"
 
 #include <QBuffer>
@@ -70,6 +71,7 @@ LocalDemoService::LocalDemoService(QObject* parent)
     addEndpoints(DemoChatApi::install(this));
     new DemoTaskApi(this);
     addEndpoints(DemoFileApi::install(this));
+    addEndpoints(DemoAuthorityApi::install());
 }
 
 LocalDemoService::~LocalDemoService() = default;

@@ -1,0 +1,54 @@
+#pragma once
+// The modules' right-click menus, built once for the whole run: refresh, task sorting and read
+// marks, mail box clearing and the document centre's log. Never shown itself.
+
+#include <QList>
+#include <QMap>
+#include <QString>
+#include <QWidget>
+
+#include "app/CommonTypes.h"
+
+class QAction;
+class QMenu;
+
+class ItemMenuWidget : public QWidget {
+    Q_OBJECT
+public:
+    static ItemMenuWidget* instance();
+    ~ItemMenuWidget() override;
+
+    // The menu of the types 2 to 12; null for every other value.
+    QMenu* getMenu(CheckType type) const;
+    QList<QAction*> taskActions() const { return m_taskActions; }
+    QList<QAction*> docActions() const { return m_docActions; }
+
+signals:
+    void sigTaskSortString(QString str);
+    void sigSetTaskRead();
+    void sigViewDocCenterLog();
+    void sigNavigationItemRefresh(CheckType type);
+
+public slots:
+    void slotTaskSelectSortWay(QAction* action);
+    void slotDocSelet(QAction* action);
+    void slotMailSelet(QAction* action);
+    void slotTiebaSelet(QAction* action);
+    void slotKpibaSelet(QAction* action);
+    void slotSummarybaSelet(QAction* action);
+    void slotWorkAttendance(QAction* action);
+    void slotBackManager(QAction* action);
+    void slotProject(QAction* action);
+    void slotReimburse(QAction* action);
+    void slotCrm(QAction* action);
+    void slotHaveDocManagerAuth(bool isHave);
+
+private:
+    explicit ItemMenuWidget(QWidget* parent = nullptr);
+    QMenu* makeMenu(CheckType type, const char* slot);
+    QAction* addEntry(QMenu* menu, const QString& text, int data);
+
+    QMap<int, QMenu*> m_menus;
+    QList<QAction*> m_taskActions;
+    QList<QAction*> m_docActions;
+};

@@ -1,0 +1,7 @@
+#include "pages/PanelHooks.h"
+
+PanelHooks& PanelHooks::instance()
+{
+    static PanelHooks hooks;
+    return hooks;
+}
