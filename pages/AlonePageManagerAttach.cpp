@@ -14,8 +14,6 @@
 #include "pages/UrlOpener.h"
 
 namespace {
-QString tr(const char* text) { return QCoreApplication::translate("AlonePageManager", text); }
-
 bool removeExisting(const QString& path) { return !QFileInfo::exists(path) || QFile::remove(path); }
 
 // Copies never replace a file that is already there; a failed copy is not reported.
