@@ -1,5 +1,6 @@
 #include "sync/ImSyncMngr.h"
 
+#include <QCoreApplication>
 #include <QDateTime>
 #include <QMap>
 #include <QMutexLocker>
@@ -105,6 +106,11 @@ ImSyncMngr::ImSyncMngr(ZulMsgManager* engine)
     qRegisterMetaType<ActIMSyncGroupBetweenVerRsp>("ActIMSyncGroupBetweenVerRsp");
     m_contactAct = new ActImSyncContactInfo;
     connect(m_contactAct, &ActImSyncContactInfo::sigGetHttpResult, this, &ImSyncMngr::slotActGetContact);
+    // The process-wide manager is never deleted, so its own pool must finish while the
+    // application still stands: a job that outlives it writes to a store whose crypto library
+    // the exit has already torn down.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QObject::destroyed, this, [this] { m_jobs.waitForDone(); }, Qt::DirectConnection);
     if (engine) {
         connect(engine, &ZulMsgManager::sigUserChatNotify, this, &ImSyncMngr::on_recvUserMsgNotify);
         connect(engine, &ZulMsgManager::sigGroupChatNotify, this, &ImSyncMngr::on_recvGroupMsgNotify);
