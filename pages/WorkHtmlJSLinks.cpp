@@ -4,7 +4,6 @@
 #include <QClipboard>
 #include <QGuiApplication>
 #include <QMimeData>
-#include <QSettings>
 #include <QUrl>
 #include <QUuid>
 #include <QVariantMap>
@@ -120,9 +119,7 @@ void WorkHtmlJS::dispatchLinks(int code, const QVariantMap& p)
         const QVariantMap data = p.value(QStringLiteral("data")).toMap();
         if (data.isEmpty())
             break;
-        QSettings ini(cacheFilePath(), QSettings::IniFormat);
-        for (auto it = data.cbegin(); it != data.cend(); ++it)
-            ini.setValue(it.key(), it.value());
+        saveCacheData(data);
         break;
     }
     case 48: emit sigGetCacheData(p.value(QStringLiteral("data")).toStringList()); break;

@@ -127,16 +127,7 @@ void WorkHtmlJS::startHttpAgent(const QVariantMap& p)
         QMutexLocker lock(&m_agentLock);
         m_agents.append(agent);
     }
-    ActWebviewHttpAgentReq req;
-    req.url = text(p, "url");
-    req.reqType = text(p, "type").toUpper();
-    req.param = text(p, "param");
-    req.taskId = text(p, "taskid");
-    req.pageType = text(p, "page");
-    req.action = text(p, "action");
-    req.pId = text(p, "pid");
-    req.httpHeader = p.value(QStringLiteral("httpHeader")).toMap();
-    if (agent->startAsync(req))
+    if (agent->startAsync(agentRequest(p)))
         return;
     // A refused request never completes: it must not wait in the list until the bridge goes.
     QMutexLocker lock(&m_agentLock);
