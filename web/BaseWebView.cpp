@@ -80,6 +80,11 @@ BaseWebView::BaseWebView(QWidget* parent)
 
 BaseWebView::~BaseWebView()
 {
+    // The page goes only in the view's base destructor and reports an unfinished load (and
+    // aborts its replies on the shared manager) as it goes: those signals must not reach the
+    // parts of this view that are already gone, nor start a reload.
+    disconnect(page()->mainFrame(), nullptr, this, nullptr);
+    disconnect(page()->networkAccessManager(), nullptr, this, nullptr);
     for (const auto& w : qAsConst(m_attachWidgets))
         if (w)
             w->deleteLater();
