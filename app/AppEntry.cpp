@@ -2,6 +2,10 @@
 
 #include "app/SessionValues.h"
 
+#include <QApplication>
+#include <QFileInfo>
+#include <QTranslator>
+
 bool schemeFromArguments(int argc, char** argv, bool initial)
 {
     bool https = initial;
@@ -13,4 +17,32 @@ bool schemeFromArguments(int argc, char** argv, bool initial)
             https = true;
     }
     return https;
+}
+
+void prepareProcess(int argc, char** argv)
+{
+    setUseHttpsScheme(schemeFromArguments(argc, argv, useHttpsScheme()));
+    // No window of the client draws with OpenGL; left alone, the X platform plug-in loads the GL
+    // driver stack at start (on a software renderer about 50 MB resident). A user's own setting
+    // still wins.
+    if (!qEnvironmentVariableIsSet("QT_XCB_GL_INTEGRATION"))
+        qputenv("QT_XCB_GL_INTEGRATION", "none");
+    // Without TZ the C library looks at /etc/localtime again on every local-time conversion, and
+    // every stored date is one (a 500-task sync page made some 30 000 such calls). Naming the
+    // zone file reads it once; a zone the user set still wins.
+    if (!qEnvironmentVariableIsSet("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime")))
+        qputenv("TZ", ":/etc/localtime");
+}
+
+void setUpApplication(QApplication& app)
+{
+    app.setStyleSheet(QStringLiteral("QWidget { font-family: Microsoft YaHei; }"));
+    for (const char* file : {":/ZWTranslation/qt_zh_CN.qm", ":/ZWTranslation/widgets.qm"}) {
+        auto* tr = new QTranslator(&app);
+        if (tr->load(QString::fromLatin1(file)))
+            app.installTranslator(tr);
+        else
+            delete tr;
+    }
+    app.setQuitOnLastWindowClosed(false);
 }

@@ -8,7 +8,9 @@
 #include <QUrl>
 
 #include <cstdio>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 QMutex& registryMutex()
@@ -98,7 +100,11 @@ void FileLogger::rotate()
     openDayFolder();
     // mkpath has no prefix limit, so a deep home folder (up to PATH_MAX) still gets its logs.
     QDir().mkpath(QString::fromLocal8Bit(m_currentFolder.c_str()));
-    m_file = std::fopen((m_currentFolder + m_name + ".log").c_str(), "w");
+    // Logs name colleagues and conversations: owner-only, like the folders they are in.
+    const int fd = ::open((m_currentFolder + m_name + ".log").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    m_file = fd >= 0 ? ::fdopen(fd, "w") : nullptr;
+    if (fd >= 0 && !m_file)
+        ::close(fd);
 }
 
 void FileLogger::writeLine(const std::string& line)

@@ -9,6 +9,8 @@
 #include <QStringList>
 
 #include <mutex>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <sqlcipher/sqlite3.h>
 
@@ -128,9 +130,14 @@ bool SqlCipherDriver::open(const QString& db, const QString&, const QString& pas
     // No per-call locking inside SQLite: a connection is used only by the thread that opened it,
     // as for every Qt database connection.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
-    int rc = sqlite3_open_v2(db.toUtf8().constData(), &m_db, flags, nullptr);
+    const QByteArray path = db.toUtf8();
+    const bool existed = ::access(path.constData(), F_OK) == 0;
+    int rc = sqlite3_open_v2(path.constData(), &m_db, flags, nullptr);
     if (rc != SQLITE_OK)
         return fail(sqliteMessage(m_db), rc);
+    // A store we create is owner-only; SQLite gives its journals the mode of the store.
+    if (!existed && ::access(path.constData(), F_OK) == 0)
+        ::chmod(path.constData(), S_IRUSR | S_IWUSR);
 
     if (!password.isEmpty()) {
         const QByteArray key = password.toUtf8();

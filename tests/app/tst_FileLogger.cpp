@@ -57,6 +57,17 @@ private slots:
                  QByteArray("[2026-03-01 10:20:30:456][Action] hello 42\n"));
     }
 
+    void logFileIsOwnerOnly()
+    {
+        QTemporaryDir root;
+        FileLogger* log = LoggerRegistry::instance()->getLogger("infoLog", root.path(), 5, false);
+        log->print(3, "[Action] %s", "x");
+        const QFile::Permissions p = QFile::permissions(root.path() + "/2026/03/01/infoLog.log");
+        QVERIFY(p & QFile::ReadOwner);
+        QCOMPARE(p & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+                 QFile::Permissions());
+    }
+
     void sixtyFourBitValuesPrintWhole()
     {
         QTemporaryDir root;

@@ -93,6 +93,13 @@ void tst_UserPaths::settingsFileKinds()
     setUserId("u-3");
     QCOMPARE(userFilePath(1), currentUserDir() + "u-3.ini");
     QCOMPARE(userFilePath(2), currentUserDir() + "u-3.qv");
+
+    // Owner-only from the start, and still after the settings are rewritten.
+    const QString ini = userFilePath(1);
+    QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("k"), 1);
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    QCOMPARE(QFile::permissions(ini) & others, QFile::Permissions());
+    QCOMPARE(QSettings(ini, QSettings::IniFormat).value(QStringLiteral("k")).toInt(), 1);
 }
 
 void tst_UserPaths::saveAndOpenFolders()

@@ -58,6 +58,7 @@ class tst_SqlCipherDriver : public QObject {
 private slots:
     void encryptedFileOpensOnlyWithItsPassword();
     void emptyPasswordGivesPlainFile();
+    void createdStoresAreOwnerOnly();
     void boundValuesRoundTrip_data();
     void boundValuesRoundTrip();
     void namedAndPositionalPlaceholders();
@@ -121,6 +122,37 @@ void tst_SqlCipherDriver::emptyPasswordGivesPlainFile()
         QVERIFY(q.exec("CREATE TABLE T(V TEXT)"));
     }
     QVERIFY(fileHead(path).startsWith("SQLite format 3"));
+}
+
+void tst_SqlCipherDriver::createdStoresAreOwnerOnly()
+{
+    const auto ownerOnly = QFile::ReadOwner | QFile::WriteOwner;
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+    const QString created = m_dir.filePath("private.db");
+    {
+        Conn c("private", created, "secret");
+        QVERIFY2(c.ok(), qPrintable(c.error()));
+        QSqlQuery q(c.db());
+        QVERIFY(q.exec("PRAGMA journal_mode = WAL"));
+        QVERIFY(q.exec("CREATE TABLE T(V TEXT)"));
+        QVERIFY(q.exec("INSERT INTO T VALUES('x')"));
+        QVERIFY(QFile::exists(created + "-wal"));
+        QCOMPARE(QFile::permissions(created + "-wal") & others, QFile::Permissions());
+    }
+    QCOMPARE(QFile::permissions(created) & others, QFile::Permissions());
+    QVERIFY((QFile::permissions(created) & ownerOnly) == ownerOnly);
+
+    // A file that was there before is the user's: its mode is not ours to change.
+    const QString existing = m_dir.filePath("shared.db");
+    QFile f(existing);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.close();
+    QVERIFY(QFile::setPermissions(existing, ownerOnly | QFile::ReadGroup | QFile::ReadOther));
+    {
+        Conn c("shared", existing, QString());
+        QVERIFY2(c.ok(), qPrintable(c.error()));
+    }
+    QVERIFY(QFile::permissions(existing) & QFile::ReadOther);
 }
 
 void tst_SqlCipherDriver::boundValuesRoundTrip_data()

@@ -1,0 +1,67 @@
+// What the program's start-up really sets on the process and its application object; the
+// program itself calls these two functions (tst_ProgramStart checks the process keeps running).
+#include "app/AppEntry.h"
+#include "app/SessionValues.h"
+
+#include <QApplication>
+#include <QTest>
+
+#include <vector>
+
+class tst_StartUpSettings : public QObject {
+    Q_OBJECT
+private slots:
+    void schemeAndEnvironment_data();
+    void schemeAndEnvironment();
+    void applicationSettings();
+};
+
+void tst_StartUpSettings::schemeAndEnvironment_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("https");
+    QTest::newRow("none keeps https") << QStringList{} << true;
+    QTest::newRow("http") << QStringList{"http"} << false;
+    QTest::newRow("last wins") << QStringList{"http", "--x", "https"} << true;
+    QTest::newRow("case matters") << QStringList{"HTTP"} << true;
+}
+
+void tst_StartUpSettings::schemeAndEnvironment()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, https);
+    setUseHttpsScheme(true);
+    std::vector<QByteArray> storage{QByteArray("QuorVane")};
+    for (const QString& a : args)
+        storage.push_back(a.toLocal8Bit());
+    std::vector<char*> argv;
+    for (QByteArray& b : storage)
+        argv.push_back(b.data());
+    const QByteArray tz = qgetenv("TZ");
+    qunsetenv("TZ");
+    qputenv("QT_XCB_GL_INTEGRATION", "xcb_egl");
+    prepareProcess(int(argv.size()), argv.data());
+    QCOMPARE(useHttpsScheme(), https);
+    QCOMPARE(qgetenv("TZ"), QByteArray(":/etc/localtime"));
+    QCOMPARE(qgetenv("QT_XCB_GL_INTEGRATION"), QByteArray("xcb_egl")); // the user's own setting stays
+    qputenv("TZ", "UTC");
+    prepareProcess(int(argv.size()), argv.data());
+    QCOMPARE(qgetenv("TZ"), QByteArray("UTC"));
+    tz.isNull() ? qunsetenv("TZ") : qputenv("TZ", tz);
+}
+
+void tst_StartUpSettings::applicationSettings()
+{
+    auto* app = qobject_cast<QApplication*>(QCoreApplication::instance());
+    QVERIFY(app);
+    app->setQuitOnLastWindowClosed(true);
+    setUpApplication(*app);
+    QVERIFY(!app->quitOnLastWindowClosed());
+    QVERIFY(app->styleSheet().contains(QLatin1String("font-family")));
+    // Both catalogues answer: Qt's own dialogs and our message boxes speak Chinese.
+    QCOMPARE(QCoreApplication::translate("QvMessageBox", "Cancel"), QStringLiteral("取消"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("取消"));
+}
+
+QTEST_MAIN(tst_StartUpSettings)
+#include "tst_StartUpSettings.moc"
