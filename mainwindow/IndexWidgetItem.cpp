@@ -116,6 +116,9 @@ IndexWidgetItem::IndexWidgetItem(NavigationRecord* record, QWidget* parent)
     const int type = record ? record->checkType() : 0;
     setItemStyle(type, 1);
     m_name->setText(record ? record->name() : QString());
+    // The column is narrow: the spacer beside the name gives way first, so "工作总结" stays whole.
+    m_name->ensurePolished();
+    m_name->setMinimumWidth(qMax(6, m_name->sizeHint().width()));
     m_name->installEventFilter(this);
     m_expand->installEventFilter(this);
     m_expand->setStyleSheet(QStringLiteral("QPushButton#expand{border: none;border-image: url(:/public/treemoren.png);}"));

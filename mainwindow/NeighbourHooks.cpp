@@ -1,6 +1,8 @@
 #include "mainwindow/NeighbourHooks.h"
 
+#include "app/Qv_PublicSignal.h"
 #include "contacts/ContactsHooksInstall.h"
+#include "contacts/ContactsHubHooks.h"
 #include "contacts/Im_LatelyListView.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
@@ -51,6 +53,19 @@ void installChatWindowHooks()
         };
 }
 
+// A colleague coming online: the corner notice, relaying its click on the hub; it deletes itself
+// once closed or faded out.
+void showOnlineNotice(const HubOnlineNotice& n)
+{
+    auto* w = new MessageNoticeWidget(nullptr);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    QObject::connect(w, &MessageNoticeWidget::sig_mnWidgetClick, Qv_PublicSignal::instance(),
+                     &Qv_PublicSignal::sigUserOnLine);
+    w->setNoticeInfo(MessageNoticeInfo{n.id, n.type, n.photo, n.title, n.firstLine, n.secondLine});
+    w->startDisappearTimer(5000);
+    w->show();
+}
+
 } // namespace
 
 void installNeighbourHooks()
@@ -66,6 +81,8 @@ void installNeighbourHooks()
     installChatManagerHooks(MainWindowHooks::instance().makeChatManager,
                             makeChatNoticePopup<MessageNoticeWidget, MessageNoticeInfo>);
     installChatWindowHooks();
+    if (!ContactsHubHooks::instance().showOnlineNotice)
+        ContactsHubHooks::instance().showOnlineNotice = showOnlineNotice;
 
     MainWindowHooks& h = MainWindowHooks::instance();
     // Head pictures and logos queued while the organisation loads are fetched once it is in.

@@ -46,6 +46,8 @@ class tst_NavigationItem : public QObject {
 private slots:
     void layoutByLevel_data();
     void layoutByLevel();
+    void namesFitTheNarrowColumn_data();
+    void namesFitTheNarrowColumn();
     void looks_data();
     void looks();
     void appendOnlyForContacts();
@@ -92,6 +94,32 @@ void tst_NavigationItem::layoutByLevel()
     QVERIFY(!item.unreadLabel()->isVisibleTo(&item));
     item.setUnreadFlagVisible(true);
     QVERIFY(item.unreadLabel()->isVisibleTo(&item));
+}
+
+void tst_NavigationItem::namesFitTheNarrowColumn_data()
+{
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QString>("name");
+    QTest::newRow("top, four characters") << 1 << QStringLiteral("工作总结");
+    QTest::newRow("top, with a tag") << 1 << QStringLiteral("CRM [Beta]");
+    QTest::newRow("second level") << 2 << QStringLiteral("我负责的");
+}
+
+void tst_NavigationItem::namesFitTheNarrowColumn()
+{
+    QFETCH(int, level);
+    QFETCH(QString, name);
+    FakeRecord r;
+    r.n = name;
+    r.type = CheckTask;
+    r.lvl = level;
+    IndexWidgetItem item(&r);
+    item.setItemStyle(r.type, 1);
+    item.resize(181, 34); // the navigation column's default width
+    item.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&item));
+    QLabel* label = item.nameLabel();
+    QVERIFY(label->width() >= label->fontMetrics().horizontalAdvance(name));
 }
 
 void tst_NavigationItem::looks_data()

@@ -10,6 +10,9 @@
 #include "login/Userframe.h"
 #include "mainwindow/MainHead.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/NeighbourHooks.h"
+#include "mainwindow/MessageNoticeWidget.h"
 #include "mainwindow/Trayicon.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
 #include "zul/ZulMsgManager.h"
@@ -22,6 +25,17 @@
 #include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
+
+namespace {
+MessageNoticeWidget* onlineNotice()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* n = qobject_cast<MessageNoticeWidget*>(w))
+            if (n->isVisible() && n->noticeInfo().firstLine == QStringLiteral("上线了"))
+                return n;
+    return nullptr;
+}
+} // namespace
 
 class tst_WorkplaceEndToEnd : public QObject {
     Q_OBJECT
@@ -45,6 +59,7 @@ private slots:
         InstallSettings::setFilePath(line.mid(9).trimmed());
         setUseHttpsScheme(false);
         LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
+        installNeighbourHooks(); // as the program does
     }
     void cleanupTestCase()
     {
@@ -75,9 +90,27 @@ private slots:
             QTRY_VERIFY(head->stateButton()->styleSheet().contains(QStringLiteral("Online12")));
             QVERIFY(main.trayIcon());
             QTRY_COMPARE(main.titleStrip()->promptText(), QStringLiteral("让工作快起来！（设置里可改）"));
+
+            // 王芳 signs in from a second client: lina, with the online notice on, sees it.
+            QTRY_VERIFY_WITH_TIMEOUT(MainWindowHooks::instance().isDataLoaded(), 10000);
+            QTest::qWait(300); // the panels take the loaded data on the next turns of the loop
             const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/mainwindow");
             QDir().mkpath(dir);
             QVERIFY(main.grab().save(dir + QStringLiteral("/main-window.png")));
+            setAttnOnlineNotice(true);
+            ZulMsgManager second(QStringLiteral("1.0.7"));
+            QSignalSpy secondIn(&second, &ZulMsgManager::sigLogin);
+            second.startService();
+            second.login(QStringLiteral("wangfang"), QStringLiteral("Demo@2026"), QStringLiteral("u-0003"), ONLINE);
+            QTRY_VERIFY_WITH_TIMEOUT(!secondIn.isEmpty(), 5000);
+            QCOMPARE(secondIn.first().first().toInt(), 0);
+            MessageNoticeWidget* notice = nullptr;
+            QTRY_VERIFY_WITH_TIMEOUT((notice = onlineNotice()) != nullptr, 5000);
+            QCOMPARE(notice->noticeInfo().id, QStringLiteral("u-0003"));
+            QCOMPARE(notice->noticeInfo().title, QStringLiteral("王芳"));
+            QVERIFY(QTest::qWaitForWindowExposed(notice));
+            QVERIFY(notice->grab().save(dir + QStringLiteral("/online-notice.png")));
+            second.stop();
 
             settingsFile = userFilePath(1);
             QElapsedTimer quitting;
