@@ -3,6 +3,7 @@
 #include "app/Qv_PublicSignal.h"
 #include "contacts/ContactsHooksInstall.h"
 #include "contacts/ContactsHubHooks.h"
+#include "contacts/Im_DirItem.h"
 #include "contacts/Im_LatelyListView.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
@@ -117,6 +118,13 @@ void installNeighbourHooks()
     h.changeUserOnline = [](const QString& uid, int status, int device, bool notice) {
         if (Im_UserListManager* hub = Im_UserListManager::instance())
             hub->changeUserOnline(uid, status, device, notice);
+    };
+    h.deptOpenStates = [] {
+        QHash<QString, bool> states;
+        if (const Im_UserListManager* hub = Im_UserListManager::instance())
+            for (auto it = hub->allDeptItems().cbegin(); it != hub->allDeptItems().cend(); ++it)
+                states.insert(it.key(), it.value()->isExpanded());
+        return states;
     };
     h.latelyListView = []() -> QWidget* {
         const Im_UserListManager* hub = Im_UserListManager::instance();

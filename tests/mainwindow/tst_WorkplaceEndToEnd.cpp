@@ -8,7 +8,11 @@
 #include "login/Login.h"
 #include "login/LoginPrompts.h"
 #include "login/Userframe.h"
+#include "contacts/Im_DirItem.h"
+#include "contacts/Im_UserListManager.h"
 #include "mainwindow/MainHead.h"
+#include "org/DBOrg.h"
+#include "storage/DBManager.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/NeighbourHooks.h"
@@ -112,6 +116,11 @@ private slots:
             QVERIFY(notice->grab().save(dir + QStringLiteral("/online-notice.png")));
             second.stop();
 
+            // The open state of a department the user expanded outlives the session.
+            Im_DirItem* dept = Im_UserListManager::instance()->findDeptItemById(QStringLiteral("d-0002"));
+            QVERIFY(dept);
+            dept->setExpanded(true);
+
             settingsFile = userFilePath(1);
             QElapsedTimer quitting;
             quitting.start();
@@ -120,12 +129,17 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(main.isQuitting(), 2000);
             QVERIFY(quitting.elapsed() < 2000);
             QVERIFY(!main.trayIcon());
+            QHash<QString, bool> open;
+            QVERIFY(DBManager::instance()->orgDb()->getDeptOpenStates(open));
+            QCOMPARE(open.value(QStringLiteral("d-0002")), true);
+            QVERIFY(open.contains(QStringLiteral("d-0001")));
         }
         QCOMPARE(QSettings(settingsFile, QSettings::IniFormat)
                      .value(QStringLiteral("navigationSplitterSizes"))
                      .toList()
                      .size(),
                  2);
+        QVERIFY(!QSettings(settingsFile, QSettings::IniFormat).value(QStringLiteral("OperatePanelItemOrder")).toString().isEmpty());
     }
 };
 
