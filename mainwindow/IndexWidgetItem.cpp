@@ -132,7 +132,7 @@ IndexWidgetItem::IndexWidgetItem(NavigationRecord* record, QWidget* parent)
     m_line->setStyleSheet(QStringLiteral("QLabel#line{border: none; background: #0aa8e3}"));
     m_line->setFixedWidth(1);
     m_line->hide();
-    m_unread->setStyleSheet(QStringLiteral("QLabel{background-color: rgb(247,90,80,90%);border-radius:5px;}"));
+    m_unread->setStyleSheet(QStringLiteral("QLabel{background-color: rgba(247,90,80,90%);border-radius:5px;}"));
     m_unread->hide();
     m_append->setVisible(type == 13);
     m_append->setStyleSheet(kNormalAppend);

@@ -9,7 +9,14 @@
 #include "login/LoginPrompts.h"
 #include "login/Userframe.h"
 #include "contacts/Im_DirItem.h"
+#include "contacts/Im_DirTreeModel.h"
+#include "contacts/Im_Item.h"
+#include "contacts/Im_LatelyListModel.h"
+#include "contacts/Im_LatelyListView.h"
 #include "contacts/Im_UserListManager.h"
+#include "contacts/Im_UserOrgTreeView.h"
+#include "contacts/LatelyListNode.h"
+#include "im/chatwin/MsgImPlatformWidget.h"
 #include "mainwindow/MainHead.h"
 #include "org/DBOrg.h"
 #include "storage/DBManager.h"
@@ -38,6 +45,19 @@ MessageNoticeWidget* onlineNotice()
             if (n->isVisible() && n->noticeInfo().firstLine == QStringLiteral("上线了"))
                 return n;
     return nullptr;
+}
+
+QModelIndex indexOfItem(const QAbstractItemModel* model, const QString& id, const QModelIndex& parent = {})
+{
+    for (int row = 0; row < model->rowCount(parent); ++row) {
+        const QModelIndex at = model->index(row, 0, parent);
+        if (Im_Item* item = Im_DirTreeModel::itemOf(at); item && item->id() == id)
+            return at;
+        const QModelIndex below = indexOfItem(model, id, at);
+        if (below.isValid())
+            return below;
+    }
+    return {};
 }
 } // namespace
 
@@ -115,6 +135,30 @@ private slots:
             QVERIFY(QTest::qWaitForWindowExposed(notice));
             QVERIFY(notice->grab().save(dir + QStringLiteral("/online-notice.png")));
             second.stop();
+
+            // A chat opened from the organisation tree puts the colleague first in the recent chats.
+            Im_UserListManager* hub = Im_UserListManager::instance();
+            Im_UserOrgTreeView* tree = hub->orgTreeView();
+            QVERIFY(tree);
+            tree->expandAll();
+            // The chat window hosts the tree; the demo's unread messages have made it already.
+            QWidget* host = tree->window();
+            if (host == tree)
+                tree->resize(300, 520);
+            host->showNormal();
+            QVERIFY(QTest::qWaitForWindowExposed(host));
+            if (auto* panel = host->findChild<MsgImPlatformWidget*>())
+                panel->actBarSwitch(ACTBAR_ORG);
+            QTest::qWait(100);
+            QVERIFY(host->grab().save(dir + QStringLiteral("/org-tree.png")));
+            for (const QString& id : {QStringLiteral("u-0001"), QStringLiteral("u-0003")}) {
+                const QModelIndex at = indexOfItem(tree->model(), id);
+                QVERIFY2(at.isValid(), qPrintable(id));
+                tree->scrollTo(at);
+                // What the view does once it has told a double click from a click.
+                tree->on_doubleClickedItem(at);
+                QTRY_COMPARE_WITH_TIMEOUT(hub->latelyListView()->latelyModel()->nodeAt(0)->chatObjectId(), id, 5000);
+            }
 
             // The open state of a department the user expanded outlives the session.
             Im_DirItem* dept = Im_UserListManager::instance()->findDeptItemById(QStringLiteral("d-0002"));
