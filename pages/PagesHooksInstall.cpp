@@ -20,6 +20,7 @@
 #include "sync/SyncManager.h"
 #include "task/actions/ActTaskGetDetail.h"
 #include "ui/frame/FrameHooks.h"
+#include "web/CultureWallSearchWin.h"
 #include "web/WebHooks.h"
 
 namespace {
@@ -137,6 +138,7 @@ void installFactory()
         QMetaObject::invokeMethod(op, [op] { op->start(); }, Qt::QueuedConnection);
         return op;
     };
+    f.cultureWallSearch = []() -> QWidget* { return new CultureWallSearchWin(nullptr); };
     f.chatTo = [](int chatType, const QString& id) {
         if (Im_UserListManager* hub = Im_UserListManager::instance())
             emit hub->sigChatTo(UserChatWidgetType(chatType), id);
@@ -190,6 +192,20 @@ void installManagerHooks()
     w.saveAttachmentAs = [](const QString& url, const QString& fileId, const QString& name, qint64 size, int module) {
         if (pages())
             pages()->saveAttachmentAs(url, fileId, name, qulonglong(qMax<qint64>(0, size)), FileDownFromModule(module));
+    };
+    w.startDiscussionGroup = [](const QString& name, const QList<QPair<QString, int>>& members) {
+        GroupDetailInfo group;
+        group.name = name;
+        QList<GroupMemberInfo> list;
+        for (const auto& m : members) {
+            GroupMemberInfo member;
+            member.userId = m.first;
+            member.role = m.second;
+            list.append(member);
+        }
+        auto* op = new GroupManager(group, list, GroupManager::ModeCreate, false, nullptr);
+        QObject::connect(op, &GroupManager::sig_groupOperateFinished, op, &QObject::deleteLater);
+        QMetaObject::invokeMethod(op, [op] { op->start(); }, Qt::QueuedConnection);
     };
     w.showCreateNewTask = [](int origin) { if (pages()) pages()->showCreateNewTask(origin); };
     w.showCreatePost = [](int kind) { if (pages()) pages()->showCreatePost(kind); };

@@ -10,6 +10,7 @@
 #include "app/CommonHelpers.h"
 #include "app/SessionValues.h"
 #include "web/AppComWin.h"
+#include "web/AppDetailTabWin.h"
 
 WebAppModule* WebAppModule::instance()
 {
@@ -144,3 +145,30 @@ void WebAppModule::slotComWinClosed()
 }
 
 AppComWin* WebAppModule::uniqueWindow(const QString& key) const { return m_appWindows.value(key); }
+
+AppDetailTabWin* WebAppModule::openAppDetailTab(int appType, const QString& title, const QString& detailKey)
+{
+    AppDetailTabWin* win = m_detailTabWins.value(appType);
+    if (win) {
+        if (win->isMinimized())
+            win->showNormal();
+        win->activateWindow();
+        win->raise();
+    } else {
+        win = new AppDetailTabWin(appType, nullptr);
+        connect(win, &AppDetailTabWin::sigWinClosed, this, &WebAppModule::slotTabWinClosed);
+        m_detailTabWins.insert(appType, win);
+        win->showMaximized();
+    }
+    win->addDetail(detailKey, title);
+    return win;
+}
+
+void WebAppModule::slotTabWinClosed()
+{
+    auto* win = qobject_cast<AppDetailTabWin*>(sender());
+    if (!win || m_detailTabWins.value(win->appType()) != win)
+        return;
+    m_detailTabWins.remove(win->appType());
+    win->deleteLater();
+}

@@ -13,6 +13,7 @@
 #include "web/EWebAppType.h"
 
 class AppComWin;
+#include "web/AppDetailTabWin.h"
 class QWidget;
 
 class WebAppModule : public QObject {
@@ -32,14 +33,19 @@ public:
     void openDashboard();
     static void applyWinState(QWidget* window, const QString& winState);
     AppComWin* uniqueWindow(const QString& key) const;
+    // The detail-tab window of the application (one per type, shown maximised) with the detail.
+    AppDetailTabWin* openAppDetailTab(int appType, const QString& title, const QString& detailKey);
+    AppDetailTabWin* detailTabWindow(int appType) const { return m_detailTabWins.value(appType); }
 
 signals:
     void sigRefreshPreviewWithFunction(EWebAppType appType, QString funName);
 
 private slots:
     void slotComWinClosed();
+    void slotTabWinClosed();
 
 private:
     WebAppModule() = default;
     QMap<QString, QPointer<AppComWin>> m_appWindows;
+    QMap<int, QPointer<AppDetailTabWin>> m_detailTabWins;
 };

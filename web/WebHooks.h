@@ -16,6 +16,7 @@
 #include "app/AttachItemInfo.h"
 
 class AttachWindow;
+class DocUploadWindow;
 
 struct WebHooks {
     // Standalone windows. Source modules: 1 task attachments, 2 document centre, 3 page links.
@@ -41,6 +42,9 @@ struct WebHooks {
     // The attachment upload window, made without parent; the view owns it.
     std::function<AttachWindow*(const QString& key, const QList<AttachItemInfo>& saved, bool imagesOnly, int limit)>
         makeAttachWindow;
+
+    // The document centre's upload window, made without parent; the view deletes it once closed.
+    std::function<DocUploadWindow*()> makeDocUploadWindow;
 
     // A file download; returns a function that cancels it (after which `done` never runs).
     std::function<std::function<void()>(const QString& url, const QString& savePath,

@@ -1,6 +1,10 @@
 #include "web/WorkWebView.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
+#include <QMimeData>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -10,6 +14,7 @@
 
 #include "app/FileLogger.h"
 #include "pages/WorkHtmlJS.h"
+#include "web/AttachWindow.h"
 #include "web/PageScript.h"
 #include "web/WebOrigin.h"
 #include "web/WebPageBridge.h"
@@ -21,18 +26,39 @@ WorkWebView::WorkWebView(QWidget* parent)
     settings()->setAttribute(QWebSettings::JavascriptEnabled, true);
     settings()->setFontFamily(QWebSettings::StandardFont, QStringLiteral("Microsoft YaHei"));
     m_jsObject = new WorkHtmlJS(nullptr);
+    connect(m_jsObject, &WorkHtmlJS::sigAddAttachFile, this, &WorkWebView::slotAddAttachFile);
+    connect(m_jsObject, &WorkHtmlJS::sigRightClicked, this, &WorkWebView::slotRightClickedOnImage);
+    connect(m_jsObject, &WorkHtmlJS::sigRightClickedInEditor, this, &WorkWebView::slotRightClickedInEditor);
     connect(m_jsObject, &WorkHtmlJS::sigGetCacheData, this, &WorkWebView::slotGetCacheData);
+    // The page sees only the guarded bridge, which publishes itself on trusted documents and
+    // hands their requests to the WorkHtmlJS.
     QPointer<WorkHtmlJS> js(m_jsObject);
     m_bridge = new WebPageBridge(
         page()->mainFrame(), [js](const QString& request) { return js ? js->notify(request) : false; }, this);
     connect(page()->mainFrame(), &QWebFrame::loadFinished, this, &WorkWebView::slotWebViewLoadFinished);
     page()->mainFrame()->setScrollBarPolicy(Qt::Horizontal, Qt::ScrollBarAlwaysOff);
     page()->mainFrame()->setScrollBarPolicy(Qt::Vertical, Qt::ScrollBarAlwaysOff);
+    installEventFilter(this);
     connect(page()->networkAccessManager(), &QNetworkAccessManager::finished, this, &WorkWebView::slotNetReqFinished);
     setAcceptDrops(false);
 }
 
-WorkWebView::~WorkWebView() { delete m_jsObject; }
+WorkWebView::~WorkWebView()
+{
+    // The page goes only in the base destructor and reports an unfinished load as it goes; that
+    // must reach neither this half-destroyed view nor start a reload.
+    disconnect(page()->mainFrame(), nullptr, this, nullptr);
+    disconnect(page()->networkAccessManager(), nullptr, this, nullptr);
+    releaseContextMenu();
+    if (m_attachUploadWidget)
+        m_attachUploadWidget->deleteLater();
+    // The jobs' completions hold a guard of this view and stop when it is gone.
+    m_imageSaves.clear();
+    m_imageUploads.clear();
+    m_htmlUploads.clear();
+    m_htmlDownloads.clear();
+    delete m_jsObject;
+}
 
 void WorkWebView::loadUrl(const QString& url)
 {
@@ -79,6 +105,11 @@ void WorkWebView::setPageLoading(bool on)
     callJsFunction(QStringLiteral("getLoading"), on ? QStringLiteral("1") : QStringLiteral("0"));
 }
 
+int WorkWebView::pendingJobs() const
+{
+    return m_imageUploads.size() + m_htmlUploads.size() + m_htmlDownloads.size() + m_imageSaves.size();
+}
+
 void WorkWebView::slotWebViewLoadFinished(bool ok)
 {
     if (ok) {
@@ -115,8 +146,24 @@ void WorkWebView::slotGetCacheData(QStringList value)
     callJsFunctionWithObject(QStringLiteral("getCacheDataResult"), WorkHtmlJS::readCacheData(value));
 }
 
-void WorkWebView::contextMenuEvent(QContextMenuEvent* event)
+QString WorkWebView::editorMode()
 {
-    // The engine's own menu (reload, inspect, open in a new window) never appears.
-    event->accept();
+    return page()->mainFrame()->evaluateJavaScript(QStringLiteral("getEditorMode();")).toString();
+}
+
+bool WorkWebView::eventFilter(QObject* watched, QEvent* event)
+{
+    if (watched == this && event->type() == QEvent::KeyPress && m_pasteEnabled) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->key() == Qt::Key_V && key->modifiers() == Qt::ControlModifier) {
+            const QString mode = editorMode();
+            if ((mode.isEmpty() || mode == QLatin1String("normal")) && pasteMimeData(QApplication::clipboard()->mimeData()))
+                return true;
+        }
+    }
+    if (watched == this && event->type() == QEvent::Drop) {
+        pasteMimeData(static_cast<QDropEvent*>(event)->mimeData());
+        return true;
+    }
+    return QWebView::eventFilter(watched, event);
 }

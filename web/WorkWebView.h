@@ -2,14 +2,24 @@
 // Web view of the work and task pages and of the service pages shown in windows of their own.
 // The page's requests go through the view's page bridge to a WorkHtmlJS, whose signals the view
 // and its holders react to. Calls into the page made before it has loaded wait in a queue; a
-// failed load is retried four times.
+// failed load is retried four times. The view also gives the pages native context menus, pastes
+// images, HTML and files into their editors, and keeps the unsubmitted comment of a task page
+// as a draft in the task-draft store.
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QList>
+#include <QPointer>
 #include <QStringList>
 #include <QVariant>
 #include <QWebView>
 
+#include "app/AttachItemInfo.h"
+
+#include "web/AttachWindow.h"
+class QAction;
+class QMenu;
+class QMimeData;
 class QNetworkReply;
 class WebPageBridge;
 class WorkHtmlJS;
@@ -30,24 +40,94 @@ public:
     void setPageLoading(bool on);
     void setPasteEnabled(bool on) { m_pasteEnabled = on; }
     bool isLoaded() const { return m_loaded; }
+    int loadRetries() const { return m_loadRetries; }
     QStringList queuedScripts() const { return m_jsFuncList; }
+    bool pasteMimeData(const QMimeData* data);
+
+    // Menus: 0 image, 1 selection, 2 selection with an image, 5 page editor.
+    void prepareContextMenu(int kind);
+    void releaseContextMenu();
+    QMenu* contextMenu() const { return m_contextMenu; }
+    QString currentImage() const { return m_imagePath; }
+    // The first image of the HTML without a "mntag" attribute becomes the current image.
+    bool findUntaggedImage(const QString& html);
+    int pendingJobs() const;
+
+    // Attachments and the unsubmitted comment of a task page.
+    bool hasAttachUploadWidget() const { return m_attachUploadWidget != nullptr; }
+    AttachWindow* attachUploadWidget() const { return m_attachUploadWidget; }
+    void setAttachUploadWidget(AttachWindow* window) { m_attachUploadWidget = window; }
+    void closeAttachUploadWidget();
+    bool isCommentAttachMode() const { return m_commentAttachMode; }
+    void openAttachUploadWidget(const QList<AttachItemInfo>& attachments, const QStringList& files, FileFilterE type,
+                                int limitNum);
+    void saveUnsubmittedComment();
+    void restoreUnsubmittedComment(const QString& taskId);
+    void clearSubmittedComment(const QString& taskId);
+    void deleteSavedComment(const QString& taskId);
+    bool confirmSwitchWithUnsubmittedComment();
+    bool confirmCloseWithUnsubmittedComment();
+
+    // The page's attachment files as JSON objects ("md5" always empty).
+    static QJsonArray filesToJson(const QList<AttachItemInfo>& files);
+
+public slots:
+    void slotAddAttachFile(QString taskId, QList<AttachItemInfo>& attachments, FileFilterE type, int limitNum);
+    void slotCloseAttachUploadWidget();
+    void slotRightClickedOnImage(QString fillpath);
+    void slotRightClickedInEditor(bool hasContent, bool hasSelect, QString editorName);
 
 protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private slots:
     void slotWebViewLoadFinished(bool ok);
+    void slotMenuRichTextCopy();
+    void slotMenuImgCopy();
+    void slotMenuImgSave();
+    void slotMenuImgLinkAddress();
+    void slotMenuEditorCopy();
+    void slotMenuEditorPaste();
+    void slotMenuEditorSelectAll();
     void slotNetReqFinished(QNetworkReply* reply);
     void slotGetCacheData(QStringList value);
 
 private:
     QVariant runOrQueue(const QString& script);
+    QString editorMode();
+    bool pasteLocalFiles(const QMimeData* data);
+    void showCountLimit(int limitNum);
+    bool confirmLeave(const QString& text, const QString& firstText);
+    QJsonObject pageComment();
+    void onImageSaveFinished(bool ok, const QString& src);
+    void onPastedImageUploaded(bool ok, const QString& url, const QString& localPath);
+    void pastedHtmlDownloaded(const QString& key, const QString& html);
+    void onPastedHtmlUploaded(bool ok, const QString& key, const QString& html);
+    void hideLoadingWhenIdle();
 
     WorkHtmlJS* m_jsObject = nullptr;
     WebPageBridge* m_bridge = nullptr;
     bool m_loaded = false;
     bool m_pasteEnabled = false;
     QStringList m_jsFuncList;
+    QPointer<AttachWindow> m_attachUploadWidget;
+    // Pending jobs by what their completion reports: local paths, keys and source addresses.
+    QStringList m_imageUploads;
+    QStringList m_htmlUploads;
+    QStringList m_htmlDownloads;
     QString m_url;
     int m_loadRetries = 0;
+    QMenu* m_contextMenu = nullptr;
+    QAction* m_imgCopyAction = nullptr;
+    QAction* m_richTextCopyAction = nullptr;
+    QAction* m_editorCopyAction = nullptr;
+    QAction* m_pasteAction = nullptr;
+    QAction* m_imgSaveAction = nullptr;
+    QAction* m_selectAllAction = nullptr;
+    QAction* m_imgLinkAction = nullptr;
+    QString m_imagePath;
+    QString m_editorName;
+    QStringList m_imageSaves;
+    bool m_commentAttachMode = false;
 };

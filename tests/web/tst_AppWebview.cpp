@@ -100,7 +100,7 @@ private slots:
         QCOMPARE(closed.count(), 1);
         QVERIFY(!view.notify(appReq("no_such_request")));
         QVERIFY(view.notify(QStringLiteral("not json")));
-        QVERIFY(view.notify(appReq("upload_files")));
+        QVERIFY(view.notify(appReq("batch_download_files")));
     }
 
     void addressesEncodeEveryValue_data()

@@ -22,6 +22,8 @@
 #include "tests/support/localservice/LocalDemoService.h"
 #include "web/AppComWin.h"
 #include "web/AppWebview.h"
+#include "web/AppDetailTabWin.h"
+#include "web/AppDetailWebview.h"
 #include "web/RegCompanyWebView.h"
 #include "web/WebAppModule.h"
 #include "web/RegCompanyWin.h"
@@ -145,6 +147,19 @@ private slots:
         QCOMPARE(appFrame->evaluateJavaScript(QStringLiteral("names.length")).toInt(), 32);
         QVERIFY(app->grab().save(shotDir() + QStringLiteral("/webapp.png")));
         app->close();
+
+        // A post's detail in the post bar's detail-tab window.
+        AppDetailTabWin* tabs = WebAppModule::instance()->openAppDetailTab(WebAppPost, QStringLiteral("本周例会纪要"),
+                                                                            QStringLiteral("P-1001"));
+        QVERIFY(QTest::qWaitForWindowExposed(tabs));
+        QWebFrame* detail = tabs->pages().first()->page()->mainFrame();
+        QVERIFY(QTest::qWaitFor([&]() {
+            return detail->evaluateJavaScript(QStringLiteral("document.getElementById('body').innerText")).toString().contains(
+                QStringLiteral("P-1001"));
+        }, 8000));
+        QTest::qWait(100);
+        QVERIFY(tabs->grab().save(shotDir() + QStringLiteral("/detailtabs.png")));
+        tabs->close();
 
         const QString logs = logsText();
         QVERIFY(!logs.isEmpty());

@@ -84,6 +84,19 @@ QByteArray DemoWebPages::postBarPage()
                 "</script>");
 }
 
+QByteArray DemoWebPages::postDetailPage()
+{
+    return page("帖子详情",
+                "<h2 id=\"title\">帖子详情</h2><div class=\"post\" id=\"body\"></div><div id=\"msg\"></div>"
+                "<div><button onclick=\"ask('close_win',{})\">关闭</button></div>"
+                "<script>"
+                "function getClientData(s){}"
+                "var id=(location.search.match(/[?&]post_id=([^&]*)/)||[])[1]||'';"
+                "window.onload=function(){document.getElementById('body').innerText="
+                "'帖子编号 '+decodeURIComponent(id)+'：周五下午三点，三楼会议室开本周例会，请准时参加。';};"
+                "</script>");
+}
+
 DemoWebPages::DemoWebPages(LocalDemoService* service)
     : QObject(service)
 {
@@ -128,6 +141,10 @@ DemoWebPages::DemoWebPages(LocalDemoService* service)
     service->addEndpoints([](const HttpTestRequest& req, const DemoPerson&, HttpTestReply& out) {
         if (req.path == QLatin1String("/qtask/face/modules/post/index.html")) {
             out = html(postBarPage());
+            return true;
+        }
+        if (req.path == QLatin1String("/qtask/face/modules/post/detail.html")) {
+            out = html(postDetailPage());
             return true;
         }
         if (req.path == QLatin1String("/qtask/api/post/list.json")) {

@@ -1,7 +1,7 @@
 #pragma once
 // The web pages of the local demo service under "qtask/": company registration (whose form
 // registers a person who can sign in at once, then hands the account to the client), password
-// retrieval and the post bar, with the JSON calls they make. Registration and password pages
+// retrieval, the post bar and a post's detail, with the JSON calls they make. Registration and password pages
 // are answered before sign-in.
 
 #include <QObject>
@@ -16,4 +16,5 @@ public:
     static QByteArray registrationPage();
     static QByteArray passwordPage();
     static QByteArray postBarPage();
+    static QByteArray postDetailPage();
 };

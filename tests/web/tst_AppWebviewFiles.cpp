@@ -1,0 +1,345 @@
+// Web-application view files and refreshes: template downloads with their dialog, progress
+// widget, time-out and end; the document centre's upload window; the loading overlay; the page
+// refresh on a user's change.
+#include <QtTest>
+
+#include <QApplication>
+#include <QDesktopServices>
+#include <QFileDialog>
+#include <QJsonDocument>
+#include <QMovie>
+#include <QStandardPaths>
+#include <QTemporaryDir>
+
+#include "WebTestEnv.h"
+#include "app/Qv_PublicSignal.h"
+#include "web/AppWebview.h"
+#include "web/DocUploadWindow.h"
+#include "web/EWebAppType.h"
+#include "web/TemplateDLProgress.h"
+#include "web/WebHooks.h"
+#include "web/WebLoading.h"
+
+using ProgressReports = QList<QPair<qlonglong, qlonglong>>;
+Q_DECLARE_METATYPE(ProgressReports)
+
+namespace {
+QString filesReq(const QString& api, const QJsonObject& params = QJsonObject())
+{
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{"apiName", api}, {"params", params}}).toJson(QJsonDocument::Compact));
+}
+
+class FakeDocUploadWindow : public DocUploadWindow {
+public:
+    void addFiles(const QStringList& paths, const QString& url) override
+    {
+        added += paths;
+        urls << url;
+    }
+    QStringList added;
+    QStringList urls;
+};
+
+// Answers the file dialogs a step opens: records the proposed path and chooses `choice`, or
+// cancels when it is empty.
+class FileDialogAnswerer : public QObject {
+public:
+    QStringList proposed;
+    QString choice;
+    FileDialogAnswerer()
+    {
+        m_timer.setInterval(10);
+        connect(&m_timer, &QTimer::timeout, [this]() {
+            auto* d = qobject_cast<QFileDialog*>(QApplication::activeModalWidget());
+            if (!d)
+                return;
+            // A dialog that would not take the choice fails the step instead of hanging it.
+            m_tries = d == m_last ? m_tries + 1 : 0;
+            m_last = d;
+            if (m_tries == 0)
+                proposed << (d->selectedFiles().isEmpty() ? d->directory().absolutePath() : d->selectedFiles().first());
+            if (choice.isEmpty() || m_tries > 50) {
+                d->reject();
+                return;
+            }
+            d->selectFile(choice);
+            QMetaObject::invokeMethod(d, "accept");
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+    QPointer<QFileDialog> m_last;
+    int m_tries = 0;
+};
+
+class OpenedUrls : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> urls;
+public slots:
+    void open(const QUrl& url) { urls << url; }
+};
+} // namespace
+
+class TestAppWebviewFiles : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_tmp;
+    HttpTestServer m_api;
+    OpenedUrls m_opened;
+    QList<FakeDocUploadWindow*> m_docWindows;
+
+    bool open(AppWebview& view)
+    {
+        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/page.html"));
+        return QTest::qWaitFor([&]() { return view.isLoaded(); }, 8000);
+    }
+    QString file(const QString& name)
+    {
+        const QString path = m_tmp.path() + QLatin1Char('/') + name;
+        QFile f(path);
+        f.open(QIODevice::WriteOnly);
+        f.write("x");
+        return path;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        new Qv_PublicSignal(this);
+        QVERIFY(m_api.start());
+        webPointClientAt(m_tmp.path(), m_api.hostAndPort());
+        setApiUserId(QStringLiteral("me"));
+        setUserId(QStringLiteral("me"));
+        setApiToken(QStringLiteral("tok"));
+        m_api.script(QStringLiteral("/qtask/page.html"),
+                     webHtml(webRecorderPage("<script>var refreshLoad=mk('refreshLoad'),refreshPage=mk('refreshPage');"
+                                             "var members=['a\\'b'];function isMembers(id){return members.indexOf(id)>=0;}"
+                                             "</script>")));
+        QDesktopServices::setUrlHandler(QStringLiteral("file"), &m_opened, "open");
+        WebHooks::instance().makeDocUploadWindow = [this]() -> DocUploadWindow* {
+            auto* w = new FakeDocUploadWindow;
+            m_docWindows << w;
+            return w;
+        };
+    }
+
+    void cleanupTestCase() { QDesktopServices::unsetUrlHandler(QStringLiteral("file")); }
+
+    void init()
+    {
+        m_opened.urls.clear();
+        m_docWindows.clear();
+        AppWebview::setTemplateTimeout(10000);
+    }
+
+    void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    void requestsOfThisView_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<bool>("handled");
+        QTest::newRow("own name") << filesReq("uploadBatchFile") << true;
+        QTest::newRow("base name") << filesReq("close_win") << true;
+        QTest::newRow("unknown name") << filesReq("nobody_knows") << false;
+        QTest::newRow("no apiName") << QString("{\"params\":{}}") << false;
+        QTest::newRow("not JSON") << QString("{oops") << true;
+    }
+
+    void requestsOfThisView()
+    {
+        QFETCH(QString, request);
+        QFETCH(bool, handled);
+        AppWebview view(WebAppDocCenter);
+        FileDialogAnswerer dialogs; // the spreadsheet upload asks for a file: cancelled
+        QCOMPARE(view.notify(request), handled);
+        QCOMPARE(view.runningUploads(), 0);
+        QVERIFY(!view.allApiNames().contains(QStringLiteral("nobody_knows")));
+    }
+
+    void progressWidget_data()
+    {
+        QTest::addColumn<ProgressReports>("reports");
+        QTest::addColumn<QStringList>("shown");
+        using R = QList<QPair<qlonglong, qlonglong>>;
+        QTest::newRow("0, 50, 100 % then gone") << R{{0, 1000}, {500, 1000}, {1000, 1000}} << QStringList{"0%", "50%", ""};
+        QTest::newRow("unknown total") << R{{10, -1}} << QStringList{""};
+        QTest::newRow("empty total") << R{{0, 0}} << QStringList{""};
+        QTest::newRow("truncated percentage") << R{{1, 3}} << QStringList{"33%"};
+    }
+
+    void progressWidget()
+    {
+        QFETCH(ProgressReports, reports);
+        QFETCH(QStringList, shown);
+        QWidget host;
+        host.resize(600, 400);
+        auto* view = new AppWebview(WebAppKpi, &host);
+        for (int i = 0; i < reports.size(); ++i) {
+            QVERIFY(QMetaObject::invokeMethod(view, "fileDownloadUpdatePrgCb", Q_ARG(qlonglong, reports.at(i).first),
+                                              Q_ARG(qlonglong, reports.at(i).second)));
+            TemplateDLProgress* w = view->templateProgress();
+            QCOMPARE(w ? w->progressText() : QString(), shown.at(i));
+            if (w) {
+                QCOMPARE(w->parentWidget(), &host);
+                QCOMPARE(w->pos(), QPoint(300 - w->width() / 2, 200 - w->height() / 2));
+            }
+        }
+    }
+
+    void templateDownloadOpensTheFile()
+    {
+        m_api.script(QStringLiteral("/files/report.xlsx"), HttpTestReply{200, QByteArray(2000, 'r'), {}});
+        AppWebview view(WebAppKpi);
+        QVERIFY(open(view));
+        FileDialogAnswerer dialogs;
+        const QString target = m_tmp.path() + QStringLiteral("/saved.xlsx");
+        dialogs.choice = target;
+        QVERIFY(view.notify(filesReq("download_template", {{"href", m_api.baseUrl() + "/files/report.xlsx"}})));
+        QCOMPARE(dialogs.proposed,
+                 QStringList{QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation) + "/report.xlsx"});
+        QVERIFY(view.isDownloading());
+        QTRY_VERIFY_WITH_TIMEOUT(!view.isDownloading(), 8000);
+        QCOMPARE(QFileInfo(target).size(), qint64(2000));
+        QCOMPARE(m_opened.urls, QList<QUrl>{QUrl::fromLocalFile(target)});
+        QCOMPARE(webCalls(view).split(QLatin1Char('\n')).filter(QStringLiteral("loading")),
+                 (QStringList{"loading:1", "loading:0"}));
+        QVERIFY(!view.templateProgress());
+    }
+
+    void cancelledDialogStartsNothing()
+    {
+        AppWebview view(WebAppKpi);
+        QVERIFY(open(view));
+        setSaveAsPath(QString());
+        FileDialogAnswerer dialogs;
+        QVERIFY(view.notify(filesReq("excelSuccess", {{"href", "/x.xls"}})));
+        QCOMPARE(dialogs.proposed.size(), 1);
+        // An empty remembered folder proposes a bare name: the time in milliseconds and ".xls".
+        QVERIFY2(QRegularExpression(QStringLiteral("/\\d{13}\\.xls$")).match(dialogs.proposed.first()).hasMatch(),
+                 qPrintable(dialogs.proposed.first()));
+        QVERIFY(!view.isDownloading());
+        QVERIFY(!webCalls(view).contains(QStringLiteral("loading")));
+    }
+
+    void stalledDownloadIsReportedButStillOpened()
+    {
+        HttpTestReply slow{200, QByteArray(1000, 's'), {}};
+        slow.dripBytes = 100;
+        slow.dripIntervalMs = 80;
+        m_api.script(QStringLiteral("/files/slow.xls"), slow);
+        AppWebview::setTemplateTimeout(250);
+        QWidget host;
+        auto* view = new AppWebview(WebAppKpi, &host);
+        FileDialogAnswerer dialogs;
+        const QString target = m_tmp.path() + QStringLiteral("/slow.xls");
+        dialogs.choice = target;
+        view->notify(filesReq("download_template", {{"href", m_api.baseUrl() + "/files/slow.xls"}}));
+        WebBoxCloser boxes; // after the file dialog, which it would close too
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isDownloading(), 8000);
+        QVERIFY2(boxes.texts.count(QStringLiteral("下载失败")) == 1, qPrintable(boxes.texts.join('|')));
+        QCOMPARE(m_opened.urls, QList<QUrl>{QUrl::fromLocalFile(target)});
+        QVERIFY(!view->templateProgress());
+    }
+
+    void failedDownloadShowsItsMessage()
+    {
+        m_api.script(QStringLiteral("/files/missing.xls"), HttpTestReply{404, "no", {}});
+        AppWebview view(WebAppKpi);
+        QVERIFY(open(view));
+        FileDialogAnswerer dialogs;
+        dialogs.choice = m_tmp.path() + QStringLiteral("/missing.xls");
+        view.notify(filesReq("download_template", {{"href", m_api.baseUrl() + "/files/missing.xls"}}));
+        WebBoxCloser boxes; // after the file dialog, which it would close too
+        QTRY_VERIFY_WITH_TIMEOUT(!view.isDownloading(), 8000);
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY(!boxes.texts.first().isEmpty());
+        QVERIFY(m_opened.urls.isEmpty());
+        QVERIFY2(webCalls(view).endsWith(QStringLiteral("loading:0")), qPrintable(webCalls(view)));
+    }
+
+    void documentUploadsShareOneWindow()
+    {
+        AppWebview view(WebAppDocCenter);
+        QVERIFY(open(view));
+        FileDialogAnswerer dialogs;
+        dialogs.choice = file("one.doc");
+        QVERIFY(view.notify(filesReq("upload_files", {{"url", "/doc/upload"}})));
+        dialogs.choice = file("two.doc");
+        QVERIFY(view.notify(filesReq("upload_files", {{"url", "/doc/upload"}})));
+        QCOMPARE(m_docWindows.size(), 1);
+        QPointer<FakeDocUploadWindow> win = m_docWindows.first();
+        QCOMPARE(win->added, (QStringList{file("one.doc"), file("two.doc")}));
+        QCOMPARE(win->urls, (QStringList{"/doc/upload", "/doc/upload"}));
+        QCOMPARE(getOpenFilePath(), m_tmp.path() + QLatin1Char('/'));
+        emit win->allUploadFinished(false);
+        QVERIFY(webCalls(view).endsWith(QStringLiteral("refreshPage:")));
+        emit win->closeWidget();
+        QVERIFY(!view.docUploadWindow());
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!win);
+    }
+
+    void userChangeRefreshesOnlyPagesWithTheMember_data()
+    {
+        QTest::addColumn<QString>("uid");
+        QTest::addColumn<bool>("refreshed");
+        QTest::newRow("member with a quote") << "a'b" << true;
+        QTest::newRow("not a member") << "zz" << false;
+        QTest::newRow("script cannot break out") << "x');refreshLoad('" << false;
+    }
+
+    void userChangeRefreshesOnlyPagesWithTheMember()
+    {
+        QFETCH(QString, uid);
+        QFETCH(bool, refreshed);
+        AppWebview view(WebAppPost);
+        QVERIFY(open(view));
+        emit Qv_PublicSignal::instance()->sigUserInfoUpdate(uid);
+        QCOMPARE(webCalls(view).contains(QStringLiteral("refreshLoad")), refreshed);
+    }
+
+    void overlayCoversThePageWhileItLoads()
+    {
+        m_api.script(QStringLiteral("/qtask/slow.html"), [] {
+            HttpTestReply r = webHtml("<html><body>slow</body></html>");
+            r.delayMs = 400;
+            return r;
+        }());
+        AppWebview view(WebAppPost);
+        view.resize(300, 200);
+        view.show();
+        QSignalSpy started(&view, &QWebView::loadStarted);
+        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/slow.html"));
+        QVERIFY(started.count() || started.wait(4000));
+        QVERIFY(view.loadingWidget()->isVisible());
+        QCOMPARE(view.loadingWidget()->movie()->state(), QMovie::Running);
+        view.resize(500, 420);
+        QCOMPARE(view.loadingWidget()->geometry(), QRect(0, 0, 500, 420));
+        QTRY_VERIFY_WITH_TIMEOUT(view.isLoaded(), 8000);
+        QVERIFY(!view.loadingWidget()->isVisible());
+        QCOMPARE(view.loadingWidget()->movie()->state(), QMovie::NotRunning);
+    }
+
+    void progressTexts_data()
+    {
+        QTest::addColumn<int>("percent");
+        QTest::addColumn<QString>("text");
+        QTest::newRow("zero") << 0 << "0%";
+        QTest::newRow("full") << 100 << "100%";
+    }
+
+    void progressTexts()
+    {
+        QFETCH(int, percent);
+        QFETCH(QString, text);
+        TemplateDLProgress w;
+        QCOMPARE(w.progressText(), QString("18%"));
+        w.setProgress(percent);
+        QCOMPARE(w.progressText(), text);
+    }
+};
+
+QTEST_MAIN(TestAppWebviewFiles)
+#include "tst_AppWebviewFiles.moc"

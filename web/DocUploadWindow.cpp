@@ -1,0 +1,6 @@
+#include "web/DocUploadWindow.h"
+
+DocUploadWindow::DocUploadWindow(QWidget* parent)
+    : ComWidget(parent)
+{
+}

@@ -1,0 +1,197 @@
+// Context menus, clipboard and image saving of WorkWebView.
+#include "web/WorkWebView.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QContextMenuEvent>
+#include <QDateTime>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QImage>
+#include <QKeyEvent>
+#include <QMenu>
+#include <QMimeData>
+#include <QRegularExpression>
+#include <QWebFrame>
+
+#include "app/UserPaths.h"
+#include "ui/frame/MessageBoxes.h"
+#include "web/BaseWebView.h"
+#include "web/WebHooks.h"
+
+bool WorkWebView::findUntaggedImage(const QString& html)
+{
+    static const QRegularExpression img(QStringLiteral("<img[^>]*src\\s*=\\s*\"([^\"]*)\"[^>]*>"),
+                                        QRegularExpression::CaseInsensitiveOption);
+    static const QRegularExpression mntag(QStringLiteral("mntag=\"[^\"]*\""), QRegularExpression::CaseInsensitiveOption);
+    auto it = img.globalMatch(html);
+    while (it.hasNext()) {
+        const auto m = it.next();
+        if (!mntag.match(m.captured(0)).hasMatch()) {
+            m_imagePath = m.captured(1);
+            return true;
+        }
+    }
+    return false;
+}
+
+void WorkWebView::prepareContextMenu(int kind)
+{
+    if (!m_contextMenu) {
+        m_contextMenu = new QMenu(nullptr);
+        auto make = [this](const char* text, void (WorkWebView::*slot)()) {
+            auto* a = new QAction(tr(text), m_contextMenu);
+            m_contextMenu->addAction(a);
+            connect(a, &QAction::triggered, this, slot);
+            return a;
+        };
+        m_imgCopyAction = make("复制", &WorkWebView::slotMenuImgCopy);
+        m_richTextCopyAction = make("复制", &WorkWebView::slotMenuRichTextCopy);
+        m_editorCopyAction = make("复制", &WorkWebView::slotMenuEditorCopy);
+        m_pasteAction = make("粘贴", &WorkWebView::slotMenuEditorPaste);
+        m_imgSaveAction = make("另存为", &WorkWebView::slotMenuImgSave);
+        m_selectAllAction = make("全部选择", &WorkWebView::slotMenuEditorSelectAll);
+        m_imgLinkAction = make("复制链接", &WorkWebView::slotMenuImgLinkAddress);
+    }
+    QList<QAction*> visible;
+    switch (kind) {
+    case 0:
+        visible = {m_imgCopyAction, m_imgSaveAction, m_imgLinkAction};
+        break;
+    case 1:
+        visible = {m_richTextCopyAction};
+        break;
+    case 2:
+        visible = {m_richTextCopyAction, m_imgSaveAction};
+        break;
+    case 5:
+        visible = {m_editorCopyAction, m_pasteAction, m_selectAllAction};
+        break;
+    default:
+        return;
+    }
+    for (QAction* a : m_contextMenu->actions())
+        a->setVisible(visible.contains(a));
+}
+
+void WorkWebView::releaseContextMenu()
+{
+    if (m_contextMenu)
+        m_contextMenu->deleteLater(); // the actions are its children
+    m_contextMenu = nullptr;
+    m_imgCopyAction = m_richTextCopyAction = m_editorCopyAction = m_pasteAction = nullptr;
+    m_imgSaveAction = m_selectAllAction = m_imgLinkAction = nullptr;
+}
+
+void WorkWebView::contextMenuEvent(QContextMenuEvent* event)
+{
+    // The engine's own menu (reload, inspect, open in a new window) never appears.
+    event->accept();
+    const QString html = selectedHtml();
+    if (html.isEmpty())
+        return;
+    prepareContextMenu(findUntaggedImage(html) ? 2 : 1);
+    m_contextMenu->exec(QCursor::pos());
+}
+
+void WorkWebView::slotRightClickedOnImage(QString fillpath)
+{
+    if (!selectedHtml().isEmpty())
+        return;
+    m_imagePath = fillpath;
+    prepareContextMenu(0);
+    m_contextMenu->exec(QCursor::pos());
+}
+
+void WorkWebView::slotRightClickedInEditor(bool hasContent, bool hasSelect, QString editorName)
+{
+    const QMimeData* data = QApplication::clipboard()->mimeData();
+    const bool canPaste = data && (data->hasHtml() || data->hasImage() || data->hasText() || data->hasUrls());
+    m_editorName = editorName;
+    prepareContextMenu(5);
+    m_editorCopyAction->setEnabled(hasSelect);
+    m_pasteAction->setEnabled(canPaste);
+    m_selectAllAction->setEnabled(hasContent);
+    m_contextMenu->exec(QCursor::pos());
+}
+
+void WorkWebView::slotMenuImgCopy()
+{
+    const QString html = QStringLiteral("<img src=\"") + m_imagePath
+        + QStringLiteral("\" style=\"font-family: 微软雅黑; font-size: 13px; font-style: normal; font-weight: normal; "
+                         "background-color: rgb(209, 238, 252); max-width: 100%;\">");
+    BaseWebView::putHtmlOnClipboard(BaseWebView::htmlForCopy(html));
+    releaseContextMenu();
+}
+
+void WorkWebView::slotMenuRichTextCopy()
+{
+    QKeyEvent press(QEvent::KeyPress, Qt::Key_C, Qt::ControlModifier, QString(), false, 1);
+    QApplication::sendEvent(this, &press);
+    releaseContextMenu();
+}
+
+void WorkWebView::slotMenuEditorCopy() { slotMenuRichTextCopy(); }
+
+void WorkWebView::slotMenuImgLinkAddress()
+{
+    auto* mime = new QMimeData;
+    mime->setText(m_imagePath);
+    QApplication::clipboard()->setMimeData(mime, QClipboard::Clipboard);
+    releaseContextMenu();
+}
+
+void WorkWebView::slotMenuEditorSelectAll()
+{
+    callJsFunction(QStringLiteral("selectAll"), m_editorName);
+    releaseContextMenu();
+}
+
+void WorkWebView::slotMenuEditorPaste()
+{
+    const QString mode = editorMode();
+    if (mode.isEmpty() || mode == QLatin1String("normal"))
+        pasteMimeData(QApplication::clipboard()->mimeData());
+    releaseContextMenu();
+}
+
+void WorkWebView::slotMenuImgSave()
+{
+    const QString name = QStringLiteral("阔文图片") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))
+        + QStringLiteral(".png");
+    QPointer<WorkWebView> guard(this);
+    const QString path = QFileDialog::getSaveFileName(this, tr("保存图像"), getSaveAsPath() + name,
+                                                      QStringLiteral("PNG图像(*.png);;所有文件(*)"));
+    if (!guard)
+        return;
+    setSaveAsPath(path);
+    if (!path.isEmpty()) {
+        const QUrl url(m_imagePath, QUrl::TolerantMode);
+        const QString scheme = url.scheme();
+        if (url.isLocalFile()) {
+            const QString local = url.toLocalFile();
+            if (QFileInfo::exists(local))
+                QImage(local).save(path, "PNG");
+            else
+                execCloseBox(this, tr("提示"), QStringLiteral("无法保存图片文件，原始图片已经删除或损坏！"), 1);
+        } else if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+            execCloseBox(this, tr("提示"), QStringLiteral("资源路径解析失败：") + m_imagePath, 1);
+        } else if (WebHooks::instance().downloadImage) {
+            const QString src = m_imagePath;
+            m_imageSaves.append(src);
+            WebHooks::instance().downloadImage(src, path, [guard, src](bool ok) {
+                if (guard)
+                    guard->onImageSaveFinished(ok, src);
+            });
+        }
+    }
+    if (guard)
+        releaseContextMenu();
+}
+
+void WorkWebView::onImageSaveFinished(bool ok, const QString& src)
+{
+    m_imageSaves.removeAll(src);
+    if (!ok)
+        execCloseBox(this, tr("提示"), QStringLiteral("无法保存图片文件，原始图片已经删除或损坏！"), 1);
+}
