@@ -48,7 +48,8 @@ QList<ActRecordInfo> groupMessagesOfSignedInUser()
     });
     act.setParam({apiUserId(), 0, 1});
     act.start();
-    QTest::qWaitFor([&] { return answered; }, 5000);
+    if (!QTest::qWaitFor([&] { return answered; }, 5000))
+        return {};
     return out;
 }
 
