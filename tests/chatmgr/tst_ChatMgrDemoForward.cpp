@@ -13,6 +13,9 @@
 #include "im/chatview/ChatMenuHooks.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
+#include "im/sync/SyncHooks.h"
+#include "im/sync/ZulInterfaceLayer.h"
+#include "sync/OrgGroupStore.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoChatApi.h"
@@ -94,6 +97,9 @@ private slots:
         QVERIFY(!source.id.isEmpty());
 
         ZulMsgManager engine(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
+        // Group details come from the messaging server into the organisation's group store.
+        SyncHooks::instance().groupStore = []() -> ZulGroupStore* { return OrgGroupStore::instance(); };
+        ZulInterfaceLayer::instance();
         QSignalSpy login(&engine, &ZulMsgManager::sigLogin);
         QSignalSpy acked(&engine, &ZulMsgManager::sigGroupChatResp);
         engine.startService();
@@ -164,6 +170,7 @@ private slots:
         QVERIFY(reached);
 
         engine.stop();
+        SyncHooks::instance().groupStore = nullptr;
         menu.forwardMsg = nullptr;
         menu.openForwardSelector = nullptr;
         signInHttp(m_service, *lina);
