@@ -18,6 +18,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QWebFrame>
@@ -80,8 +81,10 @@ bool waitLoaded(MsgContentWebView* view)
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // The user's folders go under a home of their own, as in the tests.
     QTemporaryDir dir;
+    qputenv("HOME", QFile::encodeName(dir.path()));
+    QApplication app(argc, argv);
     pointClientAt(dir.path(), QStringLiteral("127.0.0.1:1"));
     registerHubMetaTypes();
     Qv_PublicSignal hub;

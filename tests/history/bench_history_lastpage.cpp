@@ -17,6 +17,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 
@@ -41,8 +42,10 @@ double msSince(const QElapsedTimer& t) { return t.nsecsElapsed() / 1e6; }
 
 int main(int argc, char** argv)
 {
-    QApplication app(argc, argv);
+    // The user's folders go under a home of their own, as in the tests.
     QTemporaryDir dir;
+    qputenv("HOME", QFile::encodeName(dir.path()));
+    QApplication app(argc, argv);
     pointClientAt(dir.path(), QStringLiteral("127.0.0.1:1"));
     setApiUserId(QStringLiteral("me"));
     setUserId(QStringLiteral("me"));
