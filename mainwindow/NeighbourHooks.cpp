@@ -11,15 +11,19 @@
 #include "im/chatmgr/ChatMgrSetup.h"
 #include "im/chatmgr/ChatNoticePopupOf.h"
 #include "im/chatmgr/MsgChatManager.h"
+#include "im/chatview/ChatMenuHooks.h"
 #include "im/chatview/ChatViewSetup.h"
 #include "im/chatwin/ChatWinHooks.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/page/ChatPageHooks.h"
+#include "im/history/HistoryHooks.h"
 #include "im/history/HistorySetup.h"
 #include "im/history/HistoryWindowHost.h"
+#include "im/history/Message_manager.h"
 #include "im/store/DBChatRecord.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MessageNoticeWidget.h"
+#include "pages/AlonePageManager.h"
 #include "pages/PagesHooksInstall.h"
 #include "pages/PanelHooksInstall.h"
 #include "transfer/Downloader.h"
@@ -67,6 +71,31 @@ void showOnlineNotice(const HubOnlineNotice& n)
     w->show();
 }
 
+// The message menu forwards through the chat manager; the history window deletes a whole
+// conversation through the standalone windows' manager (confirmation, server, then the store)
+// and reloads once that manager reports success. No colleague selector exists yet, so the
+// menu's forward selector stays empty.
+void installForwardAndDeleteHooks()
+{
+    ChatMenuHooks& menu = ChatMenuHooks::instance();
+    if (!menu.forwardMsg)
+        menu.forwardMsg = [](const QString& msgId, int sourceKind, int targetKind, const QString& targetId) {
+            if (MsgChatManager* m = MsgChatManager::instance())
+                m->forwardMsg(msgId, sourceKind, targetKind, targetId);
+        };
+    HistoryHooks& history = HistoryHooks::instance();
+    if (!history.deleteAllChatRecords)
+        history.deleteAllChatRecords = [](const QString& chatObjId, UserChatWidgetType type) {
+            AlonePageManager* pages = AlonePageManager::instance();
+            if (!pages)
+                return;
+            if (Message_manager* w = HistoryWindowHost::instance().window())
+                QObject::connect(pages, &AlonePageManager::sigDeleteChatRecordSuccess, w,
+                                 &Message_manager::slotDelRecordSuccessUpdate, Qt::UniqueConnection);
+            pages->deleteAllChatRecords(chatObjId, int(type));
+        };
+}
+
 } // namespace
 
 void installNeighbourHooks()
@@ -75,10 +104,12 @@ void installNeighbourHooks()
     installWebHooks();
     installPanelHooks();
     installChatViewHooks();
-    installHistoryHooks();
     DBChatRecord::installHubLookup();
     Downloader::instance()->installIconHooks();
     installPagesHooks();
+    // After the pages: the contacts' "历史记录" opens the history window of im/history.
+    installHistoryHooks();
+    installForwardAndDeleteHooks();
     installChatManagerHooks(MainWindowHooks::instance().makeChatManager,
                             makeChatNoticePopup<MessageNoticeWidget, MessageNoticeInfo>);
     installChatWindowHooks();

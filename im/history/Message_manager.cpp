@@ -194,6 +194,7 @@ void Message_manager::loadConversation()
     DBChatRecord* db = store();
     if (!db || !db->getRecordCount(recordKind(), m_chatObjId, count))
         count = 0;
+    m_recordCount = count;
     if (count > 0) {
         const int pages = pageCountFor(count);
         m_pager->setPageCount(pages);
@@ -209,7 +210,20 @@ bool Message_manager::fetchPage(int page)
 {
     m_records.clear();
     DBChatRecord* db = store();
-    return db && db->getRecordsAscending(recordKind(), m_chatObjId, kPageSize * page - kPageSize, kPageSize, m_records);
+    if (!db)
+        return false;
+    const int first = kPageSize * page - kPageSize;
+    if (first < m_recordCount / 2 || first >= m_recordCount)
+        return db->getRecordsAscending(recordKind(), m_chatObjId, first, kPageSize, m_records);
+    // Pages in the newer half are read from the newest end: an offset from the oldest end makes
+    // the store step through every older row first.
+    const int end = qMin(m_recordCount, first + kPageSize);
+    QList<MsgSendInfo> newestFirst;
+    if (!db->getRecordsNewestFirst(recordKind(), m_chatObjId, m_recordCount - end, end - first, newestFirst))
+        return false;
+    for (auto it = newestFirst.crbegin(); it != newestFirst.crend(); ++it)
+        m_records.append(*it);
+    return true;
 }
 
 void Message_manager::showPage()

@@ -76,4 +76,6 @@ private:
     UserChatWidgetType m_chatType = USER_CHAT_WIDGET;
     QString m_name;
     QList<MsgSendInfo> m_records;
+    // Stored records of the conversation when it was last loaded.
+    int m_recordCount = 0;
 };

@@ -78,6 +78,11 @@ QString joinedSelect(const QString& table)
 
 const QString kNewestFirst = QStringLiteral(" ORDER BY R.VERSION DESC,R.RECORD_TIME DESC");
 const QString kOldestFirst = QStringLiteral(" ORDER BY R.VERSION ASC,R.RECORD_TIME ASC");
+// History pages from either end: the row id settles ties of version and time the same way in
+// both directions (it is the order the version-and-time index already keeps), so a page read
+// from the newest end holds exactly the rows of the same page read from the oldest end.
+const QString kPageOldestFirst = QStringLiteral(" ORDER BY R.VERSION ASC,R.RECORD_TIME ASC,R.ROWID ASC");
+const QString kPageNewestFirst = QStringLiteral(" ORDER BY R.VERSION DESC,R.RECORD_TIME DESC,R.ROWID DESC");
 
 // The statements of one batch, prepared once and run for every record.
 class BatchWriter {
@@ -827,9 +832,20 @@ bool DBChatRecord::getRecordsAscending(int kind, const QString& chatObjectId, in
     const QString table = tableName(kind);
     if (limit <= 0 || table.isEmpty() || chatObjectId.isEmpty() || offset < 0)
         return false;
-    return queryRecords(joinedSelect(table) + QStringLiteral(" WHERE R.CHAT_OBJECT_ID=?") + kOldestFirst +
+    return queryRecords(joinedSelect(table) + QStringLiteral(" WHERE R.CHAT_OBJECT_ID=?") + kPageOldestFirst +
                             QStringLiteral(" LIMIT ? OFFSET ?"),
                         {chatObjectId, limit, offset}, out);
+}
+
+bool DBChatRecord::getRecordsNewestFirst(int kind, const QString& chatObjectId, int skip, int limit,
+                                         QList<MsgSendInfo>& out)
+{
+    const QString table = tableName(kind);
+    if (limit <= 0 || table.isEmpty() || chatObjectId.isEmpty() || skip < 0)
+        return false;
+    return queryRecords(joinedSelect(table) + QStringLiteral(" WHERE R.CHAT_OBJECT_ID=?") + kPageNewestFirst +
+                            QStringLiteral(" LIMIT ? OFFSET ?"),
+                        {chatObjectId, limit, skip}, out);
 }
 
 bool DBChatRecord::getLastRecordPerChat(int kind, QMap<QString, MsgSendInfo>& out)

@@ -89,6 +89,9 @@ public:
     bool getRecordsBeforeVersion(int kind, const QString& chatObjectId, const QString& anchorId, qint64 version,
                                  int count, QList<MsgSendInfo>& out);
     bool getRecordsAscending(int kind, const QString& chatObjectId, int offset, int limit, QList<MsgSendInfo>& out);
+    // The same order read from the newest end: `skip` newest rows left out, then up to `limit`
+    // rows, newest first. Pages near the end of a long conversation read only their own rows.
+    bool getRecordsNewestFirst(int kind, const QString& chatObjectId, int skip, int limit, QList<MsgSendInfo>& out);
     // False when the table gave no row.
     bool getLastRecordPerChat(int kind, QMap<QString, MsgSendInfo>& out);
 
