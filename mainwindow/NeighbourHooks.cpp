@@ -15,6 +15,8 @@
 #include "im/history/HistorySetup.h"
 #include "im/history/HistoryWindowHost.h"
 #include "im/store/DBChatRecord.h"
+#include "im/sync/PushNotice.h"
+#include "im/sync/SyncHooks.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MessageNoticeWidget.h"
 #include "pages/PagesHooksInstall.h"
@@ -51,6 +53,48 @@ void installChatWindowHooks()
         };
 }
 
+// The push manager's people come from the contacts hub, its pop-ups are the main window's
+// notices. The mail ones wait for the mail client.
+void installPushHooks()
+{
+    SyncHooks& s = SyncHooks::instance();
+    const auto person = [](const Im_UserItemData* user, SyncHooks::Person* out) {
+        if (!user)
+            return false;
+        if (out) {
+            out->name = user->name();
+            out->headImage = user->headImage();
+        }
+        return true;
+    };
+    if (!s.findUser)
+        s.findUser = [person](const QString& id, SyncHooks::Person* out) {
+            const Im_UserListManager* hub = Im_UserListManager::instance();
+            return person(hub ? hub->findUserItem(id) : nullptr, out);
+        };
+    if (!s.findUserByMail)
+        s.findUserByMail = [person](const QString& mail, SyncHooks::Person* out) {
+            const Im_UserListManager* hub = Im_UserListManager::instance();
+            return person(hub ? hub->findUserItemByMail(mail) : nullptr, out);
+        };
+    if (!s.whenContactsLoaded)
+        s.whenContactsLoaded = [](QObject* context, std::function<void()> onLoaded) {
+            if (Im_UserListManager* hub = Im_UserListManager::instance())
+                QObject::connect(hub, &Im_UserListManager::sigInitFinish, context, [onLoaded] { onLoaded(); });
+            else // no hub to wait for
+                QMetaObject::invokeMethod(context, [onLoaded] { onLoaded(); }, Qt::QueuedConnection);
+        };
+    if (!s.showNotice)
+        s.showNotice = [](const PushNotice& n, int disappearMs) -> QObject* {
+            auto* w = new MessageNoticeWidget(nullptr);
+            w->setNoticeInfo(MessageNoticeInfo{n.id, n.type, n.photo, n.title, n.firstLine, n.secondLine});
+            if (disappearMs > 0)
+                w->startDisappearTimer(disappearMs);
+            w->show();
+            return w;
+        };
+}
+
 } // namespace
 
 void installNeighbourHooks()
@@ -66,6 +110,7 @@ void installNeighbourHooks()
     installChatManagerHooks(MainWindowHooks::instance().makeChatManager,
                             makeChatNoticePopup<MessageNoticeWidget, MessageNoticeInfo>);
     installChatWindowHooks();
+    installPushHooks();
 
     MainWindowHooks& h = MainWindowHooks::instance();
     // Head pictures and logos queued while the organisation loads are fetched once it is in.
