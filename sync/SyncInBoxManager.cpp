@@ -21,7 +21,11 @@ namespace {
 std::atomic<SyncInBoxManager*> g_instance{nullptr};
 QMutex g_instanceMutex;
 
-void emitStatus(SyncStatus s) { emit Qv_PublicSignal::instance()->sigSyncStatusChange(s); }
+void emitStatus(SyncStatus s)
+{
+    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+        emit hub->sigSyncStatusChange(s);
+}
 
 } // namespace
 
@@ -123,7 +127,8 @@ void SyncInBoxManager::slotSyncEnd(int nTotleCount, int nCurCount, bool isContin
         syncInBox();
         m_bIsNeedSync = false;
     } else {
-        emit Qv_PublicSignal::instance()->sigInBoxSyncEnd();
+        if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+            emit hub->sigInBoxSyncEnd();
     }
 }
 
