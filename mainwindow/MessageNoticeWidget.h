@@ -31,7 +31,6 @@ public:
 
     void setNoticeInfo(const MessageNoticeInfo& info);
     MessageNoticeInfo noticeInfo() const { return m_info; }
-    void startDisappearTimer(int ms);
 
     QLabel* titleLabel() const { return m_title; }
     QLabel* firstLabel() const { return m_first; }
@@ -49,6 +48,8 @@ signals:
     void releaseSelf();
 
 public slots:
+    // A slot: the push manager starts it by name after a click on a notice that has no timer.
+    void startDisappearTimer(int ms);
     void on_messagenotice_close_pushButton_clicked();
     void on_messagenotice_setting_pushButton_clicked();
     void on_finished();

@@ -21,6 +21,8 @@
 #include "im/history/HistoryWindowHost.h"
 #include "im/history/Message_manager.h"
 #include "im/store/DBChatRecord.h"
+#include "im/sync/PushNotice.h"
+#include "im/sync/SyncHooks.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MessageNoticeWidget.h"
 #include "pages/AlonePageManager.h"
@@ -58,17 +60,26 @@ void installChatWindowHooks()
         };
 }
 
-// A colleague coming online: the corner notice, relaying its click on the hub; it deletes itself
-// once closed or faded out.
-void showOnlineNotice(const HubOnlineNotice& n)
+// The corner notice of a hub or push event; both records carry the notice's fields.
+template <class Notice>
+MessageNoticeWidget* popNotice(const Notice& n, int disappearMs)
 {
     auto* w = new MessageNoticeWidget(nullptr);
+    w->setNoticeInfo(MessageNoticeInfo{n.id, n.type, n.photo, n.title, n.firstLine, n.secondLine});
+    if (disappearMs > 0)
+        w->startDisappearTimer(disappearMs);
+    w->show();
+    return w;
+}
+
+// A colleague coming online: its click is relayed on the hub; it deletes itself once closed or
+// faded out.
+void showOnlineNotice(const HubOnlineNotice& n)
+{
+    MessageNoticeWidget* w = popNotice(n, 5000);
     w->setAttribute(Qt::WA_DeleteOnClose);
     QObject::connect(w, &MessageNoticeWidget::sig_mnWidgetClick, Qv_PublicSignal::instance(),
                      &Qv_PublicSignal::sigUserOnLine);
-    w->setNoticeInfo(MessageNoticeInfo{n.id, n.type, n.photo, n.title, n.firstLine, n.secondLine});
-    w->startDisappearTimer(5000);
-    w->show();
 }
 
 // The message menu forwards through the chat manager; the history window deletes a whole
@@ -96,6 +107,41 @@ void installForwardAndDeleteHooks()
         };
 }
 
+// The push manager's people come from the contacts hub, its pop-ups are the main window's
+// notices. The mail ones wait for the mail client.
+void installPushHooks()
+{
+    SyncHooks& s = SyncHooks::instance();
+    const auto person = [](const Im_UserItemData* user, SyncHooks::Person* out) {
+        if (!user)
+            return false;
+        if (out) {
+            out->name = user->name();
+            out->headImage = user->headImage();
+        }
+        return true;
+    };
+    if (!s.findUser)
+        s.findUser = [person](const QString& id, SyncHooks::Person* out) {
+            const Im_UserListManager* hub = Im_UserListManager::instance();
+            return person(hub ? hub->findUserItem(id) : nullptr, out);
+        };
+    if (!s.findUserByMail)
+        s.findUserByMail = [person](const QString& mail, SyncHooks::Person* out) {
+            const Im_UserListManager* hub = Im_UserListManager::instance();
+            return person(hub ? hub->findUserItemByMail(mail) : nullptr, out);
+        };
+    if (!s.whenContactsLoaded)
+        s.whenContactsLoaded = [](QObject* context, std::function<void()> onLoaded) {
+            if (Im_UserListManager* hub = Im_UserListManager::instance())
+                QObject::connect(hub, &Im_UserListManager::sigInitFinish, context, [onLoaded] { onLoaded(); });
+            else // no hub to wait for
+                QMetaObject::invokeMethod(context, [onLoaded] { onLoaded(); }, Qt::QueuedConnection);
+        };
+    if (!s.showNotice)
+        s.showNotice = [](const PushNotice& n, int disappearMs) -> QObject* { return popNotice(n, disappearMs); };
+}
+
 } // namespace
 
 void installNeighbourHooks()
@@ -115,6 +161,7 @@ void installNeighbourHooks()
     installChatWindowHooks();
     if (!ContactsHubHooks::instance().showOnlineNotice)
         ContactsHubHooks::instance().showOnlineNotice = showOnlineNotice;
+    installPushHooks();
 
     MainWindowHooks& h = MainWindowHooks::instance();
     // Head pictures and logos queued while the organisation loads are fetched once it is in.

@@ -10,6 +10,7 @@
 #include "sync/ImSyncMngr.h"
 #include "sync/OrgGroupStore.h"
 #include "sync/SyncHandShake.h"
+#include "sync/SyncInBoxManager.h"
 #include "sync/SyncManager.h"
 #include "sync/SyncTaskCheckManager.h"
 #include "task/store/DBTask.h"
@@ -40,6 +41,8 @@ void install()
         hooks.startTaskSync = [](bool withComment, bool withUnread) {
             SyncManager::instance()->startSync(withComment, withUnread);
         };
+    if (!hooks.syncInBox)
+        hooks.syncInBox = [] { SyncInBoxManager::instance()->syncInBox(); };
     if (!hooks.isNeedToDisplayNotice)
         hooks.isNeedToDisplayNotice = [](const QString& taskId) {
             DBTask* store = DBManager::instance()->taskDb();

@@ -6,7 +6,7 @@
 class ZulMsgManager;
 
 namespace SyncStartup {
-// At start-up, before sign-in: the organisation store's groups and the task sync as hooks.
+// At start-up, before sign-in: the organisation store's groups, the task and mail syncs as hooks.
 void install();
 // After each sign-in, once the main window is shown.
 void afterLogin(ZulMsgManager* engine);

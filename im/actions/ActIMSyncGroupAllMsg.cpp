@@ -27,17 +27,12 @@ void ActIMSyncGroupAllMsg::handleResult()
 {
     if (dropCancelled())
         return;
-    ActIMSyncGroupAllMsgRsp rsp;
-    if (m_http.errorCode() != 0) {
-        rsp.msg = networkFailureText();
-    } else {
-        QJsonObject reply;
-        rsp.success = readEnvelope(QStringLiteral("获取全部群聊信息失败！！！"), rsp.msg, reply);
-        if (rsp.success)
-            rsp.records = readRecords(reply, true);
-    }
-    logOutcome(rsp.success, rsp.msg);
-    if (!deliverNow(rsp.success))
-        return;
-    emit sigGetHttpResult(rsp);
+    readAllMsgInPool(QStringLiteral("获取全部群聊信息失败！！！"), true,
+                     [this](bool success, const QString& msg, const QList<ActRecordInfo>& records) {
+        ActIMSyncGroupAllMsgRsp rsp;
+        rsp.success = success;
+        rsp.msg = msg;
+        rsp.records = records;
+        emit sigGetHttpResult(rsp);
+    });
 }

@@ -29,18 +29,13 @@ void ActIMSyncPrivateAllMsg::handleResult()
 {
     if (dropCancelled())
         return;
-    ActIMSyncPrivateAllMsgRsp rsp;
-    if (m_http.errorCode() != 0) {
-        rsp.msg = networkFailureText();
-    } else {
-        QJsonObject reply;
-        rsp.success = readEnvelope(QStringLiteral("获取全部私聊信息失败！！！"), rsp.msg, reply);
-        if (rsp.success)
-            rsp.records = readRecords(reply, false);
-    }
-    logOutcome(rsp.success, rsp.msg);
-    if (!deliverNow(rsp.success))
-        return;
-    if (m_fn)
-        m_fn(rsp, m_userData);
+    readAllMsgInPool(QStringLiteral("获取全部私聊信息失败！！！"), false,
+                     [this](bool success, const QString& msg, const QList<ActRecordInfo>& records) {
+        ActIMSyncPrivateAllMsgRsp rsp;
+        rsp.success = success;
+        rsp.msg = msg;
+        rsp.records = records;
+        if (m_fn)
+            m_fn(rsp, m_userData);
+    });
 }

@@ -7,9 +7,14 @@
 #include "app/FileLogger.h"
 #include "im/actions/ImActionRecords.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
-
+#include <QPointer>
 #include <QTimer>
+
+#include <memory>
+
+#include "app/CommonUtils.h"
 
 namespace {
 const QString kFormType = QStringLiteral("application/x-www-form-urlencoded;charset=utf-8");
@@ -121,4 +126,53 @@ qint64 ActIMSyncRetryBase::readNextVersion(const QJsonObject& reply)
 {
     const QLatin1String key("next_version");
     return reply.contains(key) ? JsonValue::longFromText(reply.value(key)) : -1;
+}
+
+void ActIMSyncRetryBase::readAllMsgInPool(const QString& failText, bool group, AllMsgDeliver deliver)
+{
+    if (m_http.errorCode() != 0) {
+        const QString msg = networkFailureText();
+        logOutcome(false, msg);
+        if (deliverNow(false))
+            deliver(false, msg, {});
+        return;
+    }
+    struct Page {
+        bool success = false;
+        QString msg;
+        QList<ActRecordInfo> records;
+    };
+    m_busy = true;
+    // The base would delete an auto-delete action before the page is read: keep it until then.
+    if (m_autoDelete) {
+        m_deleteWhenDelivered = true;
+        m_autoDelete = false;
+    }
+    const QPointer<ActIMSyncRetryBase> self(this);
+    const QByteArray bytes = m_replyData;
+    runInThreadPool([self, bytes, failText, group, deliver] {
+        auto page = std::make_shared<Page>();
+        const QJsonObject reply = JsonValue::replyObject(bytes);
+        page->success = JsonImResult().parseSuccess(reply, failText, page->msg);
+        if (page->success)
+            page->records = readRecords(reply, group);
+        QCoreApplication* app = QCoreApplication::instance();
+        if (!app)
+            return;
+        QMetaObject::invokeMethod(
+            app,
+            [self, page, deliver] {
+                if (!self)
+                    return;
+                self->m_busy = false;
+                if (!self->dropCancelled()) {
+                    self->logOutcome(page->success, page->msg);
+                    if (self->deliverNow(page->success))
+                        deliver(page->success, page->msg, page->records);
+                }
+                if (self && self->m_autoDelete)
+                    self->deleteLater();
+            },
+            Qt::QueuedConnection);
+    });
 }

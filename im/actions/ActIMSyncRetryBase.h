@@ -10,7 +10,10 @@
 #include "im/actions/ImActionRecords.h"
 
 #include <QJsonObject>
+#include <QList>
 #include <QString>
+
+#include <functional>
 
 class ActIMSyncRetryBase : public ActBase {
     Q_OBJECT
@@ -37,6 +40,13 @@ protected:
     bool deliverNow(bool success);
     // True when the reply of a cancelled action is to be dropped.
     bool dropCancelled();
+
+    // An unpaged sync reply can hold tens of thousands of messages: its reading would hold up
+    // the main thread, so the global pool reads it. `deliver` then runs on the main thread with
+    // the outcome, unless the action is gone, was cancelled meanwhile, or retries. The action
+    // stays busy until then, so a start in between is the caller's "once more".
+    using AllMsgDeliver = std::function<void(bool success, const QString& msg, const QList<ActRecordInfo>& records)>;
+    void readAllMsgInPool(const QString& failText, bool group, AllMsgDeliver deliver);
 
     // A between-versions page of one conversation; idField is the form name of its id.
     void sendBetweenVersions(const QString& url, const QString& idField, const ActIMSyncBetweenVerReq& req);

@@ -2,6 +2,8 @@
 // and group calls, the application calls without retry, and the conversation sync.
 
 #include <QPointer>
+#include <QSemaphore>
+#include <QThreadPool>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -76,6 +78,7 @@ private slots:
     void timeoutIsAFailure();
     void cancelledDeliversNothing();
     void autoDeleteWaitsForTheRetries();
+    void allMessagesPageIsReadInThePool();
     void applicationCatchUpAsksAboveStoredMax();
     void applicationParsing();
     void applicationWindowFailure();
@@ -359,6 +362,48 @@ void tst_ImSyncActions::autoDeleteWaitsForTheRetries()
     QTRY_COMPARE(delivered, 1);
     QTRY_VERIFY(alive.isNull());
     QCOMPARE(m_server.requestCount(), 2);
+}
+
+void tst_ImSyncActions::allMessagesPageIsReadInThePool()
+{
+    m_server.script("/qmsg/private/sync_all", HttpTestReply::json(ok("[{\"message_id\":\"m1\",\"version\":\"5\"}]")));
+    // Hold the pool so that the page waits to be read.
+    QThreadPool* pool = QThreadPool::globalInstance();
+    const int threads = pool->maxThreadCount();
+    pool->setMaxThreadCount(1);
+    QSemaphore hold;
+    pool->start([&hold] { hold.acquire(); });
+    Sink<ActIMSyncPrivateAllMsgRsp> sink;
+    {
+        ActIMSyncPrivateAllMsg a;
+        a.setParam(ActIMSyncAllMsgReq(), &Sink<ActIMSyncPrivateAllMsgRsp>::take, &sink);
+        a.start();
+        QVERIFY(m_server.waitForRequests(1));
+        QTest::qWait(200); // the reply is in, its reading queued
+        QVERIFY(a.isBusy());
+        QVERIFY(sink.got.isEmpty());
+        a.cancel();
+        hold.release();
+        QVERIFY(pool->waitForDone(5000));
+        QTest::qWait(50);
+        QVERIFY(sink.got.isEmpty()); // cancelled while being read
+        QVERIFY(!a.isBusy());
+    }
+    // An auto-delete action lives until its page is delivered, then goes.
+    pool->start([&hold] { hold.acquire(); });
+    auto* b = new ActIMSyncPrivateAllMsg;
+    QPointer<ActIMSyncPrivateAllMsg> alive(b);
+    b->setAutoDelete(true);
+    b->setParam(ActIMSyncAllMsgReq(), &Sink<ActIMSyncPrivateAllMsgRsp>::take, &sink);
+    b->start();
+    QVERIFY(m_server.waitForRequests(2));
+    QTest::qWait(200);
+    QVERIFY(alive);
+    hold.release();
+    QTRY_COMPARE(sink.got.size(), 1);
+    QCOMPARE(sink.got.first().records.size(), 1);
+    QTRY_VERIFY(alive.isNull());
+    pool->setMaxThreadCount(threads);
 }
 
 void tst_ImSyncActions::applicationCatchUpAsksAboveStoredMax()

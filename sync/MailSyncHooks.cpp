@@ -1,0 +1,7 @@
+#include "sync/MailSyncHooks.h"
+
+MailSyncHooks& MailSyncHooks::instance()
+{
+    static MailSyncHooks hooks;
+    return hooks;
+}

@@ -1,0 +1,175 @@
+#include "sync/SyncInBoxManager.h"
+
+#include <algorithm>
+
+#include <QJsonArray>
+#include <QJsonObject>
+#include <QMutex>
+#include <QThread>
+
+#include "api/JsonInbox.h"
+#include "api/JsonValues.h"
+#include "app/CommonTypes.h"
+#include "app/CommonUtils.h"
+#include "app/FileLogger.h"
+#include "app/Qv_PublicSignal.h"
+#include "app/SessionValues.h"
+#include "sync/MailSyncHooks.h"
+
+namespace {
+
+std::atomic<SyncInBoxManager*> g_instance{nullptr};
+QMutex g_instanceMutex;
+
+void emitStatus(SyncStatus s)
+{
+    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+        emit hub->sigSyncStatusChange(s);
+}
+
+} // namespace
+
+SyncInBoxManager* SyncInBoxManager::instance()
+{
+    SyncInBoxManager* mgr = g_instance.load();
+    if (!mgr) {
+        QMutexLocker l(&g_instanceMutex);
+        mgr = g_instance.load();
+        if (!mgr) {
+            mgr = new SyncInBoxManager;
+            g_instance.store(mgr);
+        }
+    }
+    return mgr;
+}
+
+SyncInBoxManager::SyncInBoxManager()
+{
+    connect(this, &SyncInBoxManager::sigSyncEnd, this, &SyncInBoxManager::slotSyncEnd);
+}
+
+SyncInBoxManager::~SyncInBoxManager()
+{
+    while (m_jobs.load() > 0)
+        QThread::msleep(1);
+}
+
+void SyncInBoxManager::syncInBox()
+{
+    qvLog(LogName::Info)
+        ->print(3, "[SyncInBoxManager] syncInBox m_bIsSyncNow=%d m_bIsNeedSync=%d", int(m_bIsSyncNow.load()),
+                int(m_bIsNeedSync));
+    if (m_bIsSyncNow.load()) {
+        m_bIsNeedSync = true;
+        return;
+    }
+    // Busy before the request goes out, so that even a reply given at once finds it set.
+    m_bIsSyncNow = true;
+    emitStatus(SYNC_MAIL_START);
+    const auto& start = MailSyncHooks::instance().startInboxSync;
+    if (start) {
+        start(&SyncInBoxManager::onInboxSyncReply, this);
+    } else {
+        // No mail service: the request answers with nothing, later, as a real one would.
+        QMetaObject::invokeMethod(
+            this, [this] { onInboxSyncReply(QByteArray(), this); }, Qt::QueuedConnection);
+    }
+}
+
+void SyncInBoxManager::onInboxSyncReply(const QByteArray& reply, void* userData)
+{
+    qvLog(LogName::Info)->print(3, "[SyncInBoxManager] SyncInBoxCb");
+    emitStatus(SYNC_MAIL_END);
+    auto* mgr = static_cast<SyncInBoxManager*>(userData);
+    if (!mgr)
+        return;
+    ++mgr->m_jobs;
+    const QByteArray copy = reply;
+    runInThreadPool([mgr, copy] {
+        mgr->handleInboxReply(copy);
+        --mgr->m_jobs;
+    });
+}
+
+void SyncInBoxManager::handleInboxReply(const QByteArray& reply)
+{
+    InboxSyncResult page = parseInboxReply(reply);
+    trimMailContacts(page.mails);
+    if (page.result != 0) {
+        qvLog(LogName::Info)->print(3, "[Sync] SyncInBoxHandle serverMsg = %s", page.msg.toUtf8().constData());
+        m_bIsSyncNow = false;
+        return;
+    }
+    int count = page.mails.size();
+    if (count > 0) {
+        const auto& store = MailSyncHooks::instance().storeInboxPage;
+        if (!store || !store(page)) {
+            // The stored version did not rise: asking again would bring the same page for ever.
+            qvLog(LogName::Info)->print(3, "[SyncInBoxManager] SyncInBoxHandle store failed size=%d", count);
+            count = 0;
+        }
+    }
+    qvLog(LogName::Info)->print(3, "[SyncInBoxManager] SyncInBoxHandle size=%d", count);
+    m_bIsSyncNow = false;
+    emit sigSyncEnd(page.total, count, page.isContinue);
+}
+
+void SyncInBoxManager::slotSyncEnd(int nTotleCount, int nCurCount, bool isContinue)
+{
+    Q_UNUSED(nTotleCount);
+    Q_UNUSED(isContinue);
+    qvLog(LogName::Info)
+        ->print(3, "[SyncInBoxManager] SyncInBoxHandle size=%d m_bIsSyncNow=%d m_bIsNeedSync=%d", nCurCount,
+                int(m_bIsSyncNow.load()), int(m_bIsNeedSync));
+    if (nCurCount > 0) {
+        syncInBox();
+    } else if (m_bIsNeedSync) {
+        syncInBox();
+        m_bIsNeedSync = false;
+    } else {
+        if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+            emit hub->sigInBoxSyncEnd();
+    }
+}
+
+InboxSyncResult SyncInBoxManager::parseInboxReply(const QByteArray& reply)
+{
+    using namespace JsonValue;
+    const QJsonObject obj = replyObject(reply);
+    InboxSyncResult page;
+    page.total = wholeNumber(obj.value(QLatin1String("total")));
+    page.result = wholeNumber(obj.value(QLatin1String("result")));
+    page.msg = text(obj.value(QLatin1String("msg")));
+    page.isContinue = text(obj.value(QLatin1String("continue"))) == QLatin1String("true");
+    const JsonInbox parser;
+    for (const QJsonValue& v : obj.value(QLatin1String("list")).toArray()) {
+        InboxMailInfo mail;
+        if (parser.parseMail(v.toObject(), mail))
+            page.mails.insert(mail.id, mail);
+    }
+    return page;
+}
+
+void SyncInBoxManager::trimMailContacts(QMap<QString, InboxMailInfo>& mails)
+{
+    const QString me = getUserEmail();
+    const QString bcc = QStringLiteral("BCC");
+    const QString from = QStringLiteral("FROM");
+    for (InboxMailInfo& mail : mails) {
+        if (mail.isSent)
+            continue;
+        bool hasBcc = false;
+        for (const InboxContactInfo& c : mail.contacts)
+            hasBcc = hasBcc || c.type == bcc;
+        QList<InboxContactInfo>& cs = mail.contacts;
+        if (mail.isToEveryone == 1) {
+            cs.erase(std::remove_if(cs.begin(), cs.end(),
+                                    [&](const InboxContactInfo& c) { return c.contact != me && c.type != from; }),
+                     cs.end());
+        } else if (hasBcc) {
+            cs.erase(std::remove_if(cs.begin(), cs.end(),
+                                    [&](const InboxContactInfo& c) { return c.type == bcc && c.contact != me; }),
+                     cs.end());
+        }
+    }
+}

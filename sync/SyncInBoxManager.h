@@ -1,0 +1,51 @@
+#pragma once
+// Brings new and changed mails into the mail store, one page of 50 at a time: each reply is
+// parsed and stored on the global thread pool, and a page that brought mails is followed by the
+// next one. A request while a page is under way runs once more at the end; when the pages run
+// out the hub hears sigInBoxSyncEnd. The hub's sigSyncStatusChange keeps the mail entry's busy
+// icon up to date (2 when a page is asked for, 3 when its reply arrives).
+//
+// Lives on the main thread; only the parsing and the store write run on the pool.
+
+#include <QByteArray>
+#include <QMap>
+#include <QObject>
+
+#include <atomic>
+
+#include "api/MailRecords.h"
+#include "sync/InboxSyncResult.h"
+
+class SyncInBoxManager : public QObject {
+    Q_OBJECT
+public:
+    // The process's manager, made on the first call; never destroyed.
+    static SyncInBoxManager* instance();
+    // Tests make managers of their own.
+    SyncInBoxManager();
+    ~SyncInBoxManager() override;
+
+    static InboxSyncResult parseInboxReply(const QByteArray& reply);
+    // Received mails only: a mail to everyone keeps its senders and the user's own entries, any
+    // other keeps every entry but the blind copies to others.
+    static void trimMailContacts(QMap<QString, InboxMailInfo>& mails);
+
+    bool isSyncNow() const { return m_bIsSyncNow.load(); }
+    bool isNeedSync() const { return m_bIsNeedSync; }
+
+signals:
+    void sigSyncEnd(int nTotleCount, int nCurCount, bool isContinue);
+
+public slots:
+    void syncInBox();
+    void slotSyncEnd(int nTotleCount, int nCurCount, bool isContinue);
+
+private:
+    static void onInboxSyncReply(const QByteArray& reply, void* userData);
+    void handleInboxReply(const QByteArray& reply);
+
+    std::atomic_bool m_bIsSyncNow{false};
+    bool m_bIsNeedSync = false;
+    // Pool jobs still holding this manager; the destructor waits for them.
+    std::atomic_int m_jobs{0};
+};

@@ -1,0 +1,104 @@
+// What the running program gives the push manager: people from the contacts hub (by id and by
+// exact mail address), the start after the hub's complete load, and the main window's notices.
+
+#include <QtTest>
+
+#include "contacts/Im_UserItemData.h"
+#include "im/sync/PushNotice.h"
+#include "im/sync/SyncHooks.h"
+#include "mainwindow/MessageNoticeWidget.h"
+#include "mainwindow/NeighbourHooks.h"
+#include "tests/contacts/HubFixture.h"
+
+namespace {
+
+using namespace OrgTestData;
+
+OrgSyncData pushOrg()
+{
+    PersonInfo lina = person("u1", "李娜");
+    lina.fEmail = "lina@x.com"; // the internal mail address
+    return batch({dept("d1", "c1", "研发")}, {lina, person("me", "我")}, {mem("u1", "d1"), mem("me", "d1")});
+}
+
+} // namespace
+
+class tst_PushNeighbourHooks : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase()
+    {
+        SyncHooks::instance() = SyncHooks();
+        installNeighbourHooks();
+    }
+
+    void peopleComeFromTheHub()
+    {
+        HubFixture f;
+        QVERIFY(f.write(pushOrg()));
+        Im_UserListManager* hub = f.loaded();
+        const SyncHooks& h = SyncHooks::instance();
+        SyncHooks::Person p;
+        QVERIFY(h.findUser("u1", &p));
+        QCOMPARE(p.name, QStringLiteral("李娜"));
+        QCOMPARE(p.headImage, hub->findUserItem("u1")->headImage());
+        SyncHooks::Person byMail;
+        QVERIFY(h.findUserByMail("lina@x.com", &byMail));
+        QCOMPARE(byMail.name, QStringLiteral("李娜"));
+        QVERIFY(!h.findUser("u9", &p));
+        QVERIFY(!h.findUserByMail("LINA@x.com", &p));
+        QVERIFY(!h.findUserByMail("lina@x.com.cn", &p));
+        f.hub.reset();
+        QVERIFY(!h.findUser("u1", &p)); // no hub: nobody known
+    }
+
+    void startsAfterEachCompleteLoad()
+    {
+        HubFixture f;
+        QVERIFY(f.write(pushOrg()));
+        Im_UserListManager* hub = f.make();
+        QObject context;
+        int started = 0;
+        SyncHooks::instance().whenContactsLoaded(&context, [&started] { ++started; });
+        hub->loadInitialData();
+        QCoreApplication::processEvents();
+        QCOMPARE(started, 0); // the hub is still loading
+        f.answerAllFirstLoad();
+        QTRY_COMPARE(started, 1);
+    }
+
+    void withoutAHubItStartsAtOnce()
+    {
+        QObject context;
+        int started = 0;
+        SyncHooks::instance().whenContactsLoaded(&context, [&started] { ++started; });
+        QTRY_COMPARE(started, 1);
+    }
+
+    void noticesAreTheMainWindowsPopUps()
+    {
+        PushNotice n;
+        n.id = "TASK\nt1\n任务";
+        n.title = "李娜";
+        n.firstLine = "修改了任务";
+        n.secondLine = "[12]任务";
+        QObject* timed = SyncHooks::instance().showNotice(n, 5000);
+        auto* w = qobject_cast<MessageNoticeWidget*>(timed);
+        QVERIFY(w);
+        QVERIFY(w->isVisible());
+        QCOMPARE(w->noticeInfo().id, n.id);
+        QCOMPARE(w->noticeInfo().title, n.title);
+        QVERIFY(w->disappearTimer().isActive());
+        auto* still = qobject_cast<MessageNoticeWidget*>(SyncHooks::instance().showNotice(n, 0));
+        QVERIFY(still);
+        QVERIFY(!still->disappearTimer().isActive());
+        // After a click the push manager starts the timer by name.
+        QVERIFY(QMetaObject::invokeMethod(still, "startDisappearTimer", Q_ARG(int, 3000)));
+        QVERIFY(still->disappearTimer().isActive());
+        delete w;
+        delete still;
+    }
+};
+
+QTEST_MAIN(tst_PushNeighbourHooks)
+#include "tst_PushNeighbourHooks.moc"
