@@ -544,6 +544,32 @@ QString ZulTestServer::storeChat(const QString& from, const QString& to, int ses
     return chat.serverMsgId;
 }
 
+QString ZulTestServer::postChat(const QString& from, const QString& to, int sessionType, const QByteArray& content)
+{
+    QStringList receivers;
+    if (sessionType == 10001) {
+        receivers << to;
+    } else {
+        const auto g = m_groups.constFind(to);
+        if (g == m_groups.constEnd() || !g->members.contains(from))
+            return QString();
+        for (const QString& m : g->members)
+            if (m != from)
+                receivers << m;
+    }
+    const QString id = storeChat(from, to, sessionType, content);
+    const Chat& chat = m_chats.last();
+    const QString conversation = sessionType == 10001 ? from : to;
+    for (const QString& rcv : receivers) {
+        ++m_unread[unreadKey(rcv, conversation)];
+        sendTo(rcv, ZulCmd::EChatNotify,
+               {QStringLiteral("ChatNotify"),
+                {{"id", nextPushId()}, {"msg_uuid", chat.serverMsgId}, {"msg_version", qulonglong(chat.version)},
+                 {"session_type", sessionType}}});
+    }
+    return id;
+}
+
 // ---- chat groups and session settings ----
 
 bool ZulTestServer::handleGroupRequest(Conn* c, quint32 command, const ZulRecord& req)

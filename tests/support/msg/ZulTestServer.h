@@ -118,6 +118,10 @@ public:
     // A chat kept as if relayed while its receivers were away (no notice goes out); returns its
     // server message id.
     QString storeChat(const QString& from, const QString& to, int sessionType, const QByteArray& content);
+    // A chat written by `from` without a connection of its own (a scripted account): kept like a
+    // relayed one, counted unread and announced to every online receiver; returns its server id,
+    // empty when `from` may not write to `to`.
+    QString postChat(const QString& from, const QString& to, int sessionType, const QByteArray& content);
     // Frames the server could not take: bad checksums, impossible lengths, unknown commands.
     QStringList problems() const { return m_problems; }
     int acceptedCount() const { return m_accepted; }
