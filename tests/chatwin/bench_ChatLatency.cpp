@@ -7,7 +7,9 @@
 
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
+#include "im/chatmgr/ChatMgrHooks.h"
 #include "im/chatmgr/MsgChatManager.h"
+#include "mainwindow/MainWindowHooks.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/MsgChatEntry.h"
 #include "im/chatwin/page/MsgChatBaseControl.h"
@@ -18,6 +20,7 @@
 #include "login/LoginPrompts.h"
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/NeighbourHooks.h"
 #include "tests/support/localservice/DemoChatApi.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
@@ -26,6 +29,7 @@
 #include <QApplication>
 #include <QDateTime>
 #include <QElapsedTimer>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
@@ -79,7 +83,10 @@ bool signIn(MainWindow& main, const QString& account)
     bool signedIn = false;
     QObject::connect(&main, &MainWindow::sigSignedIn, [&signedIn] { signedIn = true; });
     QTest::keyClick(login, Qt::Key_Return);
-    return waitFor([&] { return signedIn && main.msgManager()->isOnline() && MsgChatManager::instance(); }, 20000);
+    return waitFor([&] {
+        return signedIn && main.msgManager()->isOnline() && MsgChatManager::instance()
+            && MainWindowHooks::instance().isDataLoaded();
+    }, 20000);
 }
 
 MsgChatBaseControl* openChat(int type, const QString& id)
@@ -240,7 +247,9 @@ int sender(int count)
         for (int i = 0; i < count; ++i) {
             const QString marker = QStringLiteral("bench-%1-%2").arg(QLatin1Char(round.tag)).arg(i);
             edit->setFocus();
-            QTest::keyClicks(edit, QStringLiteral("测试消息 ") + marker);
+            QInputMethodEvent typed; // Chinese comes committed by the input method
+            typed.setCommitString(QStringLiteral("测试消息 ") + marker);
+            QCoreApplication::sendEvent(edit, &typed);
             const qint64 enter = QDateTime::currentMSecsSinceEpoch();
             QTest::keyClick(edit, Qt::Key_Return);
             if (!waitFor([&] {
@@ -268,6 +277,11 @@ int sender(int count)
 int main(int argc, char** argv)
 {
     QApplication app(argc, argv);
+    app.setQuitOnLastWindowClosed(false);
+    installNeighbourHooks();
+    ChatMgrHooks::instance().okBox = [](const QString& title, const QString& text) {
+        std::fprintf(stderr, "bench: box %s %s\n", qPrintable(title), qPrintable(text));
+    };
     const QStringList args = QCoreApplication::arguments();
     if (args.contains(QStringLiteral("--receiver"))) {
         InstallSettings::setFilePath(qEnvironmentVariable("QV_BENCH_SETTINGS"));

@@ -5,7 +5,9 @@
 // emoticon panel go to build/screenshots/chatwin/.
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
+#include "im/chatmgr/ChatMgrHooks.h"
 #include "im/chatmgr/MsgChatManager.h"
+#include "mainwindow/MainWindowHooks.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/MsgChatEntry.h"
 #include "im/chatwin/MsgUnitDetailInfo.h"
@@ -19,6 +21,7 @@
 #include "login/LoginPrompts.h"
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/NeighbourHooks.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoChatApi.h"
 #include "tests/support/localservice/DemoScriptedPeer.h"
@@ -29,6 +32,7 @@
 
 #include <QDir>
 #include <QImage>
+#include <QInputMethodEvent>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -95,8 +99,12 @@ class tst_ChatWinDemoEndToEnd : public QObject {
     {
         MsgTextEdit* edit = page->editor()->textEdit();
         edit->setFocus();
-        if (!text.isEmpty())
-            QTest::keyClicks(edit, text);
+        if (!text.isEmpty()) {
+            // Chinese arrives through the input method, committed in one go.
+            QInputMethodEvent typed;
+            typed.setCommitString(text);
+            QCoreApplication::sendEvent(edit, &typed);
+        }
         QTest::keyClick(edit, Qt::Key_Return);
     }
 
@@ -115,6 +123,12 @@ private slots:
         m_lina = m_service.findByAccount(QStringLiteral("lina"))->uuid;
         m_zhangwei = m_service.findByAccount(QStringLiteral("zhangwei"))->uuid;
 
+        qApp->setQuitOnLastWindowClosed(false);
+        qApp->setStyleSheet(QStringLiteral("QWidget { font-family: Microsoft YaHei; }"));
+        installNeighbourHooks(); // as the program does before its window
+        ChatMgrHooks::instance().okBox = [](const QString& title, const QString& text) {
+            qWarning("box: %s %s", qPrintable(title), qPrintable(text));
+        };
         m_main = std::make_unique<MainWindow>();
         Login* login = m_main->loginWindow();
         QVERIFY(QTest::qWaitForWindowExposed(login));
@@ -127,6 +141,7 @@ private slots:
         QVERIFY(signedIn.wait(15000));
         QTRY_VERIFY_WITH_TIMEOUT(m_main->msgManager()->isOnline(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(MsgChatManager::instance(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(MainWindowHooks::instance().isDataLoaded(), 15000); // the contacts
     }
     void cleanupTestCase()
     {
