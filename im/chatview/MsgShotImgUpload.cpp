@@ -1,10 +1,12 @@
 #include "im/chatview/MsgShotImgUpload.h"
 
 #include "app/ChatTextHelpers.h"
+#include "app/MediaCache.h"
 #include "app/UserPaths.h"
 #include "im/chatview/MsgShotImgUploadItem.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QImage>
 #include <QRegExp>
@@ -107,6 +109,13 @@ void MsgShotImgUpload::complete(bool ok, const QString& url, const QString& sour
         for (Entry& e : m_entries)
             if (e.src == source)
                 e.target = url;
+        // The sender has the picture already: it goes into the image cache under its new
+        // address, so the own message shows it without fetching it back.
+        const QString cache = imageCachePath(url);
+        if (!QFileInfo::exists(cache)) {
+            QDir().mkpath(QFileInfo(cache).absolutePath());
+            QFile::copy(QFileInfo::exists(source) ? source : MsgShotImgUploadItem::uploadPath(source), cache);
+        }
     }
     if (m_pending != 0)
         return;

@@ -12,6 +12,7 @@
 #include "api/ApiUrls.h"
 #include "app/CommonUtils.h"
 #include "app/InstallSettings.h"
+#include "app/MediaCache.h"
 #include "app/SessionValues.h"
 #include "im/chatview/MsgShotImgUpload.h"
 #include "tests/support/http/HttpTestServer.h"
@@ -139,6 +140,10 @@ private slots:
             for (const HttpTestPart& p : req.parts)
                 found = found || (p.name == QLatin1String("file") && p.data == sent);
         QVERIFY(found);
+        // The sender's own pictures are in the image cache under their new addresses.
+        QFile cached(imageCachePath(src.at(0)));
+        QVERIFY(cached.open(QIODevice::ReadOnly));
+        QCOMPARE(cached.readAll(), sent);
     }
 
     void aFailedPictureKeepsItsTag()

@@ -5,6 +5,7 @@
 // emoticon panel go to build/screenshots/chatwin/.
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
+#include "app/UserPaths.h"
 #include "im/chatmgr/ChatMgrHooks.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "mainwindow/MainWindowHooks.h"
@@ -12,6 +13,7 @@
 #include "im/chatwin/MsgChatEntry.h"
 #include "im/chatwin/MsgUnitDetailInfo.h"
 #include "im/chatwin/page/ChatPageMemberList.h"
+#include "im/chatwin/page/FaceLabel.h"
 #include "im/chatwin/page/MsgChatBaseControl.h"
 #include "im/chatwin/page/MsgContentWidget.h"
 #include "im/chatwin/page/MsgEditorWidget.h"
@@ -172,13 +174,17 @@ private slots:
         QVERIFY(panel);
         QTRY_VERIFY(panel->isVisible());
         QVERIFY(saveShot(panel, QStringLiteral("demo_emoticon_panel")));
-        f->handleFaceLabelPressed(QStringLiteral(":/faceimages/faceimages/1.gif"));
+        const QList<FaceLabel*> faces = panel->findChildren<FaceLabel*>();
+        QVERIFY(faces.size() > 2);
+        FaceLabel* face = faces.at(1);
+        QTest::mouseClick(face, Qt::LeftButton);
+        const QString wireFace = QStringLiteral("faceimages/") + QFileInfo(face->facePath()).completeBaseName();
         typeAndSend(page, QString());
-        QTRY_VERIFY_WITH_TIMEOUT(acknowledged(page, m_lina, QStringLiteral("faceimages/1")), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(acknowledged(page, m_lina, wireFace), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(drawn(page, m_zhangwei, QStringLiteral("看到你的表情了")).size(), 1, 10000);
         const ZulTestServer::Chat sent = m_service.msg()->chats().at(m_service.msg()->chats().size() - 2);
         QCOMPARE(sent.from, m_lina);
-        QVERIFY(QString::fromUtf8(sent.content).contains(QStringLiteral("<img src=\"faceimages/1\"")));
+        QVERIFY(QString::fromUtf8(sent.content).contains(QStringLiteral("<img src=\"") + wireFace + QLatin1Char('"')));
     }
 
     void pictureIsUploadedSentAndAnswered()
@@ -187,7 +193,9 @@ private slots:
         QVERIFY(page);
         QImage img(160, 90, QImage::Format_RGB32);
         img.fill(QColor("#3b7ddd"));
-        const QString path = m_dir.filePath(QStringLiteral("截图.png"));
+        // Where screenshots and pasted pictures are kept.
+        QDir().mkpath(userTempDir());
+        const QString path = QDir(userTempDir()).filePath(QStringLiteral("截图.png"));
         QVERIFY(img.save(path));
         QVERIFY(page->editor()->textEdit()->insertImageFile(path));
         typeAndSend(page, QStringLiteral("看一下这张图"));
@@ -200,6 +208,9 @@ private slots:
                 wire = QString::fromUtf8(c.content);
         QVERIFY2(wire.contains(m_service.http()->baseUrl() + QStringLiteral("/demo/files/")), qPrintable(wire));
         QVERIFY(!wire.contains(path));
+        // Her own copy shows the picture from the image cache, not the error picture.
+        const QList<MsgInformation> own = drawn(page, m_lina, QStringLiteral("看一下这张图"));
+        QVERIFY(own.first().displayHtml.contains(QStringLiteral("file://")));
         QVERIFY(saveShot(form(), QStringLiteral("demo_whisper_window")));
     }
 
@@ -207,6 +218,7 @@ private slots:
     {
         MsgChatBaseControl* page = open(GROUP_CHAT_WIDGET, DemoChatApi::groupId());
         QVERIFY(page);
+        QCOMPARE(form()->currentEntry()->name, DemoChatApi::groupName());
         typeAndSend(page, QStringLiteral("大家好，今天的演示版本我已经部署好了"));
         QTRY_VERIFY_WITH_TIMEOUT(acknowledged(page, m_lina, QStringLiteral("演示版本我已经部署好了")), 10000);
         QVERIFY(!m_service.scriptedPeer()->writeInGroup().isEmpty());

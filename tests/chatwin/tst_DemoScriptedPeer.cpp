@@ -98,12 +98,17 @@ private slots:
         QVERIFY(lina);
         QSignalSpy acked(lina.get(), &ZulMsgManager::sigUserChatResp);
         QSignalSpy notices(lina.get(), &ZulMsgManager::sigUserChatNotify);
+        QSignalSpy reads(lina.get(), &ZulMsgManager::sigIMMsgReadedNotify);
         const QString id = QUuid::createUuid().toString(QUuid::WithoutBraces);
         lina->sendPrivateChat(m_zhangwei->uuid, 1, id, body(QStringLiteral("张总，方案已经更新")));
         QVERIFY(acked.wait(3000));
         QCOMPARE(acked.first().at(0).toString(), id);
         QCOMPARE(acked.first().at(1).toInt(), 0);
         QTRY_COMPARE_WITH_TIMEOUT(notices.size(), 1, 3000);
+        // He read hers before answering.
+        QCOMPARE(reads.size(), 1);
+        QCOMPARE(reads.first().at(0).toString(), m_zhangwei->uuid);
+        QCOMPARE(reads.first().at(2).toLongLong(), qlonglong(acked.first().at(4).toLongLong()));
         const QStringList replies = repliesTo(m_service.msg(), m_zhangwei->uuid, m_lina->uuid);
         QCOMPARE(replies.size(), 1);
         QCOMPARE(replies.first(), DemoScriptedPeer::replyTo(body(QStringLiteral("x")), 0).toHtmlEscaped());

@@ -70,6 +70,7 @@ DemoChatApi::DemoChatApi(LocalDemoService* service) : QObject(service), m_servic
 {
     buildHistory();
     m_service->msg()->addGroup(groupId(), m_group);
+    m_service->msg()->setGroupName(groupId(), groupName());
 }
 
 DemoEndpoint DemoChatApi::install(LocalDemoService* service)

@@ -101,10 +101,14 @@ void DemoScriptedPeer::answerNewChats()
             continue;
         const QString answer = replyTo(QString::fromUtf8(c.content), m_replies++);
         const QString peer = c.from;
+        const quint64 version = c.version;
         QPointer<ZulTestServer> server = m_service->msg();
-        QTimer::singleShot(m_replyDelayMs, this, [this, server, me, peer, answer] {
-            if (server && playing())
-                server->postChat(me, peer, kPrivateSession, textBody(answer).toUtf8());
+        QTimer::singleShot(m_replyDelayMs, this, [this, server, me, peer, answer, version] {
+            if (!server || !playing())
+                return;
+            // He reads before he answers, as a person would.
+            server->readAs(me, peer, kPrivateSession, version);
+            server->postChat(me, peer, kPrivateSession, textBody(answer).toUtf8());
         });
     }
 }

@@ -77,6 +77,15 @@ void ZulTestServer::addGroup(const QString& groupId, const QStringList& members,
     ++m_groupListVersion;
 }
 
+bool ZulTestServer::setGroupName(const QString& groupId, const QString& name)
+{
+    const auto it = m_groups.find(groupId);
+    if (it == m_groups.end())
+        return false;
+    it->name = name;
+    return true;
+}
+
 QString ZulTestServer::sessionSetting(const QString& userId, const QString& contactId, int sessionType) const
 {
     return m_settings.value(QStringLiteral("%1|%2|%3").arg(userId, contactId).arg(sessionType));
@@ -568,6 +577,24 @@ QString ZulTestServer::postChat(const QString& from, const QString& to, int sess
                  {"session_type", sessionType}}});
     }
     return id;
+}
+
+void ZulTestServer::readAs(const QString& reader, const QString& contactId, int sessionType, quint64 version)
+{
+    Received r;
+    r.command = ZulCmd::EIMMessageReadedReq;
+    r.record = ZulRecord(QStringLiteral("IMMessageReadedReq"),
+                         {{"id", nextPushId()}, {"contact_id", contactId}, {"session_type", sessionType},
+                          {"version", qulonglong(version)}});
+    r.complete = true;
+    r.userId = reader;
+    m_received << r;
+    const int count = m_unread.take(unreadKey(reader, contactId));
+    if (sessionType == 10001)
+        sendTo(contactId, ZulCmd::EIMMessageReadedNotify,
+               {QStringLiteral("IMMessageReadedNotify"),
+                {{"id", nextPushId()}, {"contact_id", reader}, {"readed_number", count},
+                 {"version", qulonglong(version)}, {"session_type", sessionType}}});
 }
 
 // ---- chat groups and session settings ----
