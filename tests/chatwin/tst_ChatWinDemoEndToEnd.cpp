@@ -160,6 +160,8 @@ private slots:
         typeAndSend(page, QStringLiteral("张总，周报已经发您邮箱了"));
         QTRY_VERIFY_WITH_TIMEOUT(acknowledged(page, m_lina, QStringLiteral("周报已经发您邮箱了")), 10000);
         QTRY_COMPARE_WITH_TIMEOUT(drawn(page, m_zhangwei, QStringLiteral("好的，收到。")).size(), 1, 10000);
+        // He read it before answering: her message is no longer shown unread.
+        QTRY_COMPARE_WITH_TIMEOUT(drawn(page, m_lina, QStringLiteral("周报已经发您邮箱了")).first().unreadNum, 0, 5000);
         QCOMPARE(m_service.scriptedPeer()->repliesSent(), 1);
         QVERIFY(page->editor()->isContentEmpty());
     }

@@ -595,6 +595,11 @@ void ZulTestServer::readAs(const QString& reader, const QString& contactId, int 
                {QStringLiteral("IMMessageReadedNotify"),
                 {{"id", nextPushId()}, {"contact_id", reader}, {"readed_number", count},
                  {"version", qulonglong(version)}, {"session_type", sessionType}}});
+    // The writer's open conversation asks for its unread numbers again.
+    if (sessionType == 10001)
+        sendTo(contactId, ZulCmd::ERecverReadPushNotify,
+               {QStringLiteral("RecverReadPushNotify"),
+                {{"id", nextPushId()}, {"contact_id", reader}, {"session_type", sessionType}}});
 }
 
 // ---- chat groups and session settings ----
