@@ -2,7 +2,8 @@
 // lina in this process and zhangwei in a second one (this program with --receiver). lina types
 // 200 private and then 200 group messages into her chat window and presses Enter; zhangwei's
 // process reports when each block is in his transcript. Both stamp with the system clock of the
-// one machine. Prints the median, the 95th percentile and the maximum in milliseconds.
+// one machine. The demo service runs in a third process, its scripted zhangwei silent while the
+// real one is signed in. Prints the median, the 95th percentile and the maximum in milliseconds.
 //   tests/run_isolated.sh --xvfb build/tests/bench_chatlatency [messages per kind]
 
 #include "app/InstallSettings.h"
@@ -113,6 +114,12 @@ int receiver()
     std::printf("SIGNED\n");
     std::fflush(stdout);
     QSet<QString> reported;
+    // When his engine heard the last chat notice: one bench message is in flight at a time.
+    qint64 noticed = 0;
+    QObject::connect(main.msgManager(), &ZulMsgManager::sigUserChatNotify,
+                     [&noticed] { noticed = QDateTime::currentMSecsSinceEpoch(); });
+    QObject::connect(main.msgManager(), &ZulMsgManager::sigGroupChatNotify,
+                     [&noticed] { noticed = QDateTime::currentMSecsSinceEpoch(); });
     static const QRegularExpression marker(QStringLiteral("bench-[pg]-\\d+"));
     QTimer poll;
     poll.setInterval(1);
@@ -125,7 +132,8 @@ int receiver()
             const QRegularExpressionMatch m = marker.match(records.at(i).body);
             if (m.hasMatch() && !reported.contains(m.captured(0))) {
                 reported.insert(m.captured(0));
-                std::printf("DRAWN %s %lld\n", qPrintable(m.captured(0)), QDateTime::currentMSecsSinceEpoch());
+                std::printf("DRAWN %s %lld %lld\n", qPrintable(m.captured(0)), QDateTime::currentMSecsSinceEpoch(),
+                            noticed);
                 std::fflush(stdout);
             }
         }
@@ -161,6 +169,7 @@ struct Receiver {
     QProcess process;
     QByteArray buffer;
     QHash<QString, qint64> drawn;
+    QHash<QString, qint64> noticed;
     QStringList lines;
 
     void read()
@@ -171,8 +180,10 @@ struct Receiver {
             const QString line = QString::fromUtf8(buffer.left(nl));
             buffer.remove(0, nl + 1);
             const QStringList w = line.split(QLatin1Char(' '));
-            if (w.size() == 3 && w.at(0) == QLatin1String("DRAWN"))
+            if (w.size() == 4 && w.at(0) == QLatin1String("DRAWN")) {
                 drawn.insert(w.at(1), w.at(2).toLongLong());
+                noticed.insert(w.at(1), w.at(3).toLongLong());
+            }
             else
                 lines << line;
         }
@@ -199,19 +210,29 @@ void report(const char* what, QVector<qint64> v)
 
 int sender(int count)
 {
+    // The demo service runs in its own process, as scripts/run.sh starts it.
     QTemporaryDir dir;
-    LocalDemoService service; // zhangwei is a real client here, not the scripted peer
-    if (!service.start(dir.filePath(QStringLiteral("service")))) {
+    QProcess service;
+    service.start(QStringLiteral(QV_BUILD_DIR "/bin/qv-local-service"), {QStringLiteral("--folder"), dir.path()});
+    QString settings;
+    waitFor([&] {
+        service.waitForReadyRead(50);
+        settings += QString::fromUtf8(service.readAllStandardOutput());
+        return settings.contains(QLatin1Char('\n'));
+    }, 10000);
+    if (!settings.startsWith(QStringLiteral("settings "))) {
         std::fprintf(stderr, "bench: the demo service did not start\n");
         return 1;
     }
-    InstallSettings::setFilePath(service.settingsPath());
+    const QString settingsPath = settings.section(QLatin1Char('\n'), 0, 0).mid(9).trimmed();
+    InstallSettings::setFilePath(settingsPath);
     setUseHttpsScheme(false);
     LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
+    const LocalDemoService directory; // the demo people, not started
 
     Receiver peer;
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(QStringLiteral("QV_BENCH_SETTINGS"), service.settingsPath());
+    env.insert(QStringLiteral("QV_BENCH_SETTINGS"), settingsPath);
     peer.process.setProcessEnvironment(env);
     peer.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
     peer.process.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--receiver")});
@@ -224,8 +245,8 @@ int sender(int count)
         std::fprintf(stderr, "bench: lina's client did not sign in\n");
         return 1;
     }
-    const QString lina = service.findByAccount(QStringLiteral("lina"))->uuid;
-    const QString zhangwei = service.findByAccount(QStringLiteral("zhangwei"))->uuid;
+    const QString lina = directory.findByAccount(QStringLiteral("lina"))->uuid;
+    const QString zhangwei = directory.findByAccount(QStringLiteral("zhangwei"))->uuid;
     QVector<qint64> all;
     const struct {
         int type;
@@ -242,7 +263,7 @@ int sender(int count)
             std::fprintf(stderr, "bench: the %s conversation did not open\n", round.name);
             return 1;
         }
-        QVector<qint64> samples;
+        QVector<qint64> samples, toNotice;
         MsgTextEdit* edit = page->editor()->textEdit();
         for (int i = 0; i < count; ++i) {
             const QString marker = QStringLiteral("bench-%1-%2").arg(QLatin1Char(round.tag)).arg(i);
@@ -260,8 +281,10 @@ int sender(int count)
                 continue;
             }
             samples << peer.drawn.value(marker) - enter;
+            toNotice << peer.noticed.value(marker) - enter;
         }
         report(round.name, samples);
+        report("  notice", toNotice); // Enter to zhangwei's engine hearing of it
         all += samples;
     }
     report("all", all);
@@ -269,6 +292,8 @@ int sender(int count)
     peer.process.waitForFinished(5000);
     main.on_MainQuit();
     waitFor([] { return false; }, 500);
+    service.terminate();
+    service.waitForFinished(3000);
     return 0;
 }
 
