@@ -13,6 +13,7 @@
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatview/ChatMenuHooks.h"
 #include "im/chatview/ChatViewSetup.h"
+#include "im/chatview/MsgShotImgUpload.h"
 #include "im/chatwin/ChatWinHooks.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/page/ChatPageHooks.h"
@@ -35,6 +36,33 @@
 
 namespace {
 
+using ImagesUploaded = std::function<void(bool ok, const QString& key, const QString& html)>;
+
+// One picture upload of a message: the job and whom to tell; it goes once it has told.
+struct MessageImageUpload {
+    MsgShotImgUpload* job = nullptr;
+    ImagesUploaded done;
+
+    static void finished(bool ok, const QString& key, const QString& html, void* context)
+    {
+        auto* self = static_cast<MessageImageUpload*>(context);
+        const ImagesUploaded done = std::move(self->done);
+        self->job->deleteLater();
+        delete self;
+        if (done)
+            done(ok, key, html);
+    }
+};
+
+void uploadMessageImages(const QString& key, const QString& html, ImagesUploaded done)
+{
+    auto* upload = new MessageImageUpload;
+    upload->done = std::move(done);
+    upload->job = new MsgShotImgUpload(key, html, upload);
+    upload->job->setFinishedCallback(&MessageImageUpload::finished);
+    upload->job->start();
+}
+
 // The chat manager makes the one chat window; the window and its pages ask the manager for its
 // group cache and whether a conversation is the current one.
 void installChatWindowHooks()
@@ -48,12 +76,30 @@ void installChatWindowHooks()
             const MsgChatManager* m = MsgChatManager::instance();
             return m && m->groupInfoFor(groupId, out);
         };
+    // The own profile, a colleague's card and the feedback window are standalone windows.
+    if (!win.showProinfoPage)
+        win.showProinfoPage = [] {
+            if (AlonePageManager* pages = AlonePageManager::instance())
+                pages->showProinfoPage();
+        };
+    if (!win.showOtherPersonInfo)
+        win.showOtherPersonInfo = [](const QString& uid) {
+            if (AlonePageManager* pages = AlonePageManager::instance())
+                pages->showOtherPersonInfo(uid);
+        };
+    if (!win.showAdviceWin)
+        win.showAdviceWin = [] {
+            if (AlonePageManager* pages = AlonePageManager::instance())
+                pages->showAdviceWin();
+        };
     ChatPageHooks& page = ChatPageHooks::instance();
     if (!page.isCurrentWhisperWith)
         page.isCurrentWhisperWith = [](const QString& chatObjId, int chatType) {
             const MsgChatManager* m = MsgChatManager::instance();
             return m && m->isCurrentWhisperWith(chatObjId, chatType);
         };
+    if (!page.uploadMessageImages)
+        page.uploadMessageImages = &uploadMessageImages;
     if (!page.showMessageManager)
         page.showMessageManager = [](const QString& chatObjId, int chatType) {
             HistoryWindowHost::instance().showMessageManager(chatObjId, UserChatWidgetType(chatType));

@@ -70,6 +70,7 @@ DemoChatApi::DemoChatApi(LocalDemoService* service) : QObject(service), m_servic
 {
     buildHistory();
     m_service->msg()->addGroup(groupId(), m_group);
+    m_service->msg()->setGroupName(groupId(), groupName());
 }
 
 DemoEndpoint DemoChatApi::install(LocalDemoService* service)
@@ -194,11 +195,7 @@ QStringList DemoChatApi::membersOf(const Message& m) const
         return {m.from, m.to};
     if (m.kind == Group && m.to == groupId())
         return m_group;
-    QStringList members;
-    for (const DemoPerson& p : m_service->people())
-        if (p.deptId == m.to)
-            members << p.uuid;
-    return members;
+    return m_service->departmentMembers(m.to);
 }
 
 QList<DemoChatApi::Message> DemoChatApi::visible(const QString& user, Kind kind)

@@ -14,9 +14,12 @@
 #include <QRandomGenerator>
 #include <QSettings>
 
+#include <set>
+
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoFileApi.h"
 #include "tests/support/localservice/DemoOrgApi.h"
+#include "tests/support/localservice/DemoScriptedPeer.h"
 #include "tests/support/localservice/DemoTaskApi.h"
 #include "tests/support/localservice/DemoWebPages.h"
 #include "tests/support/msg/ZulTestServer.h"
@@ -72,6 +75,7 @@ LocalDemoService::LocalDemoService(QObject* parent)
     new DemoTaskApi(this);
     addEndpoints(DemoFileApi::install(this));
     addEndpoints(DemoAuthorityApi::install());
+    m_peer = new DemoScriptedPeer(this);
 }
 
 LocalDemoService::~LocalDemoService() = default;
@@ -107,11 +111,8 @@ bool LocalDemoService::start(const QString& folder)
             m_msg->addAccount(ident, p.password, p.uuid, p.nickName);
     }
     for (const DemoDepartment& d : qAsConst(m_depts)) {
-        QStringList members;
-        for (const DemoPerson& p : qAsConst(m_people))
-            if (p.deptId == d.uuid)
-                members << p.uuid;
-        m_msg->addGroup(d.uuid, members, d.uuid);
+        const QStringList members = departmentMembers(d.uuid);
+        m_msg->addGroup(d.uuid, members, departmentMemberCheck(d.uuid, members));
     }
 
     QDir().mkpath(folder);
@@ -128,6 +129,36 @@ bool LocalDemoService::start(const QString& folder)
             return false;
     }
     return true;
+}
+
+QStringList LocalDemoService::departmentMembers(const QString& deptId) const
+{
+    // The department and everything below it, as the client's organisation tree holds it: a
+    // person counts in their main and their second department.
+    QStringList depts{deptId};
+    for (int i = 0; i < depts.size(); ++i)
+        for (const DemoDepartment& d : qAsConst(m_depts))
+            if (d.parentId == depts.at(i) && !depts.contains(d.uuid))
+                depts << d.uuid;
+    QStringList members;
+    for (const DemoPerson& p : qAsConst(m_people))
+        if (depts.contains(p.deptId) || (!p.secondDeptId.isEmpty() && depts.contains(p.secondDeptId)))
+            members << p.uuid;
+    return members;
+}
+
+QString LocalDemoService::departmentMemberCheck(const QString& deptId, const QStringList& members)
+{
+    // The department id, then every member id once in byte order, hashed: a sender whose member
+    // list differs from ours sends another value.
+    std::set<QByteArray> ids;
+    for (const QString& id : members)
+        ids.insert(id.toUtf8());
+    QCryptographicHash md5(QCryptographicHash::Md5);
+    md5.addData(deptId.toUtf8());
+    for (const QByteArray& id : ids)
+        md5.addData(id);
+    return QString::fromLatin1(md5.result().toHex());
 }
 
 const DemoPerson* LocalDemoService::findByAccount(const QString& account) const

@@ -11,6 +11,7 @@
 #include <QString>
 #include <QStringList>
 
+class DemoScriptedPeer;
 class HttpTestServer;
 class ZulTestServer;
 struct HttpTestRequest;
@@ -58,6 +59,8 @@ public:
 
     HttpTestServer* http() const { return m_http; }
     ZulTestServer* msg() const { return m_msg; }
+    // zhangwei as a scripted peer; inactive until switched on.
+    DemoScriptedPeer* scriptedPeer() const { return m_peer; }
     const QList<DemoPerson>& people() const { return m_people; }
     const QList<DemoDepartment>& departments() const { return m_depts; }
     static QString companyName();
@@ -76,6 +79,10 @@ public:
     const DemoPerson* findByAccount(const QString& account) const;
     const DemoPerson* findById(const QString& uuid) const;
     QString tokenFor(const DemoPerson& p) const;
+    // Everyone in a department or below it, main or second department.
+    QStringList departmentMembers(const QString& deptId) const;
+    // The member check a department chat message must carry for these members.
+    static QString departmentMemberCheck(const QString& deptId, const QStringList& members);
     const DemoPerson* personOfToken(const QString& token) const;
 
 private:
@@ -86,6 +93,7 @@ private:
 
     HttpTestServer* m_http = nullptr;
     ZulTestServer* m_msg = nullptr;
+    DemoScriptedPeer* m_peer = nullptr;
     QList<DemoPerson> m_people;
     QList<DemoDepartment> m_depts;
     QString m_settingsPath;

@@ -7,6 +7,7 @@
 #include <QTextStream>
 
 #include "tests/support/localservice/DemoOrgApi.h"
+#include "tests/support/localservice/DemoScriptedPeer.h"
 #include "tests/support/localservice/LocalDemoService.h"
 
 int main(int argc, char** argv)
@@ -41,6 +42,8 @@ int main(int argc, char** argv)
         DemoOrgApi::generate(n, m, persons, depts);
         service.setDirectory(persons, depts);
     }
+    // zhangwei answers in the demo; a client signed in as him silences him.
+    service.scriptedPeer()->setActive(true);
     QTextStream out(stdout);
     if (!service.start(parser.value(folder))) {
         QTextStream(stderr) << "qv-local-service: could not start the servers or write the settings\n";

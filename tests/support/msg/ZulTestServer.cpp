@@ -77,6 +77,15 @@ void ZulTestServer::addGroup(const QString& groupId, const QStringList& members,
     ++m_groupListVersion;
 }
 
+bool ZulTestServer::setGroupName(const QString& groupId, const QString& name)
+{
+    const auto it = m_groups.find(groupId);
+    if (it == m_groups.end())
+        return false;
+    it->name = name;
+    return true;
+}
+
 QString ZulTestServer::sessionSetting(const QString& userId, const QString& contactId, int sessionType) const
 {
     return m_settings.value(QStringLiteral("%1|%2|%3").arg(userId, contactId).arg(sessionType));
@@ -542,6 +551,55 @@ QString ZulTestServer::storeChat(const QString& from, const QString& to, int ses
     chat.version = ++m_version;
     m_chats << chat;
     return chat.serverMsgId;
+}
+
+QString ZulTestServer::postChat(const QString& from, const QString& to, int sessionType, const QByteArray& content)
+{
+    QStringList receivers;
+    if (sessionType == 10001) {
+        receivers << to;
+    } else {
+        const auto g = m_groups.constFind(to);
+        if (g == m_groups.constEnd() || !g->members.contains(from))
+            return QString();
+        for (const QString& m : g->members)
+            if (m != from)
+                receivers << m;
+    }
+    const QString id = storeChat(from, to, sessionType, content);
+    const Chat& chat = m_chats.last();
+    const QString conversation = sessionType == 10001 ? from : to;
+    for (const QString& rcv : receivers) {
+        ++m_unread[unreadKey(rcv, conversation)];
+        sendTo(rcv, ZulCmd::EChatNotify,
+               {QStringLiteral("ChatNotify"),
+                {{"id", nextPushId()}, {"msg_uuid", chat.serverMsgId}, {"msg_version", qulonglong(chat.version)},
+                 {"session_type", sessionType}}});
+    }
+    return id;
+}
+
+void ZulTestServer::readAs(const QString& reader, const QString& contactId, int sessionType, quint64 version)
+{
+    Received r;
+    r.command = ZulCmd::EIMMessageReadedReq;
+    r.record = ZulRecord(QStringLiteral("IMMessageReadedReq"),
+                         {{"id", nextPushId()}, {"contact_id", contactId}, {"session_type", sessionType},
+                          {"version", qulonglong(version)}});
+    r.complete = true;
+    r.userId = reader;
+    m_received << r;
+    const int count = m_unread.take(unreadKey(reader, contactId));
+    if (sessionType == 10001)
+        sendTo(contactId, ZulCmd::EIMMessageReadedNotify,
+               {QStringLiteral("IMMessageReadedNotify"),
+                {{"id", nextPushId()}, {"contact_id", reader}, {"readed_number", count},
+                 {"version", qulonglong(version)}, {"session_type", sessionType}}});
+    // The writer's open conversation asks for its unread numbers again.
+    if (sessionType == 10001)
+        sendTo(contactId, ZulCmd::ERecverReadPushNotify,
+               {QStringLiteral("RecverReadPushNotify"),
+                {{"id", nextPushId()}, {"contact_id", reader}, {"session_type", sessionType}}});
 }
 
 // ---- chat groups and session settings ----

@@ -86,6 +86,8 @@ public:
     void setAccountLeft(const QString& identifier, bool left);
     // A group (or, with a membership check, a department) and its members.
     void addGroup(const QString& groupId, const QStringList& members, const QString& memberCheck = QString());
+    // The shown name of a group (the id until set); false for an unknown group.
+    bool setGroupName(const QString& groupId, const QString& name);
     bool hasGroup(const QString& groupId) const { return m_groups.contains(groupId); }
     GroupState group(const QString& groupId) const { return m_groups.value(groupId); }
     quint64 groupListVersion() const { return m_groupListVersion; }
@@ -118,6 +120,14 @@ public:
     // A chat kept as if relayed while its receivers were away (no notice goes out); returns its
     // server message id.
     QString storeChat(const QString& from, const QString& to, int sessionType, const QByteArray& content);
+    // A chat written by `from` without a connection of its own (a scripted account): kept like a
+    // relayed one, counted unread and announced to every online receiver; returns its server id,
+    // empty when `from` may not write to `to`.
+    QString postChat(const QString& from, const QString& to, int sessionType, const QByteArray& content);
+    // `reader` (a scripted account) reads a conversation up to `version`, as its client's read
+    // mark would: recorded as received on connection 0, and the writer of a private chat hears it
+    // (the read notice and the receiver-read push).
+    void readAs(const QString& reader, const QString& contactId, int sessionType, quint64 version);
     // Frames the server could not take: bad checksums, impossible lengths, unknown commands.
     QStringList problems() const { return m_problems; }
     int acceptedCount() const { return m_accepted; }

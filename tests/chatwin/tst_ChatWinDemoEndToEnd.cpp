@@ -1,0 +1,246 @@
+// The whole client signed in as lina against the local demo service, with zhangwei played by the
+// service: she writes to him in the chat window (text, an emoticon from the panel, a picture),
+// each message is acknowledged and answered; in the demo group her message is acknowledged and
+// his group message arrives. Pictures of both windows, the detail page, the member list and the
+// emoticon panel go to build/screenshots/chatwin/.
+#include "app/InstallSettings.h"
+#include "app/SessionValues.h"
+#include "app/UserPaths.h"
+#include "im/chatmgr/ChatMgrHooks.h"
+#include "im/chatmgr/MsgChatManager.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "im/chatwin/MsgCarrierForm.h"
+#include "im/chatwin/MsgChatEntry.h"
+#include "im/chatwin/MsgUnitDetailInfo.h"
+#include "im/chatwin/page/ChatPageMemberList.h"
+#include "im/chatwin/page/FaceLabel.h"
+#include "im/chatwin/page/MsgChatBaseControl.h"
+#include "im/chatwin/page/MsgContentWidget.h"
+#include "im/chatwin/page/MsgEditorWidget.h"
+#include "im/chatwin/page/MsgTextEdit.h"
+#include "app/Qv_PublicSignal.h"
+#include "login/Login.h"
+#include "login/LoginPrompts.h"
+#include "login/Userframe.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/NeighbourHooks.h"
+#include "tests/support/http/HttpTestServer.h"
+#include "tests/support/localservice/DemoChatApi.h"
+#include "tests/support/localservice/DemoScriptedPeer.h"
+#include "tests/support/localservice/LocalDemoService.h"
+#include "tests/support/msg/ZulTestServer.h"
+#include "ui/frame/WinStyleTitleBarWidget.h"
+#include "zul/ZulMsgManager.h"
+
+#include <QDir>
+#include <QImage>
+#include <QInputMethodEvent>
+#include <QLineEdit>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace {
+QString screensDir() { return QStringLiteral(QV_BUILD_DIR "/screenshots/chatwin/"); }
+
+bool saveShot(QWidget* w, const QString& name)
+{
+    QTest::qWait(150);
+    return w->grab().save(screensDir() + name + QStringLiteral(".png"));
+}
+
+// The page of the current conversation of the chat window.
+MsgChatBaseControl* currentPage(MsgCarrierForm* form)
+{
+    MsgChatEntry* e = form ? form->currentEntry() : nullptr;
+    return e ? qobject_cast<MsgChatBaseControl*>(e->page.data()) : nullptr;
+}
+
+// Records of the transcript sent by `sender` whose wire body contains `text`.
+QList<MsgInformation> drawn(MsgChatBaseControl* page, const QString& sender, const QString& text)
+{
+    QList<MsgInformation> out;
+    for (const MsgInformation& m : page->contentWidget()->records())
+        if (m.senderId == sender && (m.body.contains(text) || m.displayHtml.contains(text)))
+            out << m;
+    return out;
+}
+
+bool acknowledged(MsgChatBaseControl* page, const QString& sender, const QString& text)
+{
+    const QList<MsgInformation> own = drawn(page, sender, text);
+    return own.size() == 1 && !own.first().isSending && !own.first().isSendFailed;
+}
+} // namespace
+
+class tst_ChatWinDemoEndToEnd : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    LocalDemoService m_service;
+    std::unique_ptr<MainWindow> m_main;
+    QString m_lina;
+    QString m_zhangwei;
+
+    MsgCarrierForm* form() const
+    {
+        MsgChatManager* mgr = MsgChatManager::instance();
+        return mgr ? dynamic_cast<MsgCarrierForm*>(mgr->carrierForm()) : nullptr;
+    }
+    MsgChatBaseControl* open(int chatType, const QString& id)
+    {
+        MsgChatManager::instance()->recvShowUserChatWinSig(chatType, id);
+        MsgChatBaseControl* page = nullptr;
+        const bool loaded = QTest::qWaitFor([&] {
+            page = currentPage(form());
+            return page && page->chatObjId() == id && page->isContentLoaded();
+        }, 15000);
+        return loaded ? page : nullptr;
+    }
+    // Types into the page's editor the way a user does and sends with Enter.
+    static void typeAndSend(MsgChatBaseControl* page, const QString& text)
+    {
+        MsgTextEdit* edit = page->editor()->textEdit();
+        edit->setFocus();
+        if (!text.isEmpty()) {
+            // Chinese arrives through the input method, committed in one go.
+            QInputMethodEvent typed;
+            typed.setCommitString(text);
+            QCoreApplication::sendEvent(edit, &typed);
+        }
+        QTest::keyClick(edit, Qt::Key_Return);
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(QDir().mkpath(screensDir()));
+        DemoScriptedPeer* peer = m_service.scriptedPeer();
+        peer->setActive(true);
+        peer->setReplyDelay(50);
+        peer->setGroupInterval(0);
+        QVERIFY(m_service.start(m_dir.filePath(QStringLiteral("service"))));
+        InstallSettings::setFilePath(m_service.settingsPath());
+        setUseHttpsScheme(false);
+        LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
+        m_lina = m_service.findByAccount(QStringLiteral("lina"))->uuid;
+        m_zhangwei = m_service.findByAccount(QStringLiteral("zhangwei"))->uuid;
+
+        qApp->setQuitOnLastWindowClosed(false);
+        qApp->setStyleSheet(QStringLiteral("QWidget { font-family: Microsoft YaHei; }"));
+        installNeighbourHooks(); // as the program does before its window
+        ChatMgrHooks::instance().okBox = [](const QString& title, const QString& text) {
+            qWarning("box: %s %s", qPrintable(title), qPrintable(text));
+        };
+        m_main = std::make_unique<MainWindow>();
+        Login* login = m_main->loginWindow();
+        QVERIFY(QTest::qWaitForWindowExposed(login));
+        QLineEdit* account = login->form().login_account->box()->lineEdit();
+        QTest::mouseClick(account, Qt::LeftButton);
+        QTest::keyClicks(account, QStringLiteral("lina"));
+        QTest::keyClicks(login->form().login_passwd, QStringLiteral("Demo@2026"));
+        QSignalSpy signedIn(m_main.get(), &MainWindow::sigSignedIn);
+        QTest::keyClick(login, Qt::Key_Return);
+        QVERIFY(signedIn.wait(15000));
+        QTRY_VERIFY_WITH_TIMEOUT(m_main->msgManager()->isOnline(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(MsgChatManager::instance(), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(MainWindowHooks::instance().isDataLoaded(), 15000); // the contacts
+    }
+    void cleanupTestCase()
+    {
+        if (m_main)
+            m_main->on_MainQuit();
+        QTest::qWait(200);
+        m_main.reset();
+    }
+
+    void privateTextIsAcknowledgedAndAnswered()
+    {
+        MsgChatBaseControl* page = open(USER_CHAT_WIDGET, m_zhangwei);
+        QVERIFY(page);
+        typeAndSend(page, QStringLiteral("张总，周报已经发您邮箱了"));
+        QTRY_VERIFY_WITH_TIMEOUT(acknowledged(page, m_lina, QStringLiteral("周报已经发您邮箱了")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(drawn(page, m_zhangwei, QStringLiteral("好的，收到。")).size(), 1, 10000);
+        // He read it before answering: her message is no longer shown unread.
+        QTRY_COMPARE_WITH_TIMEOUT(drawn(page, m_lina, QStringLiteral("周报已经发您邮箱了")).first().unreadNum, 0, 5000);
+        QCOMPARE(m_service.scriptedPeer()->repliesSent(), 1);
+        QVERIFY(page->editor()->isContentEmpty());
+    }
+
+    void emoticonFromThePanelIsSentAndAnswered()
+    {
+        MsgCarrierForm* f = form();
+        MsgChatBaseControl* page = currentPage(f);
+        QVERIFY(page);
+        f->handleEmoticonBtnClicked(true);
+        QWidget* panel = f->emoticonPopup();
+        QVERIFY(panel);
+        QTRY_VERIFY(panel->isVisible());
+        QVERIFY(saveShot(panel, QStringLiteral("demo_emoticon_panel")));
+        const QList<FaceLabel*> faces = panel->findChildren<FaceLabel*>();
+        QVERIFY(faces.size() > 2);
+        FaceLabel* face = faces.at(1);
+        QTest::mouseClick(face, Qt::LeftButton);
+        const QString wireFace = QStringLiteral("faceimages/") + QFileInfo(face->facePath()).completeBaseName();
+        typeAndSend(page, QString());
+        QTRY_VERIFY_WITH_TIMEOUT(acknowledged(page, m_lina, wireFace), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(drawn(page, m_zhangwei, QStringLiteral("看到你的表情了")).size(), 1, 10000);
+        const ZulTestServer::Chat sent = m_service.msg()->chats().at(m_service.msg()->chats().size() - 2);
+        QCOMPARE(sent.from, m_lina);
+        QVERIFY(QString::fromUtf8(sent.content).contains(QStringLiteral("<img src=\"") + wireFace + QLatin1Char('"')));
+    }
+
+    void pictureIsUploadedSentAndAnswered()
+    {
+        MsgChatBaseControl* page = currentPage(form());
+        QVERIFY(page);
+        QImage img(160, 90, QImage::Format_RGB32);
+        img.fill(QColor("#3b7ddd"));
+        // Where screenshots and pasted pictures are kept.
+        QDir().mkpath(userTempDir());
+        const QString path = QDir(userTempDir()).filePath(QStringLiteral("截图.png"));
+        QVERIFY(img.save(path));
+        QVERIFY(page->editor()->textEdit()->insertImageFile(path));
+        typeAndSend(page, QStringLiteral("看一下这张图"));
+        QTRY_VERIFY_WITH_TIMEOUT(acknowledged(page, m_lina, QStringLiteral("看一下这张图")), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(drawn(page, m_zhangwei, QStringLiteral("图片收到了")).size(), 1, 10000);
+        // The peer got the uploaded address, not lina's local file.
+        QString wire;
+        for (const ZulTestServer::Chat& c : m_service.msg()->chats())
+            if (c.from == m_lina && QString::fromUtf8(c.content).contains(QStringLiteral("看一下这张图")))
+                wire = QString::fromUtf8(c.content);
+        QVERIFY2(wire.contains(m_service.http()->baseUrl() + QStringLiteral("/demo/files/")), qPrintable(wire));
+        QVERIFY(!wire.contains(path));
+        // Her own copy shows the picture from the image cache, not the error picture.
+        const QList<MsgInformation> own = drawn(page, m_lina, QStringLiteral("看一下这张图"));
+        QVERIFY(own.first().displayHtml.contains(QStringLiteral("file://")));
+        QVERIFY(saveShot(form(), QStringLiteral("demo_whisper_window")));
+    }
+
+    void groupMessagesBothWays()
+    {
+        MsgChatBaseControl* page = open(GROUP_CHAT_WIDGET, DemoChatApi::groupId());
+        QVERIFY(page);
+        QCOMPARE(form()->currentEntry()->name, DemoChatApi::groupName());
+        typeAndSend(page, QStringLiteral("大家好，今天的演示版本我已经部署好了"));
+        QTRY_VERIFY_WITH_TIMEOUT(acknowledged(page, m_lina, QStringLiteral("演示版本我已经部署好了")), 10000);
+        QVERIFY(!m_service.scriptedPeer()->writeInGroup().isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(drawn(page, m_zhangwei, QStringLiteral("同步一下进度")).size(), 1, 10000);
+        QVERIFY(saveShot(form(), QStringLiteral("demo_group_window")));
+        if (ChatPageMemberList* list = page->memberList())
+            QVERIFY(saveShot(list->memberWidget(), QStringLiteral("demo_member_list")));
+        else
+            QFAIL("the group page has no member list");
+    }
+
+    void detailPageOfTheColleague()
+    {
+        MsgCarrierForm* f = form();
+        emit Qv_PublicSignal::instance()->sigImChatObjInfo(m_zhangwei, IM_UNIT_PERSON);
+        QTRY_VERIFY_WITH_TIMEOUT(f->detailInfo()->isVisible(), 5000);
+        QTest::qWait(500); // the profile request
+        QVERIFY(saveShot(f, QStringLiteral("demo_detail_page")));
+    }
+};
+
+QTEST_MAIN(tst_ChatWinDemoEndToEnd)
+#include "tst_ChatWinDemoEndToEnd.moc"

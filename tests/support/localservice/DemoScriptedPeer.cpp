@@ -1,0 +1,122 @@
+#include "tests/support/localservice/DemoScriptedPeer.h"
+
+#include "tests/support/localservice/DemoChatApi.h"
+#include "tests/support/localservice/LocalDemoService.h"
+#include "tests/support/msg/ZulTestServer.h"
+#include "zul/ZulCommands.h"
+
+#include <QDateTime>
+#include <QPointer>
+#include <QRegularExpression>
+
+namespace {
+const char* const kReplies[] = {
+    "好的，收到。", "没问题，我来安排。", "辛苦了，谢谢！", "明白，下午我们再碰一下。", "可以，就按你说的办。",
+    "我这会儿在开会，晚点详细回你。",
+};
+constexpr int kReplyCount = int(sizeof(kReplies) / sizeof(kReplies[0]));
+
+const char* const kGroupLines[] = {
+    "大家下午三点开个短会，同步一下进度。", "新版本今晚发布，请留意群里的通知。", "本周的周报记得周五前提交。",
+    "测试环境已经更新，有问题在群里说。",   "明天上午客户来访，会议室我已经订好。",
+};
+constexpr int kGroupLineCount = int(sizeof(kGroupLines) / sizeof(kGroupLines[0]));
+
+constexpr int kPrivateSession = 10001;
+constexpr int kGroupSession = 20001;
+} // namespace
+
+DemoScriptedPeer::DemoScriptedPeer(LocalDemoService* service)
+    : QObject(service)
+    , m_service(service)
+{
+    connect(service->msg(), &ZulTestServer::frameReceived, this, &DemoScriptedPeer::onFrame);
+    connect(&m_groupTimer, &QTimer::timeout, this, [this] { writeInGroup(); });
+}
+
+void DemoScriptedPeer::setActive(bool active)
+{
+    m_active = active;
+    // What was said before he came on stays unanswered.
+    m_seenChats = m_service->msg()->chats().size();
+    setGroupInterval(m_groupIntervalMs);
+}
+
+void DemoScriptedPeer::setGroupInterval(int ms)
+{
+    m_groupIntervalMs = qMax(0, ms);
+    m_groupTimer.stop();
+    if (m_active && m_groupIntervalMs > 0)
+        m_groupTimer.start(m_groupIntervalMs);
+}
+
+QString DemoScriptedPeer::uuid() const
+{
+    const DemoPerson* me = m_service->findByAccount(account());
+    return me ? me->uuid : QString();
+}
+
+bool DemoScriptedPeer::playing() const
+{
+    const QString me = uuid();
+    return m_active && !me.isEmpty() && !m_service->msg()->onlineUsers().contains(me);
+}
+
+QString DemoScriptedPeer::textBody(const QString& text)
+{
+    return QStringLiteral("{\"ff\":\"微软雅黑\",\"fs\":10,\"fb\":false,\"fi\":false,\"fu\":false,\"fg\":\"0\",\"tm\":%1}*%2")
+        .arg(QDateTime::currentMSecsSinceEpoch())
+        .arg(text.toHtmlEscaped());
+}
+
+QString DemoScriptedPeer::replyTo(const QString& body, int turn)
+{
+    const QString html = body.section(QLatin1Char('*'), 1);
+    // A picture is anything shown that is not an emoticon.
+    const bool picture = html.contains(QRegularExpression(QStringLiteral("<img[^>]*src=\"(?!faceimages)"), QRegularExpression::CaseInsensitiveOption));
+    if (picture)
+        return QStringLiteral("图片收到了，很清楚，我看一下。");
+    if (html.contains(QLatin1String("faceimages")))
+        return QStringLiteral("哈哈，看到你的表情了。");
+    if (html.contains(QChar(0xFF1F)) || html.contains(QLatin1Char('?')))
+        return QStringLiteral("这个问题我想一下，稍后回复你。");
+    return QString::fromUtf8(kReplies[qMax(0, turn) % kReplyCount]);
+}
+
+void DemoScriptedPeer::onFrame(quint32 command)
+{
+    if (command != ZulCmd::EChatPriReq)
+        return;
+    // The frame is announced before the server relays it: look at the chats once it has.
+    QTimer::singleShot(0, this, &DemoScriptedPeer::answerNewChats);
+}
+
+void DemoScriptedPeer::answerNewChats()
+{
+    const QList<ZulTestServer::Chat> chats = m_service->msg()->chats();
+    const QString me = uuid();
+    for (; m_seenChats < chats.size(); ++m_seenChats) {
+        const ZulTestServer::Chat& c = chats.at(m_seenChats);
+        if (c.sessionType != kPrivateSession || c.to != me || c.from == me || !playing())
+            continue;
+        const QString answer = replyTo(QString::fromUtf8(c.content), m_replies++);
+        const QString peer = c.from;
+        const quint64 version = c.version;
+        QPointer<ZulTestServer> server = m_service->msg();
+        QTimer::singleShot(m_replyDelayMs, this, [this, server, me, peer, answer, version] {
+            if (!server || !playing())
+                return;
+            // He reads before he answers, as a person would.
+            server->readAs(me, peer, kPrivateSession, version);
+            server->postChat(me, peer, kPrivateSession, textBody(answer).toUtf8());
+        });
+    }
+}
+
+QString DemoScriptedPeer::writeInGroup()
+{
+    if (!playing())
+        return QString();
+    const QString line = QString::fromUtf8(kGroupLines[m_groupLines++ % kGroupLineCount]);
+    return m_service->msg()->postChat(uuid(), DemoChatApi::groupId(), kGroupSession, textBody(line).toUtf8());
+}
