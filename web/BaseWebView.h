@@ -6,6 +6,8 @@
 // loaded wait in a queue and run in order after a successful load. A failed load is retried
 // four times. Also the context menus, the clipboard and the paste of files, images and HTML.
 
+#include "web/WebContextMenu.h"
+
 #include <QJsonObject>
 #include <QMap>
 #include <QMutex>
@@ -45,7 +47,7 @@ public:
     QStringList queuedScripts() const { return m_jsFuncList; }
     WebPageBridge* bridge() const { return m_bridge; }
     BaseWebView* printView() const { return m_printView; }
-    QMenu* contextMenu() const { return m_contextMenu; }
+    QMenu* contextMenu() const { return m_menu.menu(); }
     QString currentImage() const { return m_imgSrc; }
     AttachWindow* attachWindow(const QString& key) const;
     int pendingJobs() const;
@@ -130,14 +132,7 @@ private:
     QString m_imgSrc;
     QString m_editorName;
     QStringList m_imgSaveDownloads;
-    QMenu* m_contextMenu = nullptr;
-    QAction* m_imgCopyAction = nullptr;
-    QAction* m_richTextCopyAction = nullptr;
-    QAction* m_editorCopyAction = nullptr;
-    QAction* m_pasteAction = nullptr;
-    QAction* m_saveAsAction = nullptr;
-    QAction* m_selectAllAction = nullptr;
-    QAction* m_copyLinkAction = nullptr;
+    WebContextMenu m_menu;
     QPointer<BaseWebView> m_printView;
     QMap<QString, int> m_apiNameMap;
     WebPageBridge* m_bridge = nullptr;

@@ -91,58 +91,20 @@ void BaseWebView::putTextOnClipboard(const QString& text)
 
 void BaseWebView::prepareContextMenu(int kind)
 {
-    if (!m_contextMenu) {
-        m_contextMenu = new QMenu(nullptr);
-        auto make = [this](const char* text, void (BaseWebView::*slot)()) {
-            auto* a = new QAction(tr(text), m_contextMenu);
-            m_contextMenu->addAction(a);
-            connect(a, &QAction::triggered, this, slot);
-            return a;
-        };
-        m_imgCopyAction = make("复制", &BaseWebView::slotMenuImgCopy);
-        m_richTextCopyAction = make("复制", &BaseWebView::slotMenuRichTextCopy);
-        m_editorCopyAction = make("复制", &BaseWebView::slotMenuEditorCopy);
-        m_pasteAction = make("粘贴", &BaseWebView::slotMenuEditorPaste);
-        m_saveAsAction = make("另存为", &BaseWebView::slotMenuImgSave);
-        m_selectAllAction = make("全部选择", &BaseWebView::slotMenuEditorSelectAll);
-        m_copyLinkAction = make("复制链接", &BaseWebView::slotMenuImgLinkAddress);
-    }
-    QList<QAction*> visible;
-    switch (kind) {
-    case 0:
-        visible = {m_imgCopyAction, m_saveAsAction, m_copyLinkAction};
-        break;
-    case 1:
-        visible = {m_richTextCopyAction};
-        break;
-    case 2:
-        visible = {m_richTextCopyAction, m_saveAsAction};
-        break;
-    case 5:
-        visible = {m_editorCopyAction, m_pasteAction, m_selectAllAction};
-        break;
-    default:
-        return;
-    }
-    for (QAction* a : m_contextMenu->actions())
-        a->setVisible(visible.contains(a));
+    m_menu.prepare(this, kind,
+                   {[this] { slotMenuImgCopy(); }, [this] { slotMenuRichTextCopy(); }, [this] { slotMenuEditorCopy(); },
+                    [this] { slotMenuEditorPaste(); }, [this] { slotMenuImgSave(); },
+                    [this] { slotMenuEditorSelectAll(); }, [this] { slotMenuImgLinkAddress(); }});
 }
 
-void BaseWebView::releaseContextMenu()
-{
-    if (m_contextMenu)
-        m_contextMenu->deleteLater(); // the actions are its children
-    m_contextMenu = nullptr;
-    m_imgCopyAction = m_richTextCopyAction = m_editorCopyAction = m_pasteAction = nullptr;
-    m_saveAsAction = m_selectAllAction = m_copyLinkAction = nullptr;
-}
+void BaseWebView::releaseContextMenu() { m_menu.release(); }
 
 void BaseWebView::contextMenuEvent(QContextMenuEvent* event)
 {
     const QString html = selectedHtml();
     if (!html.isEmpty()) {
         prepareContextMenu(findSelectedImage(html) ? 2 : 1);
-        QPointer<QMenu> menu(m_contextMenu);
+        QPointer<QMenu> menu(m_menu.menu());
         menu->exec(QCursor::pos());
     }
     event->accept();
@@ -155,18 +117,18 @@ void BaseWebView::showImageMenu(const QString& imageSrc, bool run)
     m_imgSrc = imageSrc;
     prepareContextMenu(0);
     if (run)
-        m_contextMenu->exec(QCursor::pos());
+        m_menu.menu()->exec(QCursor::pos());
 }
 
 void BaseWebView::showEditorMenu(const QString& editor, int hasSelected, int hasHtml, bool run)
 {
     m_editorName = editor;
     prepareContextMenu(5);
-    m_editorCopyAction->setEnabled(hasSelected != 0);
-    m_pasteAction->setEnabled(clipboardCanPaste());
-    m_selectAllAction->setEnabled(hasHtml != 0);
+    m_menu.action(WebContextMenu::EditorCopy)->setEnabled(hasSelected != 0);
+    m_menu.action(WebContextMenu::Paste)->setEnabled(clipboardCanPaste());
+    m_menu.action(WebContextMenu::SelectAll)->setEnabled(hasHtml != 0);
     if (run)
-        m_contextMenu->exec(QCursor::pos());
+        m_menu.menu()->exec(QCursor::pos());
 }
 
 void BaseWebView::slotMenuImgCopy()

@@ -6,6 +6,8 @@
 // images, HTML and files into their editors, and keeps the unsubmitted comment of a task page
 // as a draft in the task-draft store.
 
+#include "web/WebContextMenu.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QList>
@@ -47,7 +49,7 @@ public:
     // Menus: 0 image, 1 selection, 2 selection with an image, 5 page editor.
     void prepareContextMenu(int kind);
     void releaseContextMenu();
-    QMenu* contextMenu() const { return m_contextMenu; }
+    QMenu* contextMenu() const { return m_menu.menu(); }
     QString currentImage() const { return m_imagePath; }
     // The first image of the HTML without a "mntag" attribute becomes the current image.
     bool findUntaggedImage(const QString& html);
@@ -118,14 +120,7 @@ private:
     QStringList m_htmlDownloads;
     QString m_url;
     int m_loadRetries = 0;
-    QMenu* m_contextMenu = nullptr;
-    QAction* m_imgCopyAction = nullptr;
-    QAction* m_richTextCopyAction = nullptr;
-    QAction* m_editorCopyAction = nullptr;
-    QAction* m_pasteAction = nullptr;
-    QAction* m_imgSaveAction = nullptr;
-    QAction* m_selectAllAction = nullptr;
-    QAction* m_imgLinkAction = nullptr;
+    WebContextMenu m_menu;
     QString m_imagePath;
     QString m_editorName;
     QStringList m_imageSaves;

@@ -37,51 +37,13 @@ bool WorkWebView::findUntaggedImage(const QString& html)
 
 void WorkWebView::prepareContextMenu(int kind)
 {
-    if (!m_contextMenu) {
-        m_contextMenu = new QMenu(nullptr);
-        auto make = [this](const char* text, void (WorkWebView::*slot)()) {
-            auto* a = new QAction(tr(text), m_contextMenu);
-            m_contextMenu->addAction(a);
-            connect(a, &QAction::triggered, this, slot);
-            return a;
-        };
-        m_imgCopyAction = make("复制", &WorkWebView::slotMenuImgCopy);
-        m_richTextCopyAction = make("复制", &WorkWebView::slotMenuRichTextCopy);
-        m_editorCopyAction = make("复制", &WorkWebView::slotMenuEditorCopy);
-        m_pasteAction = make("粘贴", &WorkWebView::slotMenuEditorPaste);
-        m_imgSaveAction = make("另存为", &WorkWebView::slotMenuImgSave);
-        m_selectAllAction = make("全部选择", &WorkWebView::slotMenuEditorSelectAll);
-        m_imgLinkAction = make("复制链接", &WorkWebView::slotMenuImgLinkAddress);
-    }
-    QList<QAction*> visible;
-    switch (kind) {
-    case 0:
-        visible = {m_imgCopyAction, m_imgSaveAction, m_imgLinkAction};
-        break;
-    case 1:
-        visible = {m_richTextCopyAction};
-        break;
-    case 2:
-        visible = {m_richTextCopyAction, m_imgSaveAction};
-        break;
-    case 5:
-        visible = {m_editorCopyAction, m_pasteAction, m_selectAllAction};
-        break;
-    default:
-        return;
-    }
-    for (QAction* a : m_contextMenu->actions())
-        a->setVisible(visible.contains(a));
+    m_menu.prepare(this, kind,
+                   {[this] { slotMenuImgCopy(); }, [this] { slotMenuRichTextCopy(); }, [this] { slotMenuEditorCopy(); },
+                    [this] { slotMenuEditorPaste(); }, [this] { slotMenuImgSave(); },
+                    [this] { slotMenuEditorSelectAll(); }, [this] { slotMenuImgLinkAddress(); }});
 }
 
-void WorkWebView::releaseContextMenu()
-{
-    if (m_contextMenu)
-        m_contextMenu->deleteLater(); // the actions are its children
-    m_contextMenu = nullptr;
-    m_imgCopyAction = m_richTextCopyAction = m_editorCopyAction = m_pasteAction = nullptr;
-    m_imgSaveAction = m_selectAllAction = m_imgLinkAction = nullptr;
-}
+void WorkWebView::releaseContextMenu() { m_menu.release(); }
 
 void WorkWebView::contextMenuEvent(QContextMenuEvent* event)
 {
@@ -91,7 +53,7 @@ void WorkWebView::contextMenuEvent(QContextMenuEvent* event)
     if (html.isEmpty())
         return;
     prepareContextMenu(findUntaggedImage(html) ? 2 : 1);
-    m_contextMenu->exec(QCursor::pos());
+    m_menu.menu()->exec(QCursor::pos());
 }
 
 void WorkWebView::slotRightClickedOnImage(QString fillpath)
@@ -100,7 +62,7 @@ void WorkWebView::slotRightClickedOnImage(QString fillpath)
         return;
     m_imagePath = fillpath;
     prepareContextMenu(0);
-    m_contextMenu->exec(QCursor::pos());
+    m_menu.menu()->exec(QCursor::pos());
 }
 
 void WorkWebView::slotRightClickedInEditor(bool hasContent, bool hasSelect, QString editorName)
@@ -109,10 +71,10 @@ void WorkWebView::slotRightClickedInEditor(bool hasContent, bool hasSelect, QStr
     const bool canPaste = data && (data->hasHtml() || data->hasImage() || data->hasText() || data->hasUrls());
     m_editorName = editorName;
     prepareContextMenu(5);
-    m_editorCopyAction->setEnabled(hasSelect);
-    m_pasteAction->setEnabled(canPaste);
-    m_selectAllAction->setEnabled(hasContent);
-    m_contextMenu->exec(QCursor::pos());
+    m_menu.action(WebContextMenu::EditorCopy)->setEnabled(hasSelect);
+    m_menu.action(WebContextMenu::Paste)->setEnabled(canPaste);
+    m_menu.action(WebContextMenu::SelectAll)->setEnabled(hasContent);
+    m_menu.menu()->exec(QCursor::pos());
 }
 
 void WorkWebView::slotMenuImgCopy()
