@@ -110,7 +110,6 @@ private:
     void getCacheData(const QStringList& keys);
     void getAttachment(const QVariantMap& p);
     void clickHyperlink(const QString& href);
-    void onImageSaveFinished(bool ok, const QString& src);
     void onPastedImageUploaded(bool ok, const QString& url, const QString& localPath);
     void pastedHtmlDownloaded(const QString& key, const QString& html);
     void onPastedHtmlUploaded(bool ok, const QString& key, const QString& html);

@@ -187,41 +187,14 @@ void BaseWebView::keyPressEvent(QKeyEvent* event)
 
 void BaseWebView::slotMenuImgSave()
 {
-    const QString name = QStringLiteral("阔文图片") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))
-        + QStringLiteral(".png");
     QPointer<BaseWebView> guard(this);
-    const QString path = QFileDialog::getSaveFileName(this, tr("保存图像"), getSaveAsPath() + name,
-                                                      QStringLiteral("PNG图像(*.png);;所有文件(*)"));
-    if (!guard)
-        return;
-    setSaveAsPath(path);
-    if (!path.isEmpty()) {
-        const QUrl url(m_imgSrc, QUrl::TolerantMode);
-        const QString scheme = url.scheme();
-        if (url.isLocalFile()) {
-            const QString local = url.toLocalFile();
-            if (QFileInfo::exists(local))
-                QImage(local).save(path, "PNG");
-            else
-                execCloseBox(this, QStringLiteral("提示"), QStringLiteral("无法保存图片文件，原始图片已经删除或损坏！"), 1);
-        } else if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
-            execCloseBox(this, QStringLiteral("提示"), QStringLiteral("资源路径解析失败：") + m_imgSrc, 1);
-        } else if (WebHooks::instance().downloadImage) {
-            const QString src = m_imgSrc;
-            m_imgSaveDownloads.append(src);
-            WebHooks::instance().downloadImage(src, path, [guard, src](bool ok) {
-                if (guard)
-                    guard->onImageSaveFinished(ok, src);
-            });
-        }
-    }
+    const QString src = m_imgSrc;
+    m_imgSaveDownloads.append(src); // before the start: a download may end at once
+    if (!WebContextMenu::saveImageAs(this, src, [guard, src](bool) {
+            if (guard)
+                guard->m_imgSaveDownloads.removeAll(src);
+        }) && guard)
+        m_imgSaveDownloads.removeAll(src);
     if (guard)
         releaseContextMenu();
-}
-
-void BaseWebView::onImageSaveFinished(bool ok, const QString& src)
-{
-    m_imgSaveDownloads.removeOne(src);
-    if (!ok)
-        execCloseBox(this, QStringLiteral("提示"), QStringLiteral("无法保存图片文件，原始图片已经删除或损坏！"), 1);
 }

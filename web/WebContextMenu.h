@@ -9,6 +9,8 @@
 class QAction;
 class QMenu;
 class QObject;
+class QString;
+class QWidget;
 
 class WebContextMenu {
 public:
@@ -25,6 +27,11 @@ public:
     bool prepare(QObject* context, int kind, const Handlers& handlers);
     // Deferred: the menu may be the one whose item is being handled.
     void release();
+
+    // "另存为" of a picture: asks where, then saves a local picture at once and a remote (http or
+    // https) one through the download hook, whose result reaches `downloaded` while `parent`
+    // lives. Problems are told to the user. True when a download was started.
+    static bool saveImageAs(QWidget* parent, const QString& src, std::function<void(bool ok)> downloaded);
 
     QMenu* menu() const { return m_menu; }
     QAction* action(Item item) const { return m_menu ? m_actions[item] : nullptr; }

@@ -102,7 +102,6 @@ private:
     void showCountLimit(int limitNum);
     bool confirmLeave(const QString& text, const QString& firstText);
     QJsonObject pageComment();
-    void onImageSaveFinished(bool ok, const QString& src);
     void onPastedImageUploaded(bool ok, const QString& url, const QString& localPath);
     void pastedHtmlDownloaded(const QString& key, const QString& html);
     void onPastedHtmlUploaded(bool ok, const QString& key, const QString& html);

@@ -119,41 +119,14 @@ void WorkWebView::slotMenuEditorPaste()
 
 void WorkWebView::slotMenuImgSave()
 {
-    const QString name = QStringLiteral("阔文图片") + QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMddhhmmss"))
-        + QStringLiteral(".png");
     QPointer<WorkWebView> guard(this);
-    const QString path = QFileDialog::getSaveFileName(this, tr("保存图像"), getSaveAsPath() + name,
-                                                      QStringLiteral("PNG图像(*.png);;所有文件(*)"));
-    if (!guard)
-        return;
-    setSaveAsPath(path);
-    if (!path.isEmpty()) {
-        const QUrl url(m_imagePath, QUrl::TolerantMode);
-        const QString scheme = url.scheme();
-        if (url.isLocalFile()) {
-            const QString local = url.toLocalFile();
-            if (QFileInfo::exists(local))
-                QImage(local).save(path, "PNG");
-            else
-                execCloseBox(this, tr("提示"), QStringLiteral("无法保存图片文件，原始图片已经删除或损坏！"), 1);
-        } else if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
-            execCloseBox(this, tr("提示"), QStringLiteral("资源路径解析失败：") + m_imagePath, 1);
-        } else if (WebHooks::instance().downloadImage) {
-            const QString src = m_imagePath;
-            m_imageSaves.append(src);
-            WebHooks::instance().downloadImage(src, path, [guard, src](bool ok) {
-                if (guard)
-                    guard->onImageSaveFinished(ok, src);
-            });
-        }
-    }
+    const QString src = m_imagePath;
+    m_imageSaves.append(src); // before the start: a download may end at once
+    if (!WebContextMenu::saveImageAs(this, src, [guard, src](bool) {
+            if (guard)
+                guard->m_imageSaves.removeAll(src);
+        }) && guard)
+        m_imageSaves.removeAll(src);
     if (guard)
         releaseContextMenu();
-}
-
-void WorkWebView::onImageSaveFinished(bool ok, const QString& src)
-{
-    m_imageSaves.removeAll(src);
-    if (!ok)
-        execCloseBox(this, tr("提示"), QStringLiteral("无法保存图片文件，原始图片已经删除或损坏！"), 1);
 }
