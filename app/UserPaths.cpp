@@ -98,15 +98,18 @@ QString userFilePath(int kind)
     const QString id = getUserId();
     if (dir.isEmpty() || !isSafeFolderName(id))
         return QString();
-    const QString path = dir + id + (kind == 1 ? QStringLiteral(".ini") : QStringLiteral(".qv"));
+    return dir + id + (kind == 1 ? QStringLiteral(".ini") : QStringLiteral(".qv"));
+}
+
+void ensureUserSettingsFile()
+{
+    const QString path = userFilePath(1);
+    if (path.isEmpty())
+        return;
     // Made owner-only before the first write: settings rewrites keep the mode of the file they replace.
-    if (kind == 1) {
-        const QByteArray native = QFile::encodeName(path);
-        const int fd = ::open(native.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
-        if (fd >= 0)
-            ::close(fd);
-    }
-    return path;
+    const int fd = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600);
+    if (fd >= 0)
+        ::close(fd);
 }
 
 QString getSaveAsPath()

@@ -30,6 +30,8 @@ QString jsonCacheDir();
 
 // Kind 1: the settings file "<user id>.ini"; any other kind "<user id>.qv".
 QString userFilePath(int kind = 1);
+// Creates the signed-in user's settings file (kind 1) owner-only when it is not there yet.
+void ensureUserSettingsFile();
 
 QString getSaveAsPath();
 void setSaveAsPath(const QString& filePath);

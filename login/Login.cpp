@@ -596,6 +596,7 @@ void Login::successSteps(const ActLoginRsp& rsp)
     if (!userDir.isEmpty())
         recoverLockedFile(userDir + QStringLiteral("cacheData") + QStringLiteral(".ini"));
     recoverLockedFile(userFilePath(1));
+    ensureUserSettingsFile();
 
     if (m_current.loginState == 0)
         m_current.loginState = 1;

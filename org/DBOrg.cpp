@@ -218,7 +218,7 @@ bool DBOrg::writing(const std::function<bool(const QString& conn)>& work)
     const StoreConnection conn(this);
     if (!conn.begin())
         return false;
-    return finish(conn.name(), work(conn.name()));
+    return conn.finish(work(conn.name()));
 }
 
 bool DBOrg::exec(QSqlQuery& q, const char* function)

@@ -19,10 +19,11 @@ public:
 
     // Begins a transaction; false when the connection is missing or the transaction did not begin.
     bool begin() const { return ok() && SqliteHelperV2::transaction(m_name); }
-    // Commits, or rolls back when the commit fails.
-    bool finish() const
+    // Commits when the work went well, else (or when the commit fails) rolls back; the result is
+    // whether the work was kept.
+    bool finish(bool ok = true) const
     {
-        if (SqliteHelperV2::commit(m_name))
+        if (ok && SqliteHelperV2::commit(m_name))
             return true;
         SqliteHelperV2::rollback(m_name);
         return false;

@@ -305,12 +305,7 @@ void Message_manager::slotRevertShowTitle()
         m_show->setTitleText(title.left(at));
 }
 
-void Message_manager::slotDelRecordSuccessUpdate()
-{
-    m_show->clearContent();
-    m_pager->setPageCount(1);
-    loadConversation();
-}
+void Message_manager::slotDelRecordSuccessUpdate() { loadConversation(); }
 
 void Message_manager::slotDelOneRecordSuccessUpdate() { loadConversation(); }
 

@@ -96,6 +96,7 @@ void tst_UserPaths::settingsFileKinds()
 
     // Owner-only from the start, and still after the settings are rewritten.
     const QString ini = userFilePath(1);
+    ensureUserSettingsFile(); // as sign-in does
     QSettings(ini, QSettings::IniFormat).setValue(QStringLiteral("k"), 1);
     const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
     QCOMPARE(QFile::permissions(ini) & others, QFile::Permissions());

@@ -1,5 +1,6 @@
 #include "im/chatwin/page/MsgEditorWidget.h"
 
+#include "app/ChatTextHelpers.h"
 #include "im/chatview/MsgHtmlNormalize.h"
 #include "im/chatwin/page/MsgTextEdit.h"
 
@@ -58,7 +59,7 @@ QString MsgEditorWidget::messageHtml() const
 
 bool MsgEditorWidget::isContentEmpty() const
 {
-    const QRegularExpression re(MsgTextEdit::imageTagPattern(), QRegularExpression::InvertedGreedinessOption);
+    const QRegularExpression re(imageTagPattern(), QRegularExpression::InvertedGreedinessOption);
     if (re.match(m_textEdit->toHtml()).hasMatch())
         return false;
     return m_textEdit->toPlainText().trimmed().isEmpty();

@@ -47,7 +47,8 @@ QSet<const void*>& liveGroupPages()
 
 bool groupRowDeleted(const QString& groupId)
 {
-    DBOrg* org = DBManager::instance()->orgDb();
+    DBManager* db = DBManager::instance();
+    DBOrg* org = db ? db->orgDb() : nullptr;
     GroupDetailInfo detail;
     return org && org->getGroupDetail(groupId, detail) && detail.isDelete;
 }

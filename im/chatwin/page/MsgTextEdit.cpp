@@ -1,5 +1,6 @@
 #include "im/chatwin/page/MsgTextEdit.h"
 
+#include "app/ChatTextHelpers.h"
 #include "app/CommonHelpers.h"
 #include "app/CommonUtils.h"
 #include "app/UserPaths.h"
@@ -23,11 +24,6 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 #include <QUuid>
-
-QString MsgTextEdit::imageTagPattern()
-{
-    return QStringLiteral("\\<img[^\\>]*src\\s*=\\s*\"([^\"]*)\"[^\\>]*\\>");
-}
 
 MsgTextEdit::MsgTextEdit(QWidget* parent) : QTextEdit(parent)
 {
@@ -182,7 +178,7 @@ void MsgTextEdit::insertEmoticon(const QString& path)
 void MsgTextEdit::fitImagesToWidth()
 {
     QString html = toHtml();
-    QRegularExpression re(imageTagPattern(), QRegularExpression::InvertedGreedinessOption);
+    QRegularExpression re(::imageTagPattern(), QRegularExpression::InvertedGreedinessOption);
     QMap<QString, QString> replacements;
     const int w = width();
     auto it = re.globalMatch(html);

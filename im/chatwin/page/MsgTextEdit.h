@@ -34,7 +34,6 @@ public:
     void prepareContextMenu();
 
     // The same reduction of the image tag that the send road uses.
-    static QString imageTagPattern();
 
 signals:
     void sigSendMessage();
