@@ -32,6 +32,10 @@ void prepareProcess(int argc, char** argv)
     // zone file reads it once; a zone the user set still wins.
     if (!qEnvironmentVariableIsSet("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime")))
         qputenv("TZ", ":/etc/localtime");
+    // Qt's network bearer looks at the interfaces every 10 s from its own thread, for an
+    // accessibility state the client never reads; a signed-in client is otherwise asleep.
+    if (!qEnvironmentVariableIsSet("QT_BEARER_POLL_TIMEOUT"))
+        qputenv("QT_BEARER_POLL_TIMEOUT", "-1");
 }
 
 void setUpApplication(QApplication& app)

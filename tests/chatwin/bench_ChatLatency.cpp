@@ -26,6 +26,7 @@
 #include "tests/support/localservice/LocalDemoService.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
 #include "zul/ZulMsgManager.h"
+#include "tests/support/localservice/DemoServiceProcess.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -212,19 +213,12 @@ int sender(int count)
 {
     // The demo service runs in its own process, as scripts/run.sh starts it.
     QTemporaryDir dir;
-    QProcess service;
-    service.start(QStringLiteral(QV_BUILD_DIR "/bin/qv-local-service"), {QStringLiteral("--folder"), dir.path()});
-    QString settings;
-    waitFor([&] {
-        service.waitForReadyRead(50);
-        settings += QString::fromUtf8(service.readAllStandardOutput());
-        return settings.contains(QLatin1Char('\n'));
-    }, 10000);
-    if (!settings.startsWith(QStringLiteral("settings "))) {
-        std::fprintf(stderr, "bench: the demo service did not start\n");
+    DemoServiceProcess service;
+    const QString settingsPath = service.start(dir.path());
+    if (settingsPath.isEmpty()) {
+        std::fprintf(stderr, "bench: %s\n", qPrintable(service.error()));
         return 1;
     }
-    const QString settingsPath = settings.section(QLatin1Char('\n'), 0, 0).mid(9).trimmed();
     InstallSettings::setFilePath(settingsPath);
     setUseHttpsScheme(false);
     LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
@@ -292,8 +286,7 @@ int sender(int count)
     peer.process.waitForFinished(5000);
     main.on_MainQuit();
     waitFor([] { return false; }, 500);
-    service.terminate();
-    service.waitForFinished(3000);
+    service.stop();
     return 0;
 }
 

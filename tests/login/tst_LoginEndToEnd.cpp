@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QLabel>
 #include <QLineEdit>
-#include <QProcess>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -19,10 +18,11 @@
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
 #include "zul/ZulMsgManager.h"
+#include "tests/support/localservice/DemoServiceProcess.h"
 
 class tst_LoginEndToEnd : public QObject {
     Q_OBJECT
-    QProcess m_service;
+    DemoServiceProcess m_service;
     QStringList m_notices;
 
     static QString shotDir()
@@ -36,19 +36,8 @@ private slots:
     void initTestCase()
     {
         const QString folder = qEnvironmentVariable("QV_TEST_TMP", QDir::tempPath()) + QStringLiteral("/service");
-        m_service.start(QStringLiteral(QV_BUILD_DIR "/bin/qv-local-service"), {QStringLiteral("--folder"), folder});
-        QVERIFY2(m_service.waitForStarted(5000), "qv-local-service did not start");
-        QString settings;
-        QElapsedTimer waited;
-        waited.start();
-        while (!settings.contains(QLatin1Char('\n')) && waited.elapsed() < 10000) {
-            m_service.waitForReadyRead(200);
-            settings += QString::fromUtf8(m_service.readAllStandardOutput());
-        }
-        QVERIFY2(!settings.isEmpty(), m_service.readAllStandardError().constData());
-        const QString line = settings.section(QLatin1Char('\n'), 0, 0);
-        QVERIFY(line.startsWith(QStringLiteral("settings ")));
-        const QString path = line.mid(9).trimmed();
+        const QString path = m_service.start(folder);
+        QVERIFY2(!path.isEmpty(), qPrintable(m_service.error()));
         QVERIFY(QFile::exists(path));
         InstallSettings::setFilePath(path);
         setUseHttpsScheme(false);
@@ -56,8 +45,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        m_service.terminate();
-        m_service.waitForFinished(3000);
+        m_service.stop();
     }
 
     void signInWithTypedAccount()

@@ -40,9 +40,13 @@ void tst_StartUpSettings::schemeAndEnvironment()
     const QByteArray tz = qgetenv("TZ");
     qunsetenv("TZ");
     qputenv("QT_XCB_GL_INTEGRATION", "xcb_egl");
+    const QByteArray bearer = qgetenv("QT_BEARER_POLL_TIMEOUT");
+    qunsetenv("QT_BEARER_POLL_TIMEOUT");
     prepareProcess(int(argv.size()), argv.data());
     QCOMPARE(useHttpsScheme(), https);
     QCOMPARE(qgetenv("TZ"), QByteArray(":/etc/localtime"));
+    QCOMPARE(qgetenv("QT_BEARER_POLL_TIMEOUT"), QByteArray("-1"));
+    bearer.isNull() ? qunsetenv("QT_BEARER_POLL_TIMEOUT") : qputenv("QT_BEARER_POLL_TIMEOUT", bearer);
     QCOMPARE(qgetenv("QT_XCB_GL_INTEGRATION"), QByteArray("xcb_egl")); // the user's own setting stays
     qputenv("TZ", "UTC");
     prepareProcess(int(argv.size()), argv.data());

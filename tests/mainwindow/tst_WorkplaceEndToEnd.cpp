@@ -27,11 +27,11 @@
 #include "mainwindow/Trayicon.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
 #include "zul/ZulMsgManager.h"
+#include "tests/support/localservice/DemoServiceProcess.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QProcess>
 #include <QPushButton>
 #include <QSettings>
 #include <QSignalSpy>
@@ -63,32 +63,22 @@ QModelIndex indexOfItem(const QAbstractItemModel* model, const QString& id, cons
 
 class tst_WorkplaceEndToEnd : public QObject {
     Q_OBJECT
-    QProcess m_service;
+    DemoServiceProcess m_service;
 
 private slots:
     void initTestCase()
     {
         const QString folder = qEnvironmentVariable("QV_TEST_TMP", QDir::tempPath()) + QStringLiteral("/workplace");
-        m_service.start(QStringLiteral(QV_BUILD_DIR "/bin/qv-local-service"), {QStringLiteral("--folder"), folder});
-        QVERIFY2(m_service.waitForStarted(5000), "qv-local-service did not start");
-        QString settings;
-        QElapsedTimer waited;
-        waited.start();
-        while (!settings.contains(QLatin1Char('\n')) && waited.elapsed() < 10000) {
-            m_service.waitForReadyRead(200);
-            settings += QString::fromUtf8(m_service.readAllStandardOutput());
-        }
-        const QString line = settings.section(QLatin1Char('\n'), 0, 0);
-        QVERIFY(line.startsWith(QStringLiteral("settings ")));
-        InstallSettings::setFilePath(line.mid(9).trimmed());
+        const QString settings = m_service.start(folder);
+        QVERIFY2(!settings.isEmpty(), qPrintable(m_service.error()));
+        InstallSettings::setFilePath(settings);
         setUseHttpsScheme(false);
         LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
         installNeighbourHooks(); // as the program does
     }
     void cleanupTestCase()
     {
-        m_service.terminate();
-        m_service.waitForFinished(3000);
+        m_service.stop();
     }
 
     void signInAndQuit()

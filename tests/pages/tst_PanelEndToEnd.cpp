@@ -3,10 +3,8 @@
 // selector, and pictures of both panel forms and of an open module menu are kept under
 // build/screenshots/pages/.
 #include <QDir>
-#include <QElapsedTimer>
 #include <QLineEdit>
 #include <QMenu>
-#include <QProcess>
 #include <QPushButton>
 #include <QScreen>
 #include <QSignalSpy>
@@ -28,6 +26,7 @@
 #include "pages/ItemMenuWidget.h"
 #include "pages/OperatePanelWidget.h"
 #include "pages/PushButtonItem.h"
+#include "tests/support/localservice/DemoServiceProcess.h"
 
 namespace {
 QString shotDir() { return QStringLiteral(QV_BUILD_DIR "/screenshots/pages/"); }
@@ -35,24 +34,15 @@ QString shotDir() { return QStringLiteral(QV_BUILD_DIR "/screenshots/pages/"); }
 
 class tst_PanelEndToEnd : public QObject {
     Q_OBJECT
-    QProcess m_service;
+    DemoServiceProcess m_service;
 
 private slots:
     void initTestCase()
     {
         const QString folder = qEnvironmentVariable("QV_TEST_TMP", QDir::tempPath()) + QStringLiteral("/panel");
-        m_service.start(QStringLiteral(QV_BUILD_DIR "/bin/qv-local-service"), {QStringLiteral("--folder"), folder});
-        QVERIFY2(m_service.waitForStarted(5000), "qv-local-service did not start");
-        QString settings;
-        QElapsedTimer waited;
-        waited.start();
-        while (!settings.contains(QLatin1Char('\n')) && waited.elapsed() < 10000) {
-            m_service.waitForReadyRead(200);
-            settings += QString::fromUtf8(m_service.readAllStandardOutput());
-        }
-        const QString line = settings.section(QLatin1Char('\n'), 0, 0);
-        QVERIFY(line.startsWith(QStringLiteral("settings ")));
-        InstallSettings::setFilePath(line.mid(9).trimmed());
+        const QString settings = m_service.start(folder);
+        QVERIFY2(!settings.isEmpty(), qPrintable(m_service.error()));
+        InstallSettings::setFilePath(settings);
         setUseHttpsScheme(false);
         LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
         installNeighbourHooks();
@@ -60,8 +50,7 @@ private slots:
     }
     void cleanupTestCase()
     {
-        m_service.terminate();
-        m_service.waitForFinished(3000);
+        m_service.stop();
     }
 
     void administratorSeesSystemManagement()

@@ -27,6 +27,9 @@ int main(int argc, char** argv)
                                    QStringLiteral("Departments of the generated organisation."), QStringLiteral("M"));
     parser.addOption(people);
     parser.addOption(departments);
+    QCommandLineOption quietPeer(QStringLiteral("quiet-peer"),
+                                 QStringLiteral("zhangwei neither answers nor writes in the group."));
+    parser.addOption(quietPeer);
     parser.process(app);
 
     LocalDemoService service;
@@ -43,7 +46,7 @@ int main(int argc, char** argv)
         service.setDirectory(persons, depts);
     }
     // zhangwei answers in the demo; a client signed in as him silences him.
-    service.scriptedPeer()->setActive(true);
+    service.scriptedPeer()->setActive(!parser.isSet(quietPeer));
     QTextStream out(stdout);
     if (!service.start(parser.value(folder))) {
         QTextStream(stderr) << "qv-local-service: could not start the servers or write the settings\n";
