@@ -47,6 +47,8 @@ AppWebview::AppWebview(int appType, QWidget* parent)
     int n = 0;
     for (const char* name : names)
         m_appApiNameMap.insert(QString::fromLatin1(name), ++n);
+    m_templateTimer.setSingleShot(true);
+    connect(&m_templateTimer, &QTimer::timeout, this, &AppWebview::slotDownloadTemplateTimeOut);
     m_loadingWidget = new WebLoading(this);
     m_loadingWidget->raise();
     m_loadingWidget->hide();
@@ -225,7 +227,9 @@ void AppWebview::downloadTemplate(const QString& url, const QString& proposedPat
     connect(m_templateDownload, &ActFileDownload::sigFiledownloadFinish, this, &AppWebview::DownloadTemplateFinishCb);
     connect(m_templateDownload, &ActFileDownload::sigFiledownloadPrg, this, &AppWebview::fileDownloadUpdatePrgCb);
     m_templateDownload->start();
-    QTimer::singleShot(g_templateTimeoutMs, this, &AppWebview::slotDownloadTemplateTimeOut);
+    // The view's own timer, stopped when the download ends: a free one-shot of an earlier
+    // download would fire into a later one.
+    m_templateTimer.start(g_templateTimeoutMs);
 }
 
 void AppWebview::fileDownloadUpdatePrgCb(qlonglong readed, qlonglong total)
@@ -255,6 +259,7 @@ void AppWebview::dropProgress()
 
 void AppWebview::DownloadTemplateFinishCb(ActFileDownloadRsp rsp)
 {
+    m_templateTimer.stop();
     dropProgress();
     QPointer<AppWebview> guard(this);
     if (rsp.isSucceed)

@@ -9,6 +9,7 @@
 #include <QMap>
 #include <QPointer>
 #include <QStringList>
+#include <QTimer>
 
 #include "transfer/TransferRecords.h"
 #include "web/BaseWebView.h"
@@ -70,6 +71,7 @@ private:
     QMap<QString, int> m_appApiNameMap;
     int m_appType;
     ActFileDownload* m_templateDownload = nullptr;
+    QTimer m_templateTimer;
     TemplateDLProgress* m_templateProgress = nullptr;
     QList<ActWebviewUploadAgent*> m_uploadAgents;
     QPointer<DocUploadWindow> m_docUploadManager;

@@ -243,6 +243,35 @@ private slots:
         QVERIFY(!view->templateProgress());
     }
 
+    void anEarlierTimeOutDoesNotCutTheNextDownload()
+    {
+        m_api.script(QStringLiteral("/files/quick.xls"), HttpTestReply{200, QByteArray(500, 'q'), {}});
+        HttpTestReply stalled{200, QByteArray(100000, 's'), {}};
+        stalled.dripBytes = 10;
+        stalled.dripIntervalMs = 100;
+        m_api.script(QStringLiteral("/files/stalled.xls"), stalled);
+        AppWebview::setTemplateTimeout(2000);
+        QWidget host;
+        auto* view = new AppWebview(WebAppKpi, &host);
+        FileDialogAnswerer dialogs;
+        dialogs.choice = m_tmp.path() + QStringLiteral("/quick.xls");
+        QElapsedTimer sinceFirst;
+        sinceFirst.start();
+        view->notify(filesReq("download_template", {{"href", m_api.baseUrl() + "/files/quick.xls"}}));
+        QTRY_VERIFY_WITH_TIMEOUT(!view->isDownloading(), 8000);
+        QVERIFY(sinceFirst.elapsed() < 1000);
+        QTest::qWait(int(1000 - sinceFirst.elapsed()));
+        // The second runs on; the first one's time-out (at 2 s) is not its own (at 3 s).
+        dialogs.choice = m_tmp.path() + QStringLiteral("/stalled.xls");
+        view->notify(filesReq("download_template", {{"href", m_api.baseUrl() + "/files/stalled.xls"}}));
+        WebBoxCloser boxes;
+        QTRY_VERIFY_WITH_TIMEOUT(view->templateProgress(), 2000);
+        QTest::qWait(int(2500 - sinceFirst.elapsed()));
+        QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('|')));
+        QVERIFY(view->templateProgress());
+        QVERIFY(view->isDownloading());
+    }
+
     void failedDownloadShowsItsMessage()
     {
         m_api.script(QStringLiteral("/files/missing.xls"), HttpTestReply{404, "no", {}});
