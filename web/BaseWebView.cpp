@@ -233,7 +233,14 @@ bool BaseWebView::notify(QString str)
             QMutexLocker lock(&m_agentMutex);
             m_httpAgents.append(agent);
         }
-        agent->startAsync(WorkHtmlJS::agentRequest(p));
+        if (!agent->startAsync(WorkHtmlJS::agentRequest(p))) {
+            // A refused request never completes: it must not wait in the list until the view goes.
+            QMutexLocker lock(&m_agentMutex);
+            if (m_httpAgents.removeOne(agent)) {
+                agent->setCallback(nullptr, nullptr);
+                agent->deleteLater();
+            }
+        }
         break;
     }
     case 2:
@@ -319,6 +326,12 @@ void BaseWebView::httpAgentCallback(ActWebviewHttpAgentRsp* rsp, void* view)
 {
     if (rsp && view)
         static_cast<BaseWebView*>(view)->onHttpAgentFinished(*rsp);
+}
+
+int BaseWebView::pendingHttpAgentCount() const
+{
+    QMutexLocker lock(&m_agentMutex);
+    return m_httpAgents.size();
 }
 
 void BaseWebView::onHttpAgentFinished(const ActWebviewHttpAgentRsp& rsp)

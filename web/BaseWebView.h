@@ -51,6 +51,8 @@ public:
     QString currentImage() const { return m_imgSrc; }
     AttachWindow* attachWindow(const QString& key) const;
     int pendingJobs() const;
+    // Agent requests that were started and have not answered yet.
+    int pendingHttpAgentCount() const;
 
     // Copy conversion and the selection test of the menus.
     static QString htmlForCopy(const QString& html);
@@ -121,7 +123,7 @@ private:
     int m_loadRetries = 0;
     bool m_pasteFilesEnabled = false;
     QStringList m_jsFuncList;
-    QMutex m_agentMutex;
+    mutable QMutex m_agentMutex;
     QList<ActWebviewHttpAgent*> m_httpAgents;
     QMap<QString, QPointer<AttachWindow>> m_attachWidgets;
     // Pending jobs by what their completion reports: local paths, keys and source addresses.

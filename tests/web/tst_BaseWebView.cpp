@@ -296,6 +296,7 @@ private slots:
         QVERIFY(view.notify(req("client_http_agent", {{"url", "/agent.json"}, {"type", "post"}, {"param", "a=1"},
                                                        {"action", "act"}, {"page", "pg"}, {"taskid", "t9"}})));
         QVERIFY(QTest::qWaitFor([&]() { return webCalls(view).startsWith("getResult:"); }, 8000));
+        QCOMPARE(view.pendingHttpAgentCount(), 0);
         const QJsonObject answer =
             QJsonDocument::fromJson(webCalls(view).mid(QStringLiteral("getResult:").size()).toUtf8()).object();
         QCOMPARE(answer.value("action").toString(), QString("act"));
@@ -306,12 +307,24 @@ private slots:
                  replydata);
     }
 
-    void unknownAgentTypeNeverAnswers()
+    void refusedAgentNeverAnswers_data()
     {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("type");
+        QTest::newRow("unknown type") << "agent.json" << "PUT";
+        QTest::newRow("no type") << "agent.json" << "";
+    }
+
+    void refusedAgentNeverAnswers()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, type);
         BaseWebView view;
         QVERIFY(open(view));
         const int before = m_api.requestCount();
-        QVERIFY(view.notify(req("client_http_agent", {{"url", "agent.json"}, {"type", "PUT"}})));
+        QVERIFY(view.notify(req("client_http_agent", {{"url", url}, {"type", type}})));
+        // Nothing will ever answer it, so it is not kept until the view closes.
+        QCOMPARE(view.pendingHttpAgentCount(), 0);
         QTest::qWait(200);
         QCOMPARE(m_api.requestCount(), before);
         QCOMPARE(webCalls(view), QString());
