@@ -125,31 +125,22 @@ void HandShakeWorker::handleCommentPage(const CmmtForSyncReply& reply)
         store->addTaskComments(page.comments);
     if (!action)
         return;
-    if (!hasPage) {
-        // A failed request or an empty page ends the task; what was stored stays.
-        finishTask(page.taskId);
+    // The GUI thread may have replaced the task's action meanwhile (and deletes the old one as
+    // soon as it can): only the action still in the map is touched, and only under the lock. A
+    // newer fetch of the task goes on by itself.
+    QMutexLocker lock(&m_queueMutex);
+    if (m_runningFetches.value(page.taskId) != action)
         return;
-    }
-    bool more = false;
-    {
-        QMutexLocker lock(&m_queueMutex);
-        if (m_runningFetches.value(page.taskId) == action) {
-            action->advanceStart(page.comments.size());
-            more = action->start() < page.total;
+    if (hasPage) {
+        action->advanceStart(page.comments.size());
+        if (action->start() < page.total) {
+            action->restart(); // queued to the GUI thread
+            return;
         }
     }
-    if (more)
-        action->restart();
-    else
-        finishTask(page.taskId);
-}
-
-void HandShakeWorker::finishTask(const QString& taskId)
-{
-    QMutexLocker lock(&m_queueMutex);
-    ActTaskGetCmmtForSyncTask* action = m_runningFetches.take(taskId);
-    if (action)
-        action->deleteLater();
+    // A failed request or an empty page ends the task too; what was stored stays.
+    m_runningFetches.remove(page.taskId);
+    action->deleteLater();
 }
 
 CmmtPageResult HandShakeWorker::parseCommentPage(const CmmtForSyncReply& reply)

@@ -55,8 +55,6 @@ private:
     void startNextFetch();
     void workerLoop();
     void handleCommentPage(const CmmtForSyncReply& reply);
-    // Takes the task's action out of the map and deletes it in its own thread.
-    void finishTask(const QString& taskId);
 
     std::function<DBTask*()> m_store;
     QMutex m_queueMutex;

@@ -167,6 +167,31 @@ private slots:
         QCOMPARE(m_server.requestsTo(kComments).size(), 2);
     }
 
+    // The task is asked for again while a page of its first fetch is being stored: the newer
+    // fetch takes over and runs to the end; the page that was under way must not end it.
+    void aTaskAskedForAgainMidPageKeepsItsNewerFetch()
+    {
+        m_server.respond(kComments, [&](const HttpTestRequest& r) {
+            const int start = r.queryValue("start").toInt();
+            return HttpTestReply::json(commentPage("t1", 120, start, qMin(50, 120 - start)));
+        });
+        std::unique_ptr<HandShakeWorker> worker;
+        bool askedAgain = false;
+        worker = std::make_unique<HandShakeWorker>([&]() -> DBTask* {
+            if (!askedAgain) {
+                askedAgain = true;
+                QMetaObject::invokeMethod(
+                    this, [&] { worker->fetchComments({"t1"}); }, Qt::BlockingQueuedConnection);
+            }
+            return m_store.get();
+        });
+        worker->fetchComments({"t1"});
+        QTRY_COMPARE(stored("t1"), 120);
+        settle();
+        QCOMPARE(requestsOf("t1"), (QStringList{"0/50", "0/50", "50/50", "100/50"}));
+        worker.reset();
+    }
+
     void listsFromAnotherThreadArrive()
     {
         m_server.respond(kComments, [&](const HttpTestRequest& r) {
