@@ -4,8 +4,8 @@
 
 #include <QJsonArray>
 #include <QJsonObject>
+#include <QCoreApplication>
 #include <QMutex>
-#include <QThread>
 
 #include "api/JsonInbox.h"
 #include "api/JsonValues.h"
@@ -46,13 +46,13 @@ SyncInBoxManager* SyncInBoxManager::instance()
 SyncInBoxManager::SyncInBoxManager()
 {
     connect(this, &SyncInBoxManager::sigSyncEnd, this, &SyncInBoxManager::slotSyncEnd);
+    // The process's manager is never deleted: its jobs must end while the application still
+    // stands, before the exit tears down the stores' crypto library.
+    if (QCoreApplication* app = QCoreApplication::instance())
+        connect(app, &QObject::destroyed, this, [this] { m_jobs.waitForDone(); }, Qt::DirectConnection);
 }
 
-SyncInBoxManager::~SyncInBoxManager()
-{
-    while (m_jobs.load() > 0)
-        QThread::msleep(1);
-}
+SyncInBoxManager::~SyncInBoxManager() { m_jobs.waitForDone(); }
 
 void SyncInBoxManager::syncInBox()
 {
@@ -83,12 +83,8 @@ void SyncInBoxManager::onInboxSyncReply(const QByteArray& reply, void* userData)
     auto* mgr = static_cast<SyncInBoxManager*>(userData);
     if (!mgr)
         return;
-    ++mgr->m_jobs;
     const QByteArray copy = reply;
-    runInThreadPool([mgr, copy] {
-        mgr->handleInboxReply(copy);
-        --mgr->m_jobs;
-    });
+    mgr->m_jobs.start([mgr, copy] { mgr->handleInboxReply(copy); });
 }
 
 void SyncInBoxManager::handleInboxReply(const QByteArray& reply)

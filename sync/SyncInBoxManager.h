@@ -1,6 +1,6 @@
 #pragma once
 // Brings new and changed mails into the mail store, one page of 50 at a time: each reply is
-// parsed and stored on the global thread pool, and a page that brought mails is followed by the
+// parsed and stored on the manager's own thread pool, and a page that brought mails is followed by the
 // next one. A request while a page is under way runs once more at the end; when the pages run
 // out the hub hears sigInBoxSyncEnd. The hub's sigSyncStatusChange keeps the mail entry's busy
 // icon up to date (2 when a page is asked for, 3 when its reply arrives).
@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QMap>
 #include <QObject>
+#include <QThreadPool>
 
 #include <atomic>
 
@@ -32,6 +33,8 @@ public:
 
     bool isSyncNow() const { return m_bIsSyncNow.load(); }
     bool isNeedSync() const { return m_bIsNeedSync; }
+    // Until the replies handed over so far are parsed and stored; false after `ms` ms.
+    bool waitForJobs(int ms) { return m_jobs.waitForDone(ms); }
 
 signals:
     void sigSyncEnd(int nTotleCount, int nCurCount, bool isContinue);
@@ -46,6 +49,7 @@ private:
 
     std::atomic_bool m_bIsSyncNow{false};
     bool m_bIsNeedSync = false;
-    // Pool jobs still holding this manager; the destructor waits for them.
-    std::atomic_int m_jobs{0};
+    // Reply jobs hold this manager; the destructor, and the end of the application for the
+    // process's manager, wait for them.
+    QThreadPool m_jobs;
 };

@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QSignalSpy>
-#include <QThreadPool>
 #include <QtTest>
 
 #include <memory>
@@ -78,7 +77,7 @@ class tst_SyncInBoxManager : public QObject {
         const PendingInboxRequest r = m_requests.takeFirst();
         r.callback(body, r.userData);
         // The pool job has posted the end-of-page signal once it is done.
-        QVERIFY(QThreadPool::globalInstance()->waitForDone(5000));
+        QVERIFY(static_cast<SyncInBoxManager*>(r.userData)->waitForJobs(5000));
         QCoreApplication::processEvents();
     }
 
