@@ -7,6 +7,7 @@
 #include "contacts/Im_AppItem.h"
 #include "contacts/Im_DirItem.h"
 #include "contacts/Im_GroupItem.h"
+#include "contacts/Im_OAItem.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
 #include "org/DBOrg.h"
@@ -23,30 +24,36 @@ bool fill(DirectoryItem* out, Im_Item* item, const QString& head)
     }
     return true;
 }
+
+template <typename Item>
+bool fillItem(DirectoryItem* out, Item* item)
+{
+    return fill(out, item, item ? item->headImage() : QString());
+}
+
+Im_UserListManager* hub() { return Im_UserListManager::instance(); }
 } // namespace
+
+namespace HubLookups {
+bool findUser(const QString& id, DirectoryItem* out) { return hub() && fillItem(out, hub()->findUserItem(id)); }
+bool getUser(const QString& id, DirectoryItem* out) { return hub() && fillItem(out, hub()->getUserItem(id)); }
+bool findGroup(const QString& id, DirectoryItem* out) { return hub() && fillItem(out, hub()->findGroupItem(id)); }
+bool getGroup(const QString& id, DirectoryItem* out) { return hub() && fillItem(out, hub()->getGroupItem(id)); }
+bool findDept(const QString& id, DirectoryItem* out)
+{
+    return hub() && fill(out, hub()->findDeptItem(id), QStringLiteral(":/defaultHeadImg/DeptGroup.png"));
+}
+bool findOA(const QString& id, DirectoryItem* out) { return hub() && fillItem(out, hub()->findOAItem(id)); }
+bool findApp(const QString& id, DirectoryItem* out) { return hub() && fillItem(out, hub()->findAppItem(id)); }
+} // namespace HubLookups
 
 void installContactsHooks()
 {
     ContactsHooks& hooks = ContactsHooks::instance();
-    hooks.getUserItem = [](const QString& id, DirectoryItem* out) {
-        Im_UserListManager* hub = Im_UserListManager::instance();
-        Im_UserItemData* u = hub ? hub->getUserItem(id) : nullptr;
-        return fill(out, u, u ? u->headImage() : QString());
-    };
-    hooks.findGroupItem = [](const QString& id, DirectoryItem* out) {
-        Im_UserListManager* hub = Im_UserListManager::instance();
-        Im_GroupItem* g = hub ? hub->findGroupItem(id) : nullptr;
-        return fill(out, g, g ? g->headImage() : QString());
-    };
-    hooks.findDeptItem = [](const QString& id, DirectoryItem* out) {
-        Im_UserListManager* hub = Im_UserListManager::instance();
-        return fill(out, hub ? hub->findDeptItem(id) : nullptr, QStringLiteral(":/defaultHeadImg/DeptGroup.png"));
-    };
-    hooks.findAppItem = [](const QString& id, DirectoryItem* out) {
-        Im_UserListManager* hub = Im_UserListManager::instance();
-        Im_AppItem* a = hub ? hub->findAppItem(id) : nullptr;
-        return fill(out, a, a ? a->headImage() : QString());
-    };
+    hooks.getUserItem = HubLookups::getUser;
+    hooks.findGroupItem = HubLookups::findGroup;
+    hooks.findDeptItem = HubLookups::findDept;
+    hooks.findAppItem = HubLookups::findApp;
     hooks.companyRootId = [] {
         Im_UserListManager* hub = Im_UserListManager::instance();
         Im_DirItem* company = hub ? hub->companyRootItem() : nullptr;
