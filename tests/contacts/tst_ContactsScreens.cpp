@@ -1,0 +1,118 @@
+// Pictures of the contacts views on a real X server, from a fixture company: the organisation
+// tree with presence, the contact and group lists, the recent chats with their badges and the
+// discussion-group editor. They land in build/screenshots/contacts/.
+#include <QDir>
+#include <QTest>
+#include <QTreeView>
+
+#include "HubFixture.h"
+#include "org/GroupRecords.h"
+#include "app/Qv_PublicSignal.h"
+#include "contacts/DiscussGroupOperate.h"
+#include "contacts/Im_ContactsListView.h"
+#include "contacts/Im_GroupListView.h"
+#include "contacts/Im_LatelyListView.h"
+#include "contacts/Im_UserOrgTreeView.h"
+#include "contacts/SearchUserEdit.h"
+#include "contacts/SearchUserList.h"
+
+using namespace OrgTestData;
+
+namespace {
+ActContactInfo recentRow(const QString& id, int type, qint64 time, int unread)
+{
+    ActContactInfo r;
+    r.id = id;
+    r.groupType = type;
+    r.time = time;
+    r.msgNum = unread;
+    return r;
+}
+
+QString shotDir()
+{
+    const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/contacts");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+bool shoot(QWidget* w, const QString& name, QSize size = QSize(280, 460))
+{
+    w->resize(size);
+    w->show();
+    if (!QTest::qWaitForWindowExposed(w))
+        return false;
+    QTest::qWait(50);
+    return w->grab().save(shotDir() + QLatin1Char('/') + name);
+}
+} // namespace
+
+class tst_ContactsScreens : public QObject {
+    Q_OBJECT
+    Qv_PublicSignal m_signals;
+    std::unique_ptr<HubFixture> m_f;
+    Im_UserListManager* m_hub = nullptr;
+
+private slots:
+    void initTestCase()
+    {
+        m_f = std::make_unique<HubFixture>();
+        setCompanyName(QStringLiteral("星河协同科技有限公司"));
+        PersonInfo zw = person("u1", "张伟");
+        zw.email = QStringLiteral("zhangwei@demo.local");
+        // 赵文 works in both departments; 研发部 is her main one.
+        QVERIFY(m_f->write(batch({dept("d1", "c1", "研发部"), dept("d2", "c1", "市场部"), dept("d11", "d1", "前端组")},
+                                 {zw, person("u2", "赵文"), person("u3", "李娜"), person("u4", "王芳"), person("me", "我")},
+                                 {mem("u1", "d1"), mem("u2", "d1"), mem("u2", "d2", false), mem("u3", "d11"),
+                                  mem("u4", "d2"), mem("me", "d2")})));
+        m_f->recent = {recentRow("u1", USER_CHAT_WIDGET, 50, 5), recentRow("g1", GROUP_CHAT_WIDGET, 60, 250),
+                       recentRow("d1", DEPT_CHAT_WIDGET, 40, 0), recentRow("c1", APP_CHAT_WIDGET, 30, 3)};
+        m_hub = m_f->make();
+        m_hub->loadInitialData();
+        m_f->answerAllFirstLoad({{QStringLiteral("g1"), QStringLiteral("项目讨论组")},
+                                 {QStringLiteral("g2"), QStringLiteral("周会")}});
+        QVERIFY(m_hub->isInitFinished());
+        m_hub->changeUserOnline(QStringLiteral("u1"), 1, 0, false);
+        m_hub->changeUserOnline(QStringLiteral("u2"), 1, 1, false);
+        m_hub->slotSessionNoDisturbChanged(QStringLiteral("c1"), APP_CHAT_WIDGET, true);
+    }
+    void cleanupTestCase() { m_f.reset(); }
+
+    void organisationTree()
+    {
+        Im_UserOrgTreeView* tree = m_hub->orgTreeView();
+        QVERIFY(tree);
+        tree->expandAll();
+        QVERIFY(shoot(tree, QStringLiteral("org-tree.png")));
+    }
+    void contactAndGroupLists()
+    {
+        QVERIFY(m_hub->contactsListView());
+        QVERIFY(shoot(m_hub->contactsListView(), QStringLiteral("contact-list.png")));
+        QVERIFY(m_hub->groupListView());
+        QVERIFY(shoot(m_hub->groupListView(), QStringLiteral("group-list.png")));
+    }
+    void recentChats()
+    {
+        m_hub->createListViews();
+        Im_LatelyListView* lately = m_hub->latelyListView();
+        QVERIFY(lately);
+        QCOMPARE(lately->model()->rowCount(), 4);
+        QVERIFY(shoot(lately, QStringLiteral("recent-chats.png")));
+    }
+    void editorWithItsSearch()
+    {
+        GroupDetailInfo record;
+        DiscussGroupOperate editor(record, {}, 0, false, nullptr);
+        auto* search = editor.findChild<SearchUserEdit*>();
+        QVERIFY(search);
+        QVERIFY(shoot(&editor, QStringLiteral("discussion-editor.png"), editor.sizeHint().expandedTo(QSize(560, 460))));
+        search->setFocus();
+        search->setText(QStringLiteral("zw"));
+        QTRY_VERIFY(search->popup()->isVisible());
+        QCOMPARE(search->popup()->count(), 2); // 张伟 and 赵文 by their initials
+    }
+};
+
+QTEST_MAIN(tst_ContactsScreens)
+#include "tst_ContactsScreens.moc"
