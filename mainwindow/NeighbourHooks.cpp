@@ -17,6 +17,7 @@
 #include "im/chatwin/ChatWinHooks.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/page/ChatPageHooks.h"
+#include "im/groupacts/GroupActHooks.h"
 #include "im/history/HistoryHooks.h"
 #include "im/history/HistorySetup.h"
 #include "im/history/HistoryWindowHost.h"
@@ -193,6 +194,7 @@ void installPushHooks()
 void installNeighbourHooks()
 {
     installContactsHooks();
+    installGroupActionHooks();
     installWebHooks();
     installPanelHooks();
     installChatViewHooks();

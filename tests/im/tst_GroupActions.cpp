@@ -22,6 +22,8 @@
 #include "im/groupacts/ActGroupUpdate.h"
 #include "im/groupacts/ActGroupUpdateMem.h"
 #include "im/groupacts/ActQmsgSettingSet.h"
+#include "im/groupacts/GroupActHooks.h"
+#include "contacts/ContactsHubHooks.h"
 #include "im/sync/SyncHooks.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "tests/im/FakeGroupStore.h"
@@ -244,6 +246,41 @@ private slots:
         QVERIFY(calls.lines.at(0).startsWith("1|"));
         QVERIFY(calls.lines.at(1).startsWith("1|"));
         QVERIFY(!m_server->group("g-2").members.contains("u-alice"));
+    }
+
+    // What the discussion-group controller calls: create, add, rename, change members, each
+    // answering once with the group's id, through the engine to the test server.
+    void theHubsGroupHooksRunTheActions()
+    {
+        installGroupActionHooks();
+        ContactsHubHooks& h = ContactsHubHooks::instance();
+        QStringList answers;
+        const auto record = [&answers](bool ok, const QString&, const QString& id) {
+            answers << QStringLiteral("%1|%2").arg(ok ? 1 : 0).arg(id);
+        };
+        h.groupNew(QStringLiteral("讨论组"), QString(), QString(), 2, record);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 1, 3000);
+        QVERIFY2(answers.first().startsWith("1|") && answers.first().size() > 2, qPrintable(answers.first()));
+        const QString created = answers.first().mid(2);
+        h.groupAddMembers(created, {"u-bob", "u-carol"}, record);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 2, 3000);
+        QCOMPARE(answers.at(1), QStringLiteral("1|") + created);
+        QCOMPARE(membersOf(*m_server, created), QStringLiteral("u-alice,u-bob,u-carol"));
+        h.groupUpdate(created, QStringLiteral("新讨论组"), QString(), QString(), 2, record);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 3, 3000);
+        QCOMPARE(answers.at(2), QStringLiteral("1|") + created);
+        QCOMPARE(m_server->group(created).name, QStringLiteral("新讨论组"));
+        h.groupUpdateMembers(created, {"u-alice", "u-carol", "u-dan"}, {"u-alice", "u-bob", "u-carol"}, record);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 4, 3000);
+        QCOMPARE(answers.at(3), QStringLiteral("1|") + created);
+        QCOMPARE(membersOf(*m_server, created), QStringLiteral("u-alice,u-carol,u-dan"));
+        // A failure reaches the caller too, once.
+        h.groupAddMembers(QStringLiteral("g-x"), {"u-eve"}, record);
+        QTRY_COMPARE_WITH_TIMEOUT(answers.size(), 5, 3000);
+        QCOMPARE(answers.at(4), QStringLiteral("0|g-x"));
+        QTest::qWait(100);
+        QCOMPARE(answers.size(), 5);
+        ContactsHubHooks::instance() = ContactsHubHooks();
     }
 
     void newGroupIsReadBackFromTheStore_data()
