@@ -25,7 +25,19 @@ OrgUpdateCompare::OrgUpdateCompare(Im_UserListManager* hub)
     connect(this, &OrgUpdateCompare::sigCompFinish, hub, &Im_UserListManager::slotOrgUpdComFinish);
 }
 
-OrgUpdateCompare::~OrgUpdateCompare() = default;
+OrgUpdateCompare::~OrgUpdateCompare()
+{
+    if (!m_passThread)
+        return;
+    m_passThread->quit();
+    if (QThread::currentThread() != m_passThread) {
+        m_passThread->wait();
+        delete m_passThread;
+    } else {
+        // Deleted at the end of a pass that outlived its hub: the thread goes once it has stopped.
+        connect(m_passThread, &QThread::finished, m_passThread, &QObject::deleteLater);
+    }
+}
 
 OrgUpdateCompare::Snapshot OrgUpdateCompare::takeSnapshot(const QMap<QString, Im_UserItemData*>& users,
                                                           const QMap<QString, Im_DirItem*>& depts)
@@ -119,12 +131,14 @@ void OrgUpdateCompare::startCompare(const QMap<QString, Im_UserItemData*>& users
     setBusy(true);
     m_snapshot = takeSnapshot(users, depts);
     m_hubThread = QThread::currentThread();
-    auto* thread = new QThread;
-    moveToThread(thread);
-    connect(thread, &QThread::started, this, &OrgUpdateCompare::slotCompOrgData);
-    connect(thread, &QThread::finished, thread, &QObject::deleteLater);
-    connect(this, &OrgUpdateCompare::sigCompFinish, thread, &QThread::quit);
-    thread->start(QThread::InheritPriority);
+    // One thread for every pass: its store connection stays open from one pass to the next, so
+    // a pass does not pay for opening the encrypted file (the key derivation) again.
+    if (!m_passThread) {
+        m_passThread = new QThread;
+        m_passThread->start(QThread::InheritPriority);
+    }
+    moveToThread(m_passThread);
+    QMetaObject::invokeMethod(this, &OrgUpdateCompare::slotCompOrgData, Qt::QueuedConnection);
 }
 
 void OrgUpdateCompare::slotCompOrgData()
@@ -160,12 +174,7 @@ void OrgUpdateCompare::slotCompOrgData()
     }
     m_snapshot = Snapshot();
     m_pending.deref();
-    QThread* pass = thread();
     moveToThread(m_hubThread);
-    // The thread's quit connection was made from the main thread; break it so the next pass's
-    // thread is the only one told.
-    disconnect(this, &OrgUpdateCompare::sigCompFinish, pass, &QThread::quit);
     setBusy(false);
-    pass->quit();
     emit sigCompFinish();
 }

@@ -78,6 +78,7 @@ public slots:
 
 private:
     QThread* m_hubThread = nullptr;
+    QThread* m_passThread = nullptr; // made by the first pass, kept for the next ones
     Snapshot m_snapshot;
     QAtomicInt m_pending = 0;
     QAtomicInt m_busy = 0;

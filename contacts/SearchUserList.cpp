@@ -21,6 +21,8 @@ SearchUserList::SearchUserList(const QString& windowId, QWidget* parent)
     setEditTriggers(QAbstractItemView::NoEditTriggers);
     setSelectionBehavior(QAbstractItemView::SelectRows);
     setFrameStyle(QFrame::Box | QFrame::Plain);
+    // Every row is one line of text: the view need not measure each of thousands of matches.
+    setUniformItemSizes(true);
     connect(this, &QListWidget::itemClicked, this, &SearchUserList::itemClickedHandle);
 }
 

@@ -1,0 +1,154 @@
+// By hand: build/tests/bench_contacts [people] [departments]
+// On a generated organisation (10 000 people in 500 departments by default), offscreen:
+// - the member search typed letter by letter, each keystroke with its popup filled, beside a
+//   plain loop matching the same keys over the same users;
+// - one comparison pass after 1 % of the people changed in the store, beside DBOrg::loadOrgTree
+//   alone, the two taking turns, with the longest stall of the GUI thread during the pass.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cstdio>
+
+#include "HubFixture.h"
+#include "contacts/OrgUpdateCompare.h"
+#include "contacts/SearchUserEdit.h"
+#include "contacts/SearchUserList.h"
+
+using namespace OrgTestData;
+
+namespace {
+
+double percentile(QVector<double> v, double q)
+{
+    std::sort(v.begin(), v.end());
+    return v.isEmpty() ? 0 : v.at(qMin(v.size() - 1, int(q * (v.size() - 1) + 0.5)));
+}
+
+OrgSyncData generated(int people, int departments)
+{
+    static const QStringList surnames = {"张", "王", "李", "赵", "刘", "陈", "杨", "黄", "周", "吴", "徐", "孙"};
+    static const QStringList given = {"伟", "芳", "娜", "敏", "静", "丽", "强", "磊", "军", "洋", "勇", "艳", "杰", "涛", "明"};
+    QList<DeptInfo> depts;
+    for (int d = 0; d < departments; ++d)
+        depts << dept(QStringLiteral("d%1").arg(d), d < 20 ? QStringLiteral("c1") : QStringLiteral("d%1").arg(d % 20),
+                      QStringLiteral("部门%1").arg(d));
+    QList<PersonInfo> persons;
+    QList<DeptMemInfo> mems;
+    for (int i = 0; i < people; ++i) {
+        const QString id = QStringLiteral("u%1").arg(i, 5, 10, QLatin1Char('0'));
+        PersonInfo p = person(id, surnames.at(i % surnames.size()) + given.at((i / surnames.size()) % given.size())
+                                      + (i % 3 ? given.at(i % given.size()) : QString()));
+        p.email = QStringLiteral("user%1@demo.local").arg(i, 5, 10, QLatin1Char('0'));
+        persons << p;
+        mems << mem(id, QStringLiteral("d%1").arg(i % departments));
+    }
+    persons << person(QStringLiteral("me"), QStringLiteral("我"));
+    mems << mem(QStringLiteral("me"), QStringLiteral("d0"));
+    return batch(depts, persons, mems);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    const int people = argc > 1 ? atoi(argv[1]) : 10000;
+    const int departments = argc > 2 ? atoi(argv[2]) : 500;
+    HubFixture f;
+    f.answerOrgAtOnce = true;
+    if (!f.write(generated(people, departments))) {
+        std::fprintf(stderr, "bench: the store refused the organisation\n");
+        return 1;
+    }
+    Im_UserListManager* hub = f.loaded();
+    if (!hub->isInitFinished()) {
+        std::fprintf(stderr, "bench: the hub did not load\n");
+        return 1;
+    }
+    std::printf("organisation: %d people, %d departments\n", hub->allUserItems().size(), departments);
+
+    // Search, keystroke by keystroke.
+    QWidget host;
+    SearchUserEdit edit(QStringLiteral("bench"), QStringLiteral("搜索"), 1, &host);
+    host.show();
+    const QStringList keys = {"z", "zh", "zha", "zhan", "zhang", "zhangw", "zhangwe", "zhangwei",
+                              "zw", "张", "user012", "user0123@demo"};
+    const int rounds = 21;
+    std::printf("%-14s %8s %10s %10s %10s\n", "typed", "matches", "p50 ms", "p95 ms", "plain p95");
+    for (const QString& key : keys) {
+        QVector<double> typed, plain;
+        int matches = 0;
+        for (int r = 0; r < rounds; ++r) {
+            edit.setText(QString());
+            QElapsedTimer t;
+            t.start();
+            edit.setText(key);
+            typed << t.nsecsElapsed() / 1e6;
+            matches = edit.popup()->count();
+            // The plain loop: the same four fields, nothing else.
+            t.restart();
+            int n = 0;
+            const QString lower = key.toLower();
+            for (Im_UserItemData* u : hub->allUserItems())
+                n += u->name().contains(key) || u->namePinyin().contains(lower) || u->nameInitials().contains(lower)
+                     || u->email().contains(key);
+            plain << t.nsecsElapsed() / 1e6;
+            if (n != matches)
+                std::fprintf(stderr, "bench: %s: %d in the popup, %d by the plain loop\n", qPrintable(key), matches, n);
+        }
+        std::printf("%-14s %8d %10.2f %10.2f %10.2f\n", qPrintable(key), matches, percentile(typed, 0.5),
+                    percentile(typed, 0.95), percentile(plain, 0.95));
+    }
+    edit.setText(QString());
+
+    // Comparison after 1 % changed, against loading the tree alone, taking turns.
+    QVector<double> ratios, stalls;
+    for (int round = 0; round < 7; ++round) {
+        // 1 % of the people move to the next department; the next round moves them back.
+        QList<DeptMemInfo> moved;
+        for (int i = round % 2; i < people; i += 100) {
+            const QString id = QStringLiteral("u%1").arg(i, 5, 10, QLatin1Char('0'));
+            moved << mem(id, QStringLiteral("d%1").arg((i + (round % 2 ? 0 : 1)) % departments));
+            moved << mem(id, QStringLiteral("d%1").arg((i + (round % 2 ? 1 : 0)) % departments), true, true);
+        }
+        f.write(batch({}, {}, moved));
+        QElapsedTimer t;
+        t.start();
+        QList<DeptInfo> d;
+        QList<PersonInfo> p;
+        DeptMemHash m;
+        f.store->loadOrgTree(d, p, m);
+        const double load = t.nsecsElapsed() / 1e6;
+
+        double longest = 0;
+        QElapsedTimer tick;
+        tick.start();
+        QTimer probe;
+        probe.setInterval(1);
+        QObject::connect(&probe, &QTimer::timeout, [&] {
+            longest = qMax(longest, tick.nsecsElapsed() / 1e6);
+            tick.restart();
+        });
+        bool done = false;
+        QObject::connect(hub, &Im_UserListManager::sigOrgReloadFinish, &probe, [&] { done = true; });
+        probe.start();
+        t.restart();
+        hub->onOrgReloaded();
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        const double compare = t.nsecsElapsed() / 1e6;
+        probe.stop();
+        ratios << compare / load;
+        stalls << longest;
+        std::printf("round %d: loadOrgTree %.1f ms, comparison pass %.1f ms (%.2fx), longest GUI stall %.1f ms\n",
+                    round, load, compare, compare / load, longest);
+    }
+    std::printf("comparison / load: median %.2fx; longest GUI stall: median %.1f ms, worst %.1f ms\n",
+                percentile(ratios, 0.5), percentile(stalls, 0.5), percentile(stalls, 1.0));
+    return 0;
+}
