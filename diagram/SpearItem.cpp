@@ -78,11 +78,17 @@ SpearItem::SpearItem(const QString& text, int direction, double spearSize)
 {
     setFlags(ItemIsMovable | ItemIsSelectable | ItemSendsGeometryChanges | ItemIsPanel);
     setToolTip(text);
-    m_textItem = new TextItem(text, this);
+    // Made empty and given its shown text once: a title laid out in full and then again cut
+    // to the style's length doubled the cost of building a diagram.
+    m_textItem = new TextItem(QString(), this);
+    m_titleFont = m_textItem->font();
     m_statusItem = new TaskStatusItem(this, TaskStatusUnknown, 0);
     m_statusItem->setParentItem(this);
     ++g_livingSpears;
     loadSharedPictures();
+    updateDisplayText();
+    // The shown text is the node's: it stays empty until the spear has one.
+    m_textDisplay.clear();
     setAcceptHoverEvents(true);
 }
 
@@ -169,9 +175,11 @@ SpearItem* SpearItem::parentSpear() const { return dynamic_cast<SpearItem*>(pare
 QList<SpearItem*> SpearItem::childSpears() const
 {
     QList<SpearItem*> spears;
+    // The type first: most children are titles and badges, and the layout asks this often.
     for (QGraphicsItem* child : childItems())
-        if (auto* spear = dynamic_cast<SpearItem*>(child))
-            spears << spear;
+        if (child->type() == QGraphicsLineItem::Type)
+            if (auto* spear = dynamic_cast<SpearItem*>(child))
+                spears << spear;
     return spears;
 }
 
@@ -463,11 +471,18 @@ void SpearItem::updateDisplayText()
     // Only on a change: setting the same text again would schedule another paint of the
     // text, and with it of this spear, from inside every paint.
     const QFont* styled = s->textFont(static_cast<SpearStyle::SpearState>(m_state));
+    // Compared with what was last given rather than read back from the text document: every
+    // layout pass asks this of every spear.
     const QFont wanted = styled ? *styled : QFont();
-    if (m_textItem->font() != wanted)
+    if (m_titleFont != wanted) {
         m_textItem->setFont(wanted);
-    if (m_textItem->toPlainText() != shown)
+        m_titleFont = wanted;
+    }
+    if (!m_titleShown || m_titleText != shown) {
         m_textItem->setPlainText(shown);
+        m_titleText = shown;
+        m_titleShown = true;
+    }
     if (m_node && m_node->isTopVaildItem()) {
         static const QRegularExpression numbered(QStringLiteral("\\([0-9]"));
         shown = shown.split(numbered).value(0);

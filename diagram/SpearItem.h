@@ -3,6 +3,7 @@
 // the shown node is the head spear (the backbone); every other spear is a child item of its
 // parent node's spear. The layout feeds a spear its direction, offset and children's sizes;
 // the spear turns them into its line and the places of its text and badges.
+#include <QFont>
 #include <QGraphicsLineItem>
 #include <QList>
 #include <QPersistentModelIndex>
@@ -11,7 +12,6 @@
 #include "diagram/SpearStyle.h"
 #include "diagram/qquorcore_export.h"
 
-class QFont;
 class QPen;
 class QStyleOptionGraphicsItem;
 class TaskStatusItem;
@@ -115,6 +115,10 @@ private:
     int m_state = SpearStyle::ssNormal;
     QString m_text;
     QString m_textDisplay;
+    // What the title item was last given.
+    QFont m_titleFont;
+    QString m_titleText;
+    bool m_titleShown = false;
     QList<QSizeF> m_childSizes;
     double m_offset = 0;
     int m_direction = 0;
