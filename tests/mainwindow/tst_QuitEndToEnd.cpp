@@ -237,6 +237,7 @@ private slots:
         QCOMPARE(program.exitStatus(), QProcess::NormalExit);
         QCOMPARE(program.exitCode(), 0);
         QVERIFY2(took < 2000, qPrintable(QStringLiteral("quitting took %1 ms").arg(took)));
+        qInfo("quit to exit: %lld ms", took);
         QTest::qWait(200); // orphans, if any, reach this process
         QList<qint64> left = childrenOf(QCoreApplication::applicationPid());
         left.removeAll(m_service.processId());
@@ -298,6 +299,31 @@ private slots:
             qInfo("  %s", qPrintable(line.left(160)));
         sendDeleteWindow(main);
         QVERIFY(program.waitForFinished(10000));
+    }
+
+    // Runs last: the service goes away first, so the log-out has no one to answer it.
+    void quittingWithoutTheServer()
+    {
+        QProcess program;
+        xcb_window_t main = XCB_WINDOW_NONE;
+        QString infoLog;
+        startSignedIn(program, main, infoLog);
+        if (QTest::currentTestFailed())
+            return;
+        m_service.stop();
+        QTest::qWait(300); // the engine sees its connection go
+        QElapsedTimer quitting;
+        quitting.start();
+        sendDeleteWindow(main);
+        // At the most the log-out's own time-out of 5 s.
+        QVERIFY2(program.waitForFinished(8000), "the program did not end");
+        const qint64 took = quitting.elapsed();
+        QCOMPARE(program.exitStatus(), QProcess::NormalExit);
+        QCOMPARE(program.exitCode(), 0);
+        QVERIFY2(took < 6000, qPrintable(QStringLiteral("quitting took %1 ms").arg(took)));
+        qInfo("quit to exit without the server: %lld ms", took);
+        const QStringList info = lines(infoLog);
+        QVERIFY(!info.filter(QStringLiteral("]quit *****************************************")).isEmpty());
     }
 };
 
