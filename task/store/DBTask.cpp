@@ -1603,6 +1603,92 @@ bool DBTask::getSchTaskInfoByIds(const QSet<QString>& taskIds, int statusFilter,
     return any;
 }
 
+bool DBTask::getSchTaskInfoByCondition(const QString& matchCondition, const QVariantList& matchValues,
+                                       int statusFilter, int sort, int count, int offset, TaskSearchPage* page) {
+    if (matchCondition.isEmpty())
+        return false;
+    Operation op(this, "getSchTaskInfoByCondition", false);
+    if (!op.opened() || !op.begin())
+        return false;
+    static const char* const statusWords[] = {nullptr,  "WAITING",      "RUNNING", "WAITING_AGREE",
+                                              "FINISH", "FINISH_DELAY", "CANCEL"};
+    QString where = QStringLiteral(" WHERE (") + matchCondition + QLatin1Char(')');
+    QVariantList values = matchValues;
+    const unsigned s = unsigned(statusFilter);
+    if (s >= 1 && s <= 6) {
+        where += QStringLiteral(" AND B.STATUS=?");
+        values << QString::fromLatin1(statusWords[s]);
+    }
+    where += QStringLiteral(" AND B.IS_DELETE=0");
+    const unsigned so = unsigned(sort);
+    const QString order = (so >= 1 && so <= 11) ? listOrder(sort) : QStringLiteral("LAST_OPT_DATE");
+    // One pass finds, counts and orders the matches (the total counts a task without its state
+    // row, the page leaves it out); then only the shown rows are read.
+    const qint64 from = qMax(0, offset);
+    const qint64 to = count < 0 ? std::numeric_limits<qint64>::max() : from + count;
+    QVector<qint64> pageRows;
+    // The task rows are read in file order: walking an order index would look each row up to test
+    // the keyword, and the matches are sorted anyway.
+    QSqlQuery* q = op.run(QStringLiteral("SELECT B.rowid,S.TASK_ID IS NOT NULL FROM ") + kBase +
+                              QStringLiteral(" B NOT INDEXED JOIN ") + kDetail + QStringLiteral(" D ON B.ID=D.TASK_ID LEFT JOIN ") +
+                              kState + QStringLiteral(" S ON B.ID=S.TASK_ID") + where + QStringLiteral(" ORDER BY ") +
+                              order,
+                          values);
+    if (!q)
+        return false;
+    int total = 0;
+    qint64 listed = 0;
+    while (q->next()) {
+        ++total;
+        if (!q->value(1).toBool())
+            continue;
+        if (listed >= from && listed < to)
+            pageRows << q->value(0).toLongLong();
+        ++listed;
+    }
+    page->total = total;
+    constexpr int kRowsPerRead = 500;
+    QHash<qint64, TaskSearchRecord> rows;
+    for (int chunk = 0; chunk < pageRows.size(); chunk += kRowsPerRead) {
+        const int n = qMin(kRowsPerRead, int(pageRows.size()) - chunk);
+        QVariantList ids;
+        QString marks;
+        for (int i = 0; i < n; ++i) {
+            marks += i ? QStringLiteral(",?") : QStringLiteral("?");
+            ids << pageRows.at(chunk + i);
+        }
+        QSqlQuery* r = op.run(
+            QStringLiteral("SELECT B.rowid,B.ID,B.SHOW_ID,B.NAME,D.DETAIL,B.CREATOR_NAME,B.MANAGER_NAME,"
+                           "B.PLAN_END_DATE,B.GROUP_TYPE,B.STATUS,B.PRG_PERCENT,B.PROJECT_ID,B.KPI_ID,"
+                           "B.CRM_ID,B.LIKED,B.LIKED_NUM FROM ") +
+                kBase + QStringLiteral(" B JOIN ") + kDetail +
+                QStringLiteral(" D ON B.ID=D.TASK_ID WHERE B.rowid IN (") + marks + QLatin1Char(')'),
+            ids);
+        if (!r)
+            break;
+        const Row row(*r);
+        while (r->next()) {
+            TaskSearchRecord t;
+            fillSummary(row, t);
+            t.detail = row("DETAIL").toString();
+            t.creatorName = row("CREATOR_NAME").toString();
+            t.managerName = row("MANAGER_NAME").toString();
+            t.planEndDate = readDate(row("PLAN_END_DATE"));
+            rows.insert(r->value(0).toLongLong(), t);
+        }
+    }
+    bool any = false;
+    for (qint64 row : pageRows) {
+        auto it = rows.constFind(row);
+        if (it != rows.constEnd()) {
+            page->list << it.value();
+            any = true;
+        }
+    }
+    op.commit();
+    return any;
+}
+
 bool DBTask::getTaskByTimAndStat(const QDateTime& from, const QDateTime& to, QList<TaskPeriodRecord>* list) {
     if (to < from)
         return false;
