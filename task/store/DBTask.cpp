@@ -10,7 +10,9 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
+#include <QVector>
 
+#include <limits>
 #include <memory>
 #include <unordered_map>
 
@@ -1383,53 +1385,59 @@ bool DBTask::getTaskMainList(int kind, int count, int start, int sort, TaskListP
         return false;
     const QString join = kBase + QStringLiteral(" B JOIN ") + kExtra + QStringLiteral(" E ON B.ID=E.TASK_ID");
     const QString where = QStringLiteral(" WHERE ") + listKindCondition(kind);
-    const QVariant total = op.value(QStringLiteral("SELECT COUNT(*) FROM ") + join + where);
-    if (total.isValid())
-        page->total = readInt(total);
-    QStringList ids;
-    const int first = page->list.size();
-    if (QSqlQuery* q = op.run(QStringLiteral("SELECT ") + QLatin1String(kListColumns) +
-                                  QStringLiteral(" FROM ") + join + where + QStringLiteral(" ORDER BY ") +
-                                  listOrder(sort) + QStringLiteral(" LIMIT ? OFFSET ?"),
-                              {count, start})) {
+    // One pass over the index columns gives both the total and the page: the row numbers of every
+    // matching task in list order. A COUNT(*) beside a LIMIT query walked the join twice, and
+    // sorting whole rows read every wide row of the list; only the shown rows are read now.
+    // As LIMIT and OFFSET: a negative count is no limit, a negative start is 0.
+    const qint64 from = qMax(0, start);
+    const qint64 to = count < 0 ? std::numeric_limits<qint64>::max() : from + count;
+    QVector<qint64> pageRows;
+    if (QSqlQuery* q = op.run(QStringLiteral("SELECT B.rowid FROM ") + join + where + QStringLiteral(" ORDER BY ") +
+                              listOrder(sort))) {
+        qint64 n = 0;
+        while (q->next()) {
+            if (n >= from && n < to)
+                pageRows << q->value(0).toLongLong();
+            ++n;
+        }
+        page->total = int(n);
+    }
+    // The shown rows, a bounded number of row numbers per statement; my comments' likes are
+    // those on the parent for a kind-4 task, on the task itself otherwise.
+    constexpr int kRowsPerRead = 500;
+    QHash<qint64, ActTaskListItem> rows;
+    for (int chunk = 0; chunk < pageRows.size(); chunk += kRowsPerRead) {
+        const int n = qMin(kRowsPerRead, int(pageRows.size()) - chunk);
+        QVariantList values{getUserId()};
+        QString marks;
+        for (int i = 0; i < n; ++i) {
+            marks += i ? QStringLiteral(",?") : QStringLiteral("?");
+            values << pageRows.at(chunk + i);
+        }
+        QSqlQuery* q = op.run(
+            QStringLiteral("SELECT B.rowid,") + QLatin1String(kListColumns) +
+                QStringLiteral(",S.IS_STATUS_NEW,S.IS_COMMENT_NEW,(SELECT SUM(LIKED_NUM) FROM ") + kComment +
+                QStringLiteral(" C WHERE C.TASK_ID=(CASE WHEN B.GROUP_TYPE=4 THEN NULLIF(B.PARENT_ID,'') ELSE "
+                               "B.ID END) AND C.CREATOR_ID=? AND C.LIKED_NUM>0) AS LIKE_NUM_SUM FROM ") +
+                join + QStringLiteral(" LEFT JOIN ") + kState +
+                QStringLiteral(" S ON B.ID=S.TASK_ID WHERE B.rowid IN (") + marks + QLatin1Char(')'),
+            values);
+        if (!q)
+            break;
         const Row r(*q);
         while (q->next()) {
             ActTaskListItem item;
             fillTask(r, item);
             item.isFollower = readFlag(r("IS_FOLLOWER"));
-            ids << item.uuid;
-            if (item.groupType == 4 && !item.parentUuid.isEmpty())
-                ids << item.parentUuid;
-            page->list << item;
+            const int likes = readInt(r("LIKE_NUM_SUM"));
+            item.myCommentLikedNum = likes >= 1 ? likes : 0;
+            rows.insert(q->value(0).toLongLong(), item);
         }
     }
-    if (page->list.size() > first && op.loadIds(kIdsA, ids)) {
-        const QString in = QStringLiteral(" IN (SELECT ID FROM temp.") + kIdsA + QLatin1Char(')');
-        QHash<QString, int> likes;
-        if (QSqlQuery* q = op.run(QStringLiteral("SELECT TASK_ID,SUM(LIKED_NUM) AS LIKE_NUM_SUM FROM ") +
-                                      kComment + QStringLiteral(" WHERE TASK_ID") + in +
-                                      QStringLiteral(" AND CREATOR_ID=? AND LIKED_NUM>0 GROUP BY TASK_ID"),
-                                  {getUserId()})) {
-            while (q->next()) {
-                const int sum = readInt(q->value(1));
-                if (sum >= 1)
-                    likes.insert(q->value(0).toString(), sum);
-            }
-        }
-        QHash<QString, QPair<bool, bool>> marks;
-        if (QSqlQuery* q = op.run(QStringLiteral("SELECT TASK_ID,IS_STATUS_NEW,IS_COMMENT_NEW FROM ") +
-                                  kState + QStringLiteral(" WHERE TASK_ID") + in)) {
-            while (q->next())
-                marks.insert(q->value(0).toString(), qMakePair(readFlag(q->value(1)), readFlag(q->value(2))));
-        }
-        for (int i = first; i < page->list.size(); ++i) {
-            ActTaskListItem& item = page->list[i];
-            const QString likeKey = item.groupType == 4 ? item.parentUuid : item.uuid;
-            item.myCommentLikedNum = likes.value(likeKey, 0);
-            const QPair<bool, bool> m = marks.value(item.uuid, qMakePair(false, false));
-            item.newStatus = m.first;
-            item.newComment = m.second;
-        }
+    for (qint64 row : pageRows) {
+        auto it = rows.constFind(row);
+        if (it != rows.constEnd())
+            page->list << it.value();
     }
     return op.commit();
 }
@@ -1592,6 +1600,92 @@ bool DBTask::getSchTaskInfoByIds(const QSet<QString>& taskIds, int statusFilter,
         page->list << t;
         any = true;
     }
+    return any;
+}
+
+bool DBTask::getSchTaskInfoByCondition(const QString& matchCondition, const QVariantList& matchValues,
+                                       int statusFilter, int sort, int count, int offset, TaskSearchPage* page) {
+    if (matchCondition.isEmpty())
+        return false;
+    Operation op(this, "getSchTaskInfoByCondition", false);
+    if (!op.opened() || !op.begin())
+        return false;
+    static const char* const statusWords[] = {nullptr,  "WAITING",      "RUNNING", "WAITING_AGREE",
+                                              "FINISH", "FINISH_DELAY", "CANCEL"};
+    QString where = QStringLiteral(" WHERE (") + matchCondition + QLatin1Char(')');
+    QVariantList values = matchValues;
+    const unsigned s = unsigned(statusFilter);
+    if (s >= 1 && s <= 6) {
+        where += QStringLiteral(" AND B.STATUS=?");
+        values << QString::fromLatin1(statusWords[s]);
+    }
+    where += QStringLiteral(" AND B.IS_DELETE=0");
+    const unsigned so = unsigned(sort);
+    const QString order = (so >= 1 && so <= 11) ? listOrder(sort) : QStringLiteral("LAST_OPT_DATE");
+    // One pass finds, counts and orders the matches (the total counts a task without its state
+    // row, the page leaves it out); then only the shown rows are read.
+    const qint64 from = qMax(0, offset);
+    const qint64 to = count < 0 ? std::numeric_limits<qint64>::max() : from + count;
+    QVector<qint64> pageRows;
+    // The task rows are read in file order: walking an order index would look each row up to test
+    // the keyword, and the matches are sorted anyway.
+    QSqlQuery* q = op.run(QStringLiteral("SELECT B.rowid,S.TASK_ID IS NOT NULL FROM ") + kBase +
+                              QStringLiteral(" B NOT INDEXED JOIN ") + kDetail + QStringLiteral(" D ON B.ID=D.TASK_ID LEFT JOIN ") +
+                              kState + QStringLiteral(" S ON B.ID=S.TASK_ID") + where + QStringLiteral(" ORDER BY ") +
+                              order,
+                          values);
+    if (!q)
+        return false;
+    int total = 0;
+    qint64 listed = 0;
+    while (q->next()) {
+        ++total;
+        if (!q->value(1).toBool())
+            continue;
+        if (listed >= from && listed < to)
+            pageRows << q->value(0).toLongLong();
+        ++listed;
+    }
+    page->total = total;
+    constexpr int kRowsPerRead = 500;
+    QHash<qint64, TaskSearchRecord> rows;
+    for (int chunk = 0; chunk < pageRows.size(); chunk += kRowsPerRead) {
+        const int n = qMin(kRowsPerRead, int(pageRows.size()) - chunk);
+        QVariantList ids;
+        QString marks;
+        for (int i = 0; i < n; ++i) {
+            marks += i ? QStringLiteral(",?") : QStringLiteral("?");
+            ids << pageRows.at(chunk + i);
+        }
+        QSqlQuery* r = op.run(
+            QStringLiteral("SELECT B.rowid,B.ID,B.SHOW_ID,B.NAME,D.DETAIL,B.CREATOR_NAME,B.MANAGER_NAME,"
+                           "B.PLAN_END_DATE,B.GROUP_TYPE,B.STATUS,B.PRG_PERCENT,B.PROJECT_ID,B.KPI_ID,"
+                           "B.CRM_ID,B.LIKED,B.LIKED_NUM FROM ") +
+                kBase + QStringLiteral(" B JOIN ") + kDetail +
+                QStringLiteral(" D ON B.ID=D.TASK_ID WHERE B.rowid IN (") + marks + QLatin1Char(')'),
+            ids);
+        if (!r)
+            break;
+        const Row row(*r);
+        while (r->next()) {
+            TaskSearchRecord t;
+            fillSummary(row, t);
+            t.detail = row("DETAIL").toString();
+            t.creatorName = row("CREATOR_NAME").toString();
+            t.managerName = row("MANAGER_NAME").toString();
+            t.planEndDate = readDate(row("PLAN_END_DATE"));
+            rows.insert(r->value(0).toLongLong(), t);
+        }
+    }
+    bool any = false;
+    for (qint64 row : pageRows) {
+        auto it = rows.constFind(row);
+        if (it != rows.constEnd()) {
+            page->list << it.value();
+            any = true;
+        }
+    }
+    op.commit();
     return any;
 }
 

@@ -96,6 +96,10 @@ public:
                            int pageIndex, QList<TaskBaseInfo>* list, int* total);
     bool getSchTaskInfoByIds(const QSet<QString>& taskIds, int statusFilter, int sort, int count, int offset,
                              TaskSearchPage* page);
+    // The same page for the tasks that `matchCondition` picks: a condition over the task row "B"
+    // and its detail "D" (subqueries allowed), with every outside value bound in `values`.
+    bool getSchTaskInfoByCondition(const QString& matchCondition, const QVariantList& values, int statusFilter,
+                                   int sort, int count, int offset, TaskSearchPage* page);
     bool getTaskByTimAndStat(const QDateTime& from, const QDateTime& to, QList<TaskPeriodRecord>* list);
 
     // The frame of one store operation (lock, connection, statements, timing line); internal.

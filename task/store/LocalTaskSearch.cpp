@@ -3,7 +3,6 @@
 #include "storage/DBManager.h"
 #include "task/store/DBTask.h"
 
-#include <QSet>
 #include <QStringList>
 
 LocalTaskSearch::LocalTaskSearch(DBTask* store) : m_store(store) {}
@@ -56,14 +55,32 @@ bool LocalTaskSearch::search(int fields, int status, const QString& keyword, int
     DBTask* store = m_store ? m_store : DBManager::instance()->taskDb();
     if (!store)
         return false;
-    QString sql[3];
-    QVariantList values[3];
-    buildSql(fields, keyword, sql[0], values[0], sql[1], values[1], sql[2], values[2]);
-    QStringList ids;
-    for (int i = 0; i < 3; ++i) {
-        if (!sql[i].isEmpty())
-            store->getTaskIdByCondition(sql[i], values[i], ids);
+    // One statement finds, counts and orders the matches: the id queries of buildSql become
+    // subqueries of the page query, so no id list is handed from one statement to the next.
+    const QString like = QStringLiteral(" LIKE '%'||?||'%'");
+    QStringList conditions;
+    QVariantList values;
+    struct Column {
+        int bit;
+        const char* name;
+    };
+    static const Column columns[] = {{Name, "B.NAME"},          {ShowId, "B.SHOW_ID"},  {Manager, "B.MANAGER_NAME"},
+                                     {Creator, "B.CREATOR_NAME"}, {Detail, "D.DETAIL"}};
+    for (const Column& f : columns) {
+        if (fields & f.bit) {
+            conditions << QLatin1String(f.name) + like;
+            values << keyword;
+        }
     }
-    const QSet<QString> unique(ids.begin(), ids.end());
-    return store->getSchTaskInfoByIds(unique, status, order, pageSize, pageSize * pageIndex, &page);
+    if (fields & Tag) {
+        // The few matching tags first: joining every tag link to its tag cost a lookup per link.
+        conditions << QStringLiteral("B.ID IN (SELECT TASK_ID FROM ") + tableTagRel +
+                          QStringLiteral(" WHERE ID IN (SELECT ID FROM ") + tableTag + QStringLiteral(" WHERE NAME") +
+                          like + QStringLiteral("))");
+        values << keyword;
+    }
+    if (conditions.isEmpty())
+        return false;
+    return store->getSchTaskInfoByCondition(conditions.join(QStringLiteral(" OR ")), values, status, order,
+                                            pageSize, pageSize * pageIndex, &page);
 }
