@@ -101,10 +101,14 @@ QString iconCachePath(const QString& ico)
 {
     if (!isCacheableIcon(ico))
         return QString();
-    const QString dir = userHeadIcoDir();
-    if (dir.isEmpty())
+    return iconCachePathIn(userHeadIcoDir(), ico);
+}
+
+QString iconCachePathIn(const QString& headIcoDir, const QString& ico)
+{
+    if (headIcoDir.isEmpty() || !isCacheableIcon(ico))
         return QString();
-    return dir + md5Hex(ico) + QLatin1Char('.') + iconSuffix(ico);
+    return headIcoDir + md5Hex(ico) + QLatin1Char('.') + iconSuffix(ico);
 }
 
 void readLoginUser(const QJsonObject& user, UserInfo& info)

@@ -93,6 +93,8 @@ namespace UserRecords {
 bool isCacheableIcon(const QString& ico);
 // The cache file of an icon in the head-icon folder ("" when the icon is not cacheable).
 QString iconCachePath(const QString& ico);
+// The same in a head-icon folder found once by the caller, for many icons at a time.
+QString iconCachePathIn(const QString& headIcoDir, const QString& ico);
 
 void readLoginUser(const QJsonObject& user, UserInfo& info);
 // `reply` is the whole profile reply: "hire_date" and "termination_date" sit in its

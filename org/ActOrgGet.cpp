@@ -6,6 +6,7 @@
 #include "api/JsonReply.h"
 #include "app/CommonHelpers.h"
 #include "app/FileLogger.h"
+#include "app/UserPaths.h"
 #include "login/UserRecords.h"
 #include "org/DBOrg.h"
 #include "org/OrgReplies.h"
@@ -87,17 +88,29 @@ bool ActOrgGet::readLocalOrg(ActOrgGetRsp& rsp)
     rsp.isSucced = true;
     rsp.depts += depts;
     const auto& download = IconDownloadHooks::instance().addUserHeadIco;
+    // The head-icon folder once for all: finding it reads the settings and checks three folders.
+    QString headDir;
+    bool headDirFound = false;
+    const QString woman = defaultWomanHead();
+    const QString man = defaultManHead();
     for (PersonInfo& p : persons) {
-        const QString cached = UserRecords::iconCachePath(p.userIcon);
+        QString cached;
+        if (UserRecords::isCacheableIcon(p.userIcon)) {
+            if (!headDirFound) {
+                headDir = userHeadIcoDir();
+                headDirFound = true;
+            }
+            cached = UserRecords::iconCachePathIn(headDir, p.userIcon);
+        }
         if (!cached.isEmpty() && QFile::exists(cached)) {
             p.headImagePath = cached;
         } else {
-            p.headImagePath = p.sex == 1 ? defaultWomanHead() : defaultManHead();
+            p.headImagePath = p.sex == 1 ? woman : man;
             if (!cached.isEmpty() && download)
                 download(p.id, p.userIcon, cached);
         }
-        rsp.persons.append(p);
     }
+    rsp.persons += persons;
     rsp.deptMems += mems;
     return true;
 }

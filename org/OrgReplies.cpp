@@ -58,7 +58,13 @@ bool readOrgSyncPage(const QByteArray& reply, OrgSyncData& data, bool& isSucced,
     if (!isSucced)
         return false;
 
-    for (const QJsonValue& v : array(obj, "dept_list")) {
+    const QJsonArray deptList = array(obj, "dept_list");
+    const QJsonArray userList = array(obj, "user_list");
+    const QJsonArray relList = array(obj, "user_rel_list");
+    data.depts.reserve(data.depts.size() + deptList.size());
+    data.persons.reserve(data.persons.size() + userList.size());
+    data.userRels.reserve(data.userRels.size() + relList.size());
+    for (const QJsonValue& v : deptList) {
         const QJsonObject o = v.toObject();
         DeptInfo d;
         d.id = text(o, "uuid");
@@ -82,7 +88,7 @@ bool readOrgSyncPage(const QByteArray& reply, OrgSyncData& data, bool& isSucced,
     }
     // Within one page the last element of an id wins, and the page's persons go in id order.
     QMap<QString, PersonInfo> persons;
-    for (const QJsonValue& v : array(obj, "user_list")) {
+    for (const QJsonValue& v : userList) {
         const QJsonObject o = v.toObject();
         PersonInfo& p = persons[text(o, "uuid")];
         readPerson(o, p);
@@ -90,7 +96,7 @@ bool readOrgSyncPage(const QByteArray& reply, OrgSyncData& data, bool& isSucced,
     }
     for (const PersonInfo& p : qAsConst(persons))
         data.persons.append(p);
-    for (const QJsonValue& v : array(obj, "user_rel_list")) {
+    for (const QJsonValue& v : relList) {
         const QJsonObject o = v.toObject();
         UserRelInfo r;
         r.id = text(o, "source_uid");

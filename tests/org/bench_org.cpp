@@ -214,8 +214,9 @@ int main(int argc, char** argv)
     OrgSyncData batch;
     int pages = 0;
     t.restart();
+    // One connection for all pages, as the synchronisation itself keeps it.
+    MyHttp http;
     for (bool more = true; more; ++pages) {
-        MyHttp http;
         ParamList params;
         appendCommonParams(params);
         params.append({"dept_version", QString::number(batch.deptVersion)});

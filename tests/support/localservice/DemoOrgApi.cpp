@@ -77,6 +77,8 @@ DemoOrgApi::DemoOrgApi(LocalDemoService* service)
 {
     service->addEndpoints(
         [this](const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out) { return handle(req, me, out); });
+    // A large generated organisation takes a while to lay out: do it before the first request.
+    connect(service, &LocalDemoService::started, this, &DemoOrgApi::build);
 }
 
 void DemoOrgApi::generate(int people, int departments, QList<DemoPerson>& persons, QList<DemoDepartment>& depts)
@@ -145,15 +147,18 @@ void DemoOrgApi::generate(int people, int departments, QList<DemoPerson>& person
 
 void DemoOrgApi::build()
 {
-    if (m_built)
-        return;
-    m_built = true;
-    const QString company = LocalDemoService::companyId();
-    for (const DemoDepartment& d : m_service->departments())
-        m_depts.add(d.uuid, {{"uuid", d.uuid}, {"parent_uuid", d.parentId.isEmpty() ? company : d.parentId},
-                             {"name", d.name}, {"delete", 0}});
+    if (!m_built) {
+        m_built = true;
+        const QString company = LocalDemoService::companyId();
+        for (const DemoDepartment& d : m_service->departments())
+            m_depts.add(d.uuid, {{"uuid", d.uuid}, {"parent_uuid", d.parentId.isEmpty() ? company : d.parentId},
+                                 {"name", d.name}, {"delete", 0}});
+    }
+    // People who joined since (a registration) come after the others, with newer versions.
     const QString heads = m_service->http()->baseUrl() + QStringLiteral("/heads/");
-    for (const DemoPerson& p : m_service->people()) {
+    const QList<DemoPerson>& people = m_service->people();
+    for (int i = m_builtPeople; i < people.size(); ++i) {
+        const DemoPerson& p = people.at(i);
         m_users.add(p.uuid, {{"uuid", p.uuid},        {"id", p.id},          {"nick_name", p.nickName},
                              {"sex", p.sex},          {"email", p.email},    {"f_email", p.email},
                              {"mobile", p.mobile},    {"phone", ""},         {"job_name", p.jobName},
@@ -169,6 +174,7 @@ void DemoOrgApi::build()
         if (!p.managerId.isEmpty())
             m_rels.add(p.uuid, {{"source_uid", p.uuid}, {"target_uid", p.managerId}, {"delete", 0}});
     }
+    m_builtPeople = people.size();
 }
 
 QJsonObject DemoOrgApi::syncPage(const HttpTestRequest& req) const

@@ -65,6 +65,7 @@ private:
 
     LocalDemoService* m_service;
     bool m_built = false;
+    int m_builtPeople = 0; // people of the service already in the lists
     List m_depts;
     List m_users;
     List m_mems;

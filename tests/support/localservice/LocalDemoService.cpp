@@ -87,6 +87,7 @@ void LocalDemoService::addPublicEndpoints(DemoEndpoint endpoint) { m_publicEndpo
 void LocalDemoService::addPerson(const DemoPerson& person)
 {
     m_people.append(person);
+    m_tokenIndex.clear();
     for (const QString& ident : {person.loginName, person.email, person.mobile})
         if (!ident.isEmpty())
             m_msg->addAccount(ident, person.password, person.uuid, person.nickName);
@@ -95,6 +96,7 @@ void LocalDemoService::addPerson(const DemoPerson& person)
 void LocalDemoService::setDirectory(const QList<DemoPerson>& people, const QList<DemoDepartment>& departments)
 {
     m_people = people;
+    m_tokenIndex.clear();
     m_depts = departments;
 }
 
@@ -128,6 +130,7 @@ bool LocalDemoService::start(const QString& folder)
         if (s.status() != QSettings::NoError)
             return false;
     }
+    emit started();
     return true;
 }
 
@@ -185,10 +188,18 @@ QString LocalDemoService::tokenFor(const DemoPerson& p) const
 
 const DemoPerson* LocalDemoService::personOfToken(const QString& token) const
 {
-    for (const DemoPerson& p : m_people)
-        if (!token.isEmpty() && tokenFor(p) == token)
-            return &p;
-    return nullptr;
+    if (token.isEmpty())
+        return nullptr;
+    if (m_tokenIndex.isEmpty()) {
+        // The first person of a token wins, as a search in order would find.
+        for (int i = 0; i < m_people.size(); ++i) {
+            const QString t = tokenFor(m_people.at(i));
+            if (!m_tokenIndex.contains(t))
+                m_tokenIndex.insert(t, i);
+        }
+    }
+    const auto it = m_tokenIndex.constFind(token);
+    return it == m_tokenIndex.constEnd() ? nullptr : &m_people.at(it.value());
 }
 
 

@@ -4,6 +4,7 @@
 // the endpoints the login and account actions call. It writes an installation-settings file
 // that points the client at both ports.
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <functional>
@@ -85,6 +86,10 @@ public:
     static QString departmentMemberCheck(const QString& deptId, const QStringList& members);
     const DemoPerson* personOfToken(const QString& token) const;
 
+signals:
+    // The servers listen and the settings are written.
+    void started();
+
 private:
     void onRequest(int index);
     bool answerPublic(const HttpTestRequest& req, HttpTestReply& reply) const;
@@ -98,6 +103,9 @@ private:
     QList<DemoDepartment> m_depts;
     QString m_settingsPath;
     QString m_tokenSalt;
+    // Token to index in m_people, made on first use: a linear search hashes every person's
+    // token on each request.
+    mutable QHash<QString, int> m_tokenIndex;
     std::vector<DemoEndpoint> m_endpoints;
     std::vector<DemoEndpoint> m_publicEndpoints;
 };
