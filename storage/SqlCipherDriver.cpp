@@ -518,10 +518,10 @@ bool SqlCipherResult::exec()
                 rc = sqlite3_bind_double(m_stmt, pos, v.toDouble());
                 break;
             case QMetaType::QByteArray: {
-                // A shared copy, kept until the value is bound again: SQLite need not copy it.
-                QByteArray& b = m_texts[i];
-                b = *static_cast<const QByteArray*>(v.constData());
-                rc = sqlite3_bind_blob(m_stmt, pos, b.constData(), b.size(), SQLITE_STATIC);
+                // Copied by SQLite: the array may be raw data whose owner frees it while rows
+                // are still being read.
+                const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
+                rc = sqlite3_bind_blob(m_stmt, pos, b.constData(), b.size(), SQLITE_TRANSIENT);
                 break;
             }
             case QMetaType::QDateTime: {

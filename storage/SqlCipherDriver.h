@@ -113,7 +113,7 @@ private:
     int m_changes = 0;
     int m_paramCount = 0;
     int m_columnCount = 0;
-    // Bound texts and blobs, alive until they are bound again; the texts' buffers are reused.
+    // Bound texts in UTF-8, alive until they are bound again; their buffers are reused.
     QVector<QByteArray> m_texts;
     // Built on first use: statements that are only run never need it.
     mutable QSqlRecord m_record;
