@@ -503,6 +503,7 @@ void tst_SqlCipherDriver::rowsSurviveRebindingAndForwardReading()
     QVERIFY(q.exec("CREATE TABLE T(K TEXT, N INTEGER, B BLOB, D REAL)"));
     QSqlQuery ins(c.db());
     QVERIFY(ins.prepare("INSERT INTO T VALUES(?, ?, ?, ?)"));
+    QVERIFY(c.db().transaction());
     for (int i = 0; i < 200; ++i) {
         ins.addBindValue(QStringLiteral("键%1").arg(i));
         ins.addBindValue(i % 3 ? QVariant(i) : QVariant(QVariant::Int));
@@ -510,6 +511,7 @@ void tst_SqlCipherDriver::rowsSurviveRebindingAndForwardReading()
         ins.addBindValue(i / 4.0);
         QVERIFY(ins.exec());
     }
+    QVERIFY(c.db().commit());
     QSqlQuery sel(c.db());
     sel.setForwardOnly(true);
     QVERIFY(sel.prepare("SELECT K, N, B, D FROM T WHERE K>=? ORDER BY rowid"));
