@@ -49,13 +49,22 @@ QVariantList idList(const QStringList& ids)
     return out;
 }
 
+// 'a','b',… for the log, built in one buffer: a sync batch logs a thousand ids.
 QString quotedIds(const QStringList& ids)
 {
-    QStringList quoted;
-    quoted.reserve(ids.size());
+    int length = 0;
     for (const QString& id : ids)
-        quoted << QLatin1Char('\'') + id + QLatin1Char('\'');
-    return quoted.join(QLatin1Char(','));
+        length += id.size() + 3;
+    QString out;
+    out.reserve(length);
+    for (const QString& id : ids) {
+        if (!out.isEmpty())
+            out += QLatin1Char(',');
+        out += QLatin1Char('\'');
+        out += id;
+        out += QLatin1Char('\'');
+    }
+    return out;
 }
 
 void logInfo(const char* format, const QString& text)
