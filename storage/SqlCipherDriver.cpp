@@ -42,6 +42,41 @@ QVariant::Type declaredType(const char* decl)
     return QVariant::String;
 }
 
+// Writes `s` as UTF-8 into `out`, reusing its buffer. False on an unpaired surrogate, which is
+// left to QString's own conversion so such text is stored exactly as before.
+bool toUtf8Into(const QString& s, QByteArray& out)
+{
+    const int n = s.size();
+    out.resize(n * 3); // at most three bytes for each UTF-16 unit (four for a pair of two)
+    char* const begin = out.data();
+    char* dst = begin;
+    const ushort* src = s.utf16();
+    const ushort* const end = src + n;
+    while (src < end) {
+        const uint c = *src++;
+        if (c < 0x80) {
+            *dst++ = char(c);
+        } else if (c < 0x800) {
+            *dst++ = char(0xc0 | (c >> 6));
+            *dst++ = char(0x80 | (c & 0x3f));
+        } else if (c < 0xd800 || c > 0xdfff) {
+            *dst++ = char(0xe0 | (c >> 12));
+            *dst++ = char(0x80 | ((c >> 6) & 0x3f));
+            *dst++ = char(0x80 | (c & 0x3f));
+        } else {
+            if (c > 0xdbff || src == end || *src < 0xdc00 || *src > 0xdfff)
+                return false;
+            const uint u = 0x10000 + ((c - 0xd800) << 10) + (*src++ - 0xdc00);
+            *dst++ = char(0xf0 | (u >> 18));
+            *dst++ = char(0x80 | ((u >> 12) & 0x3f));
+            *dst++ = char(0x80 | ((u >> 6) & 0x3f));
+            *dst++ = char(0x80 | (u & 0x3f));
+        }
+    }
+    out.resize(int(dst - begin));
+    return true;
+}
+
 bool onlyTerminators(const QString& rest)
 {
     for (const QChar c : rest) {
@@ -170,8 +205,12 @@ bool SqlCipherDriver::open(const QString& db, const QString&, const QString& pas
 void SqlCipherDriver::close()
 {
     const auto results = m_results;
-    for (SqlCipherResult* r : results)
+    for (SqlCipherResult* r : results) {
+        // A result still being looked at keeps describing its columns.
+        if (r->isActive() && r->isSelect())
+            r->buildRecord();
         r->finalize();
+    }
     if (m_db) {
         sqlite3_close_v2(m_db);
         m_db = nullptr;
@@ -311,6 +350,7 @@ void SqlCipherResult::finalize()
         sqlite3_finalize(m_stmt);
         m_stmt = nullptr;
     }
+    m_unreset = false;
     m_paramCount = 0;
     m_columnCount = 0;
     m_texts.clear();
@@ -339,6 +379,7 @@ bool SqlCipherResult::compile(const QString& query)
 {
     finalize();
     m_record.clear();
+    m_recordBuilt = false;
     m_changes = 0;
     setAt(QSql::BeforeFirstRow);
     setActive(false);
@@ -374,6 +415,15 @@ bool SqlCipherResult::compile(const QString& query)
     m_paramCount = sqlite3_bind_parameter_count(m_stmt);
     m_columnCount = sqlite3_column_count(m_stmt);
     m_texts.resize(m_paramCount);
+    return true;
+}
+
+void SqlCipherResult::buildRecord() const
+{
+    if (m_recordBuilt || !m_stmt)
+        return;
+    m_recordBuilt = true;
+    m_record.clear();
     const int n = m_columnCount;
     for (int c = 0; c < n; ++c) {
         const QString name = QString::fromUtf16(static_cast<const ushort*>(sqlite3_column_name16(m_stmt, c)));
@@ -382,7 +432,20 @@ bool SqlCipherResult::compile(const QString& query)
             table = QString::fromUtf8(t);
         m_record.append(QSqlField(name, declaredType(sqlite3_column_decltype(m_stmt, c)), table));
     }
-    return true;
+}
+
+// QSqlResult's own positional binding builds a ":<n>" name and a hash entry for every value it
+// is given; input values go straight into the bound-value list instead.
+void SqlCipherResult::bindValue(int pos, const QVariant& val, QSql::ParamType type)
+{
+    if (type != QSql::In || pos < 0) {
+        QSqlResult::bindValue(pos, val, type);
+        return;
+    }
+    QVector<QVariant>& values = boundValues();
+    if (values.size() <= pos)
+        values.resize(pos + 1);
+    values[pos] = val;
 }
 
 bool SqlCipherResult::reset(const QString& query)
@@ -402,7 +465,11 @@ bool SqlCipherResult::exec()
         return false;
     }
     // Every parameter is bound again below (the counts must match), so no clearing of bindings.
-    sqlite3_reset(m_stmt);
+    // A run that reached its end was reset then already.
+    if (m_unreset) {
+        sqlite3_reset(m_stmt);
+        m_unreset = false;
+    }
     clearRows();
 
     const QVector<QVariant>& values = boundValues();
@@ -428,12 +495,16 @@ bool SqlCipherResult::exec()
                 rc = sqlite3_bind_int(m_stmt, pos, v.toBool() ? 1 : 0);
                 break;
             case QMetaType::Int:
+                rc = sqlite3_bind_int64(m_stmt, pos, *static_cast<const int*>(v.constData()));
+                break;
+            case QMetaType::LongLong:
+                rc = sqlite3_bind_int64(m_stmt, pos, *static_cast<const qlonglong*>(v.constData()));
+                break;
             case QMetaType::UInt:
             case QMetaType::Short:
             case QMetaType::UShort:
             case QMetaType::Long:
             case QMetaType::ULong:
-            case QMetaType::LongLong:
             case QMetaType::Char:
             case QMetaType::SChar:
             case QMetaType::UChar:
@@ -447,7 +518,9 @@ bool SqlCipherResult::exec()
                 rc = sqlite3_bind_double(m_stmt, pos, v.toDouble());
                 break;
             case QMetaType::QByteArray: {
-                const QByteArray b = v.toByteArray();
+                // Copied by SQLite: the array may be raw data whose owner frees it while rows
+                // are still being read.
+                const QByteArray& b = *static_cast<const QByteArray*>(v.constData());
                 rc = sqlite3_bind_blob(m_stmt, pos, b.constData(), b.size(), SQLITE_TRANSIENT);
                 break;
             }
@@ -459,11 +532,16 @@ bool SqlCipherResult::exec()
             }
             default: {
                 // The files are UTF-8: converting here is cheaper than letting SQLite do it. The
-                // text stays in m_texts until the statement is reset for the next run, so SQLite
-                // need not copy it.
+                // text stays in m_texts until this value is bound again, so SQLite need not copy
+                // it, and the buffer is reused by the next run.
                 QByteArray& s = m_texts[i];
-                s = v.userType() == QMetaType::QString ? static_cast<const QString*>(v.constData())->toUtf8()
-                                                       : v.toString().toUtf8();
+                if (v.userType() == QMetaType::QString) {
+                    const QString& text = *static_cast<const QString*>(v.constData());
+                    if (!toUtf8Into(text, s))
+                        s = text.toUtf8();
+                } else {
+                    s = v.toString().toUtf8();
+                }
                 rc = sqlite3_bind_text(m_stmt, pos, s.constData(), s.size(), SQLITE_STATIC);
                 break;
             }
@@ -500,26 +578,33 @@ bool SqlCipherResult::stepOne()
     if (!m_stmt || m_done)
         return false;
     const int rc = sqlite3_step(m_stmt);
+    m_unreset = true;
     if (rc == SQLITE_DONE) {
         m_done = true;
         // Ends the read at once, so this connection holds no lock while the caller looks at rows.
         sqlite3_reset(m_stmt);
+        m_unreset = false;
         return false;
     }
     if (rc != SQLITE_ROW) {
         setStatementError(QStringLiteral("Unable to fetch row"), rc);
         sqlite3_reset(m_stmt);
+        m_unreset = false;
         m_done = true;
         m_failed = true;
         setActive(false);
         return false;
     }
+    const int n = m_columnCount;
+    // A forward-only result keeps one row, and its storage is used again for the next one.
     if (isForwardOnly() && !m_rows.isEmpty()) {
         m_firstCached += m_rows.size();
-        m_rows.clear();
+        m_rows.resize(1);
+    } else {
+        m_rows.append(QVector<QVariant>());
     }
-    const int n = sqlite3_column_count(m_stmt);
-    QVector<QVariant> row(n);
+    QVector<QVariant>& row = m_rows.last();
+    row.resize(n);
     const QSql::NumericalPrecisionPolicy policy = numericalPrecisionPolicy();
     for (int c = 0; c < n; ++c) {
         switch (sqlite3_column_type(m_stmt, c)) {
@@ -558,7 +643,6 @@ bool SqlCipherResult::stepOne()
         }
         }
     }
-    m_rows.append(row);
     return true;
 }
 
@@ -623,6 +707,7 @@ QSqlRecord SqlCipherResult::record() const
 {
     if (!isActive() || !isSelect())
         return QSqlRecord();
+    buildRecord();
     return m_record;
 }
 
@@ -637,7 +722,9 @@ QVariant SqlCipherResult::lastInsertId() const
 
 void SqlCipherResult::detachFromResultSet()
 {
-    if (m_stmt)
+    if (m_stmt && m_unreset) {
         sqlite3_reset(m_stmt);
+        m_unreset = false;
+    }
     m_done = true;
 }

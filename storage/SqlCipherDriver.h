@@ -78,6 +78,8 @@ public:
     void finalize();
 
 protected:
+    using QSqlResult::bindValue;
+    void bindValue(int pos, const QVariant& val, QSql::ParamType type) override;
     bool reset(const QString& query) override;
     bool prepare(const QString& query) override;
     bool exec() override;
@@ -99,15 +101,21 @@ private:
     bool stepOne();
     void setStatementError(const QString& what, int code);
     void clearRows();
+    void buildRecord() const;
+    friend class SqlCipherDriver;
 
     sqlite3_stmt* m_stmt = nullptr;
     QVector<QVector<QVariant>> m_rows; // cached rows; only the current one when forward-only
     int m_firstCached = 0;             // row index of m_rows[0]
     bool m_done = false;
     bool m_failed = false;
+    bool m_unreset = false; // stepped since the last sqlite3_reset
     int m_changes = 0;
     int m_paramCount = 0;
     int m_columnCount = 0;
-    QVector<QByteArray> m_texts; // bound texts, alive until the next reset of the statement
-    QSqlRecord m_record;
+    // Bound texts in UTF-8, alive until they are bound again; their buffers are reused.
+    QVector<QByteArray> m_texts;
+    // Built on first use: statements that are only run never need it.
+    mutable QSqlRecord m_record;
+    mutable bool m_recordBuilt = false;
 };

@@ -49,13 +49,22 @@ QVariantList idList(const QStringList& ids)
     return out;
 }
 
+// 'a','b',… for the log, built in one buffer: a sync batch logs a thousand ids.
 QString quotedIds(const QStringList& ids)
 {
-    QStringList quoted;
-    quoted.reserve(ids.size());
+    int length = 0;
     for (const QString& id : ids)
-        quoted << QLatin1Char('\'') + id + QLatin1Char('\'');
-    return quoted.join(QLatin1Char(','));
+        length += id.size() + 3;
+    QString out;
+    out.reserve(length);
+    for (const QString& id : ids) {
+        if (!out.isEmpty())
+            out += QLatin1Char(',');
+        out += QLatin1Char('\'');
+        out += id;
+        out += QLatin1Char('\'');
+    }
+    return out;
 }
 
 void logInfo(const char* format, const QString& text)
@@ -675,27 +684,52 @@ bool DBChatRecord::updateRecordForSync(const QList<ActRecordInfo>& records, int 
         return false;
     const QString& c = conn.name();
     const QStringList ids = batchIds(records);
-    QStringList oldIds;
-    for (const ActRecordInfo& r : records)
-        if (!r.tempId.isEmpty())
-            oldIds << r.tempId;
-    const QVariantList idValues = idList(ids);
-    const QVariantList oldIdValues = idList(oldIds);
 
+    // Which keys are stored already, and the old unread rows gone, by one prepared statement of
+    // each kind run for every record: statements of hundreds of placeholders cost more to
+    // compile, chunk after chunk, than the lookups themselves. All of it before the first write.
     QSet<QString> foundIds;
     QSet<QString> foundOldIds;
-    QueryByIdList(c, QStringLiteral("SELECT ID FROM ") + table + QStringLiteral(" WHERE ID IN (%IDS)"), idValues,
-                  [&](const QSqlQuery& q) { foundIds.insert(q.value(0).toString()); });
-    QueryByIdList(c, QStringLiteral("SELECT TEMP_ID FROM ") + table + QStringLiteral(" WHERE TEMP_ID IN (%IDS)"),
-                  oldIdValues, [&](const QSqlQuery& q) { foundOldIds.insert(q.value(0).toString()); });
+    {
+        QSqlQuery stored(QSqlDatabase::database(c, false));
+        QSqlQuery unread(QSqlDatabase::database(c, false));
+        stored.setForwardOnly(true);
+        const bool prepared =
+            stored.prepare(QStringLiteral("SELECT EXISTS(SELECT 1 FROM ") + table +
+                           QStringLiteral(" WHERE ID=?),EXISTS(SELECT 1 FROM ") + table +
+                           QStringLiteral(" WHERE TEMP_ID=?)")) &&
+            unread.prepare(QStringLiteral("DELETE FROM TBL_UNREAD_NUM WHERE MSG_ID=?"));
+        if (!prepared)
+            logFailedStatement(stored.lastError().isValid() ? stored : unread);
+        for (int i = 0; prepared && i < records.size(); ++i) {
+            const ActRecordInfo& r = records.at(i);
+            stored.bindValue(0, txt(r.id));
+            stored.bindValue(1, txt(r.tempId));
+            if (stored.exec() && stored.next()) {
+                if (stored.value(0).toInt())
+                    foundIds.insert(r.id);
+                if (!r.tempId.isEmpty() && stored.value(1).toInt())
+                    foundOldIds.insert(r.tempId);
+            } else if (stored.lastError().isValid()) {
+                logFailedStatement(stored);
+            }
+            unread.bindValue(0, txt(r.id));
+            if (!unread.exec())
+                logFailedStatement(unread);
+        }
+    }
 
     // Nothing to delete by a key no stored row has (the usual case of newly received messages).
     if (!foundIds.isEmpty())
-        UpdateByIdList(c, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ID IN (%IDS)"), idValues);
-    if (!foundOldIds.isEmpty())
+        UpdateByIdList(c, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE ID IN (%IDS)"), idList(ids));
+    if (!foundOldIds.isEmpty()) {
+        QStringList oldIds;
+        for (const ActRecordInfo& r : records)
+            if (!r.tempId.isEmpty())
+                oldIds << r.tempId;
         UpdateByIdList(c, QStringLiteral("DELETE FROM ") + table + QStringLiteral(" WHERE TEMP_ID IN (%IDS)"),
-                       oldIdValues);
-    UpdateByIdList(c, QStringLiteral("DELETE FROM TBL_UNREAD_NUM WHERE MSG_ID IN (%IDS)"), idValues);
+                       idList(oldIds));
+    }
 
     qint64 maxVersion = readMaxVersion(c, table);
     newRecords.clear();

@@ -463,6 +463,10 @@ void tst_ChatRecordStore::syncBatch_data()
     QTest::newRow("versions below the max") << QStringList{"n1:5", "n2:6"} << QStringList{"n1", "n2"} << qint64(100)
                                             << 5;
     QTest::newRow("same id twice") << QStringList{"d:103", "d:104"} << QStringList{"d", "d"} << qint64(104) << 4;
+    QTest::newRow("new id, client id of a stored row") << QStringList{"x1:105:s1"} << QStringList{} << qint64(105)
+                                                       << 3;
+    QTest::newRow("own twice without client id") << QStringList{"o:105::me", "o:106::me"} << QStringList{"o", "o"}
+                                                 << qint64(106) << 4;
 }
 
 void tst_ChatRecordStore::syncBatch()

@@ -3,6 +3,7 @@
 #include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -70,6 +71,12 @@ private slots:
     void lastInsertIdAndAffectedRows();
     void lockedFileIsWaitedFor();
     void qtSqlitePluginNeverLoaded();
+    void reusedStatementBindsEachRunAfresh_data();
+    void reusedStatementBindsEachRunAfresh();
+    void statementRunsAgainAfterAFailure();
+    void rerunWhileRowsAreStillRead();
+    void rowsSurviveRebindingAndForwardReading();
+    void columnsDescribedAfterReprepareAndClose();
 
 private:
     QTemporaryDir m_dir;
@@ -372,6 +379,191 @@ void tst_SqlCipherDriver::qtSqlitePluginNeverLoaded()
     QVERIFY(!all.contains("libqsqlite"));
     QVERIFY(!all.contains("libsqlite3.so"));
     QVERIFY(all.contains("libsqlcipher"));
+}
+
+// One prepared statement run again and again with values of changing types: every run stores
+// exactly its own value (a text buffer reused for a shorter text, a blob after an int, NULL
+// after a text), and texts are stored byte for byte as Qt writes them in UTF-8.
+void tst_SqlCipherDriver::reusedStatementBindsEachRunAfresh_data()
+{
+    QTest::addColumn<QVariantList>("values");
+    QTest::addColumn<QStringList>("types");
+    QTest::addColumn<QVariantList>("expected");
+    const QString longText = QString(3000, QLatin1Char('x')) + QStringLiteral("任务");
+    QTest::newRow("text, null, text") << QVariantList{"abc", QVariant(QVariant::String), "abc"}
+                                      << QStringList{"text", "null", "text"}
+                                      << QVariantList{"abc", QVariant(), "abc"};
+    QTest::newRow("long text, short text, emoji")
+        << QVariantList{longText, "ab", QStringLiteral("任务😀"), ""} << QStringList{"text", "text", "text", "text"}
+        << QVariantList{longText, "ab", QStringLiteral("任务😀"), ""};
+    QTest::newRow("int, blob, int") << QVariantList{7, QByteArray("\0\1", 2), qlonglong(1) << 40}
+                                    << QStringList{"integer", "blob", "integer"}
+                                    << QVariantList{qlonglong(7), QByteArray("\0\1", 2), qlonglong(1) << 40};
+    QTest::newRow("blob, text, blob") << QVariantList{QByteArray("zz"), "after a blob", QByteArray()}
+                                      << QStringList{"blob", "text", "null"}
+                                      << QVariantList{QByteArray("zz"), "after a blob", QVariant()};
+    QTest::newRow("bool, double, unsigned, text")
+        << QVariantList{true, 2.5, QVariant(uint(4000000000u)), "end"} << QStringList{"integer", "real", "integer", "text"}
+        << QVariantList{qlonglong(1), 2.5, qlonglong(4000000000LL), "end"};
+    QTest::newRow("unpaired surrogates") << QVariantList{QString(QChar(0xd800)) + "a", "b" + QString(QChar(0xdc00))}
+                                         << QStringList{"text", "text"}
+                                         << QVariantList{QString::fromUtf8((QString(QChar(0xd800)) + "a").toUtf8()),
+                                                         QString::fromUtf8(("b" + QString(QChar(0xdc00))).toUtf8())};
+}
+
+void tst_SqlCipherDriver::reusedStatementBindsEachRunAfresh()
+{
+    QFETCH(QVariantList, values);
+    QFETCH(QStringList, types);
+    QFETCH(QVariantList, expected);
+    Conn c("reuse", m_dir.filePath("reuse.db"), "pw");
+    QVERIFY(c.ok());
+    QSqlQuery q(c.db());
+    QVERIFY(q.exec("CREATE TABLE IF NOT EXISTS R(N INTEGER, V)"));
+    QVERIFY(q.exec("DELETE FROM R"));
+    QSqlQuery ins(c.db());
+    QVERIFY(ins.prepare("INSERT INTO R VALUES(?, ?)"));
+    for (int i = 0; i < values.size(); ++i) {
+        ins.bindValue(0, i);
+        ins.bindValue(1, values.at(i));
+        QVERIFY2(ins.exec(), qPrintable(ins.lastError().text()));
+    }
+    QVERIFY(q.exec("SELECT typeof(V), V, CAST(V AS BLOB) FROM R ORDER BY N"));
+    for (int i = 0; i < values.size(); ++i) {
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toString(), types.at(i));
+        if (expected.at(i).isNull()) {
+            QVERIFY(q.value(1).isNull());
+            continue;
+        }
+        QCOMPARE(q.value(1), expected.at(i));
+        if (types.at(i) == QLatin1String("text"))
+            QCOMPARE(q.value(2).toByteArray(), values.at(i).toString().toUtf8());
+    }
+    QVERIFY(!q.next());
+}
+
+void tst_SqlCipherDriver::statementRunsAgainAfterAFailure()
+{
+    Conn c("rerun-failed", m_dir.filePath("rerun-failed.db"), "pw");
+    QVERIFY(c.ok());
+    QSqlQuery q(c.db());
+    QVERIFY(q.exec("CREATE TABLE U(K TEXT UNIQUE, N INTEGER)"));
+    QSqlQuery ins(c.db());
+    QVERIFY(ins.prepare("INSERT INTO U VALUES(?, ?)"));
+    ins.addBindValue("k1");
+    ins.addBindValue(1);
+    QVERIFY(ins.exec());
+    ins.addBindValue("k1");
+    ins.addBindValue(2);
+    QVERIFY(!ins.exec());
+    QVERIFY(ins.lastError().text().contains("UNIQUE"));
+    ins.addBindValue("k2");
+    ins.addBindValue(3);
+    QVERIFY2(ins.exec(), qPrintable(ins.lastError().text()));
+    QVERIFY(!ins.lastError().isValid());
+    QCOMPARE(ins.numRowsAffected(), 1);
+    QVERIFY(q.exec("SELECT group_concat(K || '=' || N) FROM U"));
+    QVERIFY(q.next());
+    QCOMPARE(q.value(0).toString(), QString("k1=1,k2=3"));
+}
+
+void tst_SqlCipherDriver::rerunWhileRowsAreStillRead()
+{
+    Conn c("rerun-reading", m_dir.filePath("rerun-reading.db"), "pw");
+    QVERIFY(c.ok());
+    QSqlQuery q(c.db());
+    QVERIFY(q.exec("CREATE TABLE T(K TEXT, N INTEGER)"));
+    QVERIFY(q.exec("INSERT INTO T VALUES('a',1),('a',2),('a',3),('b',10),('b',20)"));
+    for (const bool forwardOnly : {false, true}) {
+        QSqlQuery sel(c.db());
+        sel.setForwardOnly(forwardOnly);
+        QVERIFY(sel.prepare("SELECT N FROM T WHERE K=? ORDER BY N"));
+        sel.addBindValue("a");
+        QVERIFY(sel.exec());
+        QVERIFY(sel.next());
+        QCOMPARE(sel.value(0).toInt(), 1);
+        // Run again with another value before the first rows were all read.
+        sel.addBindValue("b");
+        QVERIFY(sel.exec());
+        QList<int> got;
+        while (sel.next())
+            got << sel.value(0).toInt();
+        QCOMPARE(got, QList<int>({10, 20}));
+        // The connection is free again: a write goes through.
+        QVERIFY(q.exec("UPDATE T SET N=N+1 WHERE K='zz'"));
+    }
+}
+
+void tst_SqlCipherDriver::rowsSurviveRebindingAndForwardReading()
+{
+    Conn c("rebind", m_dir.filePath("rebind.db"), "pw");
+    QVERIFY(c.ok());
+    QSqlQuery q(c.db());
+    QVERIFY(q.exec("CREATE TABLE T(K TEXT, N INTEGER, B BLOB, D REAL)"));
+    QSqlQuery ins(c.db());
+    QVERIFY(ins.prepare("INSERT INTO T VALUES(?, ?, ?, ?)"));
+    QVERIFY(c.db().transaction());
+    for (int i = 0; i < 200; ++i) {
+        ins.addBindValue(QStringLiteral("键%1").arg(i));
+        ins.addBindValue(i % 3 ? QVariant(i) : QVariant(QVariant::Int));
+        ins.addBindValue(QByteArray::number(i));
+        ins.addBindValue(i / 4.0);
+        QVERIFY(ins.exec());
+    }
+    QVERIFY(c.db().commit());
+    QSqlQuery sel(c.db());
+    sel.setForwardOnly(true);
+    QVERIFY(sel.prepare("SELECT K, N, B, D FROM T WHERE K>=? ORDER BY rowid"));
+    QString key = QStringLiteral("键");
+    sel.addBindValue(key);
+    QVERIFY(sel.exec());
+    QVERIFY(sel.next());
+    const QVariant firstKey = sel.value(0);
+    // Rebinding (and dropping the bound text) without running again leaves the rows alone.
+    sel.bindValue(0, QStringLiteral("zzzz"));
+    key.clear();
+    int i = 0;
+    do {
+        QCOMPARE(sel.value(0).toString(), QStringLiteral("键%1").arg(i));
+        QCOMPARE(sel.isNull(1), i % 3 == 0);
+        if (i % 3)
+            QCOMPARE(sel.value(1).toInt(), i);
+        QCOMPARE(sel.value(2).toByteArray(), QByteArray::number(i));
+        QCOMPARE(sel.value(3).toDouble(), i / 4.0);
+        ++i;
+    } while (sel.next());
+    QCOMPARE(i, 200);
+    // Values handed out earlier are copies, not views of the reused row.
+    QCOMPARE(firstKey.toString(), QStringLiteral("键0"));
+}
+
+void tst_SqlCipherDriver::columnsDescribedAfterReprepareAndClose()
+{
+    Conn c("columns", m_dir.filePath("columns.db"), "pw");
+    QVERIFY(c.ok());
+    QSqlQuery q(c.db());
+    QVERIFY(q.exec("CREATE TABLE T(A INTEGER, B TEXT, C BLOB)"));
+    QVERIFY(q.exec("INSERT INTO T VALUES(1, 'x', x'00')"));
+    QVERIFY(q.exec("SELECT A FROM T"));
+    QCOMPARE(q.record().count(), 1);
+    QVERIFY(q.exec("INSERT INTO T VALUES(2, 'y', NULL)"));
+    QCOMPARE(q.record().count(), 0);
+    QVERIFY(q.exec("SELECT C, B, A FROM T ORDER BY A"));
+    QVERIFY(q.next());
+    QSqlRecord rec = q.record();
+    QCOMPARE(rec.count(), 3);
+    QCOMPARE(rec.fieldName(0), QString("C"));
+    QCOMPARE(rec.field(0).type(), QVariant::ByteArray);
+    QCOMPARE(rec.field(2).type(), QVariant::LongLong);
+    QCOMPARE(rec.value(1).toString(), QString("x"));
+    QCOMPARE(q.value("A").toInt(), 1);
+    // The connection closes under a result that is still being read: its columns stay described.
+    QSqlQuery open(c.db());
+    QVERIFY(open.exec("SELECT B, A FROM T"));
+    c.db().close();
+    QCOMPARE(open.record().count(), 2);
+    QCOMPARE(open.record().fieldName(1), QString("A"));
 }
 
 QTEST_GUILESS_MAIN(tst_SqlCipherDriver)
