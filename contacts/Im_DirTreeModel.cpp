@@ -19,8 +19,45 @@ QList<Im_DirTreeModel*>& Im_DirTreeModel::registry()
     return models;
 }
 
+namespace {
+// Open bulk changes per view slot (0 to 2).
+int g_bulkDepth[3] = {0, 0, 0};
+} // namespace
+
+bool Im_DirTreeModel::inBulk(int slot) { return slot >= 0 && slot < 3 && g_bulkDepth[slot] > 0; }
+
+Im_DirTreeModel::BulkChange::BulkChange(int slot) : m_slot(slot)
+{
+    if (slot < 0 || slot >= 3 || g_bulkDepth[slot]++ > 0)
+        return;
+    for (Im_DirTreeModel* m : registry())
+        if (m->m_slot == slot) {
+            m->beginResetModel();
+            m->m_inBulkReset = true;
+        }
+}
+
+Im_DirTreeModel::BulkChange::~BulkChange()
+{
+    if (m_slot < 0 || m_slot >= 3 || --g_bulkDepth[m_slot] > 0)
+        return;
+    for (Im_DirTreeModel* m : registry())
+        if (m->m_slot == m_slot) {
+            // A model made meanwhile heard nothing either: it is reset too.
+            if (!m->m_inBulkReset)
+                m->beginResetModel();
+            m->m_inBulkReset = false;
+            m->endResetModel();
+            emit m->sigChildRowsChanged(m->m_root, 0);
+        }
+}
+
 void Im_DirTreeModel::setRoot(Im_DirItem* root)
 {
+    if (m_inBulkReset) {
+        m_root = root;
+        return;
+    }
     beginResetModel();
     m_root = root;
     endResetModel();
@@ -51,12 +88,16 @@ QModelIndex Im_DirTreeModel::indexOfItem(Im_Item* item) const
 
 void Im_DirTreeModel::resetAll()
 {
+    if (m_inBulkReset)
+        return; // the bulk change's end resets
     beginResetModel();
     endResetModel();
 }
 
 void Im_DirTreeModel::refresh(Im_Item* item)
 {
+    if (m_inBulkReset)
+        return;
     const QModelIndex i = indexOfItem(item);
     if (i.isValid())
         emit dataChanged(i, i);
@@ -116,6 +157,8 @@ Qt::ItemFlags Im_DirTreeModel::flags(const QModelIndex& index) const
 
 void Im_DirTreeModel::aboutToInsert(int slot, Im_DirItem* dir, int row)
 {
+    if (inBulk(slot))
+        return;
     for (Im_DirTreeModel* m : registry())
         if (m->m_slot == slot && m->holds(dir))
             m->beginInsertRows(m->indexOfItem(dir), row, row);
@@ -123,6 +166,8 @@ void Im_DirTreeModel::aboutToInsert(int slot, Im_DirItem* dir, int row)
 
 void Im_DirTreeModel::inserted(int slot, Im_DirItem* dir, int row)
 {
+    if (inBulk(slot))
+        return;
     for (Im_DirTreeModel* m : registry())
         if (m->m_slot == slot && m->holds(dir)) {
             m->endInsertRows();
@@ -132,6 +177,8 @@ void Im_DirTreeModel::inserted(int slot, Im_DirItem* dir, int row)
 
 void Im_DirTreeModel::aboutToRemove(int slot, Im_DirItem* dir, int row)
 {
+    if (inBulk(slot))
+        return;
     for (Im_DirTreeModel* m : registry())
         if (m->m_slot == slot && m->holds(dir))
             m->beginRemoveRows(m->indexOfItem(dir), row, row);
@@ -139,6 +186,8 @@ void Im_DirTreeModel::aboutToRemove(int slot, Im_DirItem* dir, int row)
 
 void Im_DirTreeModel::removed(int slot, Im_DirItem* dir, int row)
 {
+    if (inBulk(slot))
+        return;
     for (Im_DirTreeModel* m : registry())
         if (m->m_slot == slot && m->holds(dir)) {
             m->endRemoveRows();
@@ -148,6 +197,8 @@ void Im_DirTreeModel::removed(int slot, Im_DirItem* dir, int row)
 
 void Im_DirTreeModel::changed(int slot, Im_Item* item)
 {
+    if (inBulk(slot))
+        return;
     for (Im_DirTreeModel* m : registry())
         if (m->m_slot == slot)
             m->refresh(item);
@@ -155,6 +206,8 @@ void Im_DirTreeModel::changed(int slot, Im_Item* item)
 
 void Im_DirTreeModel::resetSlot(int slot)
 {
+    if (inBulk(slot))
+        return;
     for (Im_DirTreeModel* m : registry())
         if (m->m_slot == slot)
             m->resetAll();

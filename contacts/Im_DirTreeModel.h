@@ -45,6 +45,20 @@ public:
     static void removed(int slot, Im_DirItem* dir, int row);
     static void changed(int slot, Im_Item* item);
     static void resetSlot(int slot);
+
+    // While one lives, every model of the slot is inside one reset: rows placed meanwhile are
+    // announced once, by the reset at its end, instead of one by one (with the views making
+    // their row widgets again after each, which made a large organisation load quadratic).
+    class BulkChange {
+    public:
+        explicit BulkChange(int slot);
+        ~BulkChange();
+        BulkChange(const BulkChange&) = delete;
+        BulkChange& operator=(const BulkChange&) = delete;
+
+    private:
+        int m_slot;
+    };
     // The root is going away: models over it become empty.
     static void forgetRoot(Im_DirItem* root);
 
@@ -58,4 +72,6 @@ protected:
 
 private:
     static QList<Im_DirTreeModel*>& registry();
+    static bool inBulk(int slot);
+    bool m_inBulkReset = false;
 };

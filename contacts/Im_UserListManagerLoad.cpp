@@ -149,20 +149,25 @@ void Im_UserListManager::onOrgLoaded(const ActOrgGetRsp& result)
 {
     if (m_orgLoaded)
         return;
-    if (!m_contactStore->findItem(QStringLiteral("1"))) {
-        auto* contacts = new Im_DirItem(QStringLiteral("1"), QStringLiteral("外部联系人"), 0, false);
-        m_contactStore->addItem(contacts);
-        placeItem(m_contactsRoot, contacts, 1);
+    {
+        // One reset of the organisation tree and the contact list for the whole placement.
+        Im_DirTreeModel::BulkChange orgRows(0);
+        Im_DirTreeModel::BulkChange contactRows(1);
+        if (!m_contactStore->findItem(QStringLiteral("1"))) {
+            auto* contacts = new Im_DirItem(QStringLiteral("1"), QStringLiteral("外部联系人"), 0, false);
+            m_contactStore->addItem(contacts);
+            placeItem(m_contactsRoot, contacts, 1);
+        }
+        if (!companyRootItem()) {
+            auto* company = new Im_DirItem(getCompanyId(), getCompanyName(), 0, false);
+            company->setKind(IM_KIND_COMPANY);
+            company->setNoDisturb(hasSessionSetting(company->id(), DEPT_CHAT_WIDGET));
+            m_deptStore->addCompany(company);
+            placeItem(m_orgRoot, company, 0);
+        }
+        buildDeptTree(result.depts);
+        placeOrgUsers(result.persons, result.deptMems);
     }
-    if (!companyRootItem()) {
-        auto* company = new Im_DirItem(getCompanyId(), getCompanyName(), 0, false);
-        company->setKind(IM_KIND_COMPANY);
-        company->setNoDisturb(hasSessionSetting(company->id(), DEPT_CHAT_WIDGET));
-        m_deptStore->addCompany(company);
-        placeItem(m_orgRoot, company, 0);
-    }
-    buildDeptTree(result.depts);
-    placeOrgUsers(result.persons, result.deptMems);
     m_orgLoaded = true;
     maybeLoadLatelyList();
 

@@ -1,4 +1,5 @@
 // The contacts hub: first load, lookups, placement, organisation pushes, presence.
+#include <QAbstractItemModelTester>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -11,6 +12,8 @@
 #include "contacts/LatelyListNode.h"
 #include "contacts/LatelyListRoot.h"
 #include "contacts/OrgUpdateCompare.h"
+#include "contacts/Im_UserDirItemWidget.h"
+#include "contacts/Im_UserOrgTreeView.h"
 
 using namespace OrgTestData;
 Q_DECLARE_METATYPE(OrgSyncData)
@@ -65,6 +68,7 @@ private slots:
     void presence();
     void ownOfflineClearsEveryone();
     void customerServicePresenceCountsNowhere();
+    void firstLoadIsOneResetOfTheOpenTree();
 };
 
 void tst_UserListManager::completionsInAnyOrderBuildTheRecentListOnce_data()
@@ -453,3 +457,52 @@ void tst_UserListManager::customerServicePresenceCountsNowhere()
 
 QTEST_MAIN(tst_UserListManager)
 #include "tst_UserListManager.moc"
+
+// The organisation tree is open while the first load places every department and person: the
+// view hears one reset, not a row at a time, and still ends with every row and every
+// department's row widget.
+void tst_UserListManager::firstLoadIsOneResetOfTheOpenTree()
+{
+    HubFixture f;
+    QList<DeptInfo> depts{dept("d1", "c1", "研发"), dept("d2", "c1", "运营"), dept("d11", "d1", "前端")};
+    QList<PersonInfo> persons;
+    QList<DeptMemInfo> mems;
+    const QStringList deptIds{"d1", "d2", "d11"};
+    for (int i = 0; i < 60; ++i) {
+        const QString id = QStringLiteral("u%1").arg(i);
+        persons << person(id, QStringLiteral("人%1").arg(i));
+        mems << mem(id, deptIds.at(i % 3));
+        if (i % 10 == 0)
+            mems << mem(id, deptIds.at((i + 1) % 3), false); // and a second department
+    }
+    persons << person("me", "我");
+    mems << mem("me", "d2");
+    QVERIFY(f.write(batch(depts, persons, mems)));
+    Im_UserListManager* hub = f.make();
+    Im_UserOrgTreeView* view = hub->orgTreeView();
+    QAbstractItemModelTester tester(view->model(), QAbstractItemModelTester::FailureReportingMode::QtTest);
+    QSignalSpy inserted(view->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy reset(view->model(), &QAbstractItemModel::modelReset);
+    hub->loadInitialData();
+    f.answerAllFirstLoad();
+    QVERIFY(hub->isInitFinished());
+    QCOMPARE(inserted.size(), 0);
+    QVERIFY(reset.size() >= 1);
+    for (const char* id : {"d1", "d2", "d11"}) {
+        Im_DirItem* d = hub->findDeptItemById(QString::fromLatin1(id));
+        QVERIFY(d);
+        QVERIFY2(d->itemWidget(), id);
+        QCOMPARE(view->indexWidget(view->indexOfItem(d)), static_cast<QWidget*>(d->itemWidget()));
+    }
+    // 20 members each, and the second departments' wrappers: 61 people in 67 rows.
+    int rows = 0;
+    for (const char* id : {"d1", "d2", "d11"})
+        for (Im_Item* c : hub->findDeptItemById(QString::fromLatin1(id))->children())
+            rows += c->kind() == IM_KIND_USER;
+    QCOMPARE(rows, 67);
+    QCOMPARE(view->model()->rowCount(view->indexOfItem(hub->findDeptItemById(QStringLiteral("d2")))),
+             hub->findDeptItemById(QStringLiteral("d2"))->childCount());
+    // Later changes are announced row by row again: coming online moves a row.
+    hub->changeUserOnline(QStringLiteral("u5"), 1, 0, false);
+    QVERIFY(inserted.size() >= 1);
+}
