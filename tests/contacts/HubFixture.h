@@ -19,6 +19,17 @@
 #include "tests/org/OrgTestData.h"
 #include "tests/org/OrgTestStore.h"
 
+// A recent-conversation row as the store gives it.
+inline ActContactInfo recentRow(const QString& id, int type, qint64 time, int unread = 0)
+{
+    ActContactInfo r;
+    r.id = id;
+    r.groupType = type;
+    r.time = time;
+    r.msgNum = unread;
+    return r;
+}
+
 class HubFixture {
 public:
     HubFixture()

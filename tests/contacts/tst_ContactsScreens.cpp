@@ -19,16 +19,6 @@
 using namespace OrgTestData;
 
 namespace {
-ActContactInfo recentRow(const QString& id, int type, qint64 time, int unread)
-{
-    ActContactInfo r;
-    r.id = id;
-    r.groupType = type;
-    r.time = time;
-    r.msgNum = unread;
-    return r;
-}
-
 QString shotDir()
 {
     const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/contacts");

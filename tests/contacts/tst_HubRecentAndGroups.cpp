@@ -20,16 +20,6 @@
 using namespace OrgTestData;
 
 namespace {
-ActContactInfo contactRow(const QString& id, int type, qint64 time, int unread = 0)
-{
-    ActContactInfo r;
-    r.id = id;
-    r.groupType = type;
-    r.time = time;
-    r.msgNum = unread;
-    return r;
-}
-
 QStringList entries(Im_UserListManager* hub)
 {
     QStringList out;
@@ -108,7 +98,7 @@ void tst_HubRecentAndGroups::init()
     m_f = std::make_unique<HubFixture>();
     QVERIFY(m_f->write(recentOrg()));
     for (int i = 0; i < 7; ++i)
-        m_f->recent << contactRow(QStringLiteral("u%1").arg(i), 10001, 100 - i, i);
+        m_f->recent << recentRow(QStringLiteral("u%1").arg(i), 10001, 100 - i, i);
     m_hub = m_f->make();
     m_hub->loadInitialData();
     m_f->answerAllFirstLoad({{QStringLiteral("g1"), QStringLiteral("群一")}});
@@ -129,7 +119,7 @@ void tst_HubRecentAndGroups::newestMessageMovesOrInsertsAtTheTop()
     QVERIFY(m_hub->findUserItem("u3")->lastMessage().contains(QStringLiteral("你好")));
     m_hub->onLastSimpleChatMsg("u3", USER_CHAT_WIDGET, "u3", QStringLiteral("again"), MSG_TEXT, true);
     QCOMPARE(entries(m_hub).mid(0, 2), (QStringList{"u3", "u0"}));
-    m_f->recent << contactRow("g1", 20001, 1, 7);
+    m_f->recent << recentRow("g1", 20001, 1, 7);
     m_hub->onLastSimpleChatMsg("g1", GROUP_CHAT_WIDGET, "u1", QStringLiteral("群消息"), MSG_TEXT, true);
     QCOMPARE(entries(m_hub).first(), QStringLiteral("g1"));
     QCOMPARE(m_hub->findLatelyNode("g1", 20001)->unreadCount(), 7);
@@ -328,7 +318,7 @@ void tst_HubRecentAndGroups::groupDetailPushes()
     m_hub->onGroupDetailPushed(renamed);
     QCOMPARE(m_hub->findGroupItem("g2")->name(), QStringLiteral("新名"));
     // Removed from a group with a conversation: retired; without one: gone.
-    m_f->recent << contactRow("g2", 20001, 1);
+    m_f->recent << recentRow("g2", 20001, 1);
     m_hub->onLastSimpleChatMsg("g2", GROUP_CHAT_WIDGET, "u1", QStringLiteral("m"), MSG_TEXT, false);
     m_hub->onGroupDetailPushed(groupDetail("g2", 1, false, false));
     QCOMPARE(m_hub->findGroupItem("g2"), nullptr);
@@ -353,7 +343,7 @@ void tst_HubRecentAndGroups::leavingAGroupDropsItsRecentEntry()
     ContactsHubHooks::instance().deleteRecentContact = [&](const QString& id, int type) {
         deleted << QStringLiteral("%1/%2").arg(id).arg(type);
     };
-    m_f->recent << contactRow("g1", 20001, 1);
+    m_f->recent << recentRow("g1", 20001, 1);
     m_hub->onLastSimpleChatMsg("g1", GROUP_CHAT_WIDGET, "u1", QStringLiteral("m"), MSG_TEXT, false);
     m_hub->on_getGroupChange(1, "g1");
     QVERIFY(m_hub->findLatelyNode("g1", 20001));

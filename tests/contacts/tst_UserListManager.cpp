@@ -28,16 +28,6 @@ OrgPushParam orgPush(int op, const QString& user = {}, const QString& target = {
     return p;
 }
 
-ActContactInfo recentRow(const QString& id, int type, qint64 time, int unread = 0)
-{
-    ActContactInfo r;
-    r.id = id;
-    r.groupType = type;
-    r.time = time;
-    r.msgNum = unread;
-    return r;
-}
-
 // Organisation with two departments below the company and one below the first.
 OrgSyncData smallOrg()
 {
