@@ -484,7 +484,9 @@ void tst_DBUsers::upgradesFromFixtures()
     SqliteHelperV2::closeThreadConnections();
     Raw raw(m_path, kPassword);
     QCOMPARE(raw.one("SELECT VERSION FROM DB_VER").toInt(), versionAfter);
-    QCOMPARE(raw.one("SELECT count(*) FROM USERS WHERE PASSWORD LIKE '%old%'").toInt(), 0);
+    // The apostrophe keeps the check exact: a protected form is base64, which never holds one,
+    // while a case-blind LIKE '%old%' now and then matched a random protected password.
+    QCOMPARE(raw.one("SELECT count(*) FROM USERS WHERE instr(PASSWORD, 'old''pass') > 0").toInt(), 0);
     if (fixture == "users_v5.sql")
         QCOMPARE(raw.one("SELECT THEME FROM USERS WHERE USERID='u-5'").toString(), QString("light"));
 }
