@@ -8,7 +8,11 @@
 #include "org/DBOrg.h"
 
 #include <QSet>
+#include <QVarLengthArray>
 #include <QThread>
+
+#include <algorithm>
+#include <numeric>
 
 OrgUpdateCompare::OrgUpdateCompare(Im_UserListManager* hub)
     : QObject(nullptr) // no parent, so that it can change threads
@@ -42,11 +46,13 @@ OrgUpdateCompare::~OrgUpdateCompare()
 OrgUpdateCompare::Snapshot OrgUpdateCompare::takeSnapshot(const QMap<QString, Im_UserItemData*>& users,
                                                           const QMap<QString, Im_DirItem*>& depts)
 {
+    // Runs on the GUI thread: plain copies of shared strings, appended in the maps' id order.
     Snapshot snap;
     const auto parentId = [](Im_Item* item) {
         Im_Item* p = item->parentItem(0);
         return p ? p->id() : QString();
     };
+    snap.users.reserve(users.size());
     for (Im_UserItemData* u : users) {
         UserSnap s;
         s.id = u->id();
@@ -54,8 +60,9 @@ OrgUpdateCompare::Snapshot OrgUpdateCompare::takeSnapshot(const QMap<QString, Im
         s.deptId = parentId(u);
         for (Im_UserItemWrapper* w : u->wrappers())
             s.wrapperDeptIds.append(parentId(w));
-        snap.users.insert(s.id, s);
+        snap.users.append(std::move(s));
     }
+    snap.deptIds.reserve(depts.size());
     for (Im_DirItem* d : depts)
         snap.deptIds.append(d->id());
     std::sort(snap.deptIds.begin(), snap.deptIds.end());
@@ -69,6 +76,7 @@ QList<OrgUpdateCompare::Difference> OrgUpdateCompare::compare(const Snapshot& sn
     QList<Difference> out;
     const QSet<QString> snapDepts(snap.deptIds.cbegin(), snap.deptIds.cend());
     QSet<QString> storedDepts;
+    storedDepts.reserve(depts.size());
     for (const DeptInfo& d : depts) {
         storedDepts.insert(d.id);
         if (!snapDepts.contains(d.id))
@@ -78,36 +86,62 @@ QList<OrgUpdateCompare::Difference> OrgUpdateCompare::compare(const Snapshot& sn
         if (!storedDepts.contains(id))
             out.append({Event::DelDept, id, QString()});
 
-    QHash<QString, int> statusOf;
-    for (const PersonInfo& p : persons) {
-        statusOf.insert(p.id, p.status);
+    // Persons and snapshot meet in id order, a merge instead of hashing every id: the store reads
+    // the persons sorted by id already (any other order is sorted here, stably). Each stored
+    // person marks the status it was read with (the last record of an id wins); the removal walk
+    // then reads the marks.
+    QVector<int> byId(persons.size());
+    std::iota(byId.begin(), byId.end(), 0);
+    const auto idLess = [&](int a, int b) { return persons.at(a).id < persons.at(b).id; };
+    if (!std::is_sorted(byId.cbegin(), byId.cend(), idLess))
+        std::stable_sort(byId.begin(), byId.end(), idLess);
+    constexpr int kNoUser = -1;
+    QVector<int> userOf(persons.size(), kNoUser);
+    QVector<bool> stored(snap.users.size(), false);
+    QVector<int> storedStatus(snap.users.size(), 0);
+    for (int k = 0, j = 0; k < byId.size(); ++k) {
+        const PersonInfo& p = persons.at(byId.at(k));
+        while (j < snap.users.size() && snap.users.at(j).id < p.id)
+            ++j;
+        if (j < snap.users.size() && snap.users.at(j).id == p.id) {
+            userOf[byId.at(k)] = j;
+            stored[j] = true;
+            storedStatus[j] = p.status;
+        }
+    }
+    QVarLengthArray<const DeptMemInfo*, 8> own;
+    for (int k = 0; k < persons.size(); ++k) {
+        const PersonInfo& p = persons.at(k);
         if (p.status == 1)
             continue;
-        auto it = snap.users.constFind(p.id);
-        if (it == snap.users.constEnd()) {
+        if (userOf.at(k) == kNoUser) {
             out.append({Event::AddUser, p.id, QString()});
             continue;
         }
-        for (const DeptMemInfo& m : membershipsOf(mems, p.id)) {
-            const bool covered = (!it->deptId.isEmpty() && it->deptId == m.deptId)
-                || std::any_of(it->wrapperDeptIds.cbegin(), it->wrapperDeptIds.cend(),
-                               [&](const QString& w) { return !w.isEmpty() && w == m.deptId; });
+        const UserSnap& u = snap.users.at(userOf.at(k));
+        // A multi-hash hands the values of a key back newest first: walk them in read order.
+        own.clear();
+        for (auto m = mems.constFind(p.id); m != mems.constEnd() && m.key() == p.id; ++m)
+            own.append(&m.value());
+        for (int i = own.size() - 1; i >= 0; --i) {
+            const QString& deptId = own[i]->deptId;
+            const bool covered = (!u.deptId.isEmpty() && u.deptId == deptId)
+                || std::any_of(u.wrapperDeptIds.cbegin(), u.wrapperDeptIds.cend(),
+                               [&](const QString& w) { return !w.isEmpty() && w == deptId; });
             if (!covered)
-                out.append({Event::AddWrapper, p.id, m.deptId});
+                out.append({Event::AddWrapper, p.id, deptId});
         }
     }
-    for (const UserSnap& u : snap.users) {
-        auto st = statusOf.constFind(u.id);
-        if (st == statusOf.constEnd() || st.value() != u.status) {
+    for (int i = 0; i < snap.users.size(); ++i) {
+        const UserSnap& u = snap.users.at(i);
+        if (!stored.at(i) || storedStatus.at(i) != u.status) {
             out.append({Event::DelUser, u.id, QString()});
             continue;
         }
-        if (u.wrapperDeptIds.isEmpty())
-            continue;
-        const QList<DeptMemInfo> own = mems.values(u.id);
         for (const QString& w : u.wrapperDeptIds) {
-            const bool kept = !w.isEmpty()
-                && std::any_of(own.cbegin(), own.cend(), [&](const DeptMemInfo& m) { return m.deptId == w; });
+            bool kept = false;
+            for (auto m = mems.constFind(u.id); !kept && !w.isEmpty() && m != mems.constEnd() && m.key() == u.id; ++m)
+                kept = m.value().deptId == w;
             if (!kept)
                 out.append({Event::DelWrapper, u.id, w});
         }

@@ -14,6 +14,7 @@
 #include <QObject>
 #include <QString>
 #include <QStringList>
+#include <QVector>
 
 #include "org/OrgRecords.h"
 
@@ -31,8 +32,8 @@ public:
         QStringList wrapperDeptIds; // per wrapper, empty for an unplaced one
     };
     struct Snapshot {
-        QMap<QString, UserSnap> users;
-        QStringList deptIds; // in id order
+        QVector<UserSnap> users; // in id order
+        QStringList deptIds;     // in id order
     };
     enum class Event { AddDept, DelDept, AddUser, AddWrapper, DelUser, DelWrapper };
     struct Difference {

@@ -3,9 +3,11 @@
 // - the member search typed letter by letter, each keystroke with its popup filled, beside a
 //   plain loop matching the same keys over the same users;
 // - one comparison pass after 1 % of the people changed in the store, beside DBOrg::loadOrgTree
-//   alone, the two taking turns, with the longest stall of the GUI thread during the pass.
+//   alone, the two taking turns, and the longest stall of the GUI thread during a pass
+//   (QV_BENCH_ROUNDS rounds, default 7).
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QThread>
 #include <QTimer>
 #include <QWidget>
 
@@ -106,25 +108,57 @@ int main(int argc, char** argv)
     }
     edit.setText(QString());
 
-    // Comparison after 1 % changed, against loading the tree alone, taking turns.
+    // Comparison after 1 % changed, against loading the tree alone, taking turns. The changes are
+    // written from a thread of their own, as the synchronisation writes them, so that neither
+    // read finds its pages in the cache of the connection that wrote them. Each round moves a
+    // fresh 1 % of the people to the next department and times a pass while the GUI thread
+    // sleeps; then it moves another 1 % and runs a pass with a 1 ms probe on the GUI thread for
+    // its longest stall (the probe's wake-ups cost the pass time of its own, so that pass is not
+    // timed).
     QVector<double> ratios, stalls;
-    for (int round = 0; round < 7; ++round) {
-        // 1 % of the people move to the next department; the next round moves them back.
+    QThread writer;
+    writer.start();
+    QObject writerCtx;
+    writerCtx.moveToThread(&writer);
+    const auto moveOnePercent = [&](int offset) {
         QList<DeptMemInfo> moved;
-        for (int i = round % 2; i < people; i += 100) {
+        for (int i = offset % 100; i < people; i += 100) {
             const QString id = QStringLiteral("u%1").arg(i, 5, 10, QLatin1Char('0'));
-            moved << mem(id, QStringLiteral("d%1").arg((i + (round % 2 ? 0 : 1)) % departments));
-            moved << mem(id, QStringLiteral("d%1").arg((i + (round % 2 ? 1 : 0)) % departments), true, true);
+            moved << mem(id, QStringLiteral("d%1").arg((i + 1 + offset / 100) % departments));
+            moved << mem(id, QStringLiteral("d%1").arg((i + offset / 100) % departments), true, true);
         }
-        f.write(batch({}, {}, moved));
-        QElapsedTimer t;
-        t.start();
-        QList<DeptInfo> d;
-        QList<PersonInfo> p;
-        DeptMemHash m;
-        f.store->loadOrgTree(d, p, m);
-        const double load = t.nsecsElapsed() / 1e6;
+        QMetaObject::invokeMethod(&writerCtx, [&] { f.write(batch({}, {}, moved)); }, Qt::BlockingQueuedConnection);
+    };
+    const auto runPass = [&] {
+        bool done = false;
+        const QMetaObject::Connection c =
+            QObject::connect(hub, &Im_UserListManager::sigOrgReloadFinish, [&] { done = true; });
+        hub->onOrgReloaded();
+        while (!done)
+            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
+        QObject::disconnect(c);
+    };
+    const int passRounds = qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") : 7;
+    for (int round = 0; round < passRounds; ++round) {
+        moveOnePercent(2 * round);
+        // The first read after a write pays for more than the second: the two take turns at it.
+        double load = 0, compare = 0;
+        for (int turn = 0; turn < 2; ++turn) {
+            QElapsedTimer t;
+            t.start();
+            if ((turn + round) % 2 == 0) {
+                QList<DeptInfo> d;
+                QList<PersonInfo> p;
+                DeptMemHash m;
+                f.store->loadOrgTree(d, p, m);
+                load = t.nsecsElapsed() / 1e6;
+            } else {
+                runPass();
+                compare = t.nsecsElapsed() / 1e6;
+            }
+        }
 
+        moveOnePercent(2 * round + 1);
         double longest = 0;
         QElapsedTimer tick;
         tick.start();
@@ -134,14 +168,8 @@ int main(int argc, char** argv)
             longest = qMax(longest, tick.nsecsElapsed() / 1e6);
             tick.restart();
         });
-        bool done = false;
-        QObject::connect(hub, &Im_UserListManager::sigOrgReloadFinish, &probe, [&] { done = true; });
         probe.start();
-        t.restart();
-        hub->onOrgReloaded();
-        while (!done)
-            QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 20);
-        const double compare = t.nsecsElapsed() / 1e6;
+        runPass();
         probe.stop();
         ratios << compare / load;
         stalls << longest;
@@ -150,5 +178,7 @@ int main(int argc, char** argv)
     }
     std::printf("comparison / load: median %.2fx; longest GUI stall: median %.1f ms, worst %.1f ms\n",
                 percentile(ratios, 0.5), percentile(stalls, 0.5), percentile(stalls, 1.0));
+    writer.quit();
+    writer.wait();
     return 0;
 }

@@ -2,6 +2,7 @@
 // tree with presence, the contact and group lists, the recent chats with their badges and the
 // discussion-group editor. They land in build/screenshots/contacts/.
 #include <QDir>
+#include <QPainter>
 #include <QTest>
 #include <QTreeView>
 
@@ -101,6 +102,22 @@ private slots:
         search->setText(QStringLiteral("zw"));
         QTRY_VERIFY(search->popup()->isVisible());
         QCOMPARE(search->popup()->count(), 2); // 张伟 and 赵文 by their initials
+        // The popup is a window of its own, above the field: both are drawn where they stand on
+        // screen, on one picture that holds the two.
+        QWidget* popup = search->popup();
+        QVERIFY(QTest::qWaitForWindowExposed(popup));
+        QTest::qWait(50);
+        const QRect editorRect(editor.mapToGlobal(QPoint(0, 0)), editor.size());
+        const QRect popupRect(popup->mapToGlobal(QPoint(0, 0)), popup->size());
+        const QRect all = editorRect.united(popupRect);
+        QPixmap shot(all.size());
+        shot.fill(Qt::white);
+        {
+            QPainter painter(&shot);
+            painter.drawPixmap(editorRect.topLeft() - all.topLeft(), editor.grab());
+            painter.drawPixmap(popupRect.topLeft() - all.topLeft(), popup->grab());
+        }
+        QVERIFY(shot.save(shotDir() + QStringLiteral("/discussion-editor-search.png")));
     }
 };
 

@@ -84,6 +84,16 @@ void tst_OrgUpdateCompare::differences_data()
     QTest::newRow("status change to resigned removes the user")
         << QList<OrgUpdateCompare::UserSnap>{snapUser("u1", "c1")} << QStringList{} << QList<DeptInfo>{}
         << QList<PersonInfo>{comparePerson("u1", 1)} << QList<DeptMemInfo>{} << QList<Diff>{{Ev::DelUser, "u1", {}}};
+    // Records out of id order still meet their users; additions come in read order, removals in
+    // id order, and of two records of one id the later one counts.
+    QTest::newRow("records out of id order, one id twice")
+        << QList<OrgUpdateCompare::UserSnap>{snapUser("u1", "d1"), snapUser("u3", "d1"), snapUser("u5", "d1")}
+        << QStringList{"d1"} << QList<DeptInfo>{dept("d1", "c1", "a")}
+        << QList<PersonInfo>{comparePerson("u5"), comparePerson("u4"), comparePerson("u1"), comparePerson("u2"),
+                             comparePerson("u3"), comparePerson("u5", 2)}
+        << QList<DeptMemInfo>{mem("u1", "d1"), mem("u3", "d1"), mem("u5", "d1"), mem("u1", "d2", false)}
+        << QList<Diff>{{Ev::AddUser, "u4", {}}, {Ev::AddWrapper, "u1", "d2"}, {Ev::AddUser, "u2", {}},
+                       {Ev::DelUser, "u5", {}}};
 }
 
 void tst_OrgUpdateCompare::differences()
@@ -93,7 +103,7 @@ void tst_OrgUpdateCompare::differences()
     QFETCH(QList<DeptMemInfo>, mems);
     OrgUpdateCompare::Snapshot snap;
     for (const auto& u : users)
-        snap.users.insert(u.id, u);
+        snap.users.append(u); // the rows list them in id order, as the hub's map does
     snap.deptIds = depts;
     DeptMemHash hash;
     for (auto it = mems.crbegin(); it != mems.crend(); ++it)
