@@ -115,7 +115,8 @@ int main(int argc, char** argv)
     // sleeps; then it moves another 1 % and runs a pass with a 1 ms probe on the GUI thread for
     // its longest stall (the probe's wake-ups cost the pass time of its own, so that pass is not
     // timed).
-    QVector<double> ratios, stalls;
+    QVector<double> ratios, workRatios, stalls;
+    int diffs = 0;
     QThread writer;
     writer.start();
     QObject writerCtx;
@@ -141,23 +142,38 @@ int main(int argc, char** argv)
     const int passRounds = qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") : 7;
     for (int round = 0; round < passRounds; ++round) {
         moveOnePercent(2 * round);
-        // The first read after a write pays for more than the second: the two take turns at it.
-        double load = 0, compare = 0;
-        for (int turn = 0; turn < 2; ++turn) {
+        // The first read after a write pays for more than the later ones: the three take turns at
+        // it. Beside the threaded pass, its work done in line (snapshot, read, comparison) shows
+        // what comparing costs without the thread hand-overs.
+        double load = 0, work = 0, compare = 0;
+        for (int turn = 0; turn < 3; ++turn) {
             QElapsedTimer t;
             t.start();
-            if ((turn + round) % 2 == 0) {
+            switch ((turn + round) % 3) {
+            case 0: {
                 QList<DeptInfo> d;
                 QList<PersonInfo> p;
                 DeptMemHash m;
                 f.store->loadOrgTree(d, p, m);
                 load = t.nsecsElapsed() / 1e6;
-            } else {
+                break;
+            }
+            case 1: {
+                const OrgUpdateCompare::Snapshot snap =
+                    OrgUpdateCompare::takeSnapshot(hub->allUserItems(), hub->allDeptItems());
+                QList<DeptInfo> d;
+                QList<PersonInfo> p;
+                DeptMemHash m;
+                f.store->loadOrgTree(d, p, m);
+                diffs = OrgUpdateCompare::compare(snap, d, p, m).size();
+                work = t.nsecsElapsed() / 1e6;
+                break;
+            }
+            default:
                 runPass();
                 compare = t.nsecsElapsed() / 1e6;
             }
         }
-
         moveOnePercent(2 * round + 1);
         double longest = 0;
         QElapsedTimer tick;
@@ -172,12 +188,14 @@ int main(int argc, char** argv)
         runPass();
         probe.stop();
         ratios << compare / load;
+        workRatios << work / load;
         stalls << longest;
-        std::printf("round %d: loadOrgTree %.1f ms, comparison pass %.1f ms (%.2fx), longest GUI stall %.1f ms\n",
-                    round, load, compare, compare / load, longest);
+        std::printf("round %d: loadOrgTree %.1f ms, in line %.1f ms (%.2fx, %d differences), pass %.1f ms (%.2fx),"
+                    " longest GUI stall %.1f ms\n",
+                    round, load, work, work / load, diffs, compare, compare / load, longest);
     }
-    std::printf("comparison / load: median %.2fx; longest GUI stall: median %.1f ms, worst %.1f ms\n",
-                percentile(ratios, 0.5), percentile(stalls, 0.5), percentile(stalls, 1.0));
+    std::printf("comparison / load: pass median %.2fx, in line %.2fx; longest GUI stall: median %.1f ms, worst %.1f ms\n",
+                percentile(ratios, 0.5), percentile(workRatios, 0.5), percentile(stalls, 0.5), percentile(stalls, 1.0));
     writer.quit();
     writer.wait();
     return 0;
