@@ -1,6 +1,10 @@
 #include "diagram/SvgItem.h"
 
 #include <QBuffer>
+#include <QCache>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
+#include <QtMath>
 #include <QCoreApplication>
 #include <QPointer>
 #include <QCursor>
@@ -65,6 +69,32 @@ QSvgRenderer* sharedRendererFor(const QString& fileName)
     }
     return renderer;
 }
+// A picture drawn at one size and sub-pixel offset on the device, kept for the next badge that
+// shows it so: a diagram paints thousands of badges from a dozen pictures, and rendering the
+// vector picture each time was most of a first paint.
+QImage devicePicture(const QString& fileName, QSvgRenderer* renderer, const QSizeF& deviceSize, const QPointF& fraction)
+{
+    static QCache<QString, QImage> cache(16 * 1024 * 1024);
+    const QSize size(qCeil(fraction.x() + deviceSize.width()), qCeil(fraction.y() + deviceSize.height()));
+    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
+                            .arg(fileName)
+                            .arg(deviceSize.width())
+                            .arg(deviceSize.height())
+                            .arg(fraction.x())
+                            .arg(fraction.y());
+    if (const QImage* cached = cache.object(key))
+        return *cached;
+    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    image.fill(Qt::transparent);
+    {
+        QPainter painter(&image);
+        painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
+        renderer->render(&painter, QRectF(fraction, deviceSize));
+    }
+    const int cost = qMax(1, static_cast<int>(image.sizeInBytes()));
+    cache.insert(key, new QImage(image), cost);
+    return image;
+}
 } // namespace
 
 SvgItem::SvgItem(QGraphicsItem* parent) : QGraphicsSvgItem(parent) { setAcceptHoverEvents(true); }
@@ -87,6 +117,31 @@ void SvgItem::setSvgFile(const QString& fileName)
 }
 
 QString SvgItem::svgFile() const { return m_fileName; }
+
+void SvgItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, QWidget* widget)
+{
+    QSvgRenderer* pictureRenderer = renderer();
+    const QTransform world = painter->worldTransform();
+    // Turned or sheared, or showing a part of a picture, or framed as selected: as the base
+    // draws it.
+    if (!pictureRenderer || !pictureRenderer->isValid() || !elementId().isEmpty() || world.type() > QTransform::TxScale
+        || (option->state & QStyle::State_Selected)) {
+        QGraphicsSvgItem::paint(painter, option, widget);
+        return;
+    }
+    const QRectF box = boundingRect();
+    const QRectF device = world.mapRect(box);
+    if (device.isEmpty())
+        return;
+    // Quarter pixels: the copy lands where the picture itself would, to a quarter pixel.
+    const QPointF origin(std::floor(device.x()), std::floor(device.y()));
+    const QPointF fraction(std::round((device.x() - origin.x()) * 4) / 4, std::round((device.y() - origin.y()) * 4) / 4);
+    const QImage image = devicePicture(m_fileName, pictureRenderer, device.size(), fraction);
+    painter->save();
+    painter->setWorldTransform(QTransform());
+    painter->drawImage(origin, image);
+    painter->restore();
+}
 
 void SvgItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
 {
