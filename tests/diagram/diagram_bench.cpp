@@ -13,6 +13,7 @@
 #include <QTextStream>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 
 #include "diagram/DragDropModel.h"
 #include "diagram/QuorEditor.h"
@@ -63,6 +64,14 @@ QJsonObject generate(int count, QRandomGenerator& random)
     return nodes[0].object;
 }
 
+// The processor time of this thread: on a busy machine it tells the work apart from the waiting.
+double threadCpuMs()
+{
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return now.tv_sec * 1e3 + now.tv_nsec / 1e6;
+}
+
 double msSince(QElapsedTimer& timer)
 {
     const double ms = timer.nsecsElapsed() / 1e6;
@@ -93,6 +102,7 @@ void run(int count, QTextStream& out)
         Q_UNUSED(doc)
     }
     const double parse = msSince(timer);
+    const double cpuStart = threadCpuMs();
     DragDropModel model;
     model.loadQuorFromFile(path);
     const double load = msSince(timer);
@@ -109,14 +119,16 @@ void run(int count, QTextStream& out)
         editor.scene()->render(&painter, QRectF(image.rect()), editor.scene()->itemsBoundingRect());
     }
     const double paint = msSince(timer);
-    out << QStringLiteral("%1 nodes: JSON parse %2 ms | load %3 ms | build+expand %4 ms | layout %5 ms | first paint %6 ms | load to painted %7 ms\n")
+    const double cpu = threadCpuMs() - cpuStart;
+    out << QStringLiteral("%1 nodes: JSON parse %2 ms | load %3 ms | build+expand %4 ms | layout %5 ms | first paint %6 ms | load to painted %7 ms (processor %8 ms)\n")
                .arg(count)
                .arg(parse, 0, 'f', 1)
                .arg(load, 0, 'f', 1)
                .arg(build, 0, 'f', 1)
                .arg(layout, 0, 'f', 1)
                .arg(paint, 0, 'f', 1)
-               .arg(load + build + layout + paint, 0, 'f', 1);
+               .arg(load + build + layout + paint, 0, 'f', 1)
+               .arg(cpu, 0, 'f', 1);
     if (count > 2000)
         return;
     QVector<double> renames;
