@@ -71,25 +71,42 @@ QSvgRenderer* sharedRendererFor(const QString& fileName)
 }
 // A picture drawn at one size and sub-pixel offset on the device, kept for the next badge that
 // shows it so: a diagram paints thousands of badges from a dozen pictures, and rendering the
-// vector picture each time was most of a first paint.
+// vector picture each time was most of a first paint. Sizes count in 64ths of a pixel, so the
+// rounding of one badge's place does not make a new copy.
+struct DeviceKey {
+    QString fileName;
+    int width;
+    int height;
+    int fractionX;
+    int fractionY;
+    bool operator==(const DeviceKey& other) const
+    {
+        return width == other.width && height == other.height && fractionX == other.fractionX
+            && fractionY == other.fractionY && fileName == other.fileName;
+    }
+};
+
+uint qHash(const DeviceKey& key, uint seed = 0)
+{
+    return ::qHash(key.fileName, seed) ^ ::qHash((key.width << 16) ^ key.height, seed)
+        ^ ::qHash((key.fractionX << 4) | key.fractionY, seed);
+}
+
 QImage devicePicture(const QString& fileName, QSvgRenderer* renderer, const QSizeF& deviceSize, const QPointF& fraction)
 {
-    static QCache<QString, QImage> cache(16 * 1024 * 1024);
-    const QSize size(qCeil(fraction.x() + deviceSize.width()), qCeil(fraction.y() + deviceSize.height()));
-    const QString key = QStringLiteral("%1|%2|%3|%4|%5")
-                            .arg(fileName)
-                            .arg(deviceSize.width())
-                            .arg(deviceSize.height())
-                            .arg(fraction.x())
-                            .arg(fraction.y());
+    static QCache<DeviceKey, QImage> cache(16 * 1024 * 1024);
+    const DeviceKey key{fileName, qRound(deviceSize.width() * 64), qRound(deviceSize.height() * 64), qRound(fraction.x() * 4),
+                        qRound(fraction.y() * 4)};
     if (const QImage* cached = cache.object(key))
         return *cached;
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
+    const QSizeF size(key.width / 64.0, key.height / 64.0);
+    const QPointF offset(key.fractionX / 4.0, key.fractionY / 4.0);
+    QImage image(qCeil(offset.x() + size.width()), qCeil(offset.y() + size.height()), QImage::Format_ARGB32_Premultiplied);
     image.fill(Qt::transparent);
     {
         QPainter painter(&image);
         painter.setRenderHints(QPainter::Antialiasing | QPainter::SmoothPixmapTransform);
-        renderer->render(&painter, QRectF(fraction, deviceSize));
+        renderer->render(&painter, QRectF(offset, size));
     }
     const int cost = qMax(1, static_cast<int>(image.sizeInBytes()));
     cache.insert(key, new QImage(image), cost);
@@ -137,10 +154,10 @@ void SvgItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, Q
     const QPointF origin(std::floor(device.x()), std::floor(device.y()));
     const QPointF fraction(std::round((device.x() - origin.x()) * 4) / 4, std::round((device.y() - origin.y()) * 4) / 4);
     const QImage image = devicePicture(m_fileName, pictureRenderer, device.size(), fraction);
-    painter->save();
+    // The transform put back by hand: saving the whole painter state costs more than the copy.
     painter->setWorldTransform(QTransform());
     painter->drawImage(origin, image);
-    painter->restore();
+    painter->setWorldTransform(world);
 }
 
 void SvgItem::hoverEnterEvent(QGraphicsSceneHoverEvent* event)
