@@ -139,10 +139,10 @@ void SvgItem::paint(QPainter* painter, const QStyleOptionGraphicsItem* option, Q
 {
     QSvgRenderer* pictureRenderer = renderer();
     const QTransform world = painter->worldTransform();
-    // Turned or sheared, or showing a part of a picture, or framed as selected: as the base
-    // draws it.
+    // Turned, mirrored or sheared, or showing a part of a picture, or framed as selected: as
+    // the base draws it.
     if (!pictureRenderer || !pictureRenderer->isValid() || !elementId().isEmpty() || world.type() > QTransform::TxScale
-        || (option->state & QStyle::State_Selected)) {
+        || world.m11() < 0 || world.m22() < 0 || (option->state & QStyle::State_Selected)) {
         QGraphicsSvgItem::paint(painter, option, widget);
         return;
     }

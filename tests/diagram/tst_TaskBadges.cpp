@@ -170,6 +170,7 @@ private slots:
         QTest::newRow("zoomed in") << status << QTransform::fromTranslate(10.5, 10.25).scale(2.6, 2.6);
         QTest::newRow("zoomed out") << status << QTransform::fromTranslate(40.1, 40.6).scale(0.45, 0.45);
         QTest::newRow("turned") << status << QTransform::fromTranslate(60, 20).rotate(30);
+        QTest::newRow("mirrored") << status << QTransform::fromTranslate(60, 20).scale(-1, 1);
         QTest::newRow("expand badge") << QStringLiteral(":/quorvaneDiagram/expand.svg") << QTransform::fromTranslate(7.5, 9.5);
         QTest::newRow("link badge") << QStringLiteral(":/quorvaneDiagram/link.png") << QTransform::fromTranslate(12.2, 3.9);
     }
