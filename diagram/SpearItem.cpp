@@ -10,7 +10,6 @@
 #include <QPixmap>
 #include <QRegularExpression>
 #include <QStyleOptionGraphicsItem>
-#include <QTextDocument>
 #include <QTimer>
 #include <QtMath>
 
@@ -119,8 +118,8 @@ double SpearItem::offset() const { return m_offset; }
 void SpearItem::setOffset(double offset) { m_offset += offset; }
 int SpearItem::direction() const { return m_direction; }
 void SpearItem::setDirection(int direction) { m_direction = direction; }
-double SpearItem::textWidth() const { return m_textItem->document()->size().width(); }
-double SpearItem::textHeight() const { return m_textItem->document()->size().height(); }
+double SpearItem::textWidth() const { return m_textItem->documentSize().width(); }
+double SpearItem::textHeight() const { return m_textItem->documentSize().height(); }
 TreeItem* SpearItem::treeItem() const { return m_node; }
 QModelIndex SpearItem::modelIndex() const { return m_index; }
 

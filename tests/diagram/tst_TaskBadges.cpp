@@ -1,5 +1,9 @@
 // The badges beside a spear: the status picture chosen from status and progress, the expand
 // badge that builds and toggles child spears, and the link badge with the schemes it opens.
+#include <QGraphicsSvgItem>
+#include <QImage>
+#include <QPainter>
+#include <QStyleOptionGraphicsItem>
 #include <QSvgRenderer>
 #include <QTest>
 #include <QUrl>
@@ -20,6 +24,31 @@ namespace {
 QPoint viewPointOf(QuorEditor& editor, QGraphicsItem* item)
 {
     return editor.view()->mapFromScene(item->mapToScene(item->boundingRect().center()));
+}
+
+QImage badgePicture(QGraphicsItem* item, const QTransform& transform)
+{
+    QImage image(120, 120, QImage::Format_ARGB32);
+    image.fill(Qt::white);
+    QPainter painter(&image);
+    painter.setTransform(transform);
+    QStyleOptionGraphicsItem option;
+    item->paint(&painter, &option, nullptr);
+    return image;
+}
+
+// The largest difference of one colour channel over the two pictures, and how many pixels differ.
+QPair<int, int> differences(const QImage& a, const QImage& b)
+{
+    int largest = 0, pixels = 0;
+    for (int y = 0; y < a.height(); ++y)
+        for (int x = 0; x < a.width(); ++x) {
+            const QRgb p = a.pixel(x, y), q = b.pixel(x, y);
+            const int d = qMax(qMax(qAbs(qRed(p) - qRed(q)), qAbs(qGreen(p) - qGreen(q))), qAbs(qBlue(p) - qBlue(q)));
+            largest = qMax(largest, d);
+            pixels += d > 0;
+        }
+    return {largest, pixels};
 }
 } // namespace
 
@@ -127,6 +156,40 @@ private slots:
         LinkItem link(QStringLiteral("https://example.org"));
         QVERIFY(link.renderer()->isValid());
         QVERIFY(link.boundingRect().width() > 0);
+    }
+
+    // Badges are drawn from a copy of their picture made once per size on the page: the copy
+    // must land where the picture would, at any place and zoom, and a turned one is drawn as is.
+    void badgePaintsLikeItsPicture_data()
+    {
+        QTest::addColumn<QString>("picture");
+        QTest::addColumn<QTransform>("transform");
+        const QString status = QStringLiteral(":/quorvaneDiagram/status/running_progress_60.svg");
+        QTest::newRow("whole pixel") << status << QTransform::fromTranslate(20, 30);
+        QTest::newRow("fractional place") << status << QTransform::fromTranslate(20.37, 30.81);
+        QTest::newRow("zoomed in") << status << QTransform::fromTranslate(10.5, 10.25).scale(2.6, 2.6);
+        QTest::newRow("zoomed out") << status << QTransform::fromTranslate(40.1, 40.6).scale(0.45, 0.45);
+        QTest::newRow("turned") << status << QTransform::fromTranslate(60, 20).rotate(30);
+        QTest::newRow("mirrored") << status << QTransform::fromTranslate(60, 20).scale(-1, 1);
+        QTest::newRow("expand badge") << QStringLiteral(":/quorvaneDiagram/expand.svg") << QTransform::fromTranslate(7.5, 9.5);
+        QTest::newRow("link badge") << QStringLiteral(":/quorvaneDiagram/link.png") << QTransform::fromTranslate(12.2, 3.9);
+    }
+    void badgePaintsLikeItsPicture()
+    {
+        QFETCH(QString, picture);
+        QFETCH(QTransform, transform);
+        SvgItem badge(picture, nullptr);
+        QGraphicsSvgItem plain;
+        plain.setSharedRenderer(badge.renderer());
+        const QImage expected = badgePicture(&plain, transform);
+        const QImage first = badgePicture(&badge, transform);
+        QVERIFY(expected != QImage(expected.size(), expected.format()));
+        const QPair<int, int> diff = differences(first, expected);
+        // Edges may shade otherwise by up to an eighth of a pixel; nothing moves or changes colour
+        // (a pixel's shift would change edge pixels by far more).
+        QVERIFY2(diff.first <= 64, qPrintable(QStringLiteral("%1 at %2 pixels").arg(diff.first).arg(diff.second)));
+        // Drawn again from the kept copy: the same picture.
+        QCOMPARE(badgePicture(&badge, transform), first);
     }
 
     void linkSchemes_data()
