@@ -95,6 +95,7 @@ private:
     bool m_bubbleMode = true;
     QList<MsgInformation> m_msgList;
     // Every non-empty id and temporary id of m_msgList, with how many records carry it: the
-    // duplicate check of each drawn record is one look-up instead of a walk over the list.
+    // duplicate check of each drawn record is one look-up instead of a walk over the list. An id
+    // found here is still confirmed on the list, so only a missing id could change an answer.
     QHash<QString, int> m_listedIds;
 };
