@@ -228,10 +228,12 @@ void MsgChatManager::RecvOnlineUnreadMsg(const MsgInformation& msg, int origin)
         drawMessage(msg);
         if (getHintVoiceNotice())
             playSound(QStringLiteral(":/sound/msg.wav"));
-        const QString summary =
-            messageSummaryText(msg.chatType, msg.msgType, msg.senderId, msg.body, msg.chatObjId, false);
-        if (!wasOpen && getGetMessageNotice())
+        // The summary only feeds the pop-up: a message of an open conversation need not make it.
+        if (!wasOpen && getGetMessageNotice()) {
+            const QString summary =
+                messageSummaryText(msg.chatType, msg.msgType, msg.senderId, msg.body, msg.chatObjId, false);
             showMsgNotice(msg.chatObjId, msg.chatType, summary, msg.headImage, msg.senderName);
+        }
     }
     const bool front = isChatInFront(msg.chatType, msg.chatObjId);
     if (origin == MSG_ORIGIN_SYNC)
