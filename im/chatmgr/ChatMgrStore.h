@@ -5,10 +5,34 @@
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 
+#include <atomic>
+
 namespace chatmgrstore {
 
-inline DBChatRecord* records() { return DBManager::instance()->chatRecordDb(); }
-inline DBChatContact* contacts() { return DBManager::instance()->chatContactDb(); }
+// Each store is made once per process and never replaced, so the first one the getter answers is
+// kept: the getter rebuilds the folder path and the key on every call, which the read mark of
+// every received message would pay.
+inline DBChatRecord* records()
+{
+    static std::atomic<DBChatRecord*> kept{nullptr};
+    DBChatRecord* db = kept.load(std::memory_order_acquire);
+    if (!db) {
+        db = DBManager::instance()->chatRecordDb();
+        kept.store(db, std::memory_order_release);
+    }
+    return db;
+}
+
+inline DBChatContact* contacts()
+{
+    static std::atomic<DBChatContact*> kept{nullptr};
+    DBChatContact* db = kept.load(std::memory_order_acquire);
+    if (!db) {
+        db = DBManager::instance()->chatContactDb();
+        kept.store(db, std::memory_order_release);
+    }
+    return db;
+}
 
 // The table's highest stored version; 0 without a store or a stored maximum.
 inline qint64 maxVersion(int recordKind)

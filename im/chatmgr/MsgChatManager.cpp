@@ -5,6 +5,7 @@
 #include "contacts/Im_UserListManager.h"
 #include "im/chatmgr/ChatCarrierOps.h"
 #include "im/chatmgr/ChatMgrHooks.h"
+#include "im/chatmgr/ChatMgrLog.h"
 #include "im/chatmgr/ChatNoticePopup.h"
 #include "im/chatview/MsgShotImgDownload.h"
 #include "im/groupacts/ActGroupDetailMem.h"
@@ -233,7 +234,7 @@ void MsgChatManager::showChatWinForRecvChatMsg(int kind, const QString& id, bool
         w->findOrAddChat(kind, id, wasOpen);
         return;
     }
-    qvLog()->print(3, "[im] showChatWinForRecvChatMsg create carrierForm");
+    chatmgrlog::info()->print(3, "[im] showChatWinForRecvChatMsg create carrierForm");
     wasOpen = false;
     ChatCarrierOps* w = createCarrier();
     if (!w)

@@ -11,6 +11,7 @@
 #include "app/SessionValues.h"
 #include "im/chatmgr/ChatCarrierOps.h"
 #include "im/chatmgr/ChatMgrHooks.h"
+#include "im/chatmgr/ChatMgrLog.h"
 #include "im/chatmgr/ChatMgrStore.h"
 #include "ui/frame/MessageBoxes.h"
 
@@ -65,7 +66,7 @@ void MsgChatManager::applyChatResp(AckKind ack, const QString& msgid, int errorn
     DBChatRecord* db = chatmgrstore::records();
     MsgSendInfo record;
     if (!db || !db->getRecordById(table, msgid, record)) {
-        qvLog()->print(3, "sendmsg error:record not find:msgid=%s", qPrintable(msgid));
+        chatmgrlog::info()->print(3, "sendmsg error:record not find:msgid=%s", qPrintable(msgid));
         return;
     }
     ChatCarrierOps* w = carrierForm();
@@ -288,6 +289,6 @@ void MsgChatManager::sendForwardedRecord(ActRecordInfo record, const QString& ta
 
 void MsgChatManager::reportForwardFailure(const QString& why)
 {
-    qvLog()->print(3, "[im] forward dropped: %s", qPrintable(why));
+    chatmgrlog::info()->print(3, "[im] forward dropped: %s", qPrintable(why));
     closeBox(tr("提示"), tr("消息转发失败：%1").arg(why));
 }

@@ -12,6 +12,7 @@
 #include "app/SessionValues.h"
 #include "im/chatmgr/ChatCarrierOps.h"
 #include "im/chatmgr/ChatMgrHooks.h"
+#include "im/chatmgr/ChatMgrLog.h"
 #include "im/chatmgr/ChatMgrStore.h"
 #include "im/chatmgr/ChatNoticePopup.h"
 
@@ -40,7 +41,7 @@ bool isDrawnType(int type)
 
 void MsgChatManager::slotRecvMsg(QList<ActRecordInfo> msgList, MsgOriginProperty mProperty)
 {
-    qvLog()->print(3, "[im] slotRecvMsg: count=%d", int(msgList.size()));
+    chatmgrlog::info()->print(3, "[im] slotRecvMsg: count=%d", int(msgList.size()));
     const int origin = int(mProperty);
     if (!m_contactsReady) {
         if (origin == MSG_ORIGIN_SYNC)
@@ -194,7 +195,7 @@ void emitUnread(int kind, const QString& id)
 
 void MsgChatManager::RecvOnlineMsgNoDisturb(const MsgInformation& msg, int origin)
 {
-    qvLog()->print(3, "[im] RecvOnlineMsgNoDisturb: msgId=%s", qPrintable(msg.msgId));
+    chatmgrlog::info()->print(3, "[im] RecvOnlineMsgNoDisturb: msgId=%s", qPrintable(msg.msgId));
     const bool front = isChatOpen(msg.chatType, msg.chatObjId) && isChatInFront(msg.chatType, msg.chatObjId);
     if (isChatOpen(msg.chatType, msg.chatObjId))
         drawMessage(msg);
@@ -210,7 +211,7 @@ void MsgChatManager::RecvOnlineMsgNoDisturb(const MsgInformation& msg, int origi
 
 void MsgChatManager::RecvOnlineReadedMsg(const MsgInformation& msg, int origin)
 {
-    qvLog()->print(3, "[im] RecvOnlineReadedMsg: msgId=%s", qPrintable(msg.msgId));
+    chatmgrlog::info()->print(3, "[im] RecvOnlineReadedMsg: msgId=%s", qPrintable(msg.msgId));
     const bool open = isChatOpen(msg.chatType, msg.chatObjId);
     if (open)
         drawMessage(msg);
@@ -220,17 +221,19 @@ void MsgChatManager::RecvOnlineReadedMsg(const MsgInformation& msg, int origin)
 
 void MsgChatManager::RecvOnlineUnreadMsg(const MsgInformation& msg, int origin)
 {
-    qvLog()->print(3, "[im] RecvOnlineUnreadMsg: msgId=%s", qPrintable(msg.msgId));
+    chatmgrlog::info()->print(3, "[im] RecvOnlineUnreadMsg: msgId=%s", qPrintable(msg.msgId));
     bool wasOpen = false;
     showChatWinForRecvChatMsg(msg.chatType, msg.chatObjId, wasOpen);
     if (isDrawnType(msg.msgType)) {
         drawMessage(msg);
         if (getHintVoiceNotice())
             playSound(QStringLiteral(":/sound/msg.wav"));
-        const QString summary =
-            messageSummaryText(msg.chatType, msg.msgType, msg.senderId, msg.body, msg.chatObjId, false);
-        if (!wasOpen && getGetMessageNotice())
+        // The summary only feeds the pop-up: a message of an open conversation need not make it.
+        if (!wasOpen && getGetMessageNotice()) {
+            const QString summary =
+                messageSummaryText(msg.chatType, msg.msgType, msg.senderId, msg.body, msg.chatObjId, false);
             showMsgNotice(msg.chatObjId, msg.chatType, summary, msg.headImage, msg.senderName);
+        }
     }
     const bool front = isChatInFront(msg.chatType, msg.chatObjId);
     if (origin == MSG_ORIGIN_SYNC)
@@ -408,7 +411,7 @@ void MsgChatManager::slotRefreshMsgUnreadNum(UserChatWidgetType type, QString id
     int curKind = USER_CHAT_WIDGET;
     QString curId;
     currentChat(curKind, curId);
-    qvLog()->print(3, "[IM] slotRefreshMsgUnreadNum objId=%s objType=%d curId=%s curType=%d", qPrintable(id),
+    chatmgrlog::info()->print(3, "[IM] slotRefreshMsgUnreadNum objId=%s objType=%d curId=%s curType=%d", qPrintable(id),
                    int(type), qPrintable(curId), curKind);
     if (id == curId && int(type) == curKind)
         w->refreshUnreadNum(type, id, QString());

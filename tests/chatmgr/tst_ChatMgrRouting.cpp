@@ -7,8 +7,20 @@
 #include "im/chatview/ChatViewHooks.h"
 #include "sync/ImSyncMngr.h"
 
+#include "app/FileLogger.h"
+
+#include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QtTest>
+
+namespace {
+QString infoLogText()
+{
+    QFile file(QString::fromLocal8Bit(qvLog(LogName::Info)->currentFilePath()));
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()) : QString();
+}
+} // namespace
 
 class tst_ChatMgrRouting : public QObject {
     Q_OBJECT
@@ -355,6 +367,66 @@ private slots:
         MsgSendInfo back;
         QVERIFY(ChatMgrFixture::records()->getRecordById(1, QStringLiteral("r1"), back));
         QVERIFY(back.isReaded);
+    }
+
+    void readMarkOfEachMessageInFrontReachesServerAndStore()
+    {
+        QVERIFY(f.openInFront(10001, QStringLiteral("u1"))->isActiveWindow());
+        QList<ActRecordInfo> batch;
+        for (int i = 1; i <= 3; ++i)
+            batch << ChatMgrFixture::textRecord(QStringLiteral("f%1").arg(i), QStringLiteral("u1"), 100 + i);
+        // As if each message had been stored and counted unread just before its turn: every read
+        // mark must find its own count, not one left from a mark made once for the batch.
+        int stored = 0;
+        connect(f.hub.get(), &Qv_PublicSignal::sigLastSimpleChatMsg, f.hub.get(), [&] {
+            QList<ActRecordInfo> fresh;
+            ChatMgrFixture::records()->updateRecordForSync({batch.at(stored++)}, 1, fresh);
+            ActContactInfo c;
+            c.id = QStringLiteral("u1");
+            c.time = 1;
+            c.msgNum = 1;
+            c.groupType = 10001;
+            ChatMgrFixture::contacts()->UpdateContact(c);
+        });
+
+        f.mgr->slotRecvMsg(batch, MSG_ORIGIN_SYNC);
+
+        QCOMPARE(stored, 3);
+        const QList<FakeSend> told = f.env->sendsOf("readed");
+        QStringList versions;
+        for (const FakeSend& s : told)
+            versions << s.chatId + QLatin1Char(':') + s.extra;
+        QCOMPARE(versions, QStringList({"u1:101", "u1:102", "u1:103"}));
+        int left = -1;
+        QVERIFY(ChatMgrFixture::contacts()->getMsgNum(QStringLiteral("u1"), 10001, left));
+        QCOMPARE(left, 0);
+        for (const char* id : {"f1", "f2"}) {
+            MsgSendInfo back;
+            QVERIFY(ChatMgrFixture::records()->getRecordById(1, QString::fromLatin1(id), back));
+            QVERIFY2(back.isReaded, id);
+        }
+    }
+
+    void routingLinesReachTheLogOfTheSignedInAccount()
+    {
+        f.openInFront(10001, QStringLiteral("u1"));
+        addSessionSetting(SettingContactInfo(QStringLiteral("u2"), 10001));
+        f.mgr->slotRecvMsg({ChatMgrFixture::textRecord("lg1", "u1", 10),
+                            ChatMgrFixture::textRecord("lg2", "u1", 20, 10001, QString(), true),
+                            ChatMgrFixture::textRecord("lg3", "u2", 30)},
+                           MSG_ORIGIN_SYNC);
+        const QString mine = infoLogText();
+        for (const char* line : {"[im] slotRecvMsg: count=3", "[im] RecvOnlineUnreadMsg: msgId=lg1",
+                                 "[im] RecvOnlineReadedMsg: msgId=lg2", "[im] RecvOnlineMsgNoDisturb: msgId=lg3"})
+            QVERIFY2(mine.contains(QLatin1String(line)), line);
+
+        // Another account signed in: the lines follow it to its own log.
+        setApiUserId(QStringLiteral("other"));
+        const auto restore = qScopeGuard([] { setApiUserId(QStringLiteral("me")); });
+        f.mgr->slotRecvMsg({ChatMgrFixture::textRecord("lg4", "u1", 40)}, MSG_ORIGIN_SYNC);
+        QVERIFY(infoLogText().contains(QLatin1String("[im] RecvOnlineUnreadMsg: msgId=lg4")));
+        setApiUserId(QStringLiteral("me"));
+        QVERIFY(!infoLogText().contains(QLatin1String("lg4")));
     }
 
     void groupChanges_data()

@@ -42,6 +42,8 @@ private slots:
     void placementOrder();
     void placementAnswers_data();
     void placementAnswers();
+    void duplicatesFollowListChanges_data();
+    void duplicatesFollowListChanges();
     void drawnInTranscriptOrder();
     void spacesOutsideTags_data();
     void spacesOutsideTags();
@@ -134,6 +136,55 @@ void tst_MsgContentWidget::placementAnswers()
         QCOMPARE(pos.previousTime, rec("a", 1, 0).time);
     if (mode == 0 && place == 1)
         QCOMPARE(pos.previousTime, rec("c", 3, 20).time);
+}
+
+void tst_MsgContentWidget::duplicatesFollowListChanges_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<QString>("id");
+    QTest::addColumn<QString>("tempId");
+    QTest::addColumn<bool>("refused");
+    // The list holds a(1), b(2, temp tb), c(3) before the change; then a new record is placed.
+    QTest::newRow("temp id equal to a listed id") << "none" << "x" << "c" << true;
+    QTest::newRow("id equal to a listed temp id") << "none" << "tb" << "" << true;
+    QTest::newRow("replaced in place: new id refused") << "replace b by srv" << "srv" << "" << true;
+    QTest::newRow("replaced in place: old id free") << "replace b by srv" << "b" << "" << false;
+    QTest::newRow("replaced in place: kept temp refused") << "replace b by srv" << "tb" << "" << true;
+    QTest::newRow("resent: old id free") << "resend tb" << "b" << "" << false;
+    QTest::newRow("resent: temp id refused") << "resend tb" << "tb" << "" << true;
+    QTest::newRow("cleared: listed id free") << "clear" << "a" << "" << false;
+    QTest::newRow("cleared: temp id free") << "clear" << "x" << "tb" << false;
+    QTest::newRow("deleted: id free") << "delete a" << "a" << "" << false;
+    QTest::newRow("deleted: others refused") << "delete a" << "c" << "" << true;
+    QTest::newRow("listed twice, one deleted") << "append a, delete a" << "a" << "" << true;
+}
+
+void tst_MsgContentWidget::duplicatesFollowListChanges()
+{
+    QFETCH(QString, change);
+    QFETCH(QString, id);
+    QFETCH(QString, tempId);
+    QFETCH(bool, refused);
+    MsgContentWidget w;
+    w.placeRecord(rec("a", 1, 0), 0);
+    w.placeRecord(rec("b", 2, 10, "tb"), 0);
+    w.placeRecord(rec("c", 3, 20), 0);
+    if (change == "replace b by srv") {
+        QCOMPARE(w.placeRecord(rec("srv", 2, 10, "tb"), 4).insertMode, 3);
+    } else if (change == "resend tb") {
+        QCOMPARE(w.placeRecord(rec("tb", 9, 30, "tb"), 2).replacedId, QString("b"));
+    } else if (change == "clear") {
+        w.clearTranscript();
+    } else if (change == "delete a") {
+        w.slotDeleteMsgFromMsgList("peer", "a", USER_CHAT_WIDGET);
+    } else if (change == "append a, delete a") {
+        w.placeRecord(rec("a", 1, 0), 1);
+        w.slotDeleteMsgFromMsgList("peer", "a", USER_CHAT_WIDGET);
+    }
+    const int before = w.records().size();
+    const MsgAppendOption pos = w.placeRecord(rec(id, 5, 40, tempId), 0);
+    QCOMPARE(pos.insertMode == 0, refused);
+    QCOMPARE(w.records().size(), before + (refused ? 0 : 1));
 }
 
 void tst_MsgContentWidget::drawnInTranscriptOrder()

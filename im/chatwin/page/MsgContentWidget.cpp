@@ -167,8 +167,31 @@ void MsgContentWidget::showFontPanel(bool show, const MsgFontStyle& style)
     }
 }
 
+void MsgContentWidget::noteIds(const MsgInformation& msg)
+{
+    if (!msg.msgId.isEmpty())
+        ++m_listedIds[msg.msgId];
+    if (!msg.tempId.isEmpty())
+        ++m_listedIds[msg.tempId];
+}
+
+void MsgContentWidget::forgetIds(const MsgInformation& msg)
+{
+    for (const QString& id : {msg.msgId, msg.tempId}) {
+        if (id.isEmpty())
+            continue;
+        const auto it = m_listedIds.find(id);
+        if (it != m_listedIds.end() && --it.value() <= 0)
+            m_listedIds.erase(it);
+    }
+}
+
 int MsgContentWidget::indexOfSame(const MsgInformation& msg) const
 {
+    const bool listed = (!msg.msgId.isEmpty() && m_listedIds.contains(msg.msgId))
+                        || (!msg.tempId.isEmpty() && m_listedIds.contains(msg.tempId));
+    if (!listed)
+        return -1;
     for (int i = 0; i < m_msgList.size(); ++i) {
         if (sameId(msg, m_msgList.at(i)))
             return i;
@@ -186,6 +209,7 @@ MsgAppendOption MsgContentWidget::placeRecord(const MsgInformation& msg, int mod
         if (m_msgList.isEmpty()) {
             pos.insertMode = 1;
             m_msgList.append(msg);
+            noteIds(msg);
             break;
         }
         if (indexOfSame(msg) >= 0)
@@ -194,12 +218,14 @@ MsgAppendOption MsgContentWidget::placeRecord(const MsgInformation& msg, int mod
             pos.insertMode = 2;
             pos.anchorId = m_msgList.first().msgId;
             m_msgList.prepend(msg);
+            noteIds(msg);
             break;
         }
         if (sortsBefore(m_msgList.last(), msg)) {
             pos.insertMode = 1;
             pos.previousTime = m_msgList.last().time;
             m_msgList.append(msg);
+            noteIds(msg);
             break;
         }
         int low = 0;
@@ -225,6 +251,7 @@ MsgAppendOption MsgContentWidget::placeRecord(const MsgInformation& msg, int mod
         pos.anchorId = m_msgList.at(idx - 1).msgId;
         pos.previousTime = m_msgList.at(idx - 1).time;
         m_msgList.insert(idx, msg);
+        noteIds(msg);
         break;
     }
     case 1:
@@ -232,16 +259,21 @@ MsgAppendOption MsgContentWidget::placeRecord(const MsgInformation& msg, int mod
         if (!m_msgList.isEmpty())
             pos.previousTime = m_msgList.last().time;
         m_msgList.append(msg);
+        noteIds(msg);
         break;
     case 2:
     case 3: {
         const int i = indexOfSame(msg);
-        if (i >= 0)
-            pos.replacedId = m_msgList.takeAt(i).msgId;
+        if (i >= 0) {
+            const MsgInformation taken = m_msgList.takeAt(i);
+            forgetIds(taken);
+            pos.replacedId = taken.msgId;
+        }
         pos.insertMode = 1;
         if (!m_msgList.isEmpty())
             pos.previousTime = m_msgList.last().time;
         m_msgList.append(msg);
+        noteIds(msg);
         break;
     }
     case 4: {
@@ -252,7 +284,9 @@ MsgAppendOption MsgContentWidget::placeRecord(const MsgInformation& msg, int mod
         pos.anchorId = m_msgList.at(i).msgId;
         if (i > 0)
             pos.previousTime = m_msgList.at(i - 1).time;
+        forgetIds(m_msgList.at(i));
         m_msgList[i] = msg;
+        noteIds(msg);
         break;
     }
     default:
@@ -379,6 +413,7 @@ QString MsgContentWidget::firstRecordId() const
 void MsgContentWidget::clearTranscript()
 {
     m_msgList.clear();
+    m_listedIds.clear();
     m_webView->clearContent();
 }
 
@@ -430,6 +465,7 @@ void MsgContentWidget::slotDeleteMsgFromMsgList(QString chatObjId, QString msgId
     for (int i = 0; i < m_msgList.size(); ++i) {
         const MsgInformation& m = m_msgList.at(i);
         if (m.msgId == msgId && m.chatObjId == chatObjId && m.chatType == winType) {
+            forgetIds(m);
             m_msgList.removeAt(i);
             return;
         }

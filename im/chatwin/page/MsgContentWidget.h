@@ -9,6 +9,7 @@
 #include "im/chatwin/page/ChatPageTypes.h"
 
 #include <QFont>
+#include <QHash>
 #include <QList>
 #include <QWidget>
 
@@ -82,6 +83,8 @@ private:
     enum class Layout { Bubble, Plain };
     void drawMessage(const MsgInformation& msg, const MsgAppendOption& pos, bool own, Layout layout, int plainOption);
     int indexOfSame(const MsgInformation& msg) const;
+    void noteIds(const MsgInformation& msg);
+    void forgetIds(const MsgInformation& msg);
 
     FontSettingWidget* m_fontPanel = nullptr;
     MsgContentWebView* m_webView = nullptr;
@@ -91,4 +94,8 @@ private:
     QWidget* m_moreBar = nullptr;
     bool m_bubbleMode = true;
     QList<MsgInformation> m_msgList;
+    // Every non-empty id and temporary id of m_msgList, with how many records carry it: the
+    // duplicate check of each drawn record is one look-up instead of a walk over the list. An id
+    // found here is still confirmed on the list, so only a missing id could change an answer.
+    QHash<QString, int> m_listedIds;
 };
