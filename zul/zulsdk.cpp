@@ -84,6 +84,9 @@ void ZulSdk::onConnected()
 {
     // Qt applies socket options only to an open socket.
     setSocketOption(QAbstractSocket::KeepAliveOption, 1);
+    // A chat frame is small and written whole: it goes out at once instead of waiting for the
+    // acknowledgement of the frame before it (up to the server's delayed-ACK time).
+    setSocketOption(QAbstractSocket::LowDelayOption, 1);
 }
 
 void ZulSdk::queueSend(ZulMessage* message)

@@ -11,6 +11,8 @@
 #include "mainwindow/MainWindowHooks.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/MsgChatEntry.h"
+#include "im/chatwin/MsgHeadInfoWidget.h"
+#include "im/chatwin/page/ChatPageHead.h"
 #include "im/chatwin/MsgUnitDetailInfo.h"
 #include "im/chatwin/page/ChatPageMemberList.h"
 #include "im/chatwin/page/FaceLabel.h"
@@ -35,6 +37,7 @@
 #include <QDir>
 #include <QImage>
 #include <QInputMethodEvent>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -164,6 +167,17 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(drawn(page, m_lina, QStringLiteral("周报已经发您邮箱了")).first().unreadNum, 0, 5000);
         QCOMPARE(m_service.scriptedPeer()->repliesSent(), 1);
         QVERIFY(page->editor()->isContentEmpty());
+    }
+
+    // The scripted zhangwei is online to a newcomer, as a signed-in colleague would be.
+    void playedPeerShowsOnlineInTheHeader()
+    {
+        MsgChatBaseControl* page = open(USER_CHAT_WIDGET, m_zhangwei);
+        QVERIFY(page);
+        MsgChatEntry* entry = form()->currentEntry();
+        QVERIFY(entry && entry->header);
+        QTRY_COMPARE_WITH_TIMEOUT(page->headInfo()->onlineState(), int(ONLINE), 10000);
+        QCOMPARE(entry->header->stateTextLabel()->text(), QStringLiteral("(在线)"));
     }
 
     void emoticonFromThePanelIsSentAndAnswered()

@@ -30,15 +30,25 @@ ZulTimings peerTimings()
 }
 
 // One account's engine, online.
-std::unique_ptr<ZulMsgManager> online(const DemoPerson& p)
+std::unique_ptr<ZulMsgManager> online(const DemoPerson& p, int status = ONLINE)
 {
     auto engine = std::make_unique<ZulMsgManager>(QStringLiteral("1.0.7"), nullptr, peerTimings());
     QSignalSpy login(engine.get(), &ZulMsgManager::sigLogin);
     engine->startService();
-    engine->login(p.loginName, p.password, p.uuid, ONLINE);
+    engine->login(p.loginName, p.password, p.uuid, status);
     if (!login.wait(5000) || login.first().first().toInt() != 0)
         return nullptr;
     return engine;
+}
+
+// The states of `userId` heard by a spy on sigChangeUserSatus, as "status/push" texts.
+QStringList statesOf(const QSignalSpy& spy, const QString& userId)
+{
+    QStringList out;
+    for (const QList<QVariant>& s : spy)
+        if (s.at(0).toString() == userId)
+            out << QStringLiteral("%1/%2").arg(s.at(1).toInt()).arg(s.at(3).toBool() ? "push" : "list");
+    return out;
 }
 
 QString body(const QString& html) { return QStringLiteral("{\"ff\":\"微软雅黑\",\"fs\":10}*") + html; }
@@ -167,6 +177,65 @@ private slots:
         m_service.scriptedPeer()->setGroupInterval(100);
         QVERIFY(notices.wait(3000));
         m_service.scriptedPeer()->setGroupInterval(0);
+        lina->stop();
+    }
+
+    // What a newcomer's status query tells of zhangwei: online while he is played; his own
+    // client's state while he is signed in himself; nothing while he is neither.
+    void statusListShowsHimWhilePlayed_data()
+    {
+        QTest::addColumn<bool>("active");
+        QTest::addColumn<int>("himself"); // his own client's state, -1: not signed in
+        QTest::addColumn<QStringList>("heard");
+        QTest::newRow("played") << true << -1 << QStringList{QStringLiteral("1/list")};
+        QTest::newRow("switched off") << false << -1 << QStringList();
+        QTest::newRow("signed in himself, busy") << true << int(BUSY) << QStringList{QStringLiteral("3/list")};
+    }
+    void statusListShowsHimWhilePlayed()
+    {
+        QFETCH(bool, active);
+        QFETCH(int, himself);
+        QFETCH(QStringList, heard);
+        m_service.scriptedPeer()->setActive(active);
+        std::unique_ptr<ZulMsgManager> him = himself >= 0 ? online(*m_zhangwei, himself) : nullptr;
+        QCOMPARE(bool(him), himself >= 0);
+        auto lina = online(*m_lina);
+        QVERIFY(lina);
+        QSignalSpy states(lina.get(), &ZulMsgManager::sigChangeUserSatus);
+        lina->sendGetUserStatus();
+        // Her own entry ends the list's signals.
+        QTRY_VERIFY_WITH_TIMEOUT(!statesOf(states, m_lina->uuid).isEmpty(), 3000);
+        QCOMPARE(statesOf(states, m_zhangwei->uuid), heard);
+        lina->stop();
+        if (him)
+            him->stop();
+        m_service.scriptedPeer()->setActive(false);
+    }
+
+    // Those online hear him come and go as the scripted peer is switched, and a client of his
+    // own that leaves hands him back to the script instead of showing him offline.
+    void onlineUsersHearHimComeAndGo()
+    {
+        m_service.scriptedPeer()->setActive(false);
+        auto lina = online(*m_lina);
+        QVERIFY(lina);
+        QSignalSpy states(lina.get(), &ZulMsgManager::sigChangeUserSatus);
+        m_service.scriptedPeer()->setActive(true);
+        QTRY_COMPARE_WITH_TIMEOUT(statesOf(states, m_zhangwei->uuid), QStringList{QStringLiteral("1/push")}, 3000);
+        // Switched on again: no second push.
+        m_service.scriptedPeer()->setActive(true);
+        {
+            auto him = online(*m_zhangwei, BUSY);
+            QVERIFY(him);
+            QTRY_COMPARE_WITH_TIMEOUT(statesOf(states, m_zhangwei->uuid).size(), 2, 3000);
+            QCOMPARE(statesOf(states, m_zhangwei->uuid).last(), QStringLiteral("3/push"));
+            him->stop();
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(statesOf(states, m_zhangwei->uuid).size(), 3, 3000);
+        QCOMPARE(statesOf(states, m_zhangwei->uuid).last(), QStringLiteral("1/push"));
+        m_service.scriptedPeer()->setActive(false);
+        QTRY_COMPARE_WITH_TIMEOUT(statesOf(states, m_zhangwei->uuid).size(), 4, 3000);
+        QCOMPARE(statesOf(states, m_zhangwei->uuid).last(), QStringLiteral("0/push"));
         lina->stop();
     }
 

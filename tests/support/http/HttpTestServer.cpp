@@ -11,6 +11,12 @@
 
 #include <memory>
 
+#ifdef Q_OS_LINUX
+#include <netinet/in.h>
+#include <netinet/tcp.h>
+#include <sys/socket.h>
+#endif
+
 struct HttpTestServer::Conn {
     QByteArray buffer;
     bool busy = false; // a reply is being delayed, dripped or stalled
@@ -52,6 +58,21 @@ QByteArray reason(int status)
     case 500: return "Internal Server Error";
     default: return "Status";
     }
+}
+
+// Acknowledges what has arrived at once instead of after the kernel's delayed-ACK wait (about
+// 40 ms). A client that sends a request's head and body in two writes with Nagle's algorithm on
+// (the Qt network access manager does for every POST) holds the body until the head is
+// acknowledged, so each POST would wait that long for nothing. Linux leaves quick-ACK mode by
+// itself, so it is set again after every read.
+void acknowledgeAtOnce(QTcpSocket* socket)
+{
+#ifdef Q_OS_LINUX
+    const int one = 1;
+    ::setsockopt(int(socket->socketDescriptor()), IPPROTO_TCP, TCP_QUICKACK, &one, sizeof one);
+#else
+    Q_UNUSED(socket);
+#endif
 }
 
 QByteArray headerParam(const QByteArray& header, const QByteArray& name)
@@ -197,6 +218,7 @@ void HttpTestServer::onReadyRead(QTcpSocket* socket)
     if (!c)
         return;
     c->buffer += socket->readAll();
+    acknowledgeAtOnce(socket);
     // Answering may close the socket and drop its state, so look it up again each round.
     while ((c = m_conns.value(socket)) && !c->busy) {
         HttpTestRequest req;

@@ -24,6 +24,7 @@ constexpr int kGroupLineCount = int(sizeof(kGroupLines) / sizeof(kGroupLines[0])
 
 constexpr int kPrivateSession = 10001;
 constexpr int kGroupSession = 20001;
+constexpr int kOnline = 1;
 } // namespace
 
 DemoScriptedPeer::DemoScriptedPeer(LocalDemoService* service)
@@ -40,6 +41,8 @@ void DemoScriptedPeer::setActive(bool active)
     // What was said before he came on stays unanswered.
     m_seenChats = m_service->msg()->chats().size();
     setGroupInterval(m_groupIntervalMs);
+    // Others see him online while he is played, as his own client's online step would show him.
+    m_service->msg()->setScriptedStatus(uuid(), active ? kOnline : 0);
 }
 
 void DemoScriptedPeer::setGroupInterval(int ms)

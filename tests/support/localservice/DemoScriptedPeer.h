@@ -3,7 +3,7 @@
 // to: a private message to him gets a short reply a moment later, and now and then he writes in
 // the demo group. His messages go through the messaging test server like any relayed chat, so
 // the receivers hear the usual notice and fetch them through the chat sync. He keeps quiet while
-// a real client is signed in as him.
+// a real client is signed in as him. While active he shows as online.
 
 #include <QObject>
 #include <QString>

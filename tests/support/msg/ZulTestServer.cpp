@@ -174,6 +174,9 @@ void ZulTestServer::onNewConnection()
         auto conn = std::make_unique<Conn>();
         conn->index = ++m_accepted;
         conn->socket = s;
+        // Frames are small and each is written whole: none may wait for the acknowledgement of
+        // the one before (Nagle's algorithm against the peer's delayed ACK, about 40 ms).
+        s->setSocketOption(QAbstractSocket::LowDelayOption, 1);
         Conn* c = conn.get();
         m_conns.push_back(std::move(conn));
         connect(s, &QTcpSocket::readyRead, this, [this, c] { onReadyRead(c); });
@@ -189,7 +192,7 @@ void ZulTestServer::onDisconnected(Conn* c)
     if (c->socket)
         c->socket->deleteLater();
     if (wasOnline && !onlineConn(c->userId))
-        broadcastStatus(c->userId, 0, c);
+        broadcastGone(c->userId, c);
     emit clientDisconnected();
 }
 
@@ -321,6 +324,31 @@ void ZulTestServer::broadcastStatus(const QString& userId, int status, Conn* exc
     }
 }
 
+void ZulTestServer::setScriptedStatus(const QString& userId, int status)
+{
+    if (userId.isEmpty() || scriptedStatus(userId) == status)
+        return;
+    if (status == 0)
+        m_scriptedStatus.remove(userId);
+    else
+        m_scriptedStatus.insert(userId, status);
+    if (!onlineConn(userId))
+        broadcastStatus(userId, status, nullptr);
+}
+
+void ZulTestServer::broadcastGone(const QString& userId, Conn* except)
+{
+    broadcastStatus(userId, scriptedStatus(userId), except);
+}
+
+void ZulTestServer::appendScriptedStatuses(QVariantList& list) const
+{
+    for (auto it = m_scriptedStatus.cbegin(); it != m_scriptedStatus.cend(); ++it) {
+        if (!onlineConn(it.key()))
+            list << QVariantMap{{"user_uuid", it.key()}, {"status", it.value()}, {"device_type", 1}};
+    }
+}
+
 void ZulTestServer::handle(Conn* c, quint32 command, const ZulRecord& req)
 {
     const uint id = req.value(QStringLiteral("id")).toUInt();
@@ -390,6 +418,7 @@ void ZulTestServer::handle(Conn* c, quint32 command, const ZulRecord& req)
             if (o->online && o->socket)
                 list << QVariantMap{{"user_uuid", o->userId}, {"status", o->status}, {"device_type", o->deviceType}};
         }
+        appendScriptedStatuses(list);
         ZulRecord r(QStringLiteral("GetUserStatusResp"), {{"id", id}, {"errorno", 0}});
         if (!list.isEmpty())
             r.fields.insert(QStringLiteral("status"), list);
@@ -407,7 +436,7 @@ void ZulTestServer::handle(Conn* c, quint32 command, const ZulRecord& req)
         c->online = false;
         reply(c, ZulCmd::ELogoutResp, {QStringLiteral("LogoutResp"), {{"id", id}, {"errorno", 0}}});
         if (was)
-            broadcastStatus(c->userId, 0, c);
+            broadcastGone(c->userId, c);
         break;
     }
     case ZulCmd::EChatPriReq:

@@ -133,6 +133,11 @@ public:
     int acceptedCount() const { return m_accepted; }
     int connectionCount() const;
     QStringList onlineUsers() const;
+    // A user played without a connection of its own (a scripted account), shown with `status`
+    // (0: not shown) in the status list and pushed to every online user, as a client's online
+    // step would be. While the user has a connection of its own, that one speaks for him.
+    void setScriptedStatus(const QString& userId, int status);
+    int scriptedStatus(const QString& userId) const { return m_scriptedStatus.value(userId, 0); }
 
 signals:
     void frameReceived(quint32 command);
@@ -148,6 +153,10 @@ private:
     void reply(Conn* c, quint32 command, const ZulRecord& record);
     void writeFrame(Conn* c, QByteArray frame);
     void broadcastStatus(const QString& userId, int status, Conn* except);
+    // What the others hear when the last connection of `userId` goes: offline, unless he is
+    // also played by the server.
+    void broadcastGone(const QString& userId, Conn* except);
+    void appendScriptedStatuses(QVariantList& list) const;
     Conn* onlineConn(const QString& userId) const;
     uint nextPushId() { return ++m_pushId; }
     void relayChat(Conn* c, quint32 command, const ZulRecord& req);
@@ -183,6 +192,7 @@ private:
     quint64 m_settingVersion = 0;
     QHash<quint32, Handler> m_handlers;
     QHash<QString, int> m_unread; // "reader|conversation" -> count
+    QHash<QString, int> m_scriptedStatus; // user -> status shown without a connection
 
     QList<Received> m_received;
     QList<Chat> m_chats;
