@@ -32,6 +32,7 @@
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
 #include "sync/SyncManager.h"
+#include "transfer/FileDownTransferManager.h"
 #include "sync/SyncStartup.h"
 #include "ui/frame/EventHandlingManager.h"
 #include "ui/frame/FrameHooks.h"
@@ -285,6 +286,7 @@ void MainWindow::showTaskPage()
     connect(clearLog, &ClearLogThread::ClearLogFinished, this, &MainWindow::slotDeleteClearLogThread);
     clearLog->start(QThread::InheritPriority);
 
+    m_fileDownTransferManager = new FileDownTransferManager(this);
     if (hooks.startFileTransfer)
         hooks.startFileTransfer(getUserId());
     if (hooks.createListViews)

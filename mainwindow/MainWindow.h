@@ -20,6 +20,7 @@
 
 class AutoShowPageManager;
 class ExitPaths;
+class FileDownTransferManager;
 class HotKeyManager;
 class MainWork;
 class OnlineStateAutoChange;
@@ -134,6 +135,7 @@ private:
     QObject* m_userListManager = nullptr;
     QObject* m_msgChatManager = nullptr;
     AutoShowPageManager* m_autoShowPageManager = nullptr;
+    FileDownTransferManager* m_fileDownTransferManager = nullptr; // attachment downloads, after login
     Qv_PublicSignal* m_publicSignal = nullptr;
     Trayicon* m_trayIcon = nullptr;
     pushMsgManager* m_pushMsgManager = nullptr;

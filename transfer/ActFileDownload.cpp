@@ -60,18 +60,24 @@ void ActFileDownload::connectHttp()
     connect(&m_http, &MyHttp::downloadProgress, this, &ActFileDownload::sigFiledownloadPrg);
 }
 
+QString ActFileDownload::numberedPath(const QString& path, qint64 n)
+{
+    if (n <= 0)
+        return path;
+    const QString marker = QStringLiteral("(%1)").arg(n);
+    // Only a dot of the file name counts: one in a folder name would move the file elsewhere.
+    const bool nameHasDot = QFileInfo(path).fileName().contains(QLatin1Char('.'));
+    const int dot = path.lastIndexOf(QLatin1Char('.'));
+    if (!nameHasDot || dot <= 0)
+        return path + marker;
+    return path.left(dot) + marker + path.mid(dot);
+}
+
 QString ActFileDownload::makeUniquePath(const QString& path)
 {
     QString candidate = path;
-    const bool nameHasDot = QFileInfo(path).fileName().contains(QLatin1Char('.'));
-    const int dot = path.lastIndexOf(QLatin1Char('.'));
-    for (qint64 n = 1; QFileInfo::exists(candidate); ++n) {
-        const QString marker = QStringLiteral("(%1)").arg(n);
-        if (!nameHasDot || dot <= 0)
-            candidate = path + marker;
-        else
-            candidate = path.left(dot) + marker + path.mid(dot);
-    }
+    for (qint64 n = 1; QFileInfo::exists(candidate); ++n)
+        candidate = numberedPath(path, n);
     return candidate;
 }
 

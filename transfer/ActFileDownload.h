@@ -22,6 +22,9 @@ public:
 
     // The path itself when free, else the first free of name(1).ext, name(2).ext, ...
     static QString makeUniquePath(const QString& path);
+    // The n-th candidate of that search: "(n)" before the file name's last dot, or at the end
+    // when the name has no dot; n = 0 is the path itself.
+    static QString numberedPath(const QString& path, qint64 n);
     // Whether a URL points at one of the service's own API hosts: only those get the token.
     static bool isServiceUrl(const QString& url);
 

@@ -3,6 +3,7 @@
 #include "app/CommonUtils.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
+#include "transfer/TransferRowLook.h"
 #include "transfer/TransferRowPrompts.h"
 
 #include <QApplication>
@@ -10,7 +11,6 @@
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QFontMetrics>
 #include <QFrame>
 #include <QLabel>
 #include <QProgressBar>
@@ -18,8 +18,6 @@
 #include <QSpacerItem>
 
 namespace {
-
-const char kDefaultIcon[] = ":/public/filetransdefaultico.png";
 
 QFrame* plainFrame(QWidget* parent, const char* name)
 {
@@ -71,18 +69,13 @@ FileTransferCellWidget::FileTransferCellWidget(const FileTransferCellInfo& info,
         m_info.saveAsText = tr("另存为");
     }
     m_info.cancelText = tr("取消");
-    if (m_info.iconPath.isEmpty())
-        m_info.iconPath = QLatin1String(kDefaultIcon);
+    m_info.iconPath = TransferRowLook::iconOrDefault(m_info.iconPath);
 
-    m_iconFrame->setStyleSheet(QStringLiteral("QFrame{border-image: url(") + m_info.iconPath + QStringLiteral(") }"));
-    m_fileName->setText(QFontMetrics(m_fileName->font()).elidedText(m_info.fileName, Qt::ElideMiddle, 130));
-    m_fileName->setToolTip(m_info.fileName);
-    m_process->setText(QStringLiteral("(0/") + m_info.totalSizeText + QStringLiteral(")"));
+    TransferRowLook::showIcon(m_iconFrame, m_info.iconPath);
+    TransferRowLook::showFileName(m_fileName, m_info.fileName, 130);
+    m_process->setText(TransferRowLook::progressText(QStringLiteral("0"), m_info.totalSizeText));
     m_cometo->setText(m_info.directionText);
-    m_target->setText(m_info.peerName);
-    const QFontMetrics targetMetrics(m_target->font());
-    m_target->setFixedWidth(qMin(targetMetrics.horizontalAdvance(QStringLiteral("中文测试")),
-                                 targetMetrics.horizontalAdvance(m_info.peerName)));
+    TransferRowLook::showPeerName(m_target, m_info.peerName);
     m_time->setText(m_info.timeText);
     m_state->setText(m_info.stateText);
     m_receive->setText(m_info.receiveText);
@@ -187,7 +180,7 @@ void FileTransferCellWidget::setProgress(int value) { m_progress->setValue(value
 
 void FileTransferCellWidget::setProgressText(const QString& doneText)
 {
-    m_process->setText(QStringLiteral("(") + doneText + QStringLiteral("/") + m_info.totalSizeText + QStringLiteral(")"));
+    m_process->setText(TransferRowLook::progressText(doneText, m_info.totalSizeText));
 }
 
 void FileTransferCellWidget::setButtonVisible(bool visible) { m_mode->setVisible(visible); }

@@ -25,4 +25,8 @@ void TransferRowPrompts::restoreDefaults()
     notice = [](QWidget* parent, const QString& title, const QString& text, const QString& button) {
         askOneButtonBox(parent, title, text, button, 1);
     };
+    question = [](QWidget* parent, const QString& title, const QString& text, const QString& yes, const QString& no) {
+        return !askYesNoBox(parent, title, text, yes, no, 3);
+    };
+    failure = [](const QString& title, const QString& text) { execOkBoxForObject(nullptr, title, text, 1); };
 }

@@ -7,6 +7,7 @@
 #include <algorithm>
 
 #include "tests/support/http/HttpTestServer.h"
+#include "tests/support/localservice/DemoAttachFiles.h"
 #include "tests/support/localservice/LocalDemoService.h"
 
 namespace {
@@ -179,11 +180,12 @@ void DemoTaskApi::build() {
         int files = 0;
         if (i % 5 == 1) {
             files = 1;
+            const QString fileName = QString::fromUtf8(s.name) + ".docx";
             rel.insert("attach_file",
-                       QJsonArray{QJsonObject{{"uuid", "f-" + id}, {"name", QString::fromUtf8(s.name) + ".docx"},
-                                              {"expand", "docx"}, {"size", 24576 + i * 1024},
-                                              {"url", "/files/f-" + id}, {"check_num", "md5-" + id},
-                                              {"version", 1}}});
+                       QJsonArray{QJsonObject{{"uuid", "f-" + id}, {"name", fileName}, {"expand", "docx"},
+                                              {"size", DemoAttachFiles::document(fileName).size()},
+                                              {"url", DemoAttachFiles::url(m_service->http()->baseUrl(), "f-" + id, fileName)},
+                                              {"check_num", "md5-" + id}, {"version", 1}}});
         }
         const qint64 created = kBase - (60 - i) * kDay;
         QJsonObject t{{"uuid", id},

@@ -17,6 +17,7 @@
 #include <set>
 
 #include "tests/support/http/HttpTestServer.h"
+#include "tests/support/localservice/DemoAttachFiles.h"
 #include "tests/support/localservice/DemoFileApi.h"
 #include "tests/support/localservice/DemoOrgApi.h"
 #include "tests/support/localservice/DemoScriptedPeer.h"
@@ -74,6 +75,7 @@ LocalDemoService::LocalDemoService(QObject* parent)
     addEndpoints(DemoChatApi::install(this));
     new DemoTaskApi(this);
     addEndpoints(DemoFileApi::install(this));
+    addEndpoints(DemoAttachFiles::install());
     addEndpoints(DemoAuthorityApi::install());
     m_peer = new DemoScriptedPeer(this);
 }
