@@ -180,19 +180,22 @@ void AlonePageManager::closeSetHeadImgWgt() { m_setHeadImg = nullptr; }
 
 void AlonePageManager::showCultureWallSearchWin(const QString& keyword)
 {
-    Q_UNUSED(keyword)
     if (m_cultureWallSearch) {
         restoreOrShowActivateRaise(m_cultureWallSearch, true);
-        return;
+    } else {
+        const auto& make = PagesFactory::instance().cultureWallSearch;
+        if (!make)
+            return PagesFactory::logMissing("cultureWallSearch");
+        m_cultureWallSearch = make();
+        m_cultureWallSearch->setAttribute(Qt::WA_DeleteOnClose);
+        m_cultureWallSearch->setStyleSheet(QStringLiteral("QWebView#webview{background-color:rgb(255,255,255);}"));
+        connect(m_cultureWallSearch, SIGNAL(destroyed()), this, SLOT(slotPostSearchWinDestroyed()));
+        m_cultureWallSearch->show();
     }
-    const auto& make = PagesFactory::instance().cultureWallSearch;
-    if (!make)
-        return PagesFactory::logMissing("cultureWallSearch");
-    m_cultureWallSearch = make();
-    m_cultureWallSearch->setAttribute(Qt::WA_DeleteOnClose);
-    m_cultureWallSearch->setStyleSheet(QStringLiteral("QWebView#webview{background-color:rgb(255,255,255);}"));
-    connect(m_cultureWallSearch, SIGNAL(destroyed()), this, SLOT(slotPostSearchWinDestroyed()));
-    m_cultureWallSearch->show();
+    // A window reused for a new search gets the new text as well. The window lives in the web
+    // pages, above this library, so it is reached by name; a stand-in without it is left alone.
+    if (m_cultureWallSearch->metaObject()->indexOfMethod("search(QString)") >= 0)
+        QMetaObject::invokeMethod(m_cultureWallSearch, "search", Q_ARG(QString, keyword));
 }
 
 void AlonePageManager::slotPostSearchWinDestroyed() { m_cultureWallSearch = nullptr; }

@@ -1,6 +1,6 @@
 #pragma once
 // The colleague-circle search window "同事圈搜索" that the standalone-window manager opens from
-// its search button. It takes the keyword but shows nothing for it yet.
+// its search button. It keeps the keyword of the last search but shows nothing for it yet.
 
 #include <QVBoxLayout>
 
@@ -11,7 +11,8 @@ class CultureWallSearchWin : public ComWidget {
 public:
     explicit CultureWallSearchWin(QWidget* parent = nullptr);
 
-    void search(const QString& keyword);
+    // Reached by name from the standalone-window manager, below this library.
+    Q_INVOKABLE void search(const QString& keyword);
     QString keyword() const { return m_keyword; }
 
 private:

@@ -1,6 +1,6 @@
 // Detail tabs of the web applications: one tab per detail key, the detail page addresses, tab
 // closing by the tab and by the page, the window title, the window closing with its last tab and
-// the module's one window per application; the colleague-circle search window.
+// the module's one window per application; the colleague-circle search window, new and reused.
 #include <QtTest>
 
 #include <QTabBar>
@@ -9,6 +9,8 @@
 
 #include "WebTestEnv.h"
 #include "app/Qv_PublicSignal.h"
+#include "pages/AlonePageManager.h"
+#include "pages/PagesFactory.h"
 #include "web/AppDetailTabWin.h"
 #include "web/AppDetailWebview.h"
 #include "web/CultureWallSearchWin.h"
@@ -157,6 +159,29 @@ private slots:
         QCOMPARE(win.windowTitle(), QStringLiteral("同事圈搜索"));
         win.search(QStringLiteral("例会"));
         QCOMPARE(win.keyword(), QStringLiteral("例会"));
+    }
+
+    void managerHandsEverySearchToTheOneWindow()
+    {
+        AlonePageManager manager;
+        QList<QPointer<CultureWallSearchWin>> made;
+        PagesFactory::instance().cultureWallSearch = [&made]() -> QWidget* {
+            made << new CultureWallSearchWin(nullptr);
+            return made.last();
+        };
+        for (const QString& keyword : {QStringLiteral("例会"), QStringLiteral("年会 & 'x'"), QString()}) {
+            manager.showCultureWallSearchWin(keyword);
+            QCOMPARE(made.size(), 1);
+            QCOMPARE(made.first()->keyword(), keyword);
+        }
+        made.first()->close(); // deleted on close: the next search makes a new window
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!made.first());
+        manager.showCultureWallSearchWin(QStringLiteral("周报"));
+        QCOMPARE(made.size(), 2);
+        QCOMPARE(made.last()->keyword(), QStringLiteral("周报"));
+        delete made.last();
+        PagesFactory::instance().cultureWallSearch = nullptr;
     }
 };
 
