@@ -31,6 +31,7 @@
 #include "pages/PagesHooksInstall.h"
 #include "pages/PanelHooksInstall.h"
 #include "transfer/Downloader.h"
+#include "web/WebServicesInstall.h"
 #include "web/WebSetup.h"
 
 #include <QObject>
@@ -196,6 +197,7 @@ void installNeighbourHooks()
     installContactsHooks();
     installGroupActionHooks();
     installWebHooks();
+    installWebServiceHooks();
     installPanelHooks();
     installChatViewHooks();
     DBChatRecord::installHubLookup();

@@ -1,11 +1,13 @@
 // Web-application view files and refreshes: template downloads with their dialog, progress
-// widget, time-out and end; the document centre's upload window; the loading overlay; the page
-// refresh on a user's change.
+// widget, time-out and end; the spreadsheet upload to the server; the document centre's upload
+// window and its downloads through the standalone-window manager; the loading overlay; the page
+// refresh on a user's change, a changed post and the push manager's call.
 #include <QtTest>
 
 #include <QApplication>
 #include <QDesktopServices>
 #include <QFileDialog>
+#include <QJsonArray>
 #include <QJsonDocument>
 #include <QMovie>
 #include <QStandardPaths>
@@ -13,6 +15,9 @@
 
 #include "WebTestEnv.h"
 #include "app/Qv_PublicSignal.h"
+#include "im/sync/pushMsgManager.h"
+#include "pages/AlonePageManager.h"
+#include "pages/PagesPrompts.h"
 #include "web/AppWebview.h"
 #include "web/DocUploadWindow.h"
 #include "web/EWebAppType.h"
@@ -22,6 +27,34 @@
 
 using ProgressReports = QList<QPair<qlonglong, qlonglong>>;
 Q_DECLARE_METATYPE(ProgressReports)
+
+namespace {
+// One download the standalone-window manager hands to the attachment download manager.
+struct AttachDownload {
+    QString fileId, url, savePath, fileName;
+    qulonglong size = 0;
+    int operation = 0;
+    int module = 0;
+    bool operator==(const AttachDownload& o) const
+    {
+        return fileId == o.fileId && url == o.url && savePath == o.savePath && fileName == o.fileName
+            && size == o.size && operation == o.operation && module == o.module;
+    }
+};
+using AttachDownloads = QList<AttachDownload>;
+} // namespace
+Q_DECLARE_METATYPE(AttachDownloads)
+
+namespace QTest {
+template <>
+inline char* toString(const AttachDownloads& list)
+{
+    QStringList out;
+    for (const AttachDownload& d : list)
+        out << QStringLiteral("%1|%2|%3|%4|%5|%6|%7").arg(d.fileId, d.url, d.savePath, d.fileName).arg(d.size).arg(d.operation).arg(d.module);
+    return qstrdup(out.join(QStringLiteral(" ; ")).toUtf8().constData());
+}
+} // namespace QTest
 
 namespace {
 QString filesReq(const QString& api, const QJsonObject& params = QJsonObject())
@@ -308,6 +341,137 @@ private slots:
         QVERIFY(!view.docUploadWindow());
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
         QVERIFY(!win);
+    }
+
+    void spreadsheetUploadReachesTheServer_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("sent with token, file and headers") << QByteArray("PK\x03\x04 sheet") << true;
+        QTest::newRow("empty file refused before sending") << QByteArray() << false;
+    }
+
+    void spreadsheetUploadReachesTheServer()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, sent);
+        m_api.script(QStringLiteral("/qtask/api/staff/import.json"), HttpTestReply::json("{\"result\":0}"));
+        const QString sheet = m_tmp.path() + QStringLiteral("/名单 %1.xlsx").arg(sent);
+        {
+            QFile f(sheet);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(content);
+        }
+        const int before = m_api.requestsTo(QStringLiteral("/qtask/api/staff/import.json")).size();
+        AppWebview view(WebAppAdmin);
+        QVERIFY(open(view));
+        FileDialogAnswerer dialogs;
+        dialogs.choice = sheet;
+        QVERIFY(view.notify(filesReq("uploadBatchFile", {{"url", "qtask/api/staff/import.json"},
+                                                         {"httpHeader", QJsonObject{{"X-Import", "staff"}}},
+                                                         {"page", "p1"}, {"action", "import"}, {"taskid", "t1"},
+                                                         {"pid", "9"}, {"param", "a=1"}})));
+        QCOMPARE(dialogs.proposed, QStringList{QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation)});
+        QTRY_COMPARE_WITH_TIMEOUT(view.runningUploads(), 0, 8000);
+        const QList<HttpTestRequest> got = m_api.requestsTo(QStringLiteral("/qtask/api/staff/import.json"));
+        QCOMPARE(got.size(), before + (sent ? 1 : 0));
+        if (sent) {
+            const HttpTestRequest& r = got.last();
+            QCOMPARE(r.method, QByteArray("POST"));
+            QCOMPARE(r.headers.value("x-import"), QByteArray("staff"));
+            QCOMPARE(r.parts.size(), 2);
+            QCOMPARE(r.parts.at(0).name, QStringLiteral("token"));
+            QCOMPARE(r.parts.at(0).data, QByteArray("tok"));
+            QCOMPARE(r.parts.at(1).name, QStringLiteral("file"));
+            QCOMPARE(r.parts.at(1).fileName, QFileInfo(sheet).fileName());
+            QCOMPARE(r.parts.at(1).data, content);
+        }
+        // The agent's end reaches the view only to let the agent go; the page is not called.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        QVERIFY(!webCalls(view).contains(QStringLiteral("getResult")));
+    }
+
+    void documentDownloadsReachTheManager_data()
+    {
+        QTest::addColumn<QString>("request");
+        QTest::addColumn<AttachDownloads>("expected");
+        const QString folder = m_tmp.path() + QStringLiteral("/docs");
+        const QString single = folder + QStringLiteral("/chosen.pdf");
+        QTest::newRow("one document")
+            << filesReq("get_document_center_attachment",
+                        {{"url", "http://h/d/1"}, {"fileid", "f1"}, {"filename", "报告.pdf"}, {"filesize", "2048"}})
+            << AttachDownloads{{"f1", "http://h/d/1", single, "报告.pdf", 2048, 1, 2}};
+        QTest::newRow("size that is no number")
+            << filesReq("get_document_center_attachment",
+                        {{"url", "http://h/d/2"}, {"fileid", "f2"}, {"filename", "b.doc"}, {"filesize", "12kb"}})
+            << AttachDownloads{{"f2", "http://h/d/2", single, "b.doc", 0, 1, 2}};
+        QTest::newRow("batch of two into a folder")
+            << filesReq("batch_download_files",
+                        {{"files", QJsonArray{QJsonObject{{"url", "http://h/d/3"}, {"fileid", "f3"}, {"filename", "x.txt"}, {"filesize", 5}},
+                                              QJsonObject{{"url", "http://h/d/4"}, {"fileid", "f4"}, {"filename", "y.txt"}, {"filesize", "7"}}}}})
+            << AttachDownloads{{"f3", "http://h/d/3", folder + "/x.txt", "x.txt", 5, 1, 2},
+                               {"f4", "http://h/d/4", folder + "/y.txt", "y.txt", 7, 1, 2}};
+        QTest::newRow("batch of one asks for a file")
+            << filesReq("batch_download_files",
+                        {{"files", QJsonArray{QJsonObject{{"url", "http://h/d/5"}, {"fileid", "f5"}, {"filename", "z.txt"}, {"filesize", 1}}}}})
+            << AttachDownloads{{"f5", "http://h/d/5", single, "z.txt", 1, 1, 2}};
+        QTest::newRow("empty batch") << filesReq("batch_download_files", {{"files", QJsonArray{}}}) << AttachDownloads{};
+    }
+
+    void documentDownloadsReachTheManager()
+    {
+        QFETCH(QString, request);
+        QFETCH(AttachDownloads, expected);
+        const QString folder = m_tmp.path() + QStringLiteral("/docs");
+        QDir().mkpath(folder);
+        for (const QString& name : QDir(folder).entryList(QDir::Files))
+            QFile::remove(folder + QLatin1Char('/') + name);
+        AlonePageManager manager;
+        PagesPrompts& prompts = PagesPrompts::instance();
+        QStringList proposedNames;
+        prompts.saveFileName = [&](const QString&, const QString& path, const QString&) {
+            proposedNames << QFileInfo(path).fileName();
+            return folder + QStringLiteral("/chosen.pdf");
+        };
+        prompts.existingDirectory = [&](const QString&, const QString&) { return folder; };
+        AttachDownloads got;
+        QMetaObject::Connection c = connect(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigAttachFileOperate, this,
+                                            [&](QString id, QString url, QString path, QString name, qulonglong size,
+                                                int operation, int module) {
+                                                got.append({id, url, QDir::fromNativeSeparators(path), name, size,
+                                                            operation, module});
+                                            });
+        AppWebview view(WebAppDocCenter);
+        QVERIFY(view.notify(request));
+        disconnect(c);
+        prompts.restoreDefaults();
+        QCOMPARE(got, expected);
+        if (expected.size() == 1)
+            QCOMPARE(proposedNames, QStringList{expected.first().fileName});
+    }
+
+    void postChangesRefreshEveryApplicationPage_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::newRow("push manager") << "push";
+        QTest::newRow("post editor of the standalone windows") << "pages";
+    }
+
+    void postChangesRefreshEveryApplicationPage()
+    {
+        QFETCH(QString, source);
+        pushMsgManager push;
+        AlonePageManager pages;
+        AppWebview post(WebAppPost);
+        AppWebview documents(WebAppDocCenter);
+        QVERIFY(open(post));
+        QVERIFY(open(documents));
+        if (source == QLatin1String("push"))
+            emit push.sigRefreshPostList();
+        else
+            emit pages.sigrefreshPostPage();
+        for (AppWebview* view : {&post, &documents})
+            QCOMPARE(webCalls(*view).split(QLatin1Char('\n')).filter(QStringLiteral("refreshLoad")), QStringList{"refreshLoad:"});
     }
 
     void userChangeRefreshesOnlyPagesWithTheMember_data()

@@ -1,0 +1,408 @@
+// The services the web views ask of other subsystems, as the program installs them at start-up,
+// against the HTTP test server: file downloads and their cancel, picture uploads and downloads of
+// pastes and image saves, and the opener of a page's source image.
+#include <QtTest>
+
+#include <QBuffer>
+#include <QImage>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QMimeData>
+#include <QTemporaryDir>
+
+#include "WebTestEnv.h"
+#include "app/CommonHelpers.h"
+#include "app/MediaCache.h"
+#include "mainwindow/NeighbourHooks.h"
+#include "pages/UrlOpener.h"
+#include "web/BaseWebView.h"
+#include "web/SourceImageOpener.h"
+#include "web/WebHooks.h"
+
+namespace {
+QByteArray pngBytes(const QColor& color)
+{
+    QImage img(12, 8, QImage::Format_RGB32);
+    img.fill(color);
+    QByteArray out;
+    QBuffer buffer(&out);
+    buffer.open(QIODevice::WriteOnly);
+    img.save(&buffer, "PNG");
+    return out;
+}
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<none>");
+}
+
+QString serviceRequest(const QString& api, const QJsonObject& params)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{"apiName", api}, {"params", params}}).toJson(QJsonDocument::Compact));
+}
+
+struct DownloadOutcome {
+    int calls = 0;
+    bool ok = false;
+    QByteArray content;
+};
+
+// What a local picture tag becomes when pasted HTML is uploaded.
+enum class Fate { Uploaded, Unchanged, Dropped };
+
+// Where the source image ends: opened on the desktop, or a box whose text starts so.
+struct OpenOutcome {
+    bool opened = false;
+    QString box;
+    int requests = 0;
+};
+} // namespace
+
+Q_DECLARE_METATYPE(DownloadOutcome)
+Q_DECLARE_METATYPE(Fate)
+Q_DECLARE_METATYPE(OpenOutcome)
+
+class TestWebServiceHooks : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_tmp;
+    HttpTestServer m_api;
+    QList<QUrl> m_opened;
+    bool m_refuseUploads = false;
+    QString m_service;
+
+    int uploads() const { return m_api.requestsTo(QStringLiteral("/qtask/api/file.json")).size(); }
+    QString foreign(const QString& path) const { return m_api.baseUrl() + path; }
+    QString outside(const QString& name) const { return m_tmp.path() + QStringLiteral("/outside/") + name; }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_tmp.isValid());
+        QVERIFY(m_api.start());
+        // The service is "localhost"; pictures at 127.0.0.1 are another site's.
+        m_service = QStringLiteral("http://localhost:%1").arg(m_api.port());
+        webPointClientAt(m_tmp.path(), QStringLiteral("localhost:%1").arg(m_api.port()));
+        setApiUserId(QStringLiteral("me"));
+        setUserId(QStringLiteral("me"));
+        setApiToken(QStringLiteral("tok"));
+        installNeighbourHooks(); // as the program does
+        UrlOpener::instance().open = [this](const QUrl& url) {
+            m_opened << url;
+            return true;
+        };
+        m_api.respond(QStringLiteral("/qtask/api/file.json"), [this](const HttpTestRequest& r) {
+            QString name;
+            for (const HttpTestPart& p : r.parts)
+                if (p.name == QLatin1String("file"))
+                    name = p.fileName;
+            if (m_refuseUploads || name.isEmpty())
+                return HttpTestReply::json("{\"result\":1,\"msg\":\"refused\"}");
+            const QJsonObject file{{"uuid", "u-" + name}, {"name", name}, {"url", m_service + "/stored/" + name}};
+            return HttpTestReply::json(QJsonDocument(QJsonObject{{"result", 0}, {"file", file}}).toJson(QJsonDocument::Compact));
+        });
+        m_api.script(QStringLiteral("/qtask/page.html"), webHtml(webRecorderPage()));
+        m_api.script(QStringLiteral("/pic/red.png"), HttpTestReply{200, pngBytes(Qt::red), {}});
+        m_api.script(QStringLiteral("/pic/missing.png"), HttpTestReply{404, "gone", {}});
+    }
+
+    void cleanupTestCase() { UrlOpener::instance().restoreDefaults(); }
+
+    void init()
+    {
+        m_opened.clear();
+        m_refuseUploads = false;
+    }
+
+    void cleanup() { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); }
+
+    void downloadFile_data()
+    {
+        QTest::addColumn<HttpTestReply>("reply");
+        QTest::addColumn<bool>("cancel");
+        QTest::addColumn<DownloadOutcome>("expected");
+        QTest::newRow("complete replaces the file") << HttpTestReply{200, "new bytes", {}} << false
+                                                    << DownloadOutcome{1, true, "new bytes"};
+        QTest::newRow("server error keeps the old file") << HttpTestReply{404, "no", {}} << false
+                                                         << DownloadOutcome{1, false, "old"};
+        HttpTestReply slow{200, QByteArray(100000, 's'), {}};
+        slow.dripBytes = 10;
+        slow.dripIntervalMs = 50;
+        QTest::newRow("cancelled: never told, old file kept") << slow << true << DownloadOutcome{0, false, "old"};
+    }
+
+    void downloadFile()
+    {
+        QFETCH(HttpTestReply, reply);
+        QFETCH(bool, cancel);
+        QFETCH(DownloadOutcome, expected);
+        const QString folder = m_tmp.path() + QStringLiteral("/dl-") + QString::fromLatin1(QTest::currentDataTag()).left(8);
+        const QString target = folder + QStringLiteral("/file.bin");
+        QVERIFY(writeFile(target, "old"));
+        const QString path = QStringLiteral("/files/%1").arg(m_api.requestCount());
+        m_api.script(path, reply);
+        DownloadOutcome got;
+        QString msg;
+        const int before = m_api.requestCount();
+        const auto stop = WebHooks::instance().downloadFile(foreign(path), target, [&](bool ok, const QString& m) {
+            ++got.calls;
+            got.ok = ok;
+            msg = m;
+        });
+        QVERIFY(stop);
+        if (cancel) {
+            QVERIFY(m_api.waitForRequests(before + 1));
+            QTest::qWait(100);
+            stop();
+            QTest::qWait(400);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(got.calls, 1, 8000);
+            stop(); // after the end: nothing more happens
+            QTest::qWait(50);
+        }
+        got.content = readFile(target);
+        QCOMPARE(got.calls, expected.calls);
+        QCOMPARE(got.ok, expected.ok);
+        QCOMPARE(got.content, expected.content);
+        QCOMPARE(msg.isEmpty(), expected.calls == 0 || expected.ok);
+        // No half file beside the target.
+        QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList{"file.bin"});
+    }
+
+    void imageSaveDownload_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<bool>("ok");
+        QTest::newRow("picture") << "/pic/red.png" << true;
+        QTest::newRow("missing") << "/pic/missing.png" << false;
+    }
+
+    void imageSaveDownload()
+    {
+        QFETCH(QString, path);
+        QFETCH(bool, ok);
+        const QString target = m_tmp.path() + QStringLiteral("/saved-%1.png").arg(ok);
+        int calls = 0;
+        bool result = !ok;
+        WebHooks::instance().downloadImage(foreign(path), target, [&](bool r) {
+            ++calls;
+            result = r;
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 8000);
+        QCOMPARE(result, ok);
+        QCOMPARE(QFileInfo::exists(target), ok);
+        if (ok)
+            QCOMPARE(readFile(target), pngBytes(Qt::red));
+    }
+
+    void pastedPictureIsUploadedAndInserted_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::newRow("uploaded") << false;
+        QTest::newRow("refused by the service") << true;
+    }
+
+    void pastedPictureIsUploadedAndInserted()
+    {
+        QFETCH(bool, refused);
+        m_refuseUploads = refused;
+        BaseWebView view;
+        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/page.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(view.isLoaded(), 8000);
+        const int before = uploads();
+        QMimeData data;
+        QImage picture(10, 10, QImage::Format_RGB32);
+        picture.fill(Qt::blue);
+        data.setImageData(picture);
+        WebBoxCloser boxes;
+        QVERIFY(view.pasteMimeData(&data));
+        QTRY_VERIFY_WITH_TIMEOUT(webCalls(view).contains(QStringLiteral("loading:0")), 8000);
+        QCOMPARE(uploads(), before + 1);
+        const HttpTestRequest sent = m_api.requestsTo(QStringLiteral("/qtask/api/file.json")).last();
+        QCOMPARE(sent.parts.last().name, QStringLiteral("file"));
+        QVERIFY(!QImage::fromData(sent.parts.last().data).isNull());
+        const QStringList inserted = webCalls(view).split(QLatin1Char('\n')).filter(QStringLiteral("insertImg:"));
+        if (refused) {
+            QVERIFY(inserted.isEmpty());
+            QCOMPARE(boxes.texts, QStringList{"粘贴操作失败，请重试！"});
+        } else {
+            QCOMPARE(inserted, QStringList{"insertImg:" + m_service + "/stored/" + QFileInfo(sent.parts.last().fileName).fileName()});
+            QVERIFY(boxes.texts.isEmpty());
+        }
+    }
+
+    void pastedHtmlFetchesOtherSitesPicturesAndSendsThemOn()
+    {
+        BaseWebView view;
+        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/page.html"));
+        QTRY_VERIFY_WITH_TIMEOUT(view.isLoaded(), 8000);
+        const int fetchesBefore = m_api.requestsTo(QStringLiteral("/pic/red.png")).size();
+        const int uploadsBefore = uploads();
+        const QString own = m_service + QStringLiteral("/pic/own.png");
+        QMimeData data;
+        data.setHtml(QStringLiteral("<p>看</p><img src=\"%1\"><img src=\"%2\">").arg(foreign("/pic/red.png"), own));
+        QVERIFY(view.pasteMimeData(&data));
+        QTRY_VERIFY_WITH_TIMEOUT(webCalls(view).contains(QStringLiteral("insertText:")), 8000);
+        // The other site's picture went through a local copy to the service; the service's own
+        // picture stayed an address and was never fetched.
+        QCOMPARE(m_api.requestsTo(QStringLiteral("/pic/red.png")).size(), fetchesBefore + 1);
+        QVERIFY(m_api.requestsTo(QStringLiteral("/pic/own.png")).isEmpty());
+        QCOMPARE(uploads(), uploadsBefore + 1);
+        const QString sentName = m_api.requestsTo(QStringLiteral("/qtask/api/file.json")).last().parts.last().fileName;
+        const QString text = webCalls(view).split(QLatin1Char('\n')).filter(QStringLiteral("insertText:")).first();
+        QVERIFY2(text.contains(m_service + "/stored/" + QFileInfo(sentName).fileName()), qPrintable(text));
+        QVERIFY2(text.contains(own), qPrintable(text));
+        QVERIFY2(!text.contains(QStringLiteral("file://")) && !text.contains(m_api.baseUrl()), qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("看")));
+    }
+
+    void pastedHtmlSendsOnlyTheClientsOwnPictures_data()
+    {
+        QTest::addColumn<QString>("source");
+        QTest::addColumn<Fate>("fate");
+        QTest::newRow("temporary folder") << "temp" << Fate::Uploaded;
+        QTest::newRow("image folder, as a file address") << "image-url" << Fate::Uploaded;
+        QTest::newRow("built-in picture") << "resource" << Fate::Uploaded;
+        QTest::newRow("picture elsewhere on the disk") << "outside" << Fate::Dropped;
+        QTest::newRow("link in the temporary folder to elsewhere") << "link" << Fate::Dropped;
+        QTest::newRow("not a picture, in the temporary folder") << "text" << Fate::Dropped;
+        QTest::newRow("web address") << "web" << Fate::Unchanged;
+    }
+
+    void pastedHtmlSendsOnlyTheClientsOwnPictures()
+    {
+        QFETCH(QString, source);
+        QFETCH(Fate, fate);
+        const QString stamp = QString::fromLatin1(QTest::currentDataTag()).left(4).remove(QLatin1Char(' '));
+        QString src;
+        if (source == QLatin1String("temp")) {
+            src = userTempDir() + stamp + QStringLiteral(".png");
+            QVERIFY(writeFile(src, pngBytes(Qt::green)));
+        } else if (source == QLatin1String("image-url")) {
+            const QString path = userImageDir() + stamp + QStringLiteral(".png");
+            QVERIFY(writeFile(path, pngBytes(Qt::green)));
+            src = localFileUrl(path);
+        } else if (source == QLatin1String("resource")) {
+            src = QStringLiteral(":/public/DefaultLogo.png");
+        } else if (source == QLatin1String("outside")) {
+            src = outside(QStringLiteral("secret.png"));
+            QVERIFY(writeFile(src, pngBytes(Qt::black)));
+        } else if (source == QLatin1String("link")) {
+            QVERIFY(writeFile(outside(QStringLiteral("linked.png")), pngBytes(Qt::black)));
+            src = userTempDir() + stamp + QStringLiteral("-link.png");
+            QFile::remove(src);
+            QVERIFY(QFile::link(outside(QStringLiteral("linked.png")), src));
+        } else if (source == QLatin1String("text")) {
+            src = userTempDir() + stamp + QStringLiteral(".png");
+            QVERIFY(writeFile(src, "not a picture"));
+        } else {
+            src = m_service + QStringLiteral("/stored/old.png");
+        }
+        const int before = uploads();
+        const QString html = QStringLiteral("<p>a</p><img src=\"%1\"/>").arg(src);
+        int calls = 0;
+        bool ok = false;
+        QString rewritten;
+        WebHooks::instance().uploadHtmlImages(html, [&](bool r, const QString& out) {
+            ++calls;
+            ok = r;
+            rewritten = out;
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(calls, 1, 8000);
+        QVERIFY(ok);
+        QVERIFY2(rewritten.startsWith(QStringLiteral("<p>a</p>")), qPrintable(rewritten));
+        switch (fate) {
+        case Fate::Uploaded:
+            QCOMPARE(uploads(), before + 1);
+            QVERIFY2(rewritten.contains(m_service + QStringLiteral("/stored/")), qPrintable(rewritten));
+            QVERIFY(!rewritten.contains(src));
+            break;
+        case Fate::Unchanged:
+            QCOMPARE(uploads(), before);
+            QCOMPARE(rewritten, html);
+            break;
+        case Fate::Dropped:
+            QCOMPARE(uploads(), before);
+            QCOMPARE(rewritten, QStringLiteral("<p>a</p>"));
+            break;
+        }
+    }
+
+    void sourceImage_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<HttpTestReply>("reply");
+        QTest::addColumn<bool>("cached");
+        QTest::addColumn<OpenOutcome>("expected");
+        const HttpTestReply png{200, pngBytes(Qt::yellow), {}};
+        QTest::newRow("empty address") << QString() << png << false << OpenOutcome{false, "资源路径为空！", 0};
+        QTest::newRow("cached copy opens at once") << "/res/cached.png" << png << true << OpenOutcome{true, "", 0};
+        QTest::newRow("downloaded, then opened") << "/res/new.png" << png << false << OpenOutcome{true, "", 1};
+        QTest::newRow("failed download") << "/res/lost.png" << HttpTestReply{404, "no", {}} << false
+                                         << OpenOutcome{false, "资源下载失败：", 1};
+        QTest::newRow("not a picture") << "/res/fake.png" << HttpTestReply{200, "#!/bin/sh\nrm -rf ~\n", {}} << false
+                                       << OpenOutcome{false, "资源不是图片", 1};
+        QTest::newRow("picture named as a program") << "/res/run.desktop" << png << false
+                                                    << OpenOutcome{false, "资源不是图片", 1};
+    }
+
+    void sourceImage()
+    {
+        QFETCH(QString, path);
+        QFETCH(HttpTestReply, reply);
+        QFETCH(bool, cached);
+        QFETCH(OpenOutcome, expected);
+        const QString url = path.isEmpty() ? QString() : foreign(path);
+        if (!path.isEmpty())
+            m_api.script(path, reply);
+        const QString cache = SourceImageOpener::cachePath(url);
+        if (cached)
+            QVERIFY(writeFile(cache, pngBytes(Qt::yellow)));
+        const int before = m_api.requestCount();
+        BaseWebView view;
+        WebBoxCloser boxes;
+        QVERIFY(view.notify(serviceRequest(QStringLiteral("view_source_image"), {{"url", url}})));
+        QTRY_VERIFY_WITH_TIMEOUT(!m_opened.isEmpty() || !boxes.texts.isEmpty(), 8000);
+        QTest::qWait(50);
+        QCOMPARE(m_api.requestCount() - before, expected.requests);
+        if (expected.opened) {
+            QCOMPARE(m_opened, QList<QUrl>{QUrl::fromLocalFile(cache)});
+            QCOMPARE(readFile(cache), pngBytes(Qt::yellow));
+            QVERIFY2(boxes.texts.isEmpty(), qPrintable(boxes.texts.join('|')));
+        } else {
+            QVERIFY(m_opened.isEmpty());
+            QCOMPARE(boxes.texts.size(), 1);
+            QVERIFY2(boxes.texts.first().startsWith(expected.box), qPrintable(boxes.texts.first()));
+        }
+    }
+
+    void sourceImageCacheNames_data()
+    {
+        QTest::addColumn<QString>("url");
+        QTest::addColumn<QString>("suffix");
+        QTest::newRow("suffix kept") << "http://h/a/report.PNG" << ".PNG";
+        QTest::newRow("no suffix ends in a dot") << "http://h/a/picture" << ".";
+        QTest::newRow("query makes no suffix") << "http://h/a/p.png?v=1" << ".";
+        QTest::newRow("path in the suffix is refused") << "http://h/a/p.png/..%2f..%2fx" << ".";
+    }
+
+    void sourceImageCacheNames()
+    {
+        QFETCH(QString, url);
+        QFETCH(QString, suffix);
+        const QString path = SourceImageOpener::cachePath(url);
+        QCOMPARE(path, userTempDir() + md5Hex(url) + suffix);
+        // Addresses differing in case are two files.
+        QVERIFY(SourceImageOpener::cachePath(url.toUpper()) != path);
+    }
+};
+
+QTEST_MAIN(TestWebServiceHooks)
+#include "tst_WebServiceHooks.moc"

@@ -1,0 +1,99 @@
+#include "web/SourceImageOpener.h"
+
+#include <QFileInfo>
+#include <QImageReader>
+#include <QUrl>
+
+#include "app/CommonHelpers.h"
+#include "app/FileLogger.h"
+#include "app/MediaCache.h"
+#include "app/UserPaths.h"
+#include "pages/AlonePageManager.h"
+#include "pages/UrlOpener.h"
+#include "transfer/ActFileDownload.h"
+#include "ui/frame/MessageBoxes.h"
+
+SourceImageOpener::SourceImageOpener(QObject* parent)
+    : QObject(parent)
+{
+}
+
+SourceImageOpener::~SourceImageOpener()
+{
+    if (m_download) {
+        disconnect(m_download, nullptr, this, nullptr);
+        m_download->cancel();
+        m_download->deleteLater();
+    }
+}
+
+QString SourceImageOpener::cachePath(const QString& url)
+{
+    const QString dir = userTempDir();
+    if (dir.isEmpty())
+        return QString();
+    return dir + md5Hex(url) + QLatin1Char('.') + cacheFileSuffix(url);
+}
+
+bool SourceImageOpener::isOpenablePicture(const QString& path)
+{
+    if (!AlonePageManager::isOpenableLocalFile(path))
+        return false;
+    const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
+    if (!suffix.isEmpty() && !QImageReader::supportedImageFormats().contains(suffix))
+        return false;
+    QImageReader reader(path);
+    reader.setDecideFormatFromContent(true);
+    return reader.canRead();
+}
+
+void SourceImageOpener::openLocal(const QString& path)
+{
+    if (isOpenablePicture(path)) {
+        UrlOpener::openUrl(QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()));
+        return;
+    }
+    qvLog(LogName::Info)->print(3, "[SourceImage] not opened: not a picture of the user's temporary folder");
+    execCloseBox(nullptr, tr("提示"), QStringLiteral("资源不是图片，未打开。"), 4);
+}
+
+void SourceImageOpener::openResource(const QString& url)
+{
+    if (m_download)
+        return;
+    if (url.isEmpty()) {
+        execCloseBox(nullptr, tr("提示"), QStringLiteral("资源路径为空！"), 4);
+        emit sigFinished();
+        return;
+    }
+    const QString path = cachePath(url);
+    if (path.isEmpty()) {
+        emit sigFinished();
+        return;
+    }
+    if (QFileInfo::exists(path)) {
+        openLocal(path);
+        emit sigFinished();
+        return;
+    }
+    ActFileDownloadReq req;
+    req.url = url;
+    req.savePath = path;
+    m_download = new ActFileDownload(req);
+    connect(m_download, &ActFileDownload::sigFiledownloadFinish, this, &SourceImageOpener::downloaded);
+    m_download->start();
+}
+
+void SourceImageOpener::downloaded(const ActFileDownloadRsp& rsp)
+{
+    if (m_download) {
+        disconnect(m_download, nullptr, this, nullptr);
+        m_download->deleteLater();
+        m_download = nullptr;
+    }
+    if (rsp.isSucceed)
+        openLocal(rsp.savePath);
+    else
+        execCloseBox(nullptr, tr("提示"), QStringLiteral("资源下载失败：") + rsp.msg, 4);
+    emit sigFinished();
+}
