@@ -3,7 +3,7 @@
 // - the member search typed letter by letter, each keystroke with its popup filled, beside a
 //   plain loop matching the same keys over the same users;
 // - one comparison pass after 1 % of the people changed in the store, beside DBOrg::loadOrgTree
-//   alone, the two taking turns, and the longest stall of the GUI thread during a pass
+//   alone and beside its work done in line, and the longest stall of the GUI thread during a pass
 //   (QV_BENCH_ROUNDS rounds, default 7).
 #include <QApplication>
 #include <QElapsedTimer>
@@ -108,13 +108,13 @@ int main(int argc, char** argv)
     }
     edit.setText(QString());
 
-    // Comparison after 1 % changed, against loading the tree alone, taking turns. The changes are
-    // written from a thread of their own, as the synchronisation writes them, so that neither
-    // read finds its pages in the cache of the connection that wrote them. Each round moves a
-    // fresh 1 % of the people to the next department and times a pass while the GUI thread
-    // sleeps; then it moves another 1 % and runs a pass with a 1 ms probe on the GUI thread for
-    // its longest stall (the probe's wake-ups cost the pass time of its own, so that pass is not
-    // timed).
+    // Comparison after 1 % changed, against loading the tree alone. The changes are written from
+    // a thread of their own, as the synchronisation writes them, so that no read finds its pages
+    // in the cache of the connection that wrote them. Each change moves a fresh 1 % of the people
+    // to the next department. A round times the read alone, the pass's work in line and a pass
+    // while the GUI thread sleeps; then it runs one more pass with a 1 ms probe on the GUI thread
+    // for its longest stall (the probe's wake-ups cost the pass time of their own, so that pass is
+    // not timed).
     QVector<double> ratios, workRatios, stalls;
     int diffs = 0;
     QThread writer;
@@ -141,40 +141,39 @@ int main(int argc, char** argv)
     };
     const int passRounds = qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") : 7;
     for (int round = 0; round < passRounds; ++round) {
-        moveOnePercent(2 * round);
-        // The first read after a write pays for more than the later ones: the three take turns at
-        // it. Beside the threaded pass, its work done in line (snapshot, read, comparison) shows
-        // what comparing costs without the thread hand-overs.
-        double load = 0, work = 0, compare = 0;
-        for (int turn = 0; turn < 3; ++turn) {
-            QElapsedTimer t;
-            t.start();
-            switch ((turn + round) % 3) {
-            case 0: {
-                QList<DeptInfo> d;
-                QList<PersonInfo> p;
-                DeptMemHash m;
-                f.store->loadOrgTree(d, p, m);
-                load = t.nsecsElapsed() / 1e6;
-                break;
-            }
-            case 1: {
-                const OrgUpdateCompare::Snapshot snap =
-                    OrgUpdateCompare::takeSnapshot(hub->allUserItems(), hub->allDeptItems());
-                QList<DeptInfo> d;
-                QList<PersonInfo> p;
-                DeptMemHash m;
-                f.store->loadOrgTree(d, p, m);
-                diffs = OrgUpdateCompare::compare(snap, d, p, m).size();
-                work = t.nsecsElapsed() / 1e6;
-                break;
-            }
-            default:
-                runPass();
-                compare = t.nsecsElapsed() / 1e6;
-            }
+        // Each read is timed as the first one on its connection after a write of its own (the
+        // first read after a write reloads the connection's page cache): the read alone and the
+        // pass's work done in line (snapshot, read, comparison) on the GUI thread's connection,
+        // the threaded pass on its own. The work in line shows what comparing costs without the
+        // thread hand-overs.
+        QElapsedTimer t;
+        moveOnePercent(4 * round);
+        t.start();
+        {
+            QList<DeptInfo> d;
+            QList<PersonInfo> p;
+            DeptMemHash m;
+            f.store->loadOrgTree(d, p, m);
         }
-        moveOnePercent(2 * round + 1);
+        const double load = t.nsecsElapsed() / 1e6;
+        moveOnePercent(4 * round + 1);
+        t.restart();
+        {
+            const OrgUpdateCompare::Snapshot snap =
+                OrgUpdateCompare::takeSnapshot(hub->allUserItems(), hub->allDeptItems());
+            QList<DeptInfo> d;
+            QList<PersonInfo> p;
+            DeptMemHash m;
+            f.store->loadOrgTree(d, p, m);
+            diffs = OrgUpdateCompare::compare(snap, d, p, m).size();
+        }
+        const double work = t.nsecsElapsed() / 1e6;
+        moveOnePercent(4 * round + 2);
+        t.restart();
+        runPass();
+        const double compare = t.nsecsElapsed() / 1e6;
+
+        moveOnePercent(4 * round + 3);
         double longest = 0;
         QElapsedTimer tick;
         tick.start();
