@@ -244,7 +244,10 @@ void ImSyncMngr::processContacts(const ActIMSyncContactRsp& rsp)
         const ActContactInfo contact = info; // the conversation part
         const int kind = kindOfSession(contact.groupType);
         if (kind != 0) {
-            const bool lastIsNew = !isStored(stored[kind], info.lastRecord);
+            // Records of the local types come only from this client: a server's copy of one is
+            // neither stored nor shown (the fetch below skips them too).
+            const bool takeLast = !isClientOnlyMsgType(info.lastRecord.recordType);
+            const bool lastIsNew = takeLast && !isStored(stored[kind], info.lastRecord);
             if (contact.msgNum < 2) {
                 if (lastIsNew)
                     toShow.append(info.lastRecord);
@@ -265,10 +268,12 @@ void ImSyncMngr::processContacts(const ActIMSyncContactRsp& rsp)
                         startGetOABetweenVar(contact, v);
                 }, Qt::QueuedConnection);
             }
-            ActLastRecordInfo last;
-            static_cast<ActRecordInfo&>(last) = info.lastRecord;
-            last.prevVersion = info.prevVersion;
-            lastOf[kind].append(last);
+            if (takeLast) {
+                ActLastRecordInfo last;
+                static_cast<ActRecordInfo&>(last) = info.lastRecord;
+                last.prevVersion = info.prevVersion;
+                lastOf[kind].append(last);
+            }
         }
         rows.append(contact);
     }

@@ -1,6 +1,7 @@
 // The chat sync manager against scripted messaging replies: notices before the conversation
-// sync, collapsing of notices, the unread fetch, counts from new records only, read states with
-// their whole version, and what a failed conversation sync leaves undone.
+// sync, collapsing of notices, latest records of the local types left out, the unread fetch,
+// counts from new records only, read states with their whole version, and what a failed
+// conversation sync leaves undone.
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -36,16 +37,17 @@ QByteArray privateMsg(const QString& id, const QString& peer, qint64 version, bo
 }
 
 // One changed conversation of the conversation reply.
-QByteArray conversation(const QString& id, int session, int unread, qint64 version)
+QByteArray conversation(const QString& id, int session, int unread, qint64 version, int lastType = 1)
 {
     return QStringLiteral("{\"contact_id\":\"%1\",\"session_type\":%2,\"un_readed_number\":%3,\"version\":\"%4\","
                           "\"create_time\":\"%4\",\"message_id\":\"last-%1\",\"message_version\":\"%4\","
                           "\"prev_version\":\"-1\",\"sender_id\":\"%1\",\"message_content\":\"x\","
-                          "\"message_type\":1,\"device_type\":1,\"message_readed\":false}")
+                          "\"message_type\":%5,\"device_type\":1,\"message_readed\":false}")
         .arg(id)
         .arg(session)
         .arg(unread)
         .arg(version)
+        .arg(lastType)
         .toUtf8();
 }
 
@@ -244,6 +246,35 @@ private slots:
         QVERIFY(DBManager::instance()->chatContactDb()->getMsgNum("p3", 10001, num));
         QCOMPARE(num, 1);
         QCOMPARE(hub.size(), 1);
+    }
+
+    // The local types (100 to 104) are written only by this client; the conversation sync's
+    // latest record of such a type from the server is neither stored nor shown, the
+    // conversation itself still is.
+    void latestRecordOfALocalTypeIsNotTakenIn_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("text") << 1 << true;
+        QTest::newRow("99") << 99 << true;
+        QTest::newRow("first local") << 100 << false;
+        QTest::newRow("last local") << 104 << false;
+        QTest::newRow("105") << 105 << true;
+    }
+    void latestRecordOfALocalTypeIsNotTakenIn()
+    {
+        QFETCH(int, type);
+        QFETCH(bool, taken);
+        scriptQuietServer();
+        m_server.script("/qmsg/comm/contact", HttpTestReply::json(contactReply({conversation("p4", 10001, 1, 30, type)})));
+        QSignalSpy shown(m_mgr.get(), &ImSyncMngr::sigRecvMsg);
+        syncContacts();
+        MsgSendInfo r;
+        QCOMPARE(DBManager::instance()->chatRecordDb()->getRecordById(1, "last-p4", r), taken);
+        QCOMPARE(shown.size(), taken ? 1 : 0);
+        int num = -1;
+        QVERIFY(DBManager::instance()->chatContactDb()->getMsgNum("p4", 10001, num));
+        QCOMPARE(num, 1);
     }
 
     void failedConversationSyncStartsNothing()
