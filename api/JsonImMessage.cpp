@@ -5,7 +5,6 @@
 using namespace JsonValue;
 
 namespace {
-QJsonValue at(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)); }
 
 void fillShared(const QJsonObject& o, ActRecordInfo& r)
 {

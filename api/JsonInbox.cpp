@@ -7,10 +7,6 @@
 
 using namespace JsonValue;
 
-namespace {
-QJsonValue at(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)); }
-} // namespace
-
 bool JsonInbox::parseMail(const QJsonObject& obj, InboxMailInfo& mail) const
 {
     if (obj.isEmpty())

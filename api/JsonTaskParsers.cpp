@@ -7,7 +7,6 @@
 using namespace JsonValue;
 
 namespace {
-QJsonValue at(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)); }
 
 QJsonArray arrayOf(const QJsonObject& o, const char* key) { return at(o, key).toArray(); }
 

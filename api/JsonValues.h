@@ -9,6 +9,9 @@
 
 namespace JsonValue {
 
+// The member `key` of an object; undefined when it has none.
+inline QJsonValue at(const QJsonObject& o, const char* key) { return o.value(QLatin1String(key)); }
+
 // A JSON string, else "".
 QString text(const QJsonValue& v);
 // An integral JSON number inside the int range, else 0.

@@ -29,12 +29,25 @@ function(qv_target_defaults target)
   endif()
 endfunction()
 
+# Libraries compile their sources in batches of a few files each: a unit's fixed cost (loading
+# the precompiled header, parsing the project headers it shares with its neighbours) was most
+# of a library's build time. Sources of a batch share one unit, so a file's internal names must
+# not clash with those of the other files of its library.
+option(QV_UNITY_BUILD "Compile each library's sources in batches" ON)
+set(QV_UNITY_BATCH 8 CACHE STRING "Sources per batch of a library")
+
+function(qv_unity_build target)
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ${QV_UNITY_BUILD}
+                        UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH})
+endfunction()
+
 # qv_library(name SOURCES ... LIBS ...): one static library per source folder.
 function(qv_library name)
   cmake_parse_arguments(QL "" "" "SOURCES;LIBS" ${ARGN})
   add_library(${name} STATIC ${QL_SOURCES})
   target_link_libraries(${name} PUBLIC ${QL_LIBS})
   qv_target_defaults(${name})
+  qv_unity_build(${name})
 endfunction()
 
 # qv_add_test(name SOURCES ... LIBS ... LABEL label [TIMEOUT s] [XVFB] [ARGS ...])

@@ -15,7 +15,7 @@
 #include "transfer/QUpFile.h"
 
 namespace {
-const char* const kFormType = "application/x-www-form-urlencoded;charset=utf-8";
+const char* const kIconFormType = "application/x-www-form-urlencoded;charset=utf-8";
 
 void logResult(const char* name, MyHttp& http, bool ok, const QString& msg)
 {
@@ -116,7 +116,7 @@ bool ActUserUpdateIco::startAsync()
     ParamList params;
     appendCommonParams(params);
     params.append({QStringLiteral("ico"), m_url});
-    m_http.setContentType(QString::fromLatin1(kFormType));
+    m_http.setContentType(QString::fromLatin1(kIconFormType));
     m_http.postForm(apiUrls().userChangeHeaderIco, params);
     return true;
 }
@@ -168,7 +168,7 @@ bool ActUserIcoDel::startAsync()
     appendCommonParams(params);
     for (const QString& id : qAsConst(m_ids))
         params.append({QStringLiteral("ico_id"), id});
-    m_http.setContentType(QString::fromLatin1(kFormType));
+    m_http.setContentType(QString::fromLatin1(kIconFormType));
     m_http.postForm(apiUrls().userDeleteHistoryHeaderIco, params);
     return true;
 }

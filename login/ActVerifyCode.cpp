@@ -6,7 +6,7 @@
 #include "app/FileLogger.h"
 
 namespace {
-const char* const kFormType = "application/x-www-form-urlencoded;charset=utf-8";
+const char* const kCodeFormType = "application/x-www-form-urlencoded;charset=utf-8";
 const char* const kDefaultFail = "获得验证码失败";
 } // namespace
 
@@ -29,7 +29,7 @@ void ActSendCodeBase::send(const QString& url, const QString& userId, const QStr
     appendCommonParams(params);
     params.append({QStringLiteral("user_id"), userId});
     params.append({QString::fromLatin1(m_field), address});
-    m_http.setContentType(QString::fromLatin1(kFormType));
+    m_http.setContentType(QString::fromLatin1(kCodeFormType));
     m_http.postForm(url, params);
 }
 
@@ -86,7 +86,7 @@ bool ActVerifyCodeCheck::startAsync()
     appendCommonParams(params);
     params.append({QStringLiteral("code"), m_code});
     params.append({QStringLiteral("bind_data"), m_bindData});
-    m_http.setContentType(QString::fromLatin1(kFormType));
+    m_http.setContentType(QString::fromLatin1(kCodeFormType));
     m_http.postForm(apiUrls().verifyCodeCheck, params);
     return true;
 }

@@ -22,11 +22,6 @@ QMutex g_instanceMutex;
 QAtomicPointer<DBOrg> g_instance;
 QAtomicPointer<DBOrg> g_override;
 
-FileLogger* sqlLog()
-{
-    return LoggerRegistry::instance()->getLogger(QString::fromLatin1(LogName::Sql), QString(), 5, false);
-}
-
 const char* const kPersonColumns =
     "ID,SIMPLE_ID,NAME,FIRST_NAME,LAST_NAME,SEX,BIRTHDAY,HOME_ADDR,EMAIL,WEIXIN,QQ,AREA_ID,TELEPHONE,"
     "CELLPHONE,JOB,SUMMARY,SIGNATURE,USER_ICON,STATUS,CREATE_DATE,UPDATE_DATE,IS_INSTALL_MOBILE,IS_DELETE,"
@@ -225,7 +220,7 @@ bool DBOrg::exec(QSqlQuery& q, const char* function)
 {
     if (q.exec())
         return true;
-    sqlLog()->print(1, "[sqlite] SqliteHelperV2 %s error:dbName=%s,msg=%s sql:%s", function,
+    qvLog(LogName::Sql)->print(1, "[sqlite] SqliteHelperV2 %s error:dbName=%s,msg=%s sql:%s", function,
                     dbName().toUtf8().constData(), q.lastError().text().toUtf8().constData(),
                     q.lastQuery().toUtf8().constData());
     return false;

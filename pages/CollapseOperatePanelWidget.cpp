@@ -13,7 +13,7 @@
 #include "pages/PushButtonItem.h"
 
 namespace {
-CollapseOperatePanelWidget* g_instance = nullptr;
+CollapseOperatePanelWidget* g_collapseOperatePanelWidgetInstance = nullptr;
 }
 
 CollapseOperatePanelWidget::CollapseOperatePanelWidget(QWidget* parent)
@@ -38,18 +38,18 @@ CollapseOperatePanelWidget::CollapseOperatePanelWidget(QWidget* parent)
     m_mainLayout->setObjectName(QStringLiteral("mainLayout"));
     m_mainLayout->setSpacing(14);
     m_mainLayout->setContentsMargins(0, 0, 0, 0);
-    g_instance = this;
+    g_collapseOperatePanelWidgetInstance = this;
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/desktop.qss")));
 }
 
 CollapseOperatePanelWidget::~CollapseOperatePanelWidget()
 {
     delete m_prompt;
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_collapseOperatePanelWidgetInstance == this)
+        g_collapseOperatePanelWidgetInstance = nullptr;
 }
 
-CollapseOperatePanelWidget* CollapseOperatePanelWidget::instance() { return g_instance; }
+CollapseOperatePanelWidget* CollapseOperatePanelWidget::instance() { return g_collapseOperatePanelWidgetInstance; }
 
 void CollapseOperatePanelWidget::initDragDropWidget()
 {

@@ -32,7 +32,7 @@
 #include "pages/PanelHooks.h"
 
 namespace {
-OperatePanelWidget* g_instance = nullptr;
+OperatePanelWidget* g_operatePanelWidgetInstance = nullptr;
 const char kOrderKey[] = "OperatePanelItemOrder";
 constexpr int kAdminAuthority = 100001;
 const QString kRootName = QStringLiteral("root");
@@ -97,7 +97,7 @@ OperatePanelWidget::OperatePanelWidget(QWidget* parent)
     main->addWidget(m_mainIM);
     connect(m_createButton, &QPushButton::clicked, this, &OperatePanelWidget::sigCreateNewTask);
 
-    g_instance = this;
+    g_operatePanelWidgetInstance = this;
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/desktop.qss")));
 
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance()) {
@@ -126,11 +126,11 @@ OperatePanelWidget::~OperatePanelWidget()
         delete m_subModel;
     }
     delete m_settings;
-    if (g_instance == this)
-        g_instance = nullptr;
+    if (g_operatePanelWidgetInstance == this)
+        g_operatePanelWidgetInstance = nullptr;
 }
 
-OperatePanelWidget* OperatePanelWidget::instance() { return g_instance; }
+OperatePanelWidget* OperatePanelWidget::instance() { return g_operatePanelWidgetInstance; }
 
 QString OperatePanelWidget::itemText(CheckType type)
 {

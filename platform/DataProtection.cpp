@@ -26,7 +26,7 @@ constexpr int kNonceSize = 12;
 constexpr int kTagSize = 16;
 const QByteArray kMagic("QVP1");
 
-std::atomic<DataProtection*> g_installed{nullptr};
+std::atomic<DataProtection*> g_installedProtection{nullptr};
 
 void setError(QString* error, const QString& text)
 {
@@ -156,7 +156,7 @@ DataProtection::~DataProtection() = default;
 
 DataProtection* DataProtection::instance()
 {
-    if (DataProtection* p = g_installed.load())
+    if (DataProtection* p = g_installedProtection.load())
         return p;
     static LinuxDataProtection defaultProtection;
     return &defaultProtection;
@@ -164,7 +164,7 @@ DataProtection* DataProtection::instance()
 
 DataProtection* DataProtection::install(DataProtection* protection)
 {
-    return g_installed.exchange(protection);
+    return g_installedProtection.exchange(protection);
 }
 
 LinuxDataProtection::LinuxDataProtection(const QString& keyFilePath) : m_keyFile(keyFilePath) {}

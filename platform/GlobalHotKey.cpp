@@ -149,7 +149,7 @@ private:
 };
 #endif
 
-GlobalHotKey* g_installed = nullptr;
+GlobalHotKey* g_installedHotKey = nullptr;
 
 GlobalHotKey* defaultHotKey()
 {
@@ -165,9 +165,9 @@ GlobalHotKey* defaultHotKey()
 
 } // namespace
 
-GlobalHotKey* globalHotKey() { return g_installed ? g_installed : defaultHotKey(); }
+GlobalHotKey* globalHotKey() { return g_installedHotKey ? g_installedHotKey : defaultHotKey(); }
 
-void setGlobalHotKey(GlobalHotKey* hotKey) { g_installed = hotKey; }
+void setGlobalHotKey(GlobalHotKey* hotKey) { g_installedHotKey = hotKey; }
 
 unsigned keysymForQtKey(int qtKey)
 {

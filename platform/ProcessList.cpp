@@ -4,16 +4,16 @@
 #include <QFileInfo>
 
 namespace {
-const ProcessList* g_installed = nullptr;
+const ProcessList* g_installedProcessList = nullptr;
 }
 
 const ProcessList& ProcessList::current()
 {
     static const ProcProcessList system;
-    return g_installed ? *g_installed : system;
+    return g_installedProcessList ? *g_installedProcessList : system;
 }
 
-void ProcessList::install(const ProcessList* list) { g_installed = list; }
+void ProcessList::install(const ProcessList* list) { g_installedProcessList = list; }
 
 ProcProcessList::ProcProcessList(const QString& procRoot)
     : m_procRoot(procRoot)

@@ -5,19 +5,19 @@
 #include <QScreen>
 
 namespace {
-ScreenGeometry* g_installed = nullptr;
+ScreenGeometry* g_installedGeometry = nullptr;
 }
 
 ScreenGeometry::~ScreenGeometry() = default;
 
 ScreenGeometry* ScreenGeometry::instance() {
     static QtScreenGeometry real;
-    return g_installed ? g_installed : &real;
+    return g_installedGeometry ? g_installedGeometry : &real;
 }
 
 ScreenGeometry* ScreenGeometry::install(ScreenGeometry* geometry) {
-    ScreenGeometry* previous = g_installed;
-    g_installed = geometry;
+    ScreenGeometry* previous = g_installedGeometry;
+    g_installedGeometry = geometry;
     return previous;
 }
 

@@ -39,14 +39,14 @@ private:
     QPointer<QWidget> m_flashing;
 };
 
-WindowAttention* g_installed = nullptr;
+WindowAttention* g_installedAttention = nullptr;
 
 } // namespace
 
 WindowAttention* windowAttention()
 {
     static LinuxWindowAttention defaultForm;
-    return g_installed ? g_installed : &defaultForm;
+    return g_installedAttention ? g_installedAttention : &defaultForm;
 }
 
-void setWindowAttention(WindowAttention* attention) { g_installed = attention; }
+void setWindowAttention(WindowAttention* attention) { g_installedAttention = attention; }

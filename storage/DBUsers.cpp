@@ -59,11 +59,6 @@ QVariant flag(bool b)
     return QVariant(b ? QStringLiteral("true") : QStringLiteral("false"));
 }
 
-FileLogger* sqlLog()
-{
-    return LoggerRegistry::instance()->getLogger(QString::fromLatin1(LogName::Sql), QString(), 5, false);
-}
-
 // The remembered accounts are read before anybody signs in: their messages go to the log of
 // that time.
 FileLogger* startLog()
@@ -134,8 +129,8 @@ bool moveAside(const QString& path, QString& aside)
     return true;
 }
 
-QMutex g_instanceMutex;
-QAtomicPointer<DBUsers> g_instance;
+QMutex g_usersInstanceMutex;
+QAtomicPointer<DBUsers> g_usersInstance;
 
 } // namespace
 
@@ -147,15 +142,15 @@ DBUsers::DBUsers(const QString& prefix, const QString& dbPath, const QString& pa
 
 DBUsers* DBUsers::instance(const QString& dbPath, const QString& password)
 {
-    if (DBUsers* p = g_instance.loadAcquire())
+    if (DBUsers* p = g_usersInstance.loadAcquire())
         return p;
-    QMutexLocker locker(&g_instanceMutex);
-    if (DBUsers* p = g_instance.loadAcquire())
+    QMutexLocker locker(&g_usersInstanceMutex);
+    if (DBUsers* p = g_usersInstance.loadAcquire())
         return p;
     auto* store = new DBUsers(QStringLiteral("_users_db_"), dbPath, password, kSchemaVersion);
     store->checkFile();
     store->dropUnreadablePasswords();
-    g_instance.storeRelease(store);
+    g_usersInstance.storeRelease(store);
     return store;
 }
 
@@ -340,7 +335,7 @@ bool DBUsers::tryProtect(const QString& password, QString& stored)
     QByteArray blob;
     QString error;
     if (!DataProtection::instance()->protect(password.toUtf8(), blob, &error)) {
-        sqlLog()->print(1, "[DB] remembered password not protected: %s", error.toUtf8().constData());
+        qvLog(LogName::Sql)->print(1, "[DB] remembered password not protected: %s", error.toUtf8().constData());
         return false;
     }
     stored = QString::fromLatin1(blob.toBase64());
@@ -375,7 +370,7 @@ QString DBUsers::unprotectPassword(const QString& stored)
             return QString::fromUtf8(secret);
         // Ours but not openable here (changed, or made under another user's key): handing the
         // blob out as if it were the password would only fill the password box with noise.
-        sqlLog()->print(1, "[DB] remembered password unreadable: %s", error.toUtf8().constData());
+        qvLog(LogName::Sql)->print(1, "[DB] remembered password unreadable: %s", error.toUtf8().constData());
         return QString(QLatin1String(""));
     }
     // A value from before protection: it is the password itself, protected at the next write.

@@ -20,11 +20,6 @@ const char* const SqliteHelperV2::kIdListMarker = "%IDS";
 
 namespace {
 
-FileLogger* sqlLog()
-{
-    return LoggerRegistry::instance()->getLogger(QString::fromLatin1(LogName::Sql), QString(), 5, false);
-}
-
 std::atomic<SqliteHelperV2::Clock> g_clock{&QDateTime::currentMSecsSinceEpoch};
 
 struct FileId {
@@ -138,7 +133,7 @@ QString errorDetail(const QString& dbName, const QSqlError& e)
 
 void logStatementError(const char* function, const QString& dbName, const QSqlError& e, const QString& sql)
 {
-    sqlLog()->print(1, "[sqlite] SqliteHelperV2 %s error:%s sql:%s", function,
+    qvLog(LogName::Sql)->print(1, "[sqlite] SqliteHelperV2 %s error:%s sql:%s", function,
                     errorDetail(dbName, e).toUtf8().constData(), sql.toUtf8().constData());
 }
 
@@ -178,7 +173,7 @@ QString SqliteHelperV2::connectionName() const
 
 void SqliteHelperV2::failOpen(const QString& connName, const QString& message)
 {
-    sqlLog()->print(1, "[sqlite] SqliteHelperV2 open :%s", message.toUtf8().constData());
+    qvLog(LogName::Sql)->print(1, "[sqlite] SqliteHelperV2 open :%s", message.toUtf8().constData());
     ThreadConnections* kept = threadConnections();
     if (kept->has(connName))
         kept->drop(connName);
@@ -191,7 +186,7 @@ QString SqliteHelperV2::open()
     if (m_prefix.isEmpty() || m_path.isEmpty() || m_version < 0) {
         const QString msg = QStringLiteral("参数错误 dbName=%1,dbPath=%2,version=%3")
                                 .arg(m_prefix, m_path, QString::number(m_version));
-        sqlLog()->print(1, "[sqlite] SqliteHelperV2 open :%s", msg.toUtf8().constData());
+        qvLog(LogName::Sql)->print(1, "[sqlite] SqliteHelperV2 open :%s", msg.toUtf8().constData());
         return QString();
     }
     SqlCipherDriver::registerDriver();
@@ -284,7 +279,7 @@ bool SqliteHelperV2::runVersionProtocol(QSqlDatabase& db, QString& failure)
         // as old. Use it as it is.
         if (!m_newerFileLogged) {
             m_newerFileLogged = true;
-            sqlLog()->print(3, "[sqlite] SqliteHelperV2 open :%s",
+            qvLog(LogName::Sql)->print(3, "[sqlite] SqliteHelperV2 open :%s",
                             QStringLiteral("版本较新 dbName=%1,fileVersion=%2,version=%3")
                                 .arg(m_prefix)
                                 .arg(stored)
@@ -375,7 +370,7 @@ void SqliteHelperV2::logSlowSql(const char* function, const QString& sql, qint64
 {
     const qint64 elapsed = nowMs() - startMs;
     if (elapsed > 50) {
-        sqlLog()->print(3, "[sqlite] SqliteHelperV2 timeout!!! function : %s time : %lld sql : %s", function,
+        qvLog(LogName::Sql)->print(3, "[sqlite] SqliteHelperV2 timeout!!! function : %s time : %lld sql : %s", function,
                         static_cast<long long>(elapsed), sql.toUtf8().constData());
     }
 }

@@ -23,8 +23,8 @@ private:
 
 namespace {
 
-QMutex g_createMutex;
-SyncManager* g_manager = nullptr;
+QMutex g_syncManagerMutex;
+SyncManager* g_syncManager = nullptr;
 
 DBTask* taskStore() { return DBManager::instance()->taskDb(); }
 
@@ -45,12 +45,12 @@ QJsonObject objectOf(const QByteArray& bytes)
 
 SyncManager* SyncManager::instance(QObject* parent)
 {
-    if (g_manager)
-        return g_manager;
-    QMutexLocker l(&g_createMutex);
-    if (!g_manager)
-        g_manager = new SyncManager(parent);
-    return g_manager;
+    if (g_syncManager)
+        return g_syncManager;
+    QMutexLocker l(&g_syncManagerMutex);
+    if (!g_syncManager)
+        g_syncManager = new SyncManager(parent);
+    return g_syncManager;
 }
 
 SyncManager::SyncManager(QObject* parent) : QObject(parent)
@@ -81,9 +81,9 @@ SyncManager::~SyncManager()
     m_worker->wait();
     delete m_worker;
     delete m_pCheckManager;
-    QMutexLocker l(&g_createMutex);
-    if (g_manager == this)
-        g_manager = nullptr;
+    QMutexLocker l(&g_syncManagerMutex);
+    if (g_syncManager == this)
+        g_syncManager = nullptr;
 }
 
 void SyncManager::setSyncFinishCallback(FinishCallback fn) { m_finishCallback = fn; }

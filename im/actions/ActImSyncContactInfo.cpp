@@ -11,13 +11,6 @@
 
 using namespace JsonValue;
 
-namespace {
-QJsonValue at(const QJsonObject& o, const char* key)
-{
-    return o.value(QLatin1String(key));
-}
-} // namespace
-
 ActImSyncContactInfo::ActImSyncContactInfo()
 {
     setTimeout(300000);

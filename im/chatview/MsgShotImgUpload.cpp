@@ -16,8 +16,8 @@
 #include <algorithm>
 
 namespace {
-const QLatin1String kOpen("<img src=\"");
-const QLatin1String kClose("\"/>");
+const QLatin1String kShotOpen("<img src=\"");
+const QLatin1String kShotClose("\"/>");
 const QLatin1String kFailed("qrc:/public/imgerror.jpg");
 } // namespace
 
@@ -125,7 +125,7 @@ void MsgShotImgUpload::complete(bool ok, const QString& url, const QString& sour
             all = false;
             continue;
         }
-        m_html.replace(e.tag, kOpen + e.target + kClose);
+        m_html.replace(e.tag, kShotOpen + e.target + kShotClose);
     }
     if (m_callback)
         m_callback(all, m_key, m_html, m_context);

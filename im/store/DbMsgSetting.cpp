@@ -13,8 +13,8 @@
 #include <QSqlRecord>
 
 namespace {
-QMutex g_instanceMutex;
-QAtomicPointer<DbMsgSetting> g_instance;
+QMutex g_dbMsgSettingInstanceMutex;
+QAtomicPointer<DbMsgSetting> g_dbMsgSettingInstance;
 
 const QString kOneConversation = QStringLiteral("CONTACT_ID=%1 AND CONTACT_TYPE=%2");
 } // namespace
@@ -34,13 +34,13 @@ DbMsgSetting::~DbMsgSetting() = default;
 
 DbMsgSetting* DbMsgSetting::instance(const QString& dbPath, const QString& password)
 {
-    if (DbMsgSetting* p = g_instance.loadAcquire())
+    if (DbMsgSetting* p = g_dbMsgSettingInstance.loadAcquire())
         return p;
-    QMutexLocker locker(&g_instanceMutex);
-    if (DbMsgSetting* p = g_instance.loadAcquire())
+    QMutexLocker locker(&g_dbMsgSettingInstanceMutex);
+    if (DbMsgSetting* p = g_dbMsgSettingInstance.loadAcquire())
         return p;
     auto* store = new DbMsgSetting(QStringLiteral("_msg_setting_db_"), dbPath, password, kSchemaVersion);
-    g_instance.storeRelease(store);
+    g_dbMsgSettingInstance.storeRelease(store);
     return store;
 }
 

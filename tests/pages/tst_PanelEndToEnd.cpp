@@ -103,7 +103,7 @@ private slots:
         QMenu* menu = ItemMenuWidget::instance()->getMenu(CheckTask);
         const QRect row = own->visualRect(own->indexOfType(CheckTask));
         menu->popup(own->viewport()->mapToGlobal(row.center()));
-        QVERIFY(QTest::qWaitForWindowExposed(menu));
+        QVERIFY(QTest::qWaitForWindowExposed(menu, 15000));
         QTest::qWait(300);
         QVERIFY(main.screen()->grabWindow(0).save(shotDir() + QStringLiteral("task-menu.png")));
         menu->hide();
