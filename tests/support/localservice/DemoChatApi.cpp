@@ -36,24 +36,19 @@ QString text(qint64 v)
     return QString::number(v);
 }
 
-// A text message as this client writes it: the font descriptor, "*", the text.
-QString textBody(const QString& s, qint64 time)
-{
-    return QStringLiteral("{\"ff\":\"微软雅黑\",\"fs\":10,\"fb\":false,\"fi\":false,\"fu\":false,\"fg\":\"0\",\"tm\":%1}*%2")
-        .arg(time)
-        .arg(s.toHtmlEscaped());
-}
-
 // Stands for the service's address in the bodies that name its files, until the port is known.
 const QString kBaseMarker = QStringLiteral("{demo-service}");
 
-// A text message whose body is already markup (pictures, emoticons).
+// A text message as this client writes it: the font descriptor, "*", the markup (escaped text,
+// pictures, emoticons).
 QString htmlBody(const QString& html, qint64 time)
 {
     return QStringLiteral("{\"ff\":\"微软雅黑\",\"fs\":10,\"fb\":false,\"fi\":false,\"fu\":false,\"fg\":\"0\",\"tm\":%1}*%2")
         .arg(time)
         .arg(html);
 }
+
+QString textBody(const QString& s, qint64 time) { return htmlBody(s.toHtmlEscaped(), time); }
 
 QString pictureTag(const DemoChatFiles::File& f)
 {
