@@ -149,6 +149,7 @@ void DemoChatApi::buildHistory()
     // Six working days up to yesterday, messages between 09:00 and 18:00.
     const QDate today = QDate::currentDate();
     int n = 0;
+    qint64 media = 0;
     for (int day = 6; day >= 1; --day) {
         const QDateTime start(today.addDays(-day), QTime(9, 0));
         for (int i = 0; i < 60; ++i) {
@@ -164,8 +165,11 @@ void DemoChatApi::buildHistory()
             add(Private, forward ? pair.first : pair.second, forward ? pair.second : pair.first, 1,
                 textBody(QString::fromUtf8(kTalk[n % kTalkCount]), t), t);
         }
-        if (day == 1)
+        if (day == 1) {
+            const qint64 before = m_nextVersion;
             addMediaMessages(today.addDays(-day));
+            media = m_nextVersion - before;
+        }
         if (day == 4) {
             const qint64 t = QDateTime(today.addDays(-day), QTime(18, 30)).toMSecsSinceEpoch();
             add(Oa, appId(), QString(), 8,
@@ -183,12 +187,13 @@ void DemoChatApi::buildHistory()
                        "\"content\":\"今天 10:00 三楼东侧会议室\",\"author\":\"日程\"},\"has_detail\":false}"),
         t);
 
-    // Everything is read, except the last few messages of each conversation.
+    // Everything is read, except the last few messages of each conversation (and the whole
+    // evening of pictures and files, which would otherwise leave the others all read).
     for (const QString& reader : m_group) {
         for (const QString& other : m_group)
             if (other != reader)
-                m_readMarks.insert(reader + QLatin1Char('|') + other, m_nextVersion - 12);
-        m_readMarks.insert(reader + QLatin1Char('|') + groupId(), m_nextVersion - 8);
+                m_readMarks.insert(reader + QLatin1Char('|') + other, m_nextVersion - 12 - media);
+        m_readMarks.insert(reader + QLatin1Char('|') + groupId(), m_nextVersion - 8 - media);
         m_readMarks.insert(reader + QLatin1Char('|') + appId(), m_nextVersion - 1);
     }
 }
