@@ -1,6 +1,7 @@
 #include "tests/support/localservice/DemoChatApi.h"
 
 #include "tests/support/http/HttpTestServer.h"
+#include "tests/support/localservice/DemoChatFiles.h"
 #include "tests/support/msg/ZulTestServer.h"
 #include "zul/ZulCommands.h"
 
@@ -35,12 +36,47 @@ QString text(qint64 v)
     return QString::number(v);
 }
 
-// A text message as this client writes it: the font descriptor, "*", the text.
-QString textBody(const QString& s, qint64 time)
+// Stands for the service's address in the bodies that name its files, until the port is known.
+const QString kBaseMarker = QStringLiteral("{demo-service}");
+
+// A text message as this client writes it: the font descriptor, "*", the markup (escaped text,
+// pictures, emoticons).
+QString htmlBody(const QString& html, qint64 time)
 {
     return QStringLiteral("{\"ff\":\"微软雅黑\",\"fs\":10,\"fb\":false,\"fi\":false,\"fu\":false,\"fg\":\"0\",\"tm\":%1}*%2")
         .arg(time)
-        .arg(s.toHtmlEscaped());
+        .arg(html);
+}
+
+QString textBody(const QString& s, qint64 time) { return htmlBody(s.toHtmlEscaped(), time); }
+
+QString pictureTag(const DemoChatFiles::File& f)
+{
+    return QStringLiteral("<img src=\"%1\"/>").arg(DemoChatFiles::url(kBaseMarker, f));
+}
+
+QJsonObject fileData(const DemoChatFiles::File& f)
+{
+    return QJsonObject{{QStringLiteral("fileid"), f.id},
+                       {QStringLiteral("filename"), f.name},
+                       {QStringLiteral("url"), DemoChatFiles::url(kBaseMarker, f)},
+                       {QStringLiteral("filesize"), double(f.data.size())}};
+}
+
+// A voice message as the phones send it: the file and its length in seconds, as text.
+QString voiceBody(const DemoChatFiles::File& f)
+{
+    QJsonObject data = fileData(f);
+    data.insert(QStringLiteral("duration"), QString::number(f.duration));
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("data"), data}}).toJson(QJsonDocument::Compact));
+}
+
+// A file left on the server for the peer.
+QString offlineFileBody(const DemoChatFiles::File& f)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("msgopt"), QStringLiteral("onlinemsg")},
+                                                       {QStringLiteral("data"), fileData(f)}})
+                                 .toJson(QJsonDocument::Compact));
 }
 
 qint64 formLong(const HttpTestRequest& req, const char* name, qint64 fallback)
@@ -69,6 +105,8 @@ constexpr int kTalkCount = int(sizeof(kTalk) / sizeof(kTalk[0]));
 DemoChatApi::DemoChatApi(LocalDemoService* service) : QObject(service), m_service(service)
 {
     buildHistory();
+    // The files' addresses hold the port, known once the servers listen.
+    connect(m_service, &LocalDemoService::started, this, &DemoChatApi::nameServiceAddress);
     m_service->msg()->addGroup(groupId(), m_group);
     m_service->msg()->setGroupName(groupId(), groupName());
 }
@@ -111,6 +149,7 @@ void DemoChatApi::buildHistory()
     // Six working days up to yesterday, messages between 09:00 and 18:00.
     const QDate today = QDate::currentDate();
     int n = 0;
+    qint64 media = 0;
     for (int day = 6; day >= 1; --day) {
         const QDateTime start(today.addDays(-day), QTime(9, 0));
         for (int i = 0; i < 60; ++i) {
@@ -125,6 +164,11 @@ void DemoChatApi::buildHistory()
             const bool forward = (n / 3) % 2 == 0;
             add(Private, forward ? pair.first : pair.second, forward ? pair.second : pair.first, 1,
                 textBody(QString::fromUtf8(kTalk[n % kTalkCount]), t), t);
+        }
+        if (day == 1) {
+            const qint64 before = m_nextVersion;
+            addMediaMessages(today.addDays(-day));
+            media = m_nextVersion - before;
         }
         if (day == 4) {
             const qint64 t = QDateTime(today.addDays(-day), QTime(18, 30)).toMSecsSinceEpoch();
@@ -143,14 +187,60 @@ void DemoChatApi::buildHistory()
                        "\"content\":\"今天 10:00 三楼东侧会议室\",\"author\":\"日程\"},\"has_detail\":false}"),
         t);
 
-    // Everything is read, except the last few messages of each conversation.
+    // Everything is read, except the last few messages of each conversation (and the whole
+    // evening of pictures and files, which would otherwise leave the others all read).
     for (const QString& reader : m_group) {
         for (const QString& other : m_group)
             if (other != reader)
-                m_readMarks.insert(reader + QLatin1Char('|') + other, m_nextVersion - 12);
-        m_readMarks.insert(reader + QLatin1Char('|') + groupId(), m_nextVersion - 8);
+                m_readMarks.insert(reader + QLatin1Char('|') + other, m_nextVersion - 12 - media);
+        m_readMarks.insert(reader + QLatin1Char('|') + groupId(), m_nextVersion - 8 - media);
         m_readMarks.insert(reader + QLatin1Char('|') + appId(), m_nextVersion - 1);
     }
+}
+
+void DemoChatApi::addMediaMessages(const QDate& day)
+{
+    const QString zhangwei = QStringLiteral("u-0001");
+    const QString lina = QStringLiteral("u-0002");
+    const QString wangfang = QStringLiteral("u-0003");
+    const auto at = [&day](int hour, int minute) { return QDateTime(day, QTime(hour, minute)).toMSecsSinceEpoch(); };
+    const auto file = [](const char* id) { return *DemoChatFiles::find(QLatin1String(id)); };
+    const auto face = [](int n) { return QStringLiteral("<img src=\"faceimages/[%1]\"/>").arg(n, 3, 10, QLatin1Char('0')); };
+    const auto escaped = [](const char* text) { return QString::fromUtf8(text).toHtmlEscaped(); };
+    // lina and zhangwei go over the new sign-in page: every kind in one conversation.
+    qint64 t = at(18, 2);
+    add(Private, zhangwei, lina, 1, htmlBody(pictureTag(file("img-0001")), t), t);
+    t = at(18, 4);
+    add(Private, lina, zhangwei, 1, htmlBody(escaped("效果不错，配色比上一版清爽多了") + face(13), t), t);
+    t = at(18, 6);
+    add(Private, zhangwei, lina, 1, textBody(QStringLiteral("改版的事记在任务 T102 里了，进度请在任务里更新。"), t), t);
+    t = at(18, 9);
+    add(Private, lina, zhangwei, 1,
+        textBody(QStringLiteral("设计规范在这里：https://docs.quorvane.example/design/login-v2 ，第三节是配色。"), t), t);
+    t = at(18, 11);
+    add(Private, zhangwei, lina, 2, voiceBody(file("voc-0001")), t);
+    t = at(18, 14);
+    add(Private, lina, zhangwei, 5, offlineFileBody(file("doc-0001")), t);
+    // wangfang answers lina by voice.
+    t = at(18, 16);
+    add(Private, wangfang, lina, 2, voiceBody(file("voc-0002")), t);
+    t = at(18, 18);
+    add(Private, lina, wangfang, 1, htmlBody(escaped("好的，明早对一下") + face(76), t), t);
+    // And in the group.
+    t = at(18, 20);
+    add(Group, wangfang, groupId(), 1,
+        htmlBody(escaped("今天的回归测试跑完了，通过率见图：") + pictureTag(file("img-0002")), t), t);
+    t = at(18, 22);
+    add(Group, zhangwei, groupId(), 2, voiceBody(file("voc-0003")), t);
+    t = at(18, 25);
+    add(Group, lina, groupId(), 1, htmlBody(escaped("辛苦了！剩下的问题记在 T111 里，明天站会过一遍。") + face(14), t), t);
+}
+
+void DemoChatApi::nameServiceAddress()
+{
+    const QString base = m_service->http()->baseUrl();
+    for (Message& m : m_history)
+        m.content.replace(kBaseMarker, base);
 }
 
 QList<DemoChatApi::Message> DemoChatApi::messages()

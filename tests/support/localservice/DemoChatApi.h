@@ -3,9 +3,11 @@
 // and application chats, the conversation list with read states, deletion, unread counts,
 // readers and the conversation settings. It serves a demo history (several days of private
 // chats among zhangwei, lina and wangfang, a group of the three, an application conversation
-// with cards, the group set to no disturb for lina) together with every chat the messaging test
-// server relays. Deletions hide messages for the deleting user only.
+// with cards, the group set to no disturb for lina; yesterday evening also pictures, emoticons,
+// a link, task numbers, voice messages and an offline file) together with every chat the
+// messaging test server relays. Deletions hide messages for the deleting user only.
 
+#include <QDate>
 #include <QHash>
 #include <QList>
 #include <QObject>
@@ -46,6 +48,9 @@ public:
 
 private:
     void buildHistory();
+    // An evening of pictures, emoticons, links, task numbers, voice messages and a file.
+    void addMediaMessages(const QDate& day);
+    void nameServiceAddress();
     void add(Kind kind, const QString& from, const QString& to, int type, const QString& content, qint64 time);
     // The conversation of a message as `user` sees it; empty when the user has no part in it.
     QString conversationOf(const Message& m, const QString& user) const;

@@ -189,7 +189,8 @@ void DemoTaskApi::build() {
         }
         const qint64 created = kBase - (60 - i) * kDay;
         QJsonObject t{{"uuid", id},
-                      {"show_id", QStringLiteral("T%1").arg(i + 1)},
+                      // Three digits at least, as the chats link task numbers.
+                      {"show_id", QStringLiteral("T%1").arg(i + 101)},
                       {"name", QString::fromUtf8(s.name)},
                       {"detail", QStringLiteral("<p>%1：请按计划推进，有问题在评论里说。</p>").arg(QString::fromUtf8(s.name))},
                       {"summary", QString::fromUtf8(s.name)},

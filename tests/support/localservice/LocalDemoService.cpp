@@ -18,6 +18,7 @@
 
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoAttachFiles.h"
+#include "tests/support/localservice/DemoChatFiles.h"
 #include "tests/support/localservice/DemoFileApi.h"
 #include "tests/support/localservice/DemoOrgApi.h"
 #include "tests/support/localservice/DemoScriptedPeer.h"
@@ -76,6 +77,7 @@ LocalDemoService::LocalDemoService(QObject* parent)
     new DemoTaskApi(this);
     addEndpoints(DemoFileApi::install(this));
     addEndpoints(DemoAttachFiles::install());
+    addEndpoints(DemoChatFiles::install());
     addEndpoints(DemoAuthorityApi::install());
     m_peer = new DemoScriptedPeer(this);
 }
