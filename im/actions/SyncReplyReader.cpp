@@ -126,7 +126,7 @@ int utf8Sequence(const unsigned char* p, const unsigned char* end, uint& cp)
 QString decoded(const Text& t)
 {
     if (!t.escaped)
-        return t.size ? QString::fromUtf8(t.begin, t.size) : QString(QLatin1String(""));
+        return QString::fromUtf8(t.begin, t.size);
     QString out(t.size, Qt::Uninitialized); // never more UTF-16 units than bytes
     QChar* o = out.data();
     const auto* p = reinterpret_cast<const unsigned char*>(t.begin);
