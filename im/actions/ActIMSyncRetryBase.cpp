@@ -6,6 +6,7 @@
 #include "api/JsonValues.h"
 #include "app/FileLogger.h"
 #include "im/actions/ImActionRecords.h"
+#include "im/actions/SyncReplyReader.h"
 
 #include <QCoreApplication>
 #include <QJsonArray>
@@ -152,10 +153,17 @@ void ActIMSyncRetryBase::readAllMsgInPool(const QString& failText, bool group, A
     const QByteArray bytes = m_replyData;
     runInThreadPool([self, bytes, failText, group, deliver] {
         auto page = std::make_shared<Page>();
-        const QJsonObject reply = JsonValue::replyObject(bytes);
-        page->success = JsonImResult().parseSuccess(reply, failText, page->msg);
-        if (page->success)
-            page->records = readRecords(reply, group);
+        // The usual reply in one pass over its bytes; anything else the general way.
+        if (SyncReplyReader::read(bytes, group, page->records)) {
+            page->success = true;
+            page->msg = QStringLiteral("success");
+        } else {
+            page->records.clear();
+            const QJsonObject reply = JsonValue::replyObject(bytes);
+            page->success = JsonImResult().parseSuccess(reply, failText, page->msg);
+            if (page->success)
+                page->records = readRecords(reply, group);
+        }
         QCoreApplication* app = QCoreApplication::instance();
         if (!app)
             return;
