@@ -20,9 +20,12 @@ class ActIMSyncRetryBase : public ActBase {
 public:
     // Ignored while busy.
     void setRetryTimes(int times);
+    // The messages of "result", in order, without the types only this client writes.
+    static QList<ActRecordInfo> readRecords(const QJsonObject& reply, bool group);
 
 public slots:
     void reTry();
+
 
 protected:
     explicit ActIMSyncRetryBase(const char* className);
@@ -32,8 +35,6 @@ protected:
     // The reply as an object and its envelope; records are read only when it returns true.
     bool readEnvelope(const QString& failText, QString& msg, QJsonObject& reply) const;
     void logOutcome(bool success, const QString& msg) const;
-    // The messages of "result", in order, without the types only this client writes.
-    static QList<ActRecordInfo> readRecords(const QJsonObject& reply, bool group);
     // "next_version" as a decimal text; -1 without the key.
     static qint64 readNextVersion(const QJsonObject& reply);
     // True: deliver now. False: a retry is queued and nothing is delivered.

@@ -14,6 +14,7 @@
 
 #include "api/JsonImMessage.h"
 #include "api/JsonValues.h"
+#include "im/actions/ActIMSyncRetryBase.h"
 #include "im/actions/ImActionRecords.h"
 #include "im/actions/SyncReplyReader.h"
 
@@ -25,16 +26,7 @@ bool generalRead(const QByteArray& json, bool group, QList<ActRecordInfo>& out)
     QString msg;
     if (!JsonImResult().parseSuccess(reply, QStringLiteral("failed"), msg))
         return false;
-    const JsonImMessage parser;
-    for (const QJsonValue& item : reply.value(QLatin1String("result")).toArray()) {
-        ActRecordInfo r;
-        if (group)
-            parser.parseGroupMessage(item.toObject(), r);
-        else
-            parser.parsePrivateMessage(item.toObject(), r);
-        if (!isClientOnlyMsgType(r.recordType))
-            out.append(r);
-    }
+    out = ActIMSyncRetryBase::readRecords(reply, group);
     return true;
 }
 
