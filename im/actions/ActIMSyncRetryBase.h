@@ -26,7 +26,6 @@ public:
 public slots:
     void reTry();
 
-
 protected:
     explicit ActIMSyncRetryBase(const char* className);
 
