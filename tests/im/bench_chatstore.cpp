@@ -8,6 +8,7 @@
 #include "tests/support/StatementReplay.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
@@ -102,11 +103,14 @@ QByteArray contents(sqlite3* db)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
+    // QV_BENCH_DIR=/dev/shm runs it on tmpfs, without the disk's commit latency.
+    QTemporaryDir dir(qEnvironmentVariableIsSet("QV_BENCH_DIR")
+                          ? qEnvironmentVariable("QV_BENCH_DIR") + QStringLiteral("/bench-XXXXXX")
+                          : QDir::tempPath() + QStringLiteral("/bench-XXXXXX"));
     setUserId(QStringLiteral("me"));
     const int rounds = qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") : 15;
     const QString prefix = QStringLiteral("_chat_record_db_");
-    DBChatRecord store(prefix, dir.filePath("bench.db"), QStringLiteral("pw"), 14);
+    DBChatRecord store(prefix, dir.filePath("bench.db"), qEnvironmentVariableIsSet("NOKEY") ? QString() : QStringLiteral("pw"), 14);
     // The statements of each received batch are recorded on a third store holding the same rows
     // (recording costs time itself), and replayed on a file of the same schema without a key.
     DBChatRecord recorder(prefix, dir.filePath("recorder.db"), QStringLiteral("pw"), 14);
