@@ -1,7 +1,7 @@
 // Run by hand: pages of a large chat history and the storing of a received batch, on the
 // encrypted store, against the same statements run by the C API of the same library on a file of
 // the same schema and settings without a key.
-//   build/tests/bench_chatstore
+//   build/tests/bench_chatstore          (QV_BENCH_ROUNDS=n, QV_BENCH_DIR=/dev/shm, QV_BENCH_NOKEY=1)
 
 #include "app/SessionValues.h"
 #include "im/store/DBChatRecord.h"
@@ -110,7 +110,8 @@ int main(int argc, char** argv)
     setUserId(QStringLiteral("me"));
     const int rounds = qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") : 15;
     const QString prefix = QStringLiteral("_chat_record_db_");
-    DBChatRecord store(prefix, dir.filePath("bench.db"), qEnvironmentVariableIsSet("NOKEY") ? QString() : QStringLiteral("pw"), 14);
+    // QV_BENCH_NOKEY=1 leaves the timed store without a key too: what is left is the store's own cost.
+    DBChatRecord store(prefix, dir.filePath("bench.db"), qEnvironmentVariableIsSet("QV_BENCH_NOKEY") ? QString() : QStringLiteral("pw"), 14);
     // The statements of each received batch are recorded on a third store holding the same rows
     // (recording costs time itself), and replayed on a file of the same schema without a key.
     DBChatRecord recorder(prefix, dir.filePath("recorder.db"), QStringLiteral("pw"), 14);

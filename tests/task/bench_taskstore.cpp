@@ -1,6 +1,7 @@
 // Run by hand: the task store on an encrypted file of generated tasks (3 people, 2 tags and
 // 3 comments each):
 //   build/tests/bench_taskstore [tasks] [rounds]        (defaults 10000 and 15)
+//   (QV_BENCH_DIR=/dev/shm, QV_BENCH_NOKEY=1)
 // - the first page (20 rows) of the main list in all 16 orders,
 // - the local keyword search over name, detail, show id and tags (fields 39), a common and a
 //   rare keyword,
@@ -173,7 +174,8 @@ int main(int argc, char** argv)
                           : QDir::tempPath() + QStringLiteral("/bench-XXXXXX"));
     setUserId(QStringLiteral("me"));
 
-    DBTask store(dir.filePath("en_task.db"), QStringLiteral("bench-key"));
+    // QV_BENCH_NOKEY=1 leaves the timed store without a key too: what is left is the store's own cost.
+    DBTask store(dir.filePath("en_task.db"), qEnvironmentVariableIsSet("QV_BENCH_NOKEY") ? QString() : QStringLiteral("bench-key"));
     DBTask recorder(dir.filePath("recorder.db"), QStringLiteral("bench-key"));
     // The plain file starts as a copy of the recorder's statements applied to an empty file of the
     // same schema, so both timed sides hold the same rows.
