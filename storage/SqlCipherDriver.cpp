@@ -42,9 +42,9 @@ QVariant::Type declaredType(const char* decl)
     return QVariant::String;
 }
 
-// Writes `s` as UTF-8 into `out`, reusing its buffer. False on an unpaired surrogate, which is
-// left to QString's own conversion so such text is stored exactly as before.
-bool toUtf8Into(const QString& s, QByteArray& out)
+} // namespace
+
+bool SqlCipherDriver::toUtf8Into(const QString& s, QByteArray& out)
 {
     const int n = s.size();
     out.resize(n * 3); // at most three bytes for each UTF-16 unit (four for a pair of two)
@@ -76,6 +76,8 @@ bool toUtf8Into(const QString& s, QByteArray& out)
     out.resize(int(dst - begin));
     return true;
 }
+
+namespace {
 
 bool onlyTerminators(const QString& rest)
 {
@@ -537,7 +539,7 @@ bool SqlCipherResult::exec()
                 QByteArray& s = m_texts[i];
                 if (v.userType() == QMetaType::QString) {
                     const QString& text = *static_cast<const QString*>(v.constData());
-                    if (!toUtf8Into(text, s))
+                    if (!SqlCipherDriver::toUtf8Into(text, s))
                         s = text.toUtf8();
                 } else {
                     s = v.toString().toUtf8();

@@ -1,6 +1,7 @@
 #include "im/store/DBChatRecord.h"
 
 #include "im/store/SchemaSteps.h"
+#include "storage/SqlBatchStatement.h"
 #include "storage/StoreConnection.h"
 
 #include "app/ChatStoreHooks.h"
@@ -72,12 +73,6 @@ void logInfo(const char* format, const QString& text)
     qvLog(LogName::Info)->print(3, format, text.toUtf8().constData());
 }
 
-void logFailedStatement(const QSqlQuery& q)
-{
-    qvLog(LogName::Sql)->print(1, "[sqlite] DBChatRecord error:%s sql:%s", q.lastError().text().toUtf8().constData(),
-                               q.lastQuery().toUtf8().constData());
-}
-
 // Reads the conversation's rows with their unread counts.
 QString joinedSelect(const QString& table)
 {
@@ -93,40 +88,52 @@ const QString kOldestFirst = QStringLiteral(" ORDER BY R.VERSION ASC,R.RECORD_TI
 const QString kPageOldestFirst = QStringLiteral(" ORDER BY R.VERSION ASC,R.RECORD_TIME ASC,R.ROWID ASC");
 const QString kPageNewestFirst = QStringLiteral(" ORDER BY R.VERSION DESC,R.RECORD_TIME DESC,R.ROWID DESC");
 
+void logFailedStatement(const SqlBatchStatement& q)
+{
+    qvLog(LogName::Sql)->print(1, "[sqlite] DBChatRecord error:%s sql:%s", q.errorText().toUtf8().constData(),
+                               q.sql().toUtf8().constData());
+}
+
 // The statements of one batch, prepared once and run for every record.
 class BatchWriter {
 public:
     BatchWriter(const QString& conn, const QString& table, const QString& userId)
-        : m_row(QSqlDatabase::database(conn, false)), m_unread(QSqlDatabase::database(conn, false)), m_userId(userId)
+        : m_row(conn, QStringLiteral("INSERT INTO ") + table + kInsertRecord),
+          m_unread(conn, QStringLiteral("INSERT INTO TBL_UNREAD_NUM VALUES(?,?,?,?,?)")), m_userId(userId)
     {
-        m_row.prepare(QStringLiteral("INSERT INTO ") + table + kInsertRecord);
-        m_unread.prepare(QStringLiteral("INSERT INTO TBL_UNREAD_NUM VALUES(?,?,?,?,?)"));
     }
 
     void write(const ActRecordInfo& r)
     {
-        const QVariant values[] = {txt(r.id),           txt(r.tempId),       txt(r.chatObjectId), r.recordType,
-                                   txt(r.senderId),     txt(r.body),         r.recordTime,        r.devType,
-                                   flag(r.isSendSucc),  flag(r.isSerial),    flag(r.isReaded),    r.version,
-                                   r.sessionType};
-        for (int i = 0; i < 13; ++i)
-            m_row.bindValue(i, values[i]);
+        m_row.bindText(0, r.id);
+        m_row.bindText(1, r.tempId);
+        m_row.bindText(2, r.chatObjectId);
+        m_row.bindInt(3, r.recordType);
+        m_row.bindText(4, r.senderId);
+        m_row.bindText(5, r.body);
+        m_row.bindInt(6, r.recordTime);
+        m_row.bindInt(7, r.devType);
+        m_row.bindInt(8, r.isSendSucc ? 1 : 0);
+        m_row.bindInt(9, r.isSerial ? 1 : 0);
+        m_row.bindInt(10, r.isReaded ? 1 : 0);
+        m_row.bindInt(11, r.version);
+        m_row.bindInt(12, r.sessionType);
         if (!m_row.exec())
             logFailedStatement(m_row);
         if (!m_userId.isEmpty() && r.senderId == m_userId) {
-            m_unread.bindValue(0, txt(r.id));
-            m_unread.bindValue(1, r.version);
-            m_unread.bindValue(2, txt(r.chatObjectId));
-            m_unread.bindValue(3, r.sessionType);
-            m_unread.bindValue(4, r.unreadNum);
+            m_unread.bindText(0, r.id);
+            m_unread.bindInt(1, r.version);
+            m_unread.bindText(2, r.chatObjectId);
+            m_unread.bindInt(3, r.sessionType);
+            m_unread.bindInt(4, r.unreadNum);
             if (!m_unread.exec())
                 logFailedStatement(m_unread);
         }
     }
 
 private:
-    QSqlQuery m_row;
-    QSqlQuery m_unread;
+    SqlBatchStatement m_row;
+    SqlBatchStatement m_unread;
     QString m_userId;
 };
 
@@ -691,29 +698,26 @@ bool DBChatRecord::updateRecordForSync(const QList<ActRecordInfo>& records, int 
     QSet<QString> foundIds;
     QSet<QString> foundOldIds;
     {
-        QSqlQuery stored(QSqlDatabase::database(c, false));
-        QSqlQuery unread(QSqlDatabase::database(c, false));
-        stored.setForwardOnly(true);
-        const bool prepared =
-            stored.prepare(QStringLiteral("SELECT EXISTS(SELECT 1 FROM ") + table +
-                           QStringLiteral(" WHERE ID=?),EXISTS(SELECT 1 FROM ") + table +
-                           QStringLiteral(" WHERE TEMP_ID=?)")) &&
-            unread.prepare(QStringLiteral("DELETE FROM TBL_UNREAD_NUM WHERE MSG_ID=?"));
+        SqlBatchStatement stored(c, QStringLiteral("SELECT EXISTS(SELECT 1 FROM ") + table +
+                                        QStringLiteral(" WHERE ID=?),EXISTS(SELECT 1 FROM ") + table +
+                                        QStringLiteral(" WHERE TEMP_ID=?)"));
+        SqlBatchStatement unread(c, QStringLiteral("DELETE FROM TBL_UNREAD_NUM WHERE MSG_ID=?"));
+        const bool prepared = stored.isValid() && unread.isValid();
         if (!prepared)
-            logFailedStatement(stored.lastError().isValid() ? stored : unread);
+            logFailedStatement(stored.isValid() ? unread : stored);
         for (int i = 0; prepared && i < records.size(); ++i) {
             const ActRecordInfo& r = records.at(i);
-            stored.bindValue(0, txt(r.id));
-            stored.bindValue(1, txt(r.tempId));
-            if (stored.exec() && stored.next()) {
-                if (stored.value(0).toInt())
-                    foundIds.insert(r.id);
-                if (!r.tempId.isEmpty() && stored.value(1).toInt())
-                    foundOldIds.insert(r.tempId);
-            } else if (stored.lastError().isValid()) {
+            stored.bindText(0, r.id);
+            stored.bindText(1, r.tempId);
+            if (!stored.exec()) {
                 logFailedStatement(stored);
+            } else if (stored.hasRow()) {
+                if (stored.intValue(0))
+                    foundIds.insert(r.id);
+                if (!r.tempId.isEmpty() && stored.intValue(1))
+                    foundOldIds.insert(r.tempId);
             }
-            unread.bindValue(0, txt(r.id));
+            unread.bindText(0, r.id);
             if (!unread.exec())
                 logFailedStatement(unread);
         }

@@ -44,6 +44,9 @@ public:
     void createTables(QSqlDatabase& db) override;
     // 13 to 14 adds the indexes and keeps every row; any other older file starts empty.
     void upgradeTables(QSqlDatabase& db, int oldVersion, int newVersion) override;
+    // A sync batch touches a leaf of each conversation's index entries; with SQLite's default
+    // 2 MiB those pages were read back from the file (and decrypted) in every batch.
+    int pageCacheKiB() const override { return 4096; }
 
     // Single records.
     bool insertRecord(int kind, const MsgSendInfo& record);

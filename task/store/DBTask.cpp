@@ -12,6 +12,7 @@
 #include <QSqlRecord>
 #include <QVector>
 
+#include <initializer_list>
 #include <limits>
 #include <memory>
 #include <unordered_map>
@@ -297,33 +298,44 @@ public:
     }
 
     // A statement prepared once per operation and run with these values; failures are logged
-    // with the statement only, never its values.
+    // with the statement only, never its values. The values of a braced list stay on the stack:
+    // a QVariantList would allocate every one of them, forty for each task row.
+    QSqlQuery* run(const QString& sql, std::initializer_list<QVariant> values, bool forwardOnly = true) {
+        return run(sql, values.begin(), values.end(), forwardOnly);
+    }
     QSqlQuery* run(const QString& sql, const QVariantList& values = QVariantList(), bool forwardOnly = true) {
         QSqlQuery* q = prepared(sql, forwardOnly);
         if (!q)
             return nullptr;
         for (int i = 0; i < values.size(); ++i)
             q->bindValue(i, values.at(i));
-        const qint64 start = nowMs();
-        if (!q->exec()) {
-            logError("Update", q->lastError(), sql);
+        return runPrepared(q, sql);
+    }
+    QSqlQuery* run(const QString& sql, const QVariant* begin, const QVariant* end, bool forwardOnly = true) {
+        QSqlQuery* q = prepared(sql, forwardOnly);
+        if (!q)
             return nullptr;
-        }
-        m_store->logSlowSql("DBTask", sql, start);
-        return q;
+        for (int i = 0; begin + i != end; ++i)
+            q->bindValue(i, begin[i]);
+        return runPrepared(q, sql);
+    }
+    bool exec(const QString& sql, std::initializer_list<QVariant> values) {
+        return run(sql, values.begin(), values.end()) != nullptr;
     }
     bool exec(const QString& sql, const QVariantList& values = QVariantList()) {
         return run(sql, values) != nullptr;
     }
+    template <size_t N>
+    bool exec(const QString& sql, const QVariant (&values)[N]) {
+        return run(sql, values, values + N) != nullptr;
+    }
 
     // The first column of the first row; invalid when the statement failed or found nothing.
+    QVariant value(const QString& sql, std::initializer_list<QVariant> values) {
+        return firstValue(run(sql, values.begin(), values.end()));
+    }
     QVariant value(const QString& sql, const QVariantList& values = QVariantList()) {
-        QSqlQuery* q = run(sql, values);
-        if (!q || !q->next())
-            return QVariant();
-        const QVariant v = q->value(0);
-        q->finish();
-        return v.isNull() ? QVariant(0) : v;
+        return firstValue(run(sql, values));
     }
 
     // Fills a temporary table of this connection with the ids, for IN/NOT IN (SELECT ID FROM …).
@@ -353,6 +365,23 @@ public:
     }
 
 private:
+    QSqlQuery* runPrepared(QSqlQuery* q, const QString& sql) {
+        const qint64 start = nowMs();
+        if (!q->exec()) {
+            logError("Update", q->lastError(), sql);
+            return nullptr;
+        }
+        m_store->logSlowSql("DBTask", sql, start);
+        return q;
+    }
+    static QVariant firstValue(QSqlQuery* q) {
+        if (!q || !q->next())
+            return QVariant();
+        const QVariant v = q->value(0);
+        q->finish();
+        return v.isNull() ? QVariant(0) : v;
+    }
+
     QSqlQuery* prepared(const QString& sql, bool forwardOnly) {
         auto it = m_queries.find(sql);
         if (it != m_queries.end())
@@ -999,7 +1028,10 @@ bool DBTask::writeComments(const char* name, const QList<TaskCmmtInfo>& comments
 namespace {
 
 // Inserts the row set of one task (base, detail, extra, state, people, own attachments, tags).
-bool insertTaskRows(DBTask::Operation& op, const TaskDetailInfo& t, qint64 keptTime) {
+// `storedTags`, when given, holds the ids of the tags already stored (a page looks them up once
+// for all its tasks), and gains every tag inserted here.
+bool insertTaskRows(DBTask::Operation& op, const TaskDetailInfo& t, qint64 keptTime,
+                    QSet<QString>* storedTags = nullptr) {
     const QString me = getUserId();
     QString showChar;
     int showNum = 0;
@@ -1011,7 +1043,7 @@ bool insertTaskRows(DBTask::Operation& op, const TaskDetailInfo& t, qint64 keptT
         QStringLiteral("INSERT INTO ") + kBase +
         QStringLiteral(
             " VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
-    const QVariantList base = {txt(t.uuid),
+    const QVariant base[] = {txt(t.uuid),
                                txt(t.showId),
                                txt(t.name),
                                txt(toPinyin(t.name.left(10))),
@@ -1051,17 +1083,22 @@ bool insertTaskRows(DBTask::Operation& op, const TaskDetailInfo& t, qint64 keptT
                                txt(t.crmId),
                                flag(t.liked),
                                t.likedNum};
-    if (!op.exec(insBase, base) ||
-        !op.exec(QStringLiteral("INSERT INTO ") + kDetail + QStringLiteral(" VALUES(?,?)"),
-                 {txt(t.uuid), txt(t.detail)}) ||
-        !op.exec(QStringLiteral("INSERT INTO ") + kExtra + QStringLiteral(" VALUES(?,?,?,?,?,?,?,?)"),
-                 {t.uuid, t.partners.size() + 2, t.attachments.size(), flag(t.creatorId == me),
-                  flag(t.managerId == me), flag(t.partners.contains(me)), flag(t.followers.contains(me)),
-                  t.commentTimes}) ||
-        !op.exec(QStringLiteral("INSERT INTO ") + kState + QStringLiteral(" VALUES(?,?,?,?,?,?)"),
-                 {t.uuid, flag(t.newStatus), t.version, flag(t.newComment), t.version, keptTime}))
+    // Built once: every row of a page runs them again.
+    static const QString insDetail = QStringLiteral("INSERT INTO ") + kDetail + QStringLiteral(" VALUES(?,?)");
+    static const QString insExtra = QStringLiteral("INSERT INTO ") + kExtra + QStringLiteral(" VALUES(?,?,?,?,?,?,?,?)");
+    static const QString insState = QStringLiteral("INSERT INTO ") + kState + QStringLiteral(" VALUES(?,?,?,?,?,?)");
+    static const QString insUser = QStringLiteral("INSERT INTO ") + kUser + QStringLiteral(" VALUES(?,?,?,?)");
+    static const QString insFile =
+        QStringLiteral("INSERT INTO ") + kFile + QStringLiteral(" VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+    static const QString selTag = QStringLiteral("SELECT ID FROM ") + kTag + QStringLiteral(" WHERE ID=?");
+    static const QString insTag = QStringLiteral("INSERT INTO ") + kTag + QStringLiteral(" VALUES(?,?,?,?,?,?,?,?)");
+    static const QString insTagRel = QStringLiteral("INSERT INTO ") + kTagRel + QStringLiteral(" VALUES(?,?)");
+    if (!op.exec(insBase, base) || !op.exec(insDetail, {txt(t.uuid), txt(t.detail)}) ||
+        !op.exec(insExtra, {t.uuid, t.partners.size() + 2, t.attachments.size(), flag(t.creatorId == me),
+                            flag(t.managerId == me), flag(t.partners.contains(me)), flag(t.followers.contains(me)),
+                            t.commentTimes}) ||
+        !op.exec(insState, {t.uuid, flag(t.newStatus), t.version, flag(t.newComment), t.version, keptTime}))
         return false;
-    const QString insUser = QStringLiteral("INSERT INTO ") + kUser + QStringLiteral(" VALUES(?,?,?,?)");
     for (auto it = t.partners.constBegin(); it != t.partners.constEnd(); ++it) {
         if (!op.exec(insUser, {txt(t.uuid), txt(it.key()), txt(it.value()), kPersonPartner}))
             return false;
@@ -1070,8 +1107,6 @@ bool insertTaskRows(DBTask::Operation& op, const TaskDetailInfo& t, qint64 keptT
         if (!op.exec(insUser, {txt(t.uuid), txt(it.key()), txt(it.value()), kPersonFollower}))
             return false;
     }
-    const QString insFile =
-        QStringLiteral("INSERT INTO ") + kFile + QStringLiteral(" VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
     for (const TaskAttachInfo& f : t.attachments) {
         if (!op.exec(insFile,
                      {txt(f.uuid), txt(t.uuid), QVariant(QVariant::String), txt(f.name), txt(f.expand),
@@ -1080,19 +1115,24 @@ bool insertTaskRows(DBTask::Operation& op, const TaskDetailInfo& t, qint64 keptT
             return false;
     }
     for (const TaskTagInfo& tag : t.tags) {
-        QSqlQuery* q =
-            op.run(QStringLiteral("SELECT ID FROM ") + kTag + QStringLiteral(" WHERE ID=?"), {tag.uuid});
-        if (!q)
-            return false;
-        const bool stored = q->next();
-        q->finish();
-        if (!stored &&
-            !op.exec(QStringLiteral("INSERT INTO ") + kTag + QStringLiteral(" VALUES(?,?,?,?,?,?,?,?)"),
-                     {txt(tag.uuid), txt(tag.name), txt(tag.type), txt(tag.creatorId),
-                      dateValue(tag.createDate), dateValue(tag.lastUpDate), flag(tag.deleted), t.version}))
-            return false;
-        if (!op.exec(QStringLiteral("INSERT INTO ") + kTagRel + QStringLiteral(" VALUES(?,?)"),
-                     {txt(tag.uuid), txt(t.uuid)}))
+        bool stored;
+        if (storedTags) {
+            stored = storedTags->contains(tag.uuid);
+        } else {
+            QSqlQuery* q = op.run(selTag, {tag.uuid});
+            if (!q)
+                return false;
+            stored = q->next();
+            q->finish();
+        }
+        if (!stored) {
+            if (!op.exec(insTag, {txt(tag.uuid), txt(tag.name), txt(tag.type), txt(tag.creatorId),
+                                  dateValue(tag.createDate), dateValue(tag.lastUpDate), flag(tag.deleted), t.version}))
+                return false;
+            if (storedTags)
+                storedTags->insert(tag.uuid);
+        }
+        if (!op.exec(insTagRel, {txt(tag.uuid), txt(t.uuid)}))
             return false;
     }
     return true;
@@ -1179,6 +1219,28 @@ bool DBTask::syncTask(const QHash<QString, TaskDetailInfo>& tasks, QStringList* 
         kept.insert(q->value(0).toString(), readInt64(q->value(1)));
     if (!deleteTaskRows(op, kIdsA))
         return false;
+    // Which of the page's tags are stored already, in one query for the whole page.
+    QSet<QString> storedTags;
+    {
+        QSet<QString> seen;
+        QStringList tagIds;
+        for (const TaskDetailInfo& t : records)
+            for (const TaskTagInfo& tag : t.tags)
+                if (!seen.contains(tag.uuid)) {
+                    seen.insert(tag.uuid);
+                    tagIds << tag.uuid;
+                }
+        if (!tagIds.isEmpty()) {
+            if (!op.loadIds(kIdsB, tagIds))
+                return false;
+            QSqlQuery* tags = op.run(QStringLiteral("SELECT ID FROM ") + kTag +
+                                     QStringLiteral(" WHERE ID IN (SELECT ID FROM temp.") + kIdsB + QLatin1Char(')'));
+            if (!tags)
+                return false;
+            while (tags->next())
+                storedTags.insert(tags->value(0).toString());
+        }
+    }
     int maxVersion = 0;
     QStringList fresh;
     for (const TaskDetailInfo& t : records) {
@@ -1192,7 +1254,7 @@ bool DBTask::syncTask(const QHash<QString, TaskDetailInfo>& tasks, QStringList* 
             if (!skipNewIds)
                 fresh << t.uuid;
         }
-        if (!insertTaskRows(op, t, time))
+        if (!insertTaskRows(op, t, time, &storedTags))
             return false;
     }
     if (!op.exec(QStringLiteral("UPDATE ") + kSync + QStringLiteral(" SET TASK_MAX_VERSION=?"),

@@ -1,13 +1,18 @@
 // Run by hand: pages of a large chat history and the storing of a received batch, on the
-// encrypted store, against the same rows written by plain sqlite3 without a key.
-//   build/tests/bench_chatstore
+// encrypted store, against the same statements run by the C API of the same library on a file of
+// the same schema and settings without a key.
+//   build/tests/bench_chatstore          (QV_BENCH_ROUNDS=n, QV_BENCH_DIR=/dev/shm, QV_BENCH_NOKEY=1)
 
 #include "app/SessionValues.h"
 #include "im/store/DBChatRecord.h"
+#include "tests/support/StatementReplay.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlDriver>
 #include <QTemporaryDir>
 
 #include <sqlcipher/sqlite3.h>
@@ -67,68 +72,30 @@ QList<ActRecordInfo> receivedBatch(qint64 firstVersion)
     return batch;
 }
 
-// The same rows into the same tables, by plain sqlite3 without a key.
-double plainWrite(sqlite3* db, const QList<ActRecordInfo>& batch);
-
-sqlite3* plainDatabase(const QString& path, const QList<QList<ActRecordInfo>>& fill)
+sqlite3* handleOf(DBChatRecord& store)
 {
-    sqlite3* db = nullptr;
-    sqlite3_open(QFile::encodeName(path).constData(), &db);
-    sqlite3_exec(db,
-                 "CREATE TABLE R(ID VARCHAR PRIMARY KEY,TEMP_ID VARCHAR,CHAT_OBJECT_ID VARCHAR,RECORD_TYPE INTEGER,"
-                 "SENDER_ID VARCHAR,RECORD_BODY NVARCHAR,RECORD_TIME INTEGER,RECORD_DEVTP INTEGER,RECORD_SEND_SUCC "
-                 "INTEGER,RECORD_IS_SERIAL INTEGER,RECORD_IS_READED INTEGER,VERSION INTEGER,SESSION_TYPE INTEGER);"
-                 "CREATE INDEX R1 ON R(TEMP_ID);CREATE INDEX R2 ON R(CHAT_OBJECT_ID);"
-                 "CREATE INDEX R3 ON R(CHAT_OBJECT_ID,VERSION,RECORD_TIME);"
-                 "CREATE TABLE U(MSG_ID VARCHAR PRIMARY KEY,MSG_VERSION INTEGER,CHAT_ID VARCHAR,CHAT_TYPE INTEGER,"
-                 "UNREAD_NUM INTEGER);",
-                 nullptr, nullptr, nullptr);
-    for (const QList<ActRecordInfo>& batch : fill)
-        plainWrite(db, batch);
-    return db;
+    const QString conn = store.open();
+    return static_cast<sqlite3*>(QSqlDatabase::database(conn, false).driver()->handle().value<void*>());
 }
 
-double plainWrite(sqlite3* db, const QList<ActRecordInfo>& batch)
+qint64 count(sqlite3* db, const char* sql)
 {
-    QElapsedTimer t;
-    t.start();
-    sqlite3_exec(db, "BEGIN IMMEDIATE", nullptr, nullptr, nullptr);
-    sqlite3_stmt* row = nullptr;
-    sqlite3_stmt* unread = nullptr;
-    sqlite3_prepare_v2(db, "INSERT INTO R VALUES(?,?,?,?,?,?,?,?,?,?,?,?,?)", -1, &row, nullptr);
-    sqlite3_prepare_v2(db, "INSERT INTO U VALUES(?,?,?,?,?)", -1, &unread, nullptr);
-    for (const ActRecordInfo& r : batch) {
-        const QByteArray id = r.id.toUtf8(), chat = r.chatObjectId.toUtf8(), sender = r.senderId.toUtf8(),
-                         body = r.body.toUtf8();
-        sqlite3_bind_text(row, 1, id.constData(), id.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_text(row, 2, id.constData(), id.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_text(row, 3, chat.constData(), chat.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_int(row, 4, r.recordType);
-        sqlite3_bind_text(row, 5, sender.constData(), sender.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_text(row, 6, body.constData(), body.size(), SQLITE_TRANSIENT);
-        sqlite3_bind_int64(row, 7, r.recordTime);
-        sqlite3_bind_int(row, 8, r.devType);
-        sqlite3_bind_int(row, 9, 1);
-        sqlite3_bind_int(row, 10, 1);
-        sqlite3_bind_int(row, 11, 0);
-        sqlite3_bind_int64(row, 12, r.version);
-        sqlite3_bind_int(row, 13, r.sessionType);
-        sqlite3_step(row);
-        sqlite3_reset(row);
-        if (r.senderId == QLatin1String("me")) {
-            sqlite3_bind_text(unread, 1, id.constData(), id.size(), SQLITE_TRANSIENT);
-            sqlite3_bind_int64(unread, 2, r.version);
-            sqlite3_bind_text(unread, 3, chat.constData(), chat.size(), SQLITE_TRANSIENT);
-            sqlite3_bind_int(unread, 4, r.sessionType);
-            sqlite3_bind_int(unread, 5, r.unreadNum);
-            sqlite3_step(unread);
-            sqlite3_reset(unread);
-        }
-    }
-    sqlite3_finalize(row);
-    sqlite3_finalize(unread);
-    sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr);
-    return t.nsecsElapsed() / 1e6;
+    sqlite3_stmt* s = nullptr;
+    qint64 n = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        n = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    return n;
+}
+
+// The rows both sides hold at the end: the replay must have done the store's work.
+QByteArray contents(sqlite3* db)
+{
+    QByteArray out;
+    for (const char* sql : {"SELECT count(*) FROM TBL_RECORD_PRI", "SELECT count(*) FROM TBL_UNREAD_NUM",
+                            "SELECT total(VERSION) FROM TBL_RECORD_PRI", "SELECT MAX_VERSION FROM TBL_MAX_VERSION"})
+        out += QByteArray::number(count(db, sql)) + ' ';
+    return out;
 }
 
 } // namespace
@@ -136,12 +103,20 @@ double plainWrite(sqlite3* db, const QList<ActRecordInfo>& batch)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    QTemporaryDir dir;
+    // QV_BENCH_DIR=/dev/shm runs it on tmpfs, without the disk's commit latency.
+    QTemporaryDir dir(qEnvironmentVariableIsSet("QV_BENCH_DIR")
+                          ? qEnvironmentVariable("QV_BENCH_DIR") + QStringLiteral("/bench-XXXXXX")
+                          : QDir::tempPath() + QStringLiteral("/bench-XXXXXX"));
     setUserId(QStringLiteral("me"));
-    DBChatRecord store(QStringLiteral("_chat_record_db_"), dir.filePath("bench.db"), QStringLiteral("pw"), 14);
+    const int rounds = qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") : 15;
+    const QString prefix = QStringLiteral("_chat_record_db_");
+    // QV_BENCH_NOKEY=1 leaves the timed store without a key too: what is left is the store's own cost.
+    DBChatRecord store(prefix, dir.filePath("bench.db"), qEnvironmentVariableIsSet("QV_BENCH_NOKEY") ? QString() : QStringLiteral("pw"), 14);
+    // The statements of each received batch are recorded on a third store holding the same rows
+    // (recording costs time itself), and replayed on a file of the same schema without a key.
+    DBChatRecord recorder(prefix, dir.filePath("recorder.db"), QStringLiteral("pw"), 14);
+    DBChatRecord plainSource(prefix, dir.filePath("plain.db"), QString(), 14);
 
-    QElapsedTimer fill;
-    fill.start();
     QList<QList<ActRecordInfo>> batches;
     QList<ActRecordInfo> batch;
     QList<ActRecordInfo> ignored;
@@ -149,13 +124,32 @@ int main(int argc, char** argv)
         const QString chat = v <= kLarge ? QStringLiteral("large") : QStringLiteral("c%1").arg(v % (kChats - 1));
         batch << record(v, chat, v % 3 ? QString("peer") : QString("me"));
         if (batch.size() == 5000) {
-            store.updateRecordForSync(batch, 1, ignored);
             batches << batch;
             batch.clear();
         }
     }
-    std::printf("filled %d records in %lld ms\n", kTotal, static_cast<long long>(fill.elapsed()));
-    sqlite3* plainDb = plainDatabase(dir.filePath(QStringLiteral("plain.db")), batches);
+    QElapsedTimer fill;
+    fill.start();
+    for (DBChatRecord* s : {&store, &recorder, &plainSource}) {
+        for (const QList<ActRecordInfo>& b : batches)
+            s->updateRecordForSync(b, 1, ignored);
+        if (s == &store)
+            std::printf("filled %d records in %lld ms\n", kTotal, static_cast<long long>(fill.elapsed()));
+    }
+
+    QList<QList<ActRecordInfo>> received;
+    std::vector<StatementReplay> recorded(rounds);
+    {
+        sqlite3* db = handleOf(recorder);
+        for (int round = 0; round < rounds; ++round) {
+            received << receivedBatch(kTotal + 1 + round * 1000);
+            recorded[round].record(db, [&] { recorder.updateRecordForSync(received.last(), 1, ignored); });
+        }
+    }
+    SqliteHelperV2::closeThreadConnections();
+    sqlite3* plainDb = nullptr;
+    sqlite3_open(QFile::encodeName(dir.filePath(QStringLiteral("plain.db"))).constData(), &plainDb);
+    std::printf("settings of both sides: %s\n", StatementReplay::copySettings(handleOf(store), plainDb).constData());
 
     std::printf("newest 20, large conversation: %.3f ms median\n", pageMs(store, "large", QString(), 0));
     std::printf("20 below an anchor mid-way, large: %.3f ms median\n",
@@ -164,32 +158,35 @@ int main(int argc, char** argv)
 
     // Store and plain side take turns going first, and the figure is the median of the per-round
     // ratios: a change of the machine's speed falls on both sides of a pair alike.
-    const int rounds = qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") > 0 ? qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") : 15;
     std::vector<double> stored, plain, ratio;
+    int failures = 0;
     for (int round = 0; round < rounds; ++round) {
-        const QList<ActRecordInfo> received = receivedBatch(kTotal + 1 + round * 1000);
+        failures += recorded[round].failures();
         double s = 0;
         double p = 0;
         const auto storeSide = [&] {
             QElapsedTimer t;
             t.start();
-            store.updateRecordForSync(received, 1, ignored);
+            store.updateRecordForSync(received.at(round), 1, ignored);
             s = t.nsecsElapsed() / 1e6;
         };
         if (round % 2) {
-            p = plainWrite(plainDb, received);
+            p = recorded[round].replay(plainDb, &failures);
             storeSide();
         } else {
             storeSide();
-            p = plainWrite(plainDb, received);
+            p = recorded[round].replay(plainDb, &failures);
         }
         stored.push_back(s);
         plain.push_back(p);
         ratio.push_back(s / p);
     }
-    std::printf("1000 received records: store %.1f ms, plain sqlite3 %.1f ms (medians of %d); "
-                "store/plain %.2fx (median of per-round ratios)\n",
-                median(stored), median(plain), rounds, median(ratio));
+    const QByteArray mine = contents(handleOf(store));
+    const QByteArray theirs = contents(plainDb);
+    std::printf("1000 received records (%d statements): store %.1f ms, the same statements by the C API without "
+                "a key %.1f ms (medians of %d); store/plain %.2fx (median of per-round ratios)%s%s\n",
+                int(recorded.front().size()), median(stored), median(plain), rounds, median(ratio),
+                failures ? " (replayed statements failed!)" : "", mine != theirs ? " (the two files differ!)" : "");
     sqlite3_close(plainDb);
     return 0;
 }

@@ -1,19 +1,23 @@
 // Run by hand: the task store on an encrypted file of generated tasks (3 people, 2 tags and
 // 3 comments each):
 //   build/tests/bench_taskstore [tasks] [rounds]        (defaults 10000 and 15)
+//   (QV_BENCH_DIR=/dev/shm, QV_BENCH_NOKEY=1)
 // - the first page (20 rows) of the main list in all 16 orders,
 // - the local keyword search over name, detail, show id and tags (fields 39), a common and a
 //   rare keyword,
 // - one 500-task synchronisation page against the same statements replayed by the C API of the
-//   same library on a file without a key. The statements are recorded on a third, untimed store
+//   same library on a file without a key, with the store's connection settings, each distinct
+//   statement prepared once per page. The statements are recorded on a third, untimed store
 //   (the recording itself costs time), and the two timed sides run back to back in alternating
 //   order, one pair per round; the figure is the median of the per-round ratios.
 
 #include "app/SessionValues.h"
 #include "task/store/DBTask.h"
 #include "task/store/LocalTaskSearch.h"
+#include "tests/support/StatementReplay.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlDatabase>
@@ -130,47 +134,28 @@ sqlite3* handleOf(DBTask& store)
     return static_cast<sqlite3*>(QSqlDatabase::database(conn, false).driver()->handle().value<void*>());
 }
 
-int recordStatement(unsigned, void* context, void* stmt, void*)
+qint64 count(sqlite3* db, const char* sql)
 {
-    char* text = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(stmt));
-    if (text) {
-        static_cast<std::vector<QByteArray>*>(context)->push_back(QByteArray(text));
-        sqlite3_free(text);
-    }
-    return 0;
+    sqlite3_stmt* s = nullptr;
+    qint64 n = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        n = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    return n;
 }
 
-// Every statement the store ran for one page, with its values written in.
-std::vector<QByteArray> recordPage(DBTask& recorder, const QHash<QString, TaskDetailInfo>& page)
+// What both timed sides hold at the end: the replay must have done the store's work.
+QByteArray contents(sqlite3* db)
 {
-    std::vector<QByteArray> statements;
-    sqlite3* db = handleOf(recorder);
-    sqlite3_trace_v2(db, SQLITE_TRACE_STMT, recordStatement, &statements);
-    recorder.syncTask(page, nullptr, true);
-    sqlite3_trace_v2(db, 0, nullptr, nullptr);
-    return statements;
-}
-
-double replay(sqlite3* db, const std::vector<QByteArray>& statements, int* failures)
-{
-    QElapsedTimer t;
-    t.start();
-    for (const QByteArray& sql : statements) {
-        sqlite3_stmt* s = nullptr;
-        if (sqlite3_prepare_v2(db, sql.constData(), sql.size(), &s, nullptr) != SQLITE_OK) {
-            ++*failures;
-            continue;
-        }
-        int rc;
-        while ((rc = sqlite3_step(s)) == SQLITE_ROW) {
-            for (int c = 0; c < sqlite3_column_count(s); ++c)
-                sqlite3_column_text(s, c);
-        }
-        if (rc != SQLITE_DONE)
-            ++*failures;
-        sqlite3_finalize(s);
+    QByteArray out;
+    sqlite3_stmt* tables = nullptr;
+    sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name", -1, &tables, nullptr);
+    while (sqlite3_step(tables) == SQLITE_ROW) {
+        const QByteArray name = reinterpret_cast<const char*>(sqlite3_column_text(tables, 0));
+        out += name + '=' + QByteArray::number(count(db, "SELECT count(*) FROM " + name)) + ' ';
     }
-    return t.nsecsElapsed() / 1e6;
+    sqlite3_finalize(tables);
+    return out;
 }
 
 } // namespace
@@ -183,10 +168,14 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     const int tasks = argc > 1 ? QByteArray(argv[1]).toInt() : 10000;
     const int rounds = argc > 2 ? QByteArray(argv[2]).toInt() : 15;
-    QTemporaryDir dir;
+    // QV_BENCH_DIR=/dev/shm runs it on tmpfs, without the disk's commit latency.
+    QTemporaryDir dir(qEnvironmentVariableIsSet("QV_BENCH_DIR")
+                          ? qEnvironmentVariable("QV_BENCH_DIR") + QStringLiteral("/bench-XXXXXX")
+                          : QDir::tempPath() + QStringLiteral("/bench-XXXXXX"));
     setUserId(QStringLiteral("me"));
 
-    DBTask store(dir.filePath("en_task.db"), QStringLiteral("bench-key"));
+    // QV_BENCH_NOKEY=1 leaves the timed store without a key too: what is left is the store's own cost.
+    DBTask store(dir.filePath("en_task.db"), qEnvironmentVariableIsSet("QV_BENCH_NOKEY") ? QString() : QStringLiteral("bench-key"));
     DBTask recorder(dir.filePath("recorder.db"), QStringLiteral("bench-key"));
     // The plain file starts as a copy of the recorder's statements applied to an empty file of the
     // same schema, so both timed sides hold the same rows.
@@ -236,33 +225,48 @@ int main(int argc, char** argv)
                     total, median(runs));
     }
 
-    std::vector<double> ratios, encrypted, replayed;
+    // Every page's statements are recorded before the timed rounds: the recorder shares the
+    // store's connection name, and using it in between would close the timed store's connection
+    // (and its page cache) every round.
+    std::vector<QHash<QString, TaskDetailInfo>> pages;
+    std::vector<StatementReplay> recorded(rounds);
     int failures = 0;
+    {
+        sqlite3* db = handleOf(recorder);
+        for (int round = 0; round < rounds; ++round) {
+            pages.push_back(syncPage(tasks, round));
+            recorded[round].record(db, [&] { recorder.syncTask(pages.back(), nullptr, true); });
+            failures += recorded[round].failures();
+        }
+    }
+    SqliteHelperV2::closeThreadConnections();
+    std::printf("settings of both sides: %s\n", StatementReplay::copySettings(handleOf(store), plain).constData());
+
+    std::vector<double> ratios, encrypted, replayed;
     for (int round = 0; round < rounds; ++round) {
-        const QHash<QString, TaskDetailInfo> page = syncPage(tasks, round);
-        const std::vector<QByteArray> statements = recordPage(recorder, page);
         double enc = 0, pl = 0;
         auto runStore = [&] {
             QElapsedTimer t;
             t.start();
-            store.syncTask(page, nullptr, true);
+            store.syncTask(pages[round], nullptr, true);
             enc = t.nsecsElapsed() / 1e6;
         };
         if (round % 2 == 0) {
             runStore();
-            pl = replay(plain, statements, &failures);
+            pl = recorded[round].replay(plain, &failures);
         } else {
-            pl = replay(plain, statements, &failures);
+            pl = recorded[round].replay(plain, &failures);
             runStore();
         }
         encrypted.push_back(enc);
         replayed.push_back(pl);
         ratios.push_back(enc / pl);
     }
-    std::printf("500-task sync page: encrypted store median %.1f ms, same statements by the C API without a "
-                "key %.1f ms; median of per-round ratios %.2fx over %d rounds%s\n",
-                median(encrypted), median(replayed), median(ratios), rounds,
-                failures ? " (replayed statements failed!)" : "");
+    const bool same = contents(handleOf(store)) == contents(plain);
+    std::printf("500-task sync page (%d statements): encrypted store median %.1f ms, same statements by the C API "
+                "without a key %.1f ms; median of per-round ratios %.2fx over %d rounds%s%s\n",
+                int(recorded.front().size()), median(encrypted), median(replayed), median(ratios), rounds,
+                failures ? " (replayed statements failed!)" : "", same ? "" : " (the two files differ!)");
     sqlite3_close(plain);
     return 0;
 }

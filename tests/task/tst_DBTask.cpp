@@ -386,6 +386,53 @@ private slots:
         }
     }
 
+    // Tags of a sync page: each stored once (a stored one kept as it is), every link kept, on
+    // the first run of the page and on a second one that finds them all stored.
+    void syncPageTags_data() {
+        QTest::addColumn<bool>("storedBefore");
+        QTest::addColumn<int>("tasks");   // tasks of the page listing the shared tag
+        QTest::addColumn<int>("perTask"); // times each of them lists it
+        QTest::newRow("new, one task") << false << 1 << 1;
+        QTest::newRow("new, shared by three tasks") << false << 3 << 1;
+        QTest::newRow("new, twice in each task") << false << 2 << 2;
+        QTest::newRow("stored before, shared") << true << 3 << 1;
+    }
+    void syncPageTags() {
+        QFETCH(bool, storedBefore);
+        QFETCH(int, tasks);
+        QFETCH(int, perTask);
+        DBTask* s = fresh();
+        TaskTagInfo tag;
+        tag.uuid = "g";
+        tag.name = "page";
+        if (storedBefore) {
+            TaskDetailInfo old = makeTask("old", 1);
+            TaskTagInfo first = tag;
+            first.name = "stored";
+            old.tags << first;
+            QVERIFY(s->addOrUpdateTask(old));
+        }
+        QHash<QString, TaskDetailInfo> page;
+        for (int i = 0; i < tasks; ++i) {
+            TaskDetailInfo t = makeTask(QStringLiteral("p%1").arg(i), 2);
+            for (int k = 0; k < perTask; ++k)
+                t.tags << tag;
+            TaskTagInfo own;
+            own.uuid = QStringLiteral("own%1").arg(i);
+            t.tags << own;
+            page.insert(t.uuid, t);
+        }
+        for (int run = 0; run < 2; ++run) {
+            QVERIFY(s->syncTask(page, nullptr, true));
+            QCOMPARE(rows("TBL_TASK_TAG", "ID='g'"), 1);
+            QCOMPARE(rows("TBL_TASK_TAG", QStringLiteral("ID='g' AND NAME='%1'").arg(storedBefore ? "stored" : "page")),
+                     1);
+            QCOMPARE(rows("TBL_TASK_TAG", "ID LIKE 'own%'"), tasks);
+            QCOMPARE(rows("TBL_TASK_TAG_REL", "ID='g'"), tasks * perTask + (storedBefore ? 1 : 0));
+            QCOMPARE(rows("TBL_TASK_TAG_REL", "ID LIKE 'own%'"), tasks);
+        }
+    }
+
     void reconciliationWithManyIds() {
         DBTask* s = fresh();
         QHash<QString, TaskDetailInfo> page;
