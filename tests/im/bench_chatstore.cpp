@@ -72,29 +72,13 @@ QList<ActRecordInfo> receivedBatch(qint64 firstVersion)
     return batch;
 }
 
-sqlite3* handleOf(DBChatRecord& store)
-{
-    const QString conn = store.open();
-    return static_cast<sqlite3*>(QSqlDatabase::database(conn, false).driver()->handle().value<void*>());
-}
-
-qint64 count(sqlite3* db, const char* sql)
-{
-    sqlite3_stmt* s = nullptr;
-    qint64 n = -1;
-    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-        n = sqlite3_column_int64(s, 0);
-    sqlite3_finalize(s);
-    return n;
-}
-
 // The rows both sides hold at the end: the replay must have done the store's work.
 QByteArray contents(sqlite3* db)
 {
     QByteArray out;
     for (const char* sql : {"SELECT count(*) FROM TBL_RECORD_PRI", "SELECT count(*) FROM TBL_UNREAD_NUM",
                             "SELECT total(VERSION) FROM TBL_RECORD_PRI", "SELECT MAX_VERSION FROM TBL_MAX_VERSION"})
-        out += QByteArray::number(count(db, sql)) + ' ';
+        out += QByteArray::number(countOf(db, sql)) + ' ';
     return out;
 }
 
@@ -140,7 +124,7 @@ int main(int argc, char** argv)
     QList<QList<ActRecordInfo>> received;
     std::vector<StatementReplay> recorded(rounds);
     {
-        sqlite3* db = handleOf(recorder);
+        sqlite3* db = storeHandle(recorder);
         for (int round = 0; round < rounds; ++round) {
             received << receivedBatch(kTotal + 1 + round * 1000);
             recorded[round].record(db, [&] { recorder.updateRecordForSync(received.last(), 1, ignored); });
@@ -149,7 +133,7 @@ int main(int argc, char** argv)
     SqliteHelperV2::closeThreadConnections();
     sqlite3* plainDb = nullptr;
     sqlite3_open(QFile::encodeName(dir.filePath(QStringLiteral("plain.db"))).constData(), &plainDb);
-    std::printf("settings of both sides: %s\n", StatementReplay::copySettings(handleOf(store), plainDb).constData());
+    std::printf("settings of both sides: %s\n", StatementReplay::copySettings(storeHandle(store), plainDb).constData());
 
     std::printf("newest 20, large conversation: %.3f ms median\n", pageMs(store, "large", QString(), 0));
     std::printf("20 below an anchor mid-way, large: %.3f ms median\n",
@@ -181,7 +165,7 @@ int main(int argc, char** argv)
         plain.push_back(p);
         ratio.push_back(s / p);
     }
-    const QByteArray mine = contents(handleOf(store));
+    const QByteArray mine = contents(storeHandle(store));
     const QByteArray theirs = contents(plainDb);
     std::printf("1000 received records (%d statements): store %.1f ms, the same statements by the C API without "
                 "a key %.1f ms (medians of %d); store/plain %.2fx (median of per-round ratios)%s%s\n",

@@ -9,12 +9,35 @@
 
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QSqlDatabase>
+#include <QSqlDriver>
+#include <QString>
+#include <QVariant>
 
 #include <cstdlib>
 #include <functional>
 #include <string>
 #include <unordered_map>
 #include <vector>
+
+// The C handle of a store's own connection (a store with open() naming its connection).
+template <class Store>
+sqlite3* storeHandle(Store& store)
+{
+    const QString conn = store.open();
+    return static_cast<sqlite3*>(QSqlDatabase::database(conn, false).driver()->handle().value<void*>());
+}
+
+// The one number a query answers; -1 when it fails.
+inline qint64 countOf(sqlite3* db, const char* sql)
+{
+    sqlite3_stmt* s = nullptr;
+    qint64 n = -1;
+    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
+        n = sqlite3_column_int64(s, 0);
+    sqlite3_finalize(s);
+    return n;
+}
 
 class StatementReplay {
 public:

@@ -128,22 +128,6 @@ double median(std::vector<double> v)
     return v.empty() ? 0 : v[v.size() / 2];
 }
 
-sqlite3* handleOf(DBTask& store)
-{
-    const QString conn = store.open();
-    return static_cast<sqlite3*>(QSqlDatabase::database(conn, false).driver()->handle().value<void*>());
-}
-
-qint64 count(sqlite3* db, const char* sql)
-{
-    sqlite3_stmt* s = nullptr;
-    qint64 n = -1;
-    if (sqlite3_prepare_v2(db, sql, -1, &s, nullptr) == SQLITE_OK && sqlite3_step(s) == SQLITE_ROW)
-        n = sqlite3_column_int64(s, 0);
-    sqlite3_finalize(s);
-    return n;
-}
-
 // What both timed sides hold at the end: the replay must have done the store's work.
 QByteArray contents(sqlite3* db)
 {
@@ -152,7 +136,7 @@ QByteArray contents(sqlite3* db)
     sqlite3_prepare_v2(db, "SELECT name FROM sqlite_master WHERE type='table' ORDER BY name", -1, &tables, nullptr);
     while (sqlite3_step(tables) == SQLITE_ROW) {
         const QByteArray name = reinterpret_cast<const char*>(sqlite3_column_text(tables, 0));
-        out += name + '=' + QByteArray::number(count(db, "SELECT count(*) FROM " + name)) + ' ';
+        out += name + '=' + QByteArray::number(countOf(db, "SELECT count(*) FROM " + name)) + ' ';
     }
     sqlite3_finalize(tables);
     return out;
@@ -232,7 +216,7 @@ int main(int argc, char** argv)
     std::vector<StatementReplay> recorded(rounds);
     int failures = 0;
     {
-        sqlite3* db = handleOf(recorder);
+        sqlite3* db = storeHandle(recorder);
         for (int round = 0; round < rounds; ++round) {
             pages.push_back(syncPage(tasks, round));
             recorded[round].record(db, [&] { recorder.syncTask(pages.back(), nullptr, true); });
@@ -240,7 +224,7 @@ int main(int argc, char** argv)
         }
     }
     SqliteHelperV2::closeThreadConnections();
-    std::printf("settings of both sides: %s\n", StatementReplay::copySettings(handleOf(store), plain).constData());
+    std::printf("settings of both sides: %s\n", StatementReplay::copySettings(storeHandle(store), plain).constData());
 
     std::vector<double> ratios, encrypted, replayed;
     for (int round = 0; round < rounds; ++round) {
@@ -262,7 +246,7 @@ int main(int argc, char** argv)
         replayed.push_back(pl);
         ratios.push_back(enc / pl);
     }
-    const bool same = contents(handleOf(store)) == contents(plain);
+    const bool same = contents(storeHandle(store)) == contents(plain);
     std::printf("500-task sync page (%d statements): encrypted store median %.1f ms, same statements by the C API "
                 "without a key %.1f ms; median of per-round ratios %.2fx over %d rounds%s%s\n",
                 int(recorded.front().size()), median(encrypted), median(replayed), median(ratios), rounds,
