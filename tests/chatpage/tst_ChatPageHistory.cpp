@@ -56,7 +56,7 @@ QStringList listed(const MsgChatBaseControl& page)
     return out;
 }
 
-MsgChatUserInfo peer(const QString& id)
+MsgChatUserInfo historyPeer(const QString& id)
 {
     MsgChatUserInfo u;
     u.userId = id;
@@ -121,7 +121,7 @@ void tst_ChatPageHistory::queuedAfterStoredHistory()
     for (int v = 1; v <= 6; ++v)
         QVERIFY(store()->insertRecord(1, row(QString("h%1").arg(v), v, "hist")));
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("hist"), &head);
+    MsgWhisperWidget page(historyPeer("hist"), &head);
     // The window queues what arrives before the transcript has loaded (stored already).
     page.queueRecord(queued("h5", 5, "hist"));
     MsgInformation failed = queued("h6", 6, "hist");
@@ -140,7 +140,7 @@ void tst_ChatPageHistory::manyQueuedReadNoHistory()
     for (int v = 1; v <= 3; ++v)
         QVERIFY(store()->insertRecord(1, row(QString("old%1").arg(v), v, "many")));
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("many"), &head);
+    MsgWhisperWidget page(historyPeer("many"), &head);
     QStringList expected;
     for (int i = 0; i < 12; ++i) {
         page.queueRecord(queued(QString("q%1").arg(i), 10 + i, "many"));
@@ -154,7 +154,7 @@ void tst_ChatPageHistory::manyQueuedReadNoHistory()
 void tst_ChatPageHistory::nothingShownNoPrompt()
 {
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("empty"), &head);
+    MsgWhisperWidget page(historyPeer("empty"), &head);
     QVERIFY(waitForPageLoad(page));
     QVERIFY(listed(page).isEmpty());
     QCOMPARE(page.contentWidget()->webView()->promptType(), 0);
@@ -182,7 +182,7 @@ void tst_ChatPageHistory::oneLoadAtATime()
     ChatPageBoxWatcher boxes;
     // What one load asks of the server (nothing is stored, so the server is asked).
     ChatPageTestHead head;
-    MsgWhisperWidget single(peer("paging1"), &head);
+    MsgWhisperWidget single(historyPeer("paging1"), &head);
     QVERIFY(waitForPageLoad(single));
     QTest::qWait(200); // the unread-count request of the load
     int before = m_server.requestCount();
@@ -192,7 +192,7 @@ void tst_ChatPageHistory::oneLoadAtATime()
     QVERIFY(oneLoad > 0);
     QTRY_COMPARE(boxes.titles.size(), 1);
 
-    MsgWhisperWidget page(peer("paging2"), &head);
+    MsgWhisperWidget page(historyPeer("paging2"), &head);
     QVERIFY(waitForPageLoad(page));
     QTest::qWait(200);
     before = m_server.requestCount();
@@ -231,7 +231,7 @@ void tst_ChatPageHistory::moreLinkRules()
     QFETCH(int, prompt);
     QFETCH(int, drawn);
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer(QString("rules%1%2%3").arg(success).arg(local).arg(records)), &head);
+    MsgWhisperWidget page(historyPeer(QString("rules%1%2%3").arg(success).arg(local).arg(records)), &head);
     QVERIFY(waitForPageLoad(page));
     ActGetChatRecordRsp rsp;
     rsp.success = success;
@@ -265,7 +265,7 @@ void tst_ChatPageHistory::moreLinkRules()
 void tst_ChatPageHistory::scrollKeptAfterOlderMessages()
 {
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("scroll"), &head);
+    MsgWhisperWidget page(historyPeer("scroll"), &head);
     page.resize(500, 400);
     page.show();
     QVERIFY(waitForPageLoad(page));
@@ -292,7 +292,7 @@ void tst_ChatPageHistory::destroyedDuringHistoryLoad()
 {
     ChatPageBoxWatcher boxes;
     auto* head = new ChatPageTestHead;
-    auto* page = new MsgWhisperWidget(peer("gone"), head);
+    auto* page = new MsgWhisperWidget(historyPeer("gone"), head);
     QVERIFY(waitForPageLoad(*page));
     QTest::qWait(200);
     const int before = m_server.requestCount();
@@ -354,7 +354,7 @@ void tst_ChatPageHistory::smsPromptArming()
         g.id = "smsgroup";
         page.reset(new MsgGroupChatWidget(g, &head));
     } else {
-        page.reset(new MsgWhisperWidget(peer(kind == 1 ? CustomerService::customerServiceChatId() : "smspeer"),
+        page.reset(new MsgWhisperWidget(historyPeer(kind == 1 ? CustomerService::customerServiceChatId() : "smspeer"),
                                         &head));
     }
     MsgInformation own = queued("ack1", 5, page->chatObjId());
@@ -390,7 +390,7 @@ void tst_ChatPageHistory::smsPromptOnTimeout()
         return current;
     };
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("timeout"), &head);
+    MsgWhisperWidget page(historyPeer("timeout"), &head);
     QVERIFY(waitForPageLoad(page));
     MsgInformation own = queued("t1", 5, "timeout");
     own.senderId = "me";

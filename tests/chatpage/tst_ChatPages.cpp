@@ -24,7 +24,7 @@
 #include <QTemporaryDir>
 
 namespace {
-MsgChatUserInfo peer(const QString& id, int state = 1)
+MsgChatUserInfo pagePeer(const QString& id, int state = 1)
 {
     MsgChatUserInfo u;
     u.userId = id;
@@ -122,7 +122,7 @@ void tst_ChatPages::escFollowsTheSetting()
         s.setValue("conversationdialog", true);
     }
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("esc"), &head);
+    MsgWhisperWidget page(pagePeer("esc"), &head);
     QSignalSpy close(&page, &MsgChatBaseControl::sigCloseBtnClick);
     page.slotKeyEscShotcutActivated();
     QCOMPARE(close.count(), 1);
@@ -134,15 +134,15 @@ void tst_ChatPages::escFollowsTheSetting()
         QSettings s(userFilePath(1), QSettings::IniFormat);
         s.setValue("conversationdialog", false);
     }
-    MsgWhisperWidget off(peer("esc2"), &head);
+    MsgWhisperWidget off(pagePeer("esc2"), &head);
     QVERIFY(!off.escClosesChat());
 }
 
 void tst_ChatPages::hubCloseReachesTheNamedPageOnce()
 {
     ChatPageTestHead head;
-    MsgWhisperWidget a(peer("a"), &head);
-    MsgWhisperWidget b(peer("b"), &head);
+    MsgWhisperWidget a(pagePeer("a"), &head);
+    MsgWhisperWidget b(pagePeer("b"), &head);
     MsgGroupChatInfo g;
     g.id = "a"; // same id, other kind
     MsgGroupChatWidget c(g, &head);
@@ -158,7 +158,7 @@ void tst_ChatPages::hubCloseReachesTheNamedPageOnce()
 void tst_ChatPages::fontChangesAreStored()
 {
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("font"), &head);
+    MsgWhisperWidget page(pagePeer("font"), &head);
     page.fontSizeChanged("14");
     page.handleFontBoldBtnClicked(true);
     page.fontFamliyChanged(QFont("宋体"));
@@ -171,7 +171,7 @@ void tst_ChatPages::fontChangesAreStored()
     QCOMPARE(s.value("fontbold").toBool(), true);
     QCOMPARE(s.value("fontfamily").toString(), page.fontStyle().family);
     // A page opened later starts from the stored font.
-    MsgWhisperWidget later(peer("font2"), &head);
+    MsgWhisperWidget later(pagePeer("font2"), &head);
     QVERIFY(later.fontStyle().bold);
     QCOMPARE(later.fontStyle().family, page.fontStyle().family);
     // The font panel follows the tool bar's button.
@@ -189,7 +189,7 @@ void tst_ChatPages::screenshotOneCaptureAtATime()
         return true;
     };
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("shot"), &head);
+    MsgWhisperWidget page(pagePeer("shot"), &head);
     page.handleScreenshotBtnClicked();
     page.handleScreenshotBtnClicked();
     QCOMPARE(captures.size(), 1);
@@ -220,7 +220,7 @@ void tst_ChatPages::phoneNoticeInterval()
     QStringList opened;
     ChatPageHooks::instance().showSendSmsDialog = [&](const QString& id) { opened << id; };
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("phone"), &head);
+    MsgWhisperWidget page(pagePeer("phone"), &head);
     page.handleSendMsgToPhoneClicked();
     m_clock.advance(gapMs);
     page.handleSendMsgToPhoneClicked();
@@ -261,7 +261,7 @@ void tst_ChatPages::shakeRules()
     ChatPageTestHead head;
     head.state = peerState;
     const QString id = QString("shake%1%2%3").arg(ownOnline).arg(peerState).arg(gapMs);
-    MsgWhisperWidget page(peer(id, peerState), &head);
+    MsgWhisperWidget page(pagePeer(id, peerState), &head);
     setUserStatus(ownOnline ? ONLINE : OFFLINE);
     QSignalSpy shaken(&page, &MsgChatBaseControl::sigShakeWidget);
     page.handleShakeBtnClicked();
@@ -283,7 +283,7 @@ void tst_ChatPages::shakeRules()
 void tst_ChatPages::peerTipsAndDeparture()
 {
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer("tips", 0), &head); // unknown to the directory: no crash
+    MsgWhisperWidget page(pagePeer("tips", 0), &head); // unknown to the directory: no crash
     QCOMPARE(page.contentWidget()->tipText(),
              QString("对方离线,可能无法立即回复你的信息。对方上线后能看到您的留言。"));
     QVERIFY(page.contentWidget()->isTipShown());
@@ -304,7 +304,7 @@ void tst_ChatPages::peerTipsAndDeparture()
     QSignalSpy p2p(m_hub, &Qv_PublicSignal::sigSendFiles);
     QSignalSpy offline(m_hub, &Qv_PublicSignal::sigSendOfflineFiles);
     page.handleSendFiles("/tmp/x");
-    MsgWhisperWidget self(peer("me"), &head);
+    MsgWhisperWidget self(pagePeer("me"), &head);
     self.handleSendFiles("/tmp/y");
     QCOMPARE(p2p.count(), 1);
     QCOMPARE(offline.count(), 1);
@@ -314,13 +314,13 @@ void tst_ChatPages::peerTipsAndDeparture()
 void tst_ChatPages::customerServiceVariant()
 {
     ChatPageTestHead head;
-    MsgWhisperWidget page(peer(CustomerService::customerServiceChatId()), &head);
+    MsgWhisperWidget page(pagePeer(CustomerService::customerServiceChatId()), &head);
     QVERIFY(page.lockMark()->isHidden());
     QVERIFY(!shownButtons(page.toolBar()).contains(8));
     QSignalSpy clicked(&page, &MsgChatBaseControl::sigUserItemClicked);
     emit head.sigUserItemClicked("x");
     QCOMPARE(clicked.count(), 0);
-    MsgWhisperWidget normal(peer("colleague"), &head);
+    MsgWhisperWidget normal(pagePeer("colleague"), &head);
     QSignalSpy clicked2(&normal, &MsgChatBaseControl::sigUserItemClicked);
     emit head.sigUserItemClicked("colleague");
     QCOMPARE(clicked2.count(), 1);

@@ -16,7 +16,7 @@ QString a(const QString& href, const QString& text)
                           "target=\"_blank\">%2</a>")
         .arg(href, text);
 }
-QString span(const QString& id)
+QString taskSpan(const QString& id)
 {
     return QStringLiteral("<span title='%1' onclick=\"jsobject.openTaskDetail(title);\" "
                           "style=\"color:dodgerblue;display:inline-block;cursor:pointer;text-decoration:underline;\">%1</span>")
@@ -74,10 +74,10 @@ private slots:
     {
         QTest::addColumn<QString>("html");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("task number") << "do a12345 now" << "do " + span("a12345") + " now";
+        QTest::newRow("task number") << "do a12345 now" << "do " + taskSpan("a12345") + " now";
         QTest::newRow("touching stays") << "a12345b 1a12345" << "a12345b 1a12345";
         QTest::newRow("nine digits") << "a123456789" << "a123456789";
-        QTest::newRow("after CJK") << QStringLiteral("看a12345") << QStringLiteral("看") + span("a12345");
+        QTest::newRow("after CJK") << QStringLiteral("看a12345") << QStringLiteral("看") + taskSpan("a12345");
         QTest::newRow("www gains scheme") << "www.a.cn" << a("http://www.a.cn", "www.a.cn");
         QTest::newRow("WWW kept bare") << "WWW.A.CN" << a("WWW.A.CN", "WWW.A.CN");
         QTest::newRow("path and query") << "http://h.cn/a/b?x=1&y=2 t"

@@ -44,12 +44,12 @@
 #include <QtTest>
 
 namespace {
-QString screensDir() { return QStringLiteral(QV_BUILD_DIR "/screenshots/chatwin/"); }
+QString demoShotsDir() { return QStringLiteral(QV_BUILD_DIR "/screenshots/chatwin/"); }
 
 bool saveShot(QWidget* w, const QString& name)
 {
     QTest::qWait(150);
-    return w->grab().save(screensDir() + name + QStringLiteral(".png"));
+    return w->grab().save(demoShotsDir() + name + QStringLiteral(".png"));
 }
 
 // The page of the current conversation of the chat window.
@@ -116,7 +116,7 @@ class tst_ChatWinDemoEndToEnd : public QObject {
 private slots:
     void initTestCase()
     {
-        QVERIFY(QDir().mkpath(screensDir()));
+        QVERIFY(QDir().mkpath(demoShotsDir()));
         DemoScriptedPeer* peer = m_service.scriptedPeer();
         peer->setActive(true);
         peer->setReplyDelay(50);

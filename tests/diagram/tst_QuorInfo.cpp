@@ -35,7 +35,7 @@ public:
     }
 };
 
-QByteArray readFile(const QString& path)
+QByteArray readQuorFile(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
@@ -162,8 +162,8 @@ private slots:
         QuorModel again;
         QCOMPARE(again.loadQuorFromFile(tmp(QStringLiteral("once.json"))), MODEL_SUCCESS);
         QVERIFY(again.quorList().first()->saveFile(tmp(QStringLiteral("twice.json"))));
-        const QByteArray once = readFile(tmp(QStringLiteral("once.json")));
-        QCOMPARE(readFile(tmp(QStringLiteral("twice.json"))), once);
+        const QByteArray once = readQuorFile(tmp(QStringLiteral("once.json")));
+        QCOMPARE(readQuorFile(tmp(QStringLiteral("twice.json"))), once);
 
         const QJsonObject head = QJsonDocument::fromJson(once).object();
         QCOMPARE(head.value("title").toString(), QStringLiteral("Plan"));
@@ -199,10 +199,10 @@ private slots:
         QCOMPARE(reloaded.loadQuorFromFile(path), MODEL_SUCCESS);
         QCOMPARE(depthOf(reloaded.getQuorHeadTreeItem()), 512);
 
-        const QByteArray before = readFile(path);
+        const QByteArray before = readQuorFile(path);
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("too deep to save"));
         QVERIFY(!chain(model, 513)->saveFile(path));
-        QCOMPARE(readFile(path), before);
+        QCOMPARE(readQuorFile(path), before);
         // A style on the deepest node nests further than the node itself.
         QuorInfo* styled = chain(model, 512);
         TreeItem* tip = styled->treeItem();
@@ -211,7 +211,7 @@ private slots:
         tip->setSpearStyle(QJsonObject{{"spearStates", QJsonArray{QJsonObject{{"textColor", QJsonObject{{"r", 1}}}}}}});
         QTest::ignoreMessage(QtWarningMsg, QRegularExpression("too deep to save"));
         QVERIFY(!styled->saveFile(path));
-        QCOMPARE(readFile(path), before);
+        QCOMPARE(readQuorFile(path), before);
     }
 
     void killedWriterKeepsTheOldFile()
@@ -219,7 +219,7 @@ private slots:
         const QString path = tmp(QStringLiteral("killed.json"));
         QuorModel model;
         QVERIFY(model.loadJsonQuor(R"({"title":"old","uuid":"o"})")->saveFile(path));
-        const QByteArray old = readFile(path);
+        const QByteArray old = readQuorFile(path);
         QProcess child;
         // About 20 MB, a second or two of writing.
         child.start(QStringLiteral(QV_BUILD_DIR "/tests/quor_save_child"), {path, QStringLiteral("30000")});
@@ -231,7 +231,7 @@ private slots:
         QVERIFY(child.waitForFinished(5000));
         said += child.readAllStandardOutput();
         QVERIFY2(!said.contains("saved"), "the writer finished before it was killed");
-        QCOMPARE(readFile(path), old);
+        QCOMPARE(readQuorFile(path), old);
         QCOMPARE(model.loadQuorFromFile(path), MODEL_SUCCESS);
     }
 
@@ -322,7 +322,7 @@ private slots:
         QVERIFY(info->saveTmpFile());
         QCOMPARE(info->fileName(), path);
         QVERIFY(info->modified());
-        QCOMPARE(QJsonDocument::fromJson(readFile(path)).object().value("title").toString(), QStringLiteral("Edited"));
+        QCOMPARE(QJsonDocument::fromJson(readQuorFile(path)).object().value("title").toString(), QStringLiteral("Edited"));
 
         QuorInfo unloaded;
         QVERIFY(!unloaded.saveTmpFile());

@@ -36,7 +36,7 @@ QList<SeedRow> seedRows(int n, int tieEvery, int timeTieEvery, bool scrambled)
     return rows;
 }
 
-QStringList idsOf(const QList<MsgSendInfo>& list)
+QStringList pageIds(const QList<MsgSendInfo>& list)
 {
     QStringList out;
     for (const MsgSendInfo& m : list)
@@ -130,15 +130,15 @@ private slots:
             std::reverse(newest.begin(), newest.end());
 
             const QString at = QStringLiteral("page from %1").arg(first);
-            QVERIFY2(idsOf(ascending) == idsOf(before), qPrintable(at));
-            QVERIFY2(idsOf(newest) == idsOf(ascending), qPrintable(at + QStringLiteral(": ") +
-                                                                   idsOf(newest).join(',') + QStringLiteral(" vs ") +
-                                                                   idsOf(ascending).join(',')));
+            QVERIFY2(pageIds(ascending) == pageIds(before), qPrintable(at));
+            QVERIFY2(pageIds(newest) == pageIds(ascending), qPrintable(at + QStringLiteral(": ") +
+                                                                   pageIds(newest).join(',') + QStringLiteral(" vs ") +
+                                                                   pageIds(ascending).join(',')));
             for (int i = 0; i < newest.size(); ++i) {
                 QCOMPARE(newest.at(i).body, ascending.at(i).body);
                 QCOMPARE(newest.at(i).unreadNum, ascending.at(i).unreadNum);
             }
-            everyRow << idsOf(ascending);
+            everyRow << pageIds(ascending);
         }
         QCOMPARE(everyRow.size(), records);
         QCOMPARE(QSet<QString>(everyRow.cbegin(), everyRow.cend()).size(), records);

@@ -15,7 +15,7 @@
 #include "tests/support/http/HttpTestServer.h"
 
 namespace {
-const QString kNet = QStringLiteral("哎呀，好像出错了！网络异常或者超时，请稍后重试。");
+const QString kReadDeleteNet = QStringLiteral("哎呀，好像出错了！网络异常或者超时，请稍后重试。");
 
 QStringList ownFields(const HttpTestRequest& req)
 {
@@ -113,7 +113,7 @@ void tst_ImReadDeleteActions::deletionOfUnknownKindFails()
     QVERIFY(spy.count() == 1 || spy.wait(5000));
     const auto rsp = spy.first().first().value<ActIMDeleteAllRsp>();
     QVERIFY(!rsp.success);
-    QCOMPARE(rsp.msg, kNet);
+    QCOMPARE(rsp.msg, kReadDeleteNet);
     QCOMPARE(rsp.sessionType, 40001);
     QCOMPARE(m_server.requestCount(), 0);
 }

@@ -49,7 +49,7 @@ QStringList described(const QList<ActRecordInfo>& list)
     return out;
 }
 
-QByteArray ok(const QByteArray& items) { return "{\"success\":true,\"result\":[" + items + "]}"; }
+QByteArray okReply(const QByteArray& items) { return "{\"success\":true,\"result\":[" + items + "]}"; }
 
 // A reply with a bit of everything, for the mutations.
 const QByteArray kMixed = "{\"success\":true,\"msg\":\"ok\",\"result\":[{\"message_id\":\"m1\",\"chat_object_id\":\"u1\","
@@ -79,7 +79,7 @@ void tst_SyncReplyReader::takesTheUsualShape_data()
     QTest::addColumn<int>("count");
 
     QTest::newRow("private, from the partner and from me")
-        << ok("{\"message_id\":\"m1\",\"chat_object_id\":\"u1\",\"chat_object_type\":1,\"message_owner_id\":\"me\","
+        << okReply("{\"message_id\":\"m1\",\"chat_object_id\":\"u1\",\"chat_object_type\":1,\"message_owner_id\":\"me\","
               "\"message_content\":\"hi\",\"message_type\":1,\"message_readed\":0,\"create_time\":\"1600000000000\","
               "\"version\":\"5\"},"
               "{\"message_id\":\"m2\",\"message_old_uuid\":\"tmp2\",\"chat_object_id\":\"u1\",\"chat_object_type\":2,"
@@ -87,34 +87,34 @@ void tst_SyncReplyReader::takesTheUsualShape_data()
               "\"recver_unread_num\":2}")
         << false << 2;
     QTest::newRow("group and department")
-        << ok("{\"message_id\":\"g1\",\"group_id\":\"grp\",\"sender_id\":\"u7\",\"group_type\":1,\"version\":\"9\"},"
+        << okReply("{\"message_id\":\"g1\",\"group_id\":\"grp\",\"sender_id\":\"u7\",\"group_type\":1,\"version\":\"9\"},"
               "{\"message_id\":\"g2\",\"group_id\":\"dep\",\"sender_id\":\"u8\",\"group_type\":100,\"version\":\"10\"},"
               "{\"message_id\":\"g3\",\"chat_object_id\":\"ignored\",\"group_type\":\"100\"}")
         << true << 3;
     QTest::newRow("escapes and characters beyond ASCII")
-        << ok("{\"message_id\":\"中文😀\",\"chat_object_id\":\"u\\/1\",\"message_content\":\"\\\"q\\\" \\\\ \\/ \\b\\f\\n\\r\\t"
+        << okReply("{\"message_id\":\"中文😀\",\"chat_object_id\":\"u\\/1\",\"message_content\":\"\\\"q\\\" \\\\ \\/ \\b\\f\\n\\r\\t"
               " \\u00e9\\u4E2D\\u0041 é 微软雅黑 😀 \x7f\"}")
         << false << 1;
     QTest::newRow("fields of other types")
-        << ok("{\"message_id\":5,\"message_old_uuid\":null,\"chat_object_id\":true,\"chat_object_type\":\"1\","
+        << okReply("{\"message_id\":5,\"message_old_uuid\":null,\"chat_object_id\":true,\"chat_object_type\":\"1\","
               "\"message_owner_id\":[\"x\"],\"message_content\":{\"a\":1},\"message_type\":\"2\",\"device_type\":-3,"
               "\"message_readed\":true,\"create_time\":12,\"version\":null,\"recver_unread_num\":2147483648}")
         << false << 1;
     QTest::newRow("decimal texts")
-        << ok("{\"message_id\":\"a\",\"create_time\":\"+12\",\"version\":\" 12\"},"
+        << okReply("{\"message_id\":\"a\",\"create_time\":\"+12\",\"version\":\" 12\"},"
               "{\"message_id\":\"b\",\"create_time\":\"12a\",\"version\":\"99999999999999999999\"},"
               "{\"message_id\":\"c\",\"create_time\":\"-5\",\"version\":\"\"},"
               "{\"message_id\":\"d\",\"create_time\":\"007\",\"version\":\"9223372036854775807\"},"
               "{\"message_id\":\"e\",\"create_time\":\"\\u0031\\u0032\",\"version\":\"123456789012345678\"}")
         << false << 5;
     QTest::newRow("numbers at the edges")
-        << ok("{\"message_id\":\"a\",\"message_type\":2147483647,\"device_type\":-2147483648,\"recver_unread_num\":-0},"
+        << okReply("{\"message_id\":\"a\",\"message_type\":2147483647,\"device_type\":-2147483648,\"recver_unread_num\":-0},"
               "{\"message_id\":\"b\",\"message_type\":-2147483649,\"device_type\":999999999999999,\"message_readed\":2},"
               "{\"message_id\":\"c\",\"chat_object_type\":1,\"chat_object_id\":\"u\",\"message_owner_id\":\"o\"},"
               "{\"message_id\":\"d\",\"chat_object_type\":0,\"chat_object_id\":\"u\",\"message_owner_id\":\"o\"}")
         << false << 4;
     QTest::newRow("empty and missing texts")
-        << ok("{\"message_id\":\"\",\"message_content\":\"\",\"chat_object_id\":\"\",\"chat_object_type\":1},"
+        << okReply("{\"message_id\":\"\",\"message_content\":\"\",\"chat_object_id\":\"\",\"chat_object_type\":1},"
               "{\"version\":\"3\"}")
         << false << 2;
     QTest::newRow("keys of its own, nested values, key order")
@@ -127,10 +127,10 @@ void tst_SyncReplyReader::takesTheUsualShape_data()
                       "\"1\" } , { \"message_id\" :\"n\"}\n] \t}\r\n ")
         << false << 2;
     QTest::newRow("types only this client writes")
-        << ok("{\"message_id\":\"a\",\"message_type\":99},{\"message_id\":\"b\",\"message_type\":100},"
+        << okReply("{\"message_id\":\"a\",\"message_type\":99},{\"message_id\":\"b\",\"message_type\":100},"
               "{\"message_id\":\"c\",\"message_type\":104},{\"message_id\":\"d\",\"message_type\":105}")
         << false << 2;
-    QTest::newRow("no messages") << ok("") << false << 0;
+    QTest::newRow("no messages") << okReply("") << false << 0;
     QTest::newRow("mixed") << kMixed << false << 2;
     QTest::newRow("mixed, read as group messages") << kMixed << true << 2;
 }
@@ -159,40 +159,40 @@ void tst_SyncReplyReader::declinesWhatItIsUnsureOf_data()
     QTest::newRow("success as number") << QByteArray("{\"success\":1,\"result\":[" + m + "]}");
     QTest::newRow("no result") << QByteArray("{\"success\":true}");
     QTest::newRow("result an object") << QByteArray("{\"success\":true,\"result\":" + m + "}");
-    QTest::newRow("a message that is text") << ok(m + ",\"m2\"");
-    QTest::newRow("a message that is null") << ok("null," + m);
-    QTest::newRow("an empty message") << ok(m + ",{}");
-    QTest::newRow("repeated key in a message") << ok("{\"message_id\":\"m\",\"message_id\":\"n\"}");
-    QTest::newRow("repeated key of its own in a message") << ok("{\"message_id\":\"m\",\"x\":1,\"x\":2}");
-    QTest::newRow("repeated key, nested") << ok("{\"message_id\":\"m\",\"x\":{\"a\":1,\"b\":{},\"a\":2}}");
+    QTest::newRow("a message that is text") << okReply(m + ",\"m2\"");
+    QTest::newRow("a message that is null") << okReply("null," + m);
+    QTest::newRow("an empty message") << okReply(m + ",{}");
+    QTest::newRow("repeated key in a message") << okReply("{\"message_id\":\"m\",\"message_id\":\"n\"}");
+    QTest::newRow("repeated key of its own in a message") << okReply("{\"message_id\":\"m\",\"x\":1,\"x\":2}");
+    QTest::newRow("repeated key, nested") << okReply("{\"message_id\":\"m\",\"x\":{\"a\":1,\"b\":{},\"a\":2}}");
     QTest::newRow("repeated key at the top") << QByteArray("{\"success\":true,\"result\":[],\"result\":[" + m + "]}");
     QTest::newRow("repeated success") << QByteArray("{\"success\":true,\"success\":true,\"result\":[]}");
-    QTest::newRow("escaped key") << ok("{\"message\\u005fid\":\"m\"}");
-    QTest::newRow("truncated") << ok(m).left(30);
-    QTest::newRow("garbage after") << QByteArray(ok(m) + "x");
-    QTest::newRow("second document") << QByteArray(ok(m) + "{}");
-    QTest::newRow("comma before ]") << ok(m + ",");
-    QTest::newRow("comma before }") << ok("{\"message_id\":\"m\",}");
-    QTest::newRow("missing colon") << ok("{\"message_id\" \"m\"}");
-    QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF" + ok(m));
-    QTest::newRow("escape of its own") << ok("{\"message_id\":\"m\\a\"}");
-    QTest::newRow("escaped surrogates") << ok("{\"message_id\":\"\\ud83d\\ude00\"}");
-    QTest::newRow("escaped nul") << ok("{\"message_id\":\"a\\u0000b\"}");
-    QTest::newRow("short \\u") << ok("{\"message_id\":\"\\u12\"}");
-    QTest::newRow("raw control character") << ok("{\"message_id\":\"a\tb\"}");
-    QTest::newRow("overlong UTF-8") << ok("{\"message_id\":\"\xC0\x80\"}");
-    QTest::newRow("lone continuation byte") << ok("{\"message_id\":\"a\x80\"}");
-    QTest::newRow("UTF-8 surrogate") << ok("{\"message_id\":\"\xED\xA0\x80\"}");
-    QTest::newRow("cut UTF-8") << ok("{\"message_id\":\"\xE4\xB8\"}");
-    QTest::newRow("beyond U+10FFFF") << ok("{\"message_id\":\"\xF4\x90\x80\x80\"}");
-    QTest::newRow("noncharacter") << ok("{\"message_id\":\"\xEF\xBF\xBE\"}");
-    QTest::newRow("fraction") << ok("{\"message_id\":\"m\",\"message_type\":1.0}");
-    QTest::newRow("exponent") << ok("{\"message_id\":\"m\",\"x\":1e3}");
-    QTest::newRow("16 digits") << ok("{\"message_id\":\"m\",\"x\":1234567890123456}");
-    QTest::newRow("leading zero") << ok("{\"message_id\":\"m\",\"message_type\":01}");
-    QTest::newRow("minus alone") << ok("{\"message_id\":\"m\",\"x\":-}");
-    QTest::newRow("bad word") << ok("{\"message_id\":\"m\",\"x\":nul}");
-    QTest::newRow("deep") << ok("{\"message_id\":\"m\",\"x\":" + QByteArray(40, '[') + QByteArray(40, ']') + "}");
+    QTest::newRow("escaped key") << okReply("{\"message\\u005fid\":\"m\"}");
+    QTest::newRow("truncated") << okReply(m).left(30);
+    QTest::newRow("garbage after") << QByteArray(okReply(m) + "x");
+    QTest::newRow("second document") << QByteArray(okReply(m) + "{}");
+    QTest::newRow("comma before ]") << okReply(m + ",");
+    QTest::newRow("comma before }") << okReply("{\"message_id\":\"m\",}");
+    QTest::newRow("missing colon") << okReply("{\"message_id\" \"m\"}");
+    QTest::newRow("byte order mark") << QByteArray("\xEF\xBB\xBF" + okReply(m));
+    QTest::newRow("escape of its own") << okReply("{\"message_id\":\"m\\a\"}");
+    QTest::newRow("escaped surrogates") << okReply("{\"message_id\":\"\\ud83d\\ude00\"}");
+    QTest::newRow("escaped nul") << okReply("{\"message_id\":\"a\\u0000b\"}");
+    QTest::newRow("short \\u") << okReply("{\"message_id\":\"\\u12\"}");
+    QTest::newRow("raw control character") << okReply("{\"message_id\":\"a\tb\"}");
+    QTest::newRow("overlong UTF-8") << okReply("{\"message_id\":\"\xC0\x80\"}");
+    QTest::newRow("lone continuation byte") << okReply("{\"message_id\":\"a\x80\"}");
+    QTest::newRow("UTF-8 surrogate") << okReply("{\"message_id\":\"\xED\xA0\x80\"}");
+    QTest::newRow("cut UTF-8") << okReply("{\"message_id\":\"\xE4\xB8\"}");
+    QTest::newRow("beyond U+10FFFF") << okReply("{\"message_id\":\"\xF4\x90\x80\x80\"}");
+    QTest::newRow("noncharacter") << okReply("{\"message_id\":\"\xEF\xBF\xBE\"}");
+    QTest::newRow("fraction") << okReply("{\"message_id\":\"m\",\"message_type\":1.0}");
+    QTest::newRow("exponent") << okReply("{\"message_id\":\"m\",\"x\":1e3}");
+    QTest::newRow("16 digits") << okReply("{\"message_id\":\"m\",\"x\":1234567890123456}");
+    QTest::newRow("leading zero") << okReply("{\"message_id\":\"m\",\"message_type\":01}");
+    QTest::newRow("minus alone") << okReply("{\"message_id\":\"m\",\"x\":-}");
+    QTest::newRow("bad word") << okReply("{\"message_id\":\"m\",\"x\":nul}");
+    QTest::newRow("deep") << okReply("{\"message_id\":\"m\",\"x\":" + QByteArray(40, '[') + QByteArray(40, ']') + "}");
     QTest::newRow("top-level array") << QByteArray("[" + m + "]");
     QTest::newRow("empty") << QByteArray();
 }
@@ -257,9 +257,9 @@ void tst_SyncReplyReader::declinesHugeReplies()
         items += item;
     items.chop(1);
     QList<ActRecordInfo> got;
-    QVERIFY(!SyncReplyReader::read(ok(items), false, got));
+    QVERIFY(!SyncReplyReader::read(okReply(items), false, got));
     // Just below the limit it reads as usual.
-    const QByteArray fits = ok(items.left(items.lastIndexOf("},", SyncReplyReader::kMaxBytes - 64) + 1));
+    const QByteArray fits = okReply(items.left(items.lastIndexOf("},", SyncReplyReader::kMaxBytes - 64) + 1));
     QVERIFY(fits.size() <= SyncReplyReader::kMaxBytes);
     QVERIFY(SyncReplyReader::read(fits, false, got));
     QCOMPARE(got.size(), fits.count("message_id"));

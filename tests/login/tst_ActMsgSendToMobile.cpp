@@ -10,7 +10,7 @@
 #include "LoginTestEnv.h"
 
 namespace {
-const QString kPath = QStringLiteral("/qtask/proxy/user/send_msg_to_mobile.json");
+const QString kSmsPath = QStringLiteral("/qtask/proxy/user/send_msg_to_mobile.json");
 }
 
 class tst_ActMsgSendToMobile : public QObject {
@@ -58,7 +58,7 @@ private slots:
         QFETCH(bool, ok);
         QFETCH(QString, msg);
         QFETCH(QStringList, errorTexts);
-        m_server.script(kPath, HttpTestReply::json(body));
+        m_server.script(kSmsPath, HttpTestReply::json(body));
         ActMsgSendToMobile act;
         QSignalSpy spy(&act, &ActMsgSendToMobile::sigGetHttpResult);
         QVERIFY(act.start({QStringLiteral("1"), QStringLiteral("2"), QStringLiteral("3")}, QStringLiteral("你好")));
@@ -70,7 +70,7 @@ private slots:
         for (const auto& e : errors)
             texts << e.msg;
         QCOMPARE(texts, errorTexts);
-        const HttpTestRequest req = m_server.requestsTo(kPath).value(0);
+        const HttpTestRequest req = m_server.requestsTo(kSmsPath).value(0);
         QStringList mobiles;
         for (const auto& p : req.form)
             if (p.first == QLatin1String("mobile"))
@@ -81,7 +81,7 @@ private slots:
 
     void transportFailure()
     {
-        m_server.script(kPath, HttpTestReply::json("{}", 502));
+        m_server.script(kSmsPath, HttpTestReply::json("{}", 502));
         ActMsgSendToMobile act;
         QSignalSpy spy(&act, &ActMsgSendToMobile::sigGetHttpResult);
         act.start({QStringLiteral("1")}, QStringLiteral("x"));

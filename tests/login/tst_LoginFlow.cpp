@@ -26,7 +26,7 @@
 #include "LoginTestEnv.h"
 
 namespace {
-const QString kPath = QStringLiteral("/qtask/proxy/user/login.json");
+const QString kLoginPath = QStringLiteral("/qtask/proxy/user/login.json");
 const QByteArray kOk = R"({"result":0,"token":"t1","user":{"uuid":"u-1","nick_name":"甲","login_name":"jia"},"comp":{"uuid":"c-1","full_name":"公司甲"}})";
 } // namespace
 
@@ -109,7 +109,7 @@ private slots:
         QFETCH(QStringList, notices);
         QFETCH(bool, codeShown);
         QFETCH(bool, failedListed);
-        m_server.script(kPath, HttpTestReply::json(body));
+        m_server.script(kLoginPath, HttpTestReply::json(body));
         Login w(nullptr, nullptr, nullptr);
         type(w, QStringLiteral(" acc1 "), QStringLiteral("pw"));
         w.on_login_button_clicked();
@@ -118,14 +118,14 @@ private slots:
         QCOMPARE(m_notices, notices);
         QCOMPARE(!w.verifyCode()->isHidden(), codeShown);
         QCOMPARE(w.failedAccounts().contains(QStringLiteral(" acc1 ")), failedListed);
-        QCOMPARE(m_server.requestsTo(kPath).value(0).formValue(QStringLiteral("identify")), QStringLiteral("acc1"));
+        QCOMPARE(m_server.requestsTo(kLoginPath).value(0).formValue(QStringLiteral("identify")), QStringLiteral("acc1"));
         QVERIFY(apiToken().isEmpty());
         QVERIFY(getUserId().isEmpty());
     }
 
     void codeRefusedTwiceShowsMessageSecondTime()
     {
-        m_server.script(kPath, HttpTestReply::json(R"({"result":-20009,"msg":"验证码错误"})"));
+        m_server.script(kLoginPath, HttpTestReply::json(R"({"result":-20009,"msg":"验证码错误"})"));
         Login w(nullptr, nullptr, nullptr);
         type(w, QStringLiteral("acc"), QStringLiteral("pw"));
         w.on_login_button_clicked();
@@ -147,7 +147,7 @@ private slots:
     {
         QFETCH(bool, accept);
         m_acceptUpdate = accept;
-        m_server.script(kPath, HttpTestReply::json(R"({"result":-10100})"));
+        m_server.script(kLoginPath, HttpTestReply::json(R"({"result":-10100})"));
         Login w(nullptr, nullptr, nullptr);
         QSignalSpy quit(&w, &Login::sigMainQuit);
         type(w, QStringLiteral("acc"), QStringLiteral("pw"));
@@ -164,7 +164,7 @@ private slots:
 
     void successStoresSessionWithoutEngine()
     {
-        m_server.script(kPath, HttpTestReply::json(kOk));
+        m_server.script(kLoginPath, HttpTestReply::json(kOk));
         Login w(nullptr, nullptr, nullptr);
         type(w, QStringLiteral("jia"), QStringLiteral("pw"));
         w.on_leaveAction();
@@ -181,7 +181,7 @@ private slots:
 
     void engineAnswer()
     {
-        m_server.script(kPath, HttpTestReply::json(kOk));
+        m_server.script(kLoginPath, HttpTestReply::json(kOk));
         Login w(nullptr, nullptr, nullptr);
         QSignalSpy success(&w, &Login::loginsuccess);
         // An engine answer before any login is not ours.
@@ -199,7 +199,7 @@ private slots:
     {
         HttpTestReply slow = HttpTestReply::json(kOk);
         slow.delayMs = 300;
-        m_server.script(kPath, slow);
+        m_server.script(kLoginPath, slow);
         Login w(nullptr, nullptr, nullptr);
         type(w, QStringLiteral("jia"), QStringLiteral("pw"));
         w.on_login_button_clicked();
@@ -210,7 +210,7 @@ private slots:
         QVERIFY(getUserId().isEmpty());
         QVERIFY(m_notices.isEmpty());
         // A new attempt starts cleanly.
-        m_server.script(kPath, HttpTestReply::json(kOk));
+        m_server.script(kLoginPath, HttpTestReply::json(kOk));
         w.on_login_button_clicked();
         QTRY_COMPARE(getUserId(), QStringLiteral("u-1"));
     }
@@ -221,7 +221,7 @@ private slots:
         type(w, QStringLiteral("jia"), QStringLiteral("pw"));
         HttpTestReply slow = HttpTestReply::json(R"({"result":-20002,"msg":"late"})");
         slow.delayMs = 2000;
-        m_server.script(kPath, slow);
+        m_server.script(kLoginPath, slow);
         w.on_login_button_clicked();
         QVERIFY(m_server.waitForRequests(1));
         ActLoginRsp stale;
@@ -339,7 +339,7 @@ private slots:
 
     void successRecordsOwnAccount()
     {
-        m_server.script(kPath, HttpTestReply::json(kOk));
+        m_server.script(kLoginPath, HttpTestReply::json(kOk));
         QSharedMemory own;
         Login w(&own, nullptr, nullptr);
         type(w, QStringLiteral("jia"), QStringLiteral("pw"));

@@ -31,12 +31,12 @@ inline PersonInfo person(const QString& id, const QString& name, int version = 1
     return p;
 }
 
-inline DeptMemInfo mem(const QString& user, const QString& deptId, bool main = true, bool del = false)
+inline DeptMemInfo mem(const QString& user, const QString& deptId, bool primary = true, bool del = false)
 {
     DeptMemInfo m;
     m.userId = user;
     m.deptId = deptId;
-    m.isMain = main;
+    m.isMain = primary;
     m.isDelete = del;
     return m;
 }

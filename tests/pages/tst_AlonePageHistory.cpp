@@ -12,7 +12,7 @@
 #include "PageStubs.h"
 
 namespace {
-void flushDeletes()
+void flushHistoryDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
@@ -71,7 +71,7 @@ private slots:
         emit manager.sigDeleteChatRecordSuccess(QStringLiteral("B"), GROUP_CHAT_WIDGET);
         QCOMPARE(w->calls.last(), QStringLiteral("reload"));
         emit w->deleteMessageManagerSelf();
-        flushDeletes();
+        flushHistoryDeletes();
         QCOMPARE(manager.heldCount(QStringLiteral("history")), 0);
         manager.showMessageManager(QStringLiteral("C"), 10001);
         QCOMPARE(StubPageWindow::created().value(QStringLiteral("history")), 2);
@@ -137,7 +137,7 @@ private slots:
         r.chatObjId = resultId;
         r.chatType = 20002;
         answer(r);
-        flushDeletes();
+        flushHistoryDeletes();
         QCOMPARE(local.size(), localCalls);
         if (localCalls)
             QCOMPARE(local.at(0), QStringLiteral("2,g1"));

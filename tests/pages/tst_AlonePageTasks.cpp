@@ -11,7 +11,7 @@
 #include "PageStubs.h"
 
 namespace {
-void flushDeletes()
+void flushTaskDeletes()
 {
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     QCoreApplication::processEvents();
@@ -86,7 +86,7 @@ private slots:
         QCOMPARE(StubPageWindow::created().value(op), 2);
         QCOMPARE(manager.heldCount(held), 2);
         end(first, op);
-        flushDeletes();
+        flushTaskDeletes();
         QCOMPARE(manager.heldCount(held), 1);
         QVERIFY(StubPageWindow::made().at(0).isNull());
         request(manager, op, QStringLiteral("t1"));
@@ -139,7 +139,7 @@ private slots:
         StubPageWindow* a = StubPageWindow::made().at(0);
         StubPageWindow* b = StubPageWindow::made().at(1);
         emit a->winClosed();
-        flushDeletes();
+        flushTaskDeletes();
         QCOMPARE(manager.heldCount(QStringLiteral("newTasks")), 1);
         QVERIFY(StubPageWindow::made().at(0).isNull());
         QVERIFY(b->isVisible());
@@ -182,7 +182,7 @@ private slots:
         r.groupId = QStringLiteral("g1");
         r.memberIds = members;
         reads.members(r);
-        flushDeletes();
+        flushTaskDeletes();
         QCOMPARE(manager.heldCount(QStringLiteral("memberFetches")), 0);
         QVERIFY(reads.objects.at(0).isNull());
         StubPageWindow* w = StubPageWindow::last(QStringLiteral("newTask"));
@@ -207,7 +207,7 @@ private slots:
         };
         AlonePageManager manager;
         manager.createTaskForGroup(QStringLiteral("g"));
-        flushDeletes();
+        flushTaskDeletes();
         QCOMPARE(manager.heldCount(QStringLiteral("memberFetches")), 0);
         QVERIFY(request.isNull());
         QCOMPARE(manager.heldCount(QStringLiteral("newTasks")), 1);
@@ -280,7 +280,7 @@ private slots:
         QCOMPARE(group->calls, QStringList{QStringLiteral("front")});
         QCOMPARE(reads.started, 1);
         emit group->sig_groupOperateFinished(true, QStringLiteral("g"));
-        flushDeletes();
+        flushTaskDeletes();
         QCOMPARE(manager.heldCount(QStringLiteral("taskGroups")), 0);
         manager.createTaskDiscussGroup(QStringLiteral("t"));
         QCOMPARE(reads.started, 2);
@@ -296,7 +296,7 @@ private slots:
         QCOMPARE(StubPageWindow::created().value(QStringLiteral("clone")), 2);
         emit StubPageWindow::last(QStringLiteral("clone"))->winClosed();
         emit StubPageWindow::last(QStringLiteral("members"))->sigCloseTaskModifyMems();
-        flushDeletes();
+        flushTaskDeletes();
         QCOMPARE(StubPageWindow::countOf(QStringLiteral("clone")), 1);
         QCOMPARE(StubPageWindow::countOf(QStringLiteral("members")), 0);
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-QByteArray sqlLogText()
+QByteArray helperLogText()
 {
     QFile f(QString::fromUtf8(LoggerRegistry::instance()
                                   ->getLogger(QString::fromLatin1(LogName::Sql), QString(), 5, false)
@@ -73,12 +73,12 @@ void tst_SqliteHelper::failingStatementUndoesTheList()
 {
     const QString path = m_dir.filePath("list.db");
     QVERIFY(!SqliteHelper::ConnectAndCreateTables("list", path, {"CREATE TABLE A(X)", "CREATE TABLE ("}, 1));
-    QVERIFY(sqlLogText().contains("create tables failed! reason:"));
+    QVERIFY(helperLogText().contains("create tables failed! reason:"));
     QCOMPARE(SqliteHelper::ConnectAndCheckVersion("list", path), -1);
     QVERIFY(SqliteHelper::ConnectAndCreateTables("list", path, {"CREATE TABLE A(X)"}, 1));
 
     QVERIFY(!SqliteHelper::update("list", path, QStringList{"INSERT INTO A VALUES(1)", "INSERT INTO NOPE VALUES(2)"}));
-    QVERIFY(sqlLogText().contains("Error!!! SqliteHelper update(2) : list transaction failed! reason:"));
+    QVERIFY(helperLogText().contains("Error!!! SqliteHelper update(2) : list transaction failed! reason:"));
     QCOMPARE(SqliteHelper::GetIntObj("list", path, "SELECT count(*) FROM A").toInt(), 0);
     QVERIFY(SqliteHelper::update("list", path, QStringList{"INSERT INTO A VALUES(1)", "INSERT INTO A VALUES(2)"}));
     QCOMPARE(SqliteHelper::GetIntObj("list", path, "SELECT count(*) FROM A").toInt(), 2);
@@ -118,7 +118,7 @@ void tst_SqliteHelper::emptyArgumentsAreRefused()
         QVERIFY(!SqliteHelper::query(QString(), path, "SELECT 1"));
         break;
     }
-    QVERIFY(sqlLogText().contains(line.toUtf8()));
+    QVERIFY(helperLogText().contains(line.toUtf8()));
     QVERIFY(!QFile::exists(path));
 }
 
@@ -131,7 +131,7 @@ void tst_SqliteHelper::encryptedFileDoesNotOpenPlain()
         SqliteHelperV2::closeThreadConnections();
     }
     QCOMPARE(SqliteHelper::ConnectAndCheckVersion("keyed", path), -1);
-    QVERIFY(sqlLogText().contains("Error!!! SqliteHelper ConnectAndCheckVersion : " + path.toUtf8() +
+    QVERIFY(helperLogText().contains("Error!!! SqliteHelper ConnectAndCheckVersion : " + path.toUtf8() +
                                   " open failed! reason:"));
     QVERIFY(QSqlDatabase::connectionNames().isEmpty());
 }

@@ -17,7 +17,7 @@
 
 namespace {
 
-const QString kComments = QStringLiteral("/qtask/api/comment/list.json");
+const QString kHandShakeComments = QStringLiteral("/qtask/api/comment/list.json");
 
 QByteArray commentPage(const QString& taskId, int total, int from, int n)
 {
@@ -52,7 +52,7 @@ class tst_SyncHandShake : public QObject {
     QStringList requestsOf(const QString& taskId)
     {
         QStringList out;
-        for (const HttpTestRequest& r : m_server.requestsTo(kComments)) {
+        for (const HttpTestRequest& r : m_server.requestsTo(kHandShakeComments)) {
             if (r.queryValue("subject_id") == taskId)
                 out << r.queryValue("start") + "/" + r.queryValue("limit");
         }
@@ -105,7 +105,7 @@ private slots:
         QFETCH(QStringList, requests);
         QFETCH(int, kept);
         int answered = 0;
-        m_server.respond(kComments, [&](const HttpTestRequest& r) {
+        m_server.respond(kHandShakeComments, [&](const HttpTestRequest& r) {
             const int n = answered < served.size() ? served.at(answered) : 0;
             ++answered;
             if (n < 0)
@@ -125,7 +125,7 @@ private slots:
     {
         int requestsOfABeforeB = -1;
         int seenA = 0;
-        m_server.respond(kComments, [&](const HttpTestRequest& r) {
+        m_server.respond(kHandShakeComments, [&](const HttpTestRequest& r) {
             const QString task = r.queryValue("subject_id");
             const int start = r.queryValue("start").toInt();
             if (task == "a") {
@@ -151,7 +151,7 @@ private slots:
 
     void aNewerListReplacesTheWaitingTasks()
     {
-        m_server.respond(kComments, [&](const HttpTestRequest& r) {
+        m_server.respond(kHandShakeComments, [&](const HttpTestRequest& r) {
             HttpTestReply reply = HttpTestReply::json(commentPage(r.queryValue("subject_id"), 2, 0, 2));
             reply.delayMs = 100;
             return reply;
@@ -164,14 +164,14 @@ private slots:
         settle();
         QCOMPARE(requestsOf("b"), QStringList());
         QCOMPARE(requestsOf("c"), QStringList());
-        QCOMPARE(m_server.requestsTo(kComments).size(), 2);
+        QCOMPARE(m_server.requestsTo(kHandShakeComments).size(), 2);
     }
 
     // The task is asked for again while a page of its first fetch is being stored: the newer
     // fetch takes over and runs to the end; the page that was under way must not end it.
     void aTaskAskedForAgainMidPageKeepsItsNewerFetch()
     {
-        m_server.respond(kComments, [&](const HttpTestRequest& r) {
+        m_server.respond(kHandShakeComments, [&](const HttpTestRequest& r) {
             const int start = r.queryValue("start").toInt();
             return HttpTestReply::json(commentPage("t1", 120, start, qMin(50, 120 - start)));
         });
@@ -194,7 +194,7 @@ private slots:
 
     void listsFromAnotherThreadArrive()
     {
-        m_server.respond(kComments, [&](const HttpTestRequest& r) {
+        m_server.respond(kHandShakeComments, [&](const HttpTestRequest& r) {
             return HttpTestReply::json(commentPage(r.queryValue("subject_id"), 1, 0, 1));
         });
         SyncHandShake queue(store());

@@ -8,7 +8,7 @@
 #include <memory>
 
 namespace {
-const QString kPassword = QStringLiteral("d9x1ab");
+const QString kDraftPassword = QStringLiteral("d9x1ab");
 
 AttachItemInfo file(const QString& id, qint64 size = 10) {
     AttachItemInfo f;
@@ -26,7 +26,7 @@ bool rawExec(const QString& path, const QStringList& statements) {
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(QString::fromLatin1(SqlCipherDriver::kDriverName), "raw");
         db.setDatabaseName(path);
-        db.setPassword(kPassword);
+        db.setPassword(kDraftPassword);
         ok = db.open();
         QSqlQuery q(db);
         for (const QString& s : statements)
@@ -48,7 +48,7 @@ class tst_DBTaskDraft : public QObject {
         const QString p = m_dir.filePath(QStringLiteral("draft%1.db").arg(++m_n));
         if (path)
             *path = p;
-        return std::make_unique<DBTaskDraft>(p, kPassword);
+        return std::make_unique<DBTaskDraft>(p, kDraftPassword);
     }
 
 private slots:
@@ -131,7 +131,7 @@ private slots:
                    "SIZE INTERGER,PATH NVARCHAR,URL NVARCHAR)",
                    "INSERT INTO DB_TASK_DRAFT_BASE VALUES('t1','old text')",
                    "INSERT INTO DB_TASK_DRAFT_FILE VALUES('f1','t1','a.txt',3,'/a','u/a')"}));
-        DBTaskDraft s(path, kPassword);
+        DBTaskDraft s(path, kDraftPassword);
         TaskCommentDraft read;
         QCOMPARE(s.loadDraft("t1", read), kept);
         if (kept) {

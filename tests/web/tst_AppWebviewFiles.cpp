@@ -95,6 +95,10 @@ public:
                 d->reject();
                 return;
             }
+            // selectFile() leaves a focused name field as it is, and the dialog's file list may
+            // not have seen a file made just before: without the focus it takes the typed name.
+            if (QWidget* focused = d->focusWidget())
+                focused->clearFocus();
             d->selectFile(choice);
             QMetaObject::invokeMethod(d, "accept");
         });
