@@ -11,6 +11,19 @@ target_compile_options(qv_pch PRIVATE ${QV_WARNINGS})
 target_precompile_headers(qv_pch PRIVATE ${CMAKE_CURRENT_LIST_DIR}/qv_pch.h)
 set_target_properties(qv_pch PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
 
+# The folder test programs' own sources compile without optimisation: they are compiled far
+# more often than they run, and optimising them was a third of their compile time. The code
+# they test keeps the build type's flags. A precompiled header is only valid with the
+# optimisation it was built with, so they get one of their own.
+option(QV_TESTS_UNOPTIMIZED "Compile the test programs' own sources with -O0" ON)
+if(QV_TESTS_UNOPTIMIZED)
+  add_library(qv_pch_tests STATIC ${CMAKE_CURRENT_LIST_DIR}/pch_dummy.cpp)
+  target_link_libraries(qv_pch_tests PUBLIC Qt5::Core Qt5::Gui Qt5::Widgets Qt5::Network)
+  target_compile_options(qv_pch_tests PRIVATE ${QV_WARNINGS} -O0)
+  target_precompile_headers(qv_pch_tests PRIVATE ${CMAKE_CURRENT_LIST_DIR}/qv_pch.h)
+  set_target_properties(qv_pch_tests PROPERTIES AUTOMOC OFF AUTOUIC OFF AUTORCC OFF)
+endif()
+
 # lld links the programs several times faster than the default linker.
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=lld QV_HAVE_LLD)
@@ -97,6 +110,10 @@ function(_qv_test_program out)
     add_executable(${_prog})
     target_link_libraries(${_prog} PRIVATE Qt5::Test)
     qv_target_defaults(${_prog})
+    if(QV_TESTS_UNOPTIMIZED)
+      target_compile_options(${_prog} PRIVATE -O0)
+      set_property(TARGET ${_prog} PROPERTY PRECOMPILE_HEADERS_REUSE_FROM qv_pch_tests)
+    endif()
     target_compile_definitions(${_prog} PRIVATE QV_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
                                                 QV_BUILD_DIR="${CMAKE_BINARY_DIR}")
     set_target_properties(${_prog} PROPERTIES
