@@ -98,8 +98,9 @@ endfunction()
 # program. CTest runs that, one entry per class as before, and target_compile_definitions(),
 # target_link_libraries(), target_sources() and add_dependencies() on `name` reach the test's
 # sources in the folder program (forwarded when the folder's CMakeLists.txt ends).
-# Tests of one folder share a program: helper classes and functions defined in a test file
-# need names of their own or an anonymous namespace.
+# Tests of one folder share a program, and their sources compile in batches (see
+# _qv_batch_test_sources): helpers defined in a test file need names of their own in the folder,
+# also those in an anonymous namespace.
 set(_qv_cmake_dir ${CMAKE_CURRENT_LIST_DIR})
 set(_qv_stub_props COMPILE_DEFINITIONS COMPILE_OPTIONS INCLUDE_DIRECTORIES LINK_LIBRARIES)
 
