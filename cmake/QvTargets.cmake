@@ -77,6 +77,17 @@ set(QV_UNITY_BATCH 8 CACHE STRING "Sources per batch of a library")
 function(qv_unity_build target)
   set_target_properties(${target} PROPERTIES UNITY_BUILD ${QV_UNITY_BUILD}
                         UNITY_BUILD_BATCH_SIZE ${QV_UNITY_BATCH})
+  get_target_property(_automoc ${target} AUTOMOC)
+  if(QV_UNITY_BUILD AND _automoc)
+    # The moc output joins the last batch instead of paying a unit of its own.
+    get_target_property(_bin ${target} BINARY_DIR)
+    set(_mocs ${_bin}/${target}_autogen/mocs_compilation.cpp)
+    set(_in ${_bin}/${target}_mocs.cpp)
+    file(CONFIGURE OUTPUT ${_in} CONTENT "// Generated: the moc output of ${target}.\n#include \"${_mocs}\"\n")
+    target_sources(${target} PRIVATE ${_in})
+    set_source_files_properties(${_in} PROPERTIES SKIP_AUTOMOC ON SKIP_AUTOUIC ON)
+    set_source_files_properties(${_mocs} TARGET_DIRECTORY ${target} PROPERTIES HEADER_FILE_ONLY ON)
+  endif()
 endfunction()
 
 # qv_library(name SOURCES ... LIBS ...): one static library per source folder.
