@@ -1,7 +1,8 @@
 // Run by hand: pages of a large chat history and the storing of a received batch, on the
 // encrypted store, against the same statements run by the C API of the same library on a file of
 // the same schema and settings without a key.
-//   build/tests/bench_chatstore          (QV_BENCH_ROUNDS=n, QV_BENCH_DIR=/dev/shm, QV_BENCH_NOKEY=1)
+//   build/tests/bench_chatstore          (QV_BENCH_ROUNDS=n, QV_BENCH_DIR=/dev/shm, QV_BENCH_NOKEY=1,
+//                                         QV_BENCH_WAL=1)
 
 #include "app/SessionValues.h"
 #include "im/store/DBChatRecord.h"
@@ -41,6 +42,18 @@ ActRecordInfo record(qint64 version, const QString& chat, const QString& sender)
     r.isSerial = true;
     r.unreadNum = 1;
     return r;
+}
+
+// Pages the connection wrote to its file (to its log in WAL mode) and read from it since the last
+// call: what the cipher encrypts and decrypts, besides the rollback journal's copies.
+void takePageCounts(sqlite3* db, std::vector<double>& written, std::vector<double>& read)
+{
+    int now = 0;
+    int highest = 0;
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_WRITE, &now, &highest, 1);
+    written.push_back(now);
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &now, &highest, 1);
+    read.push_back(now);
 }
 
 double median(std::vector<double> v)
@@ -101,6 +114,13 @@ int main(int argc, char** argv)
     DBChatRecord recorder(prefix, dir.filePath("recorder.db"), QStringLiteral("pw"), 14);
     DBChatRecord plainSource(prefix, dir.filePath("plain.db"), QString(), 14);
 
+    // QV_BENCH_WAL=1 puts the three files (and so both timed sides) in write-ahead-log mode, where
+    // a changed page is encrypted once instead of once for the journal and once for the file.
+    if (qEnvironmentVariableIsSet("QV_BENCH_WAL")) {
+        for (DBChatRecord* s : {&store, &recorder, &plainSource})
+            sqlite3_exec(storeHandle(*s), "PRAGMA journal_mode=WAL", nullptr, nullptr, nullptr);
+    }
+
     QList<QList<ActRecordInfo>> batches;
     QList<ActRecordInfo> batch;
     QList<ActRecordInfo> ignored;
@@ -143,6 +163,11 @@ int main(int argc, char** argv)
     // Store and plain side take turns going first, and the figure is the median of the per-round
     // ratios: a change of the machine's speed falls on both sides of a pair alike.
     std::vector<double> stored, plain, ratio;
+    std::vector<double> storeWritten, storeRead, plainWritten, plainRead;
+    sqlite3* storeDb = storeHandle(store);
+    takePageCounts(storeDb, storeWritten, storeRead);
+    takePageCounts(plainDb, plainWritten, plainRead);
+    storeWritten.clear(), storeRead.clear(), plainWritten.clear(), plainRead.clear();
     int failures = 0;
     for (int round = 0; round < rounds; ++round) {
         failures += recorded[round].failures();
@@ -161,6 +186,8 @@ int main(int argc, char** argv)
             storeSide();
             p = recorded[round].replay(plainDb, &failures);
         }
+        takePageCounts(storeDb, storeWritten, storeRead);
+        takePageCounts(plainDb, plainWritten, plainRead);
         stored.push_back(s);
         plain.push_back(p);
         ratio.push_back(s / p);
@@ -171,6 +198,9 @@ int main(int argc, char** argv)
                 "a key %.1f ms (medians of %d); store/plain %.2fx (median of per-round ratios)%s%s\n",
                 int(recorded.front().size()), median(stored), median(plain), rounds, median(ratio),
                 failures ? " (replayed statements failed!)" : "", mine != theirs ? " (the two files differ!)" : "");
+    std::printf("pages a batch (medians): store %.0f written, %.0f read from the file; plain side %.0f written, "
+                "%.0f read\n",
+                median(storeWritten), median(storeRead), median(plainWritten), median(plainRead));
     sqlite3_close(plainDb);
     return 0;
 }
