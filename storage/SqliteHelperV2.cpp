@@ -230,6 +230,15 @@ QString SqliteHelperV2::open()
             QSqlQuery pragma(QSqlDatabase::database(name, false));
             pragma.exec(QStringLiteral("PRAGMA cache_size=-") + QString::number(pageCacheKiB()));
         }
+        if (writeAheadLog()) {
+            // A file that cannot switch now (another process in a write, a wrong key) keeps its
+            // journal; it still works, and the next open tries again.
+            QSqlQuery pragma(QSqlDatabase::database(name, false));
+            if (!pragma.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !pragma.next() ||
+                pragma.value(0).toString() != QLatin1String("wal"))
+                qvLog(LogName::Sql)->print(2, "[sqlite] SqliteHelperV2 open :dbName=%s keeps its journal mode",
+                                           m_prefix.toUtf8().constData());
+        }
     }
 
     QString failure;

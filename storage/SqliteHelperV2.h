@@ -49,6 +49,10 @@ public:
     // whose pages are read again and again gains most: every page read from the file must be
     // decrypted first.
     virtual int pageCacheKiB() const { return 0; }
+    // Write-ahead log instead of the rollback journal. With the cipher a changed page is then
+    // encrypted once, at the commit, instead of once more for the journal's copy. The mode stays
+    // in the file; its -wal and -shm files belong to it and go wherever it goes.
+    virtual bool writeAheadLog() const { return false; }
 
     // The calling thread's connection name, "" on any failure (logged to "sqlLog").
     QString open();

@@ -11,6 +11,7 @@
 #include <QTest>
 
 #include <memory>
+#include <thread>
 
 namespace {
 
@@ -113,6 +114,8 @@ private slots:
     void ascendingPagesAndLastPerChat();
     void unreadRangesAndUsers();
     void hubReadsTheNewestRecord();
+    void threadsSeeEachOthersCommits();
+    void wrongPasswordLeavesTheFileAlone();
 
 private:
     QString nextPath();
@@ -140,7 +143,8 @@ void tst_ChatRecordStore::init()
     // Opening a keyed file costs a key derivation: the tests of the operations share one file,
     // emptied before each; the schema tests get files of their own.
     const QByteArray name = QTest::currentTestFunction();
-    const bool ownFile = name == "schemaOnOpen" || name == "kindsWithoutTableRefuse";
+    const bool ownFile = name == "schemaOnOpen" || name == "kindsWithoutTableRefuse" ||
+                         name == "wrongPasswordLeavesTheFileAlone";
     m_path = ownFile ? nextPath() : m_dir.filePath(QStringLiteral("shared.db"));
     m_store.reset(new DBChatRecord(QStringLiteral("_chat_record_db_"), m_path, QStringLiteral("pw"), 14));
     if (!ownFile) {
@@ -197,6 +201,8 @@ void tst_ChatRecordStore::schemaOnOpen()
 
     StoreFileRaw raw(m_path);
     QCOMPARE(raw.one("SELECT * FROM DB_VER").toString(), dbVerAfter);
+    // Files of the rollback journal, older or newer, move to the write-ahead log with their rows.
+    QCOMPARE(raw.one("PRAGMA journal_mode").toString(), QString("wal"));
     const QStringList tables = raw.names("table");
     for (const char* t : {"TBL_RECORD_PRI", "TBL_RECORD_GRP", "TBL_RECORD_OA", "TBL_UNREAD_NUM", "TBL_UNREAD_USER",
                           "TBL_MAX_VERSION"})
@@ -721,6 +727,50 @@ void tst_ChatRecordStore::hubReadsTheNewestRecord()
     QCOMPARE(spy.at(0).at(4).value<UserChatMsgType>(), MSG_TRANSFER);
     QCOMPARE(spy.at(1).at(3).toString(), QString());
     SqliteHelperV2::closeThreadConnections();
+}
+
+void tst_ChatRecordStore::threadsSeeEachOthersCommits()
+{
+    // Each thread has a connection of its own; with the write-ahead log a connection reads the
+    // snapshot of its statement, so one left unfinished would hide the other thread's rows.
+    QVERIFY(store().insertRecord(1, sendInfo("main1", 1)));
+    int count = -1;
+    QVERIFY(store().getRecordCount(1, "peer", count));
+    QCOMPARE(count, 1);
+    int seenByWorker = -1;
+    bool stored = false;
+    std::thread worker([&]() {
+        QList<ActRecordInfo> added;
+        store().getRecordCount(1, "peer", seenByWorker);
+        stored = store().updateRecordForSync({rec("w1", 2), rec("w2", 3)}, 1, added);
+        SqliteHelperV2::closeThreadConnections();
+    });
+    worker.join();
+    QCOMPARE(seenByWorker, 1);
+    QVERIFY(stored);
+    QVERIFY(store().getRecordCount(1, "peer", count));
+    QCOMPARE(count, 3);
+    qint64 max = -1;
+    QVERIFY(store().getMaxVersion(1, max));
+    QCOMPARE(max, qint64(3));
+}
+
+void tst_ChatRecordStore::wrongPasswordLeavesTheFileAlone()
+{
+    QVERIFY(store().insertRecord(1, sendInfo("kept", 1)));
+    SqliteHelperV2::closeThreadConnections();
+    m_store.reset();
+    {
+        DBChatRecord wrong(QStringLiteral("_chat_record_db_"), m_path, QStringLiteral("not the key"), 14);
+        qint64 max = -1;
+        QVERIFY(!wrong.getMaxVersion(1, max));
+        QVERIFY(!wrong.insertRecord(1, sendInfo("lost", 2)));
+    }
+    SqliteHelperV2::closeThreadConnections();
+    StoreFileRaw raw(m_path);
+    QVERIFY(raw.ok());
+    QCOMPARE(raw.one("SELECT GROUP_CONCAT(ID) FROM TBL_RECORD_PRI").toString(), QString("kept"));
+    QCOMPARE(raw.one("PRAGMA journal_mode").toString(), QString("wal"));
 }
 
 QTEST_GUILESS_MAIN(tst_ChatRecordStore)

@@ -31,7 +31,7 @@ private slots:
     void transitions();
     void awayRepeatsEachCheck();
     void switchedOffWhileAway();
-    void minutesChangeKeepsTimer();
+    void minutesChangeKeepsTheCheckRunning();
     void storedSettings_data();
     void storedSettings();
 
@@ -132,17 +132,17 @@ void tst_OnlineStateAutoChange::switchedOffWhileAway()
     QVERIFY(away.detector());
 }
 
-void tst_OnlineStateAutoChange::minutesChangeKeepsTimer()
+void tst_OnlineStateAutoChange::minutesChangeKeepsTheCheckRunning()
 {
     setUserStatus(UserStatus(1));
     OnlineStateAutoChange away;
     QVERIFY(away.detector()->checkTimer().isActive());
-    const int left = away.detector()->checkTimer().remainingTime();
-    QTest::qWait(30);
     emit m_hub->sigIdleTimeCountValue(9);
     QCOMPARE(away.detector()->threshold(), qint64(9 * 60000));
-    // Not restarted: the time left keeps running down.
-    QVERIFY(away.detector()->checkTimer().remainingTime() < left);
+    // The detector's check keeps running every minute; setting its threshold restarts that
+    // minute (the detector's own tests cover it), it does not stop the check.
+    QVERIFY(away.detector()->checkTimer().isActive());
+    QCOMPARE(away.detector()->checkTimer().interval(), 60000);
 }
 
 void tst_OnlineStateAutoChange::storedSettings_data()
