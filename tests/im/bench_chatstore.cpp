@@ -1,8 +1,7 @@
 // Run by hand: pages of a large chat history and the storing of a received batch, on the
 // encrypted store, against the same statements run by the C API of the same library on a file of
 // the same schema and settings without a key.
-//   build/tests/bench_chatstore          (QV_BENCH_ROUNDS=n, QV_BENCH_DIR=/dev/shm, QV_BENCH_NOKEY=1,
-//                                         QV_BENCH_ROLLBACK=1)
+//   build/tests/bench_chatstore          (QV_BENCH_ROUNDS=n, QV_BENCH_DIR=/dev/shm, QV_BENCH_NOKEY=1)
 
 #include "app/SessionValues.h"
 #include "im/store/DBChatRecord.h"
@@ -113,13 +112,6 @@ int main(int argc, char** argv)
     // (recording costs time itself), and replayed on a file of the same schema without a key.
     DBChatRecord recorder(prefix, dir.filePath("recorder.db"), QStringLiteral("pw"), 14);
     DBChatRecord plainSource(prefix, dir.filePath("plain.db"), QString(), 14);
-
-    // QV_BENCH_ROLLBACK=1 puts the three files (and so both timed sides) back on the rollback
-    // journal, where a changed page is encrypted once for the journal and once for the file.
-    if (qEnvironmentVariableIsSet("QV_BENCH_ROLLBACK")) {
-        for (DBChatRecord* s : {&store, &recorder, &plainSource})
-            sqlite3_exec(storeHandle(*s), "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
-    }
 
     QList<QList<ActRecordInfo>> batches;
     QList<ActRecordInfo> batch;
