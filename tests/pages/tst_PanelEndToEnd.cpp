@@ -102,8 +102,14 @@ private slots:
         // The module menu of 任务, opened beside its row.
         QMenu* menu = ItemMenuWidget::instance()->getMenu(CheckTask);
         const QRect row = own->visualRect(own->indexOfType(CheckTask));
-        menu->popup(own->viewport()->mapToGlobal(row.center()));
-        QVERIFY(QTest::qWaitForWindowExposed(menu, 15000));
+        // Now and then, on a loaded machine, the popup closes again before the X server draws it
+        // and is never exposed: open it once more then.
+        bool exposed = false;
+        for (int attempt = 0; attempt < 3 && !exposed; ++attempt) {
+            menu->popup(own->viewport()->mapToGlobal(row.center()));
+            exposed = QTest::qWaitForWindowExposed(menu, 5000);
+        }
+        QVERIFY(exposed);
         QTest::qWait(300);
         QVERIFY(main.screen()->grabWindow(0).save(shotDir() + QStringLiteral("task-menu.png")));
         menu->hide();
