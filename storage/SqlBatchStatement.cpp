@@ -40,19 +40,25 @@ void SqlBatchStatement::fail(const QString& what)
         m_driver->noteFailure(m_error);
 }
 
-void SqlBatchStatement::bindText(int pos, const QString& text)
+bool SqlBatchStatement::readyToBind(int pos)
 {
     if (!m_stmt || pos < 0 || pos >= m_texts.size()) {
         m_bindFailed = true;
-        return;
+        return false;
     }
     if (m_unreset) {
         sqlite3_reset(m_stmt);
         m_unreset = false;
     }
+    return true;
+}
+
+void SqlBatchStatement::bindText(int pos, const QString& text)
+{
+    if (!readyToBind(pos))
+        return;
     QByteArray& utf8 = m_texts[pos];
-    if (!SqlCipherDriver::toUtf8Into(text, utf8))
-        utf8 = text.toUtf8();
+    SqlCipherDriver::toUtf8Into(text, utf8);
     // A zero length with a null pointer would be NULL: '' stays a text.
     if (sqlite3_bind_text(m_stmt, pos + 1, utf8.isNull() ? "" : utf8.constData(), utf8.size(), SQLITE_STATIC) !=
         SQLITE_OK)
@@ -61,14 +67,8 @@ void SqlBatchStatement::bindText(int pos, const QString& text)
 
 void SqlBatchStatement::bindInt(int pos, qint64 value)
 {
-    if (!m_stmt || pos < 0 || pos >= m_texts.size()) {
-        m_bindFailed = true;
+    if (!readyToBind(pos))
         return;
-    }
-    if (m_unreset) {
-        sqlite3_reset(m_stmt);
-        m_unreset = false;
-    }
     if (sqlite3_bind_int64(m_stmt, pos + 1, value) != SQLITE_OK)
         m_bindFailed = true;
 }

@@ -42,6 +42,9 @@ public:
 
 private:
     void fail(const QString& what);
+    // A position this statement has; the last run's statement reset first. Marks the batch
+    // failed when not.
+    bool readyToBind(int pos);
 
     SqlCipherDriver* m_driver = nullptr;
     sqlite3* m_db = nullptr;

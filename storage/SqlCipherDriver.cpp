@@ -44,7 +44,7 @@ QVariant::Type declaredType(const char* decl)
 
 } // namespace
 
-bool SqlCipherDriver::toUtf8Into(const QString& s, QByteArray& out)
+void SqlCipherDriver::toUtf8Into(const QString& s, QByteArray& out)
 {
     const int n = s.size();
     out.resize(n * 3); // at most three bytes for each UTF-16 unit (four for a pair of two)
@@ -64,8 +64,10 @@ bool SqlCipherDriver::toUtf8Into(const QString& s, QByteArray& out)
             *dst++ = char(0x80 | ((c >> 6) & 0x3f));
             *dst++ = char(0x80 | (c & 0x3f));
         } else {
-            if (c > 0xdbff || src == end || *src < 0xdc00 || *src > 0xdfff)
-                return false;
+            if (c > 0xdbff || src == end || *src < 0xdc00 || *src > 0xdfff) {
+                out = s.toUtf8();
+                return;
+            }
             const uint u = 0x10000 + ((c - 0xd800) << 10) + (*src++ - 0xdc00);
             *dst++ = char(0xf0 | (u >> 18));
             *dst++ = char(0x80 | ((u >> 12) & 0x3f));
@@ -74,7 +76,6 @@ bool SqlCipherDriver::toUtf8Into(const QString& s, QByteArray& out)
         }
     }
     out.resize(int(dst - begin));
-    return true;
 }
 
 namespace {
@@ -539,8 +540,7 @@ bool SqlCipherResult::exec()
                 QByteArray& s = m_texts[i];
                 if (v.userType() == QMetaType::QString) {
                     const QString& text = *static_cast<const QString*>(v.constData());
-                    if (!SqlCipherDriver::toUtf8Into(text, s))
-                        s = text.toUtf8();
+                    SqlCipherDriver::toUtf8Into(text, s);
                 } else {
                     s = v.toString().toUtf8();
                 }

@@ -53,9 +53,9 @@ public:
 
     sqlite3* connection() const { return m_db; }
 
-    // Writes `s` as UTF-8 into `out`, reusing its buffer. False on an unpaired surrogate, which
-    // is left to QString's own conversion so such text is stored exactly as before.
-    static bool toUtf8Into(const QString& s, QByteArray& out);
+    // Writes `s` as UTF-8 into `out`, reusing its buffer. Text with an unpaired surrogate is left
+    // to QString's own conversion, so such text is stored exactly as before.
+    static void toUtf8Into(const QString& s, QByteArray& out);
 
 private:
     friend class SqlCipherResult;

@@ -106,6 +106,16 @@ bool ActIMSyncRetryBase::dropCancelled()
     return true;
 }
 
+bool ActIMSyncRetryBase::readReply(const QByteArray& bytes, bool group, const QString& failText, QString& msg,
+                                   QList<ActRecordInfo>& records)
+{
+    const QJsonObject reply = JsonValue::replyObject(bytes);
+    if (!JsonImResult().parseSuccess(reply, failText, msg))
+        return false;
+    records = readRecords(reply, group);
+    return true;
+}
+
 QList<ActRecordInfo> ActIMSyncRetryBase::readRecords(const QJsonObject& reply, bool group)
 {
     QList<ActRecordInfo> out;
@@ -159,10 +169,7 @@ void ActIMSyncRetryBase::readAllMsgInPool(const QString& failText, bool group, A
             page->msg = QStringLiteral("success");
         } else {
             page->records.clear();
-            const QJsonObject reply = JsonValue::replyObject(bytes);
-            page->success = JsonImResult().parseSuccess(reply, failText, page->msg);
-            if (page->success)
-                page->records = readRecords(reply, group);
+            page->success = readReply(bytes, group, failText, page->msg, page->records);
         }
         QCoreApplication* app = QCoreApplication::instance();
         if (!app)

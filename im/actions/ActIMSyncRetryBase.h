@@ -22,6 +22,10 @@ public:
     void setRetryTimes(int times);
     // The messages of "result", in order, without the types only this client writes.
     static QList<ActRecordInfo> readRecords(const QJsonObject& reply, bool group);
+    // An unpaged reply the general way (the duplicate-key check, the JSON document, the message
+    // parsers): false for a failed or unreadable one, with its message in `msg`.
+    static bool readReply(const QByteArray& bytes, bool group, const QString& failText, QString& msg,
+                          QList<ActRecordInfo>& records);
 
 public slots:
     void reTry();

@@ -4,7 +4,6 @@
 // one-pass reader takes a reply in, every record must equal the general way's; any difference
 // aborts. Run under the address and undefined-behaviour checks: the reader walks outside input.
 #include <QByteArray>
-#include <QJsonObject>
 #include <QList>
 #include <QString>
 
@@ -12,22 +11,17 @@
 #include <cstdint>
 #include <cstdlib>
 
-#include "api/JsonImMessage.h"
-#include "api/JsonValues.h"
 #include "im/actions/ActIMSyncRetryBase.h"
 #include "im/actions/ImActionRecords.h"
 #include "im/actions/SyncReplyReader.h"
 
 namespace {
 
+// The general way, which the sync takes for every reply the one-pass reader declines.
 bool generalRead(const QByteArray& json, bool group, QList<ActRecordInfo>& out)
 {
-    const QJsonObject reply = JsonValue::replyObject(json);
     QString msg;
-    if (!JsonImResult().parseSuccess(reply, QStringLiteral("failed"), msg))
-        return false;
-    out = ActIMSyncRetryBase::readRecords(reply, group);
-    return true;
+    return ActIMSyncRetryBase::readReply(json, group, QStringLiteral("failed"), msg, out);
 }
 
 bool sameText(const QString& a, const QString& b) { return a == b && a.isNull() == b.isNull(); }

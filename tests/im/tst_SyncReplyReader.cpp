@@ -3,27 +3,20 @@
 // record must come out as the general way makes it; where it is unsure, it must decline.
 
 #include <QJsonArray>
-#include <QJsonObject>
 #include <QRandomGenerator>
 #include <QtTest>
 
-#include "api/JsonImMessage.h"
-#include "api/JsonValues.h"
 #include "im/actions/ActIMSyncRetryBase.h"
 #include "im/actions/ImActionRecords.h"
 #include "im/actions/SyncReplyReader.h"
 
 namespace {
 
-// The general way, as the sync read every reply before.
+// The general way, which the sync takes for every reply the one-pass reader declines.
 bool generalRead(const QByteArray& json, bool group, QList<ActRecordInfo>& out)
 {
-    const QJsonObject reply = JsonValue::replyObject(json);
     QString msg;
-    if (!JsonImResult().parseSuccess(reply, QStringLiteral("failed"), msg))
-        return false;
-    out = ActIMSyncRetryBase::readRecords(reply, group);
-    return true;
+    return ActIMSyncRetryBase::readReply(json, group, QStringLiteral("failed"), msg, out);
 }
 
 QString shown(const QString& s) { return s.isNull() ? QStringLiteral("<null>") : QLatin1Char('"') + s + QLatin1Char('"'); }
