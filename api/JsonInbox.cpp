@@ -15,32 +15,37 @@ bool JsonInbox::parseMail(const QJsonObject& obj, InboxMailInfo& mail) const
     const QString owner = text(at(obj, "user_id"));
     if (owner.isEmpty() || owner != getUserId())
         return false;
+    parseMailContent(obj, mail, true);
+    mail.isSent = wholeNumber(at(obj, "type")) == 0;
+    mail.isRead = flag(at(obj, "is_read"));
+    mail.deleteState = wholeNumber(at(obj, "is_delete"));
+    return true;
+}
+
+void JsonInbox::parseMailContent(const QJsonObject& obj, InboxMailInfo& mail, bool trimAddresses)
+{
     mail.id = text(at(obj, "uuid"));
     mail.title = text(at(obj, "title"));
     mail.content = text(at(obj, "content"));
     mail.version = wholeNumber(at(obj, "version"));
     mail.isToEveryone = wholeNumber(at(obj, "status"));
     mail.receiveDate = instant(at(obj, "receive_date"));
-    mail.isSent = wholeNumber(at(obj, "type")) == 0;
-    mail.isRead = flag(at(obj, "is_read"));
-    mail.deleteState = wholeNumber(at(obj, "is_delete"));
     for (const QJsonValue& v : at(obj, "files").toArray()) {
         const QJsonObject f = v.toObject();
         InboxFileInfo file;
         file.name = text(at(f, "name"));
         file.url = text(at(f, "url"));
         file.id = text(at(f, "uuid"));
-        file.size = wholeNumber(at(f, "size"));
+        file.size = longNumber(at(f, "size"));
         mail.files.append(file);
     }
     for (const QJsonValue& v : at(obj, "contacts").toArray()) {
         const QJsonObject c = v.toObject();
         InboxContactInfo contact;
         contact.uuid = text(at(c, "uuid"));
-        contact.contact = text(at(c, "contact")).trimmed();
+        contact.contact = trimAddresses ? text(at(c, "contact")).trimmed() : text(at(c, "contact"));
         contact.type = text(at(c, "type"));
         contact.status = wholeNumber(at(c, "status"));
         mail.contacts.append(contact);
     }
-    return true;
 }

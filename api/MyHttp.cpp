@@ -119,6 +119,8 @@ void MyHttp::startRequest(RequestKind kind, const QString& url, const QByteArray
         m_reply = m_manager->deleteResource(m_request);
         break;
     }
+    if (m_readBufferSize > 0)
+        m_reply->setReadBufferSize(m_readBufferSize);
     connect(m_reply, &QNetworkReply::readyRead, this, &MyHttp::slotReadyRead);
     if (kind == Get)
         connect(m_reply, &QNetworkReply::downloadProgress, this, &MyHttp::slotDownloadProgress);
@@ -242,6 +244,14 @@ QUrl MyHttp::checkedRedirect(const QUrl& from, const QString& location)
         || to.host().compare(from.host(), Qt::CaseInsensitive) != 0)
         return QUrl();
     return to;
+}
+
+qint64 MyHttp::replyContentLength() const
+{
+    if (!m_reply)
+        return -1;
+    const QVariant v = m_reply->header(QNetworkRequest::ContentLengthHeader);
+    return v.isValid() ? v.toLongLong() : -1;
 }
 
 QByteArray MyHttp::readAll() { return m_reply && m_reply->isOpen() ? m_reply->readAll() : QByteArray(); }

@@ -38,6 +38,11 @@ public:
     // Inactivity time-out in ms for requests started afterwards; 0 means none.
     void setTimeout(int ms);
     int timeout() const { return m_timeoutMs; }
+    // Bytes a reply may hold unread for requests started afterwards; 0 means no bound. With a
+    // bound the socket is read only as fast as the reader takes the bytes.
+    void setReadBufferSize(qint64 bytes) { m_readBufferSize = bytes; }
+    // The running reply's Content-Length, -1 when it has none (or there is no reply).
+    qint64 replyContentLength() const;
 
     void get(const QString& url);
     void post(const QString& url, const QByteArray& body);
@@ -92,6 +97,7 @@ private:
     QIODevice* m_postDevice = nullptr;
     QTimer m_timer;
     int m_timeoutMs = 0;
+    qint64 m_readBufferSize = 0;
     bool m_timedOut = false;
     bool m_aborted = false;
     QNetworkReply* m_reply = nullptr;

@@ -33,9 +33,11 @@ void prepareProcess(int argc, char** argv)
     if (!qEnvironmentVariableIsSet("TZ") && QFileInfo::exists(QStringLiteral("/etc/localtime")))
         qputenv("TZ", ":/etc/localtime");
     // Qt's network bearer looks at the interfaces every 10 s from its own thread, for an
-    // accessibility state the client never reads; a signed-in client is otherwise asleep.
+    // accessibility state the client never reads; a signed-in client is otherwise asleep. The
+    // longest interval a timer takes (about 25 days): a negative one only makes the timer
+    // complain on standard error each time the bearer starts polling.
     if (!qEnvironmentVariableIsSet("QT_BEARER_POLL_TIMEOUT"))
-        qputenv("QT_BEARER_POLL_TIMEOUT", "-1");
+        qputenv("QT_BEARER_POLL_TIMEOUT", "2147483647");
 }
 
 void setUpApplication(QApplication& app)

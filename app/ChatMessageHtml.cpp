@@ -120,10 +120,8 @@ bool storedRecordToMsgInformation(const MsgSendInfo& record, UserChatWidgetType 
 
 void messageBodyToHtml(const QString& body, QString& html, MsgFontInfo& font, bool& needDownload)
 {
-    QRegExp header(bodyHeaderPattern());
     QString content = body;
-    if (header.indexIn(body) >= 0) {
-        const int len = header.matchedLength();
+    if (const int len = bodyHeaderLength(body)) {
         const QJsonObject obj = QJsonDocument::fromJson(body.left(len - 1).toUtf8()).object();
         content = body.mid(len);
         if (!obj.isEmpty()) {
@@ -136,7 +134,19 @@ void messageBodyToHtml(const QString& body, QString& html, MsgFontInfo& font, bo
             font.underline = obj.value(QLatin1String("fu")).toBool(false);
         }
     }
+    // What one block draws is bounded: the transcript, the summaries and the picture fetching all
+    // start from this HTML, so no body, however long, holds the main thread for long.
+    bool cut = false;
+    if (content.size() > kMaxDrawnBodyChars) {
+        int end = kMaxDrawnBodyChars;
+        if (content.at(end - 1).isHighSurrogate())
+            --end;
+        content.truncate(end);
+        cut = true;
+    }
     content = cutToAllowedHtml(content);
+    if (cut)
+        content += QStringLiteral("<br>……（消息过长，只显示了前一部分）");
     content.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
     content.replace(QLatin1Char('\r'), QLatin1String("<br>"));
     content.replace(QLatin1Char('\n'), QLatin1String("<br>"));

@@ -19,6 +19,10 @@ bool recordToMsgInformation(const ActRecordInfo& record, UserChatWidgetType kind
 // As above, and true for the local types 100 to 104, whose stored body is shown as written.
 bool storedRecordToMsgInformation(const MsgSendInfo& record, UserChatWidgetType kind, MsgInformation& msg);
 
+// Characters of a text body that are drawn. A longer body is shown cut, with a closing line that
+// says so; the store keeps the whole text.
+constexpr int kMaxDrawnBodyChars = 100000;
+
 // A text body to display HTML; `needDownload` becomes true when a web picture is not cached yet.
 void messageBodyToHtml(const QString& body, QString& html, MsgFontInfo& font, bool& needDownload);
 QString imagesToDisplayHtml(const QString& text, bool& needDownload);

@@ -13,6 +13,7 @@
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QUrl>
 
 namespace {
 
@@ -162,8 +163,11 @@ void appNoticeHtml(const QString& body, QString& html, AppNoticeInfo& card)
     card.detailUrl = text(obj, "message_url");
     card.detailParams.clear();
     const QJsonObject res = obj.value(QLatin1String("res")).toObject();
+    // Encoded: a "&", "=" or "#" inside a pair must not add, repeat or cut parameters of the
+    // detail page's address (which may carry the session token).
     for (auto it = res.begin(); it != res.end(); ++it) // QJsonObject iterates in ascending key order
-        card.detailParams += QLatin1Char('&') + it.key() + QLatin1Char('=') + it.value().toString();
+        card.detailParams += QLatin1Char('&') + QString::fromLatin1(QUrl::toPercentEncoding(it.key()))
+            + QLatin1Char('=') + QString::fromLatin1(QUrl::toPercentEncoding(it.value().toString()));
 
     const QString div = QStringLiteral("<div style=\"margin:5px 0;\">");
     QString out = QStringLiteral("<div style=\"max-width:280px;min-width:280px;font-size:12px;color:#686767;\">");

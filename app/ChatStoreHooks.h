@@ -15,5 +15,7 @@ struct ChatStoreHooks {
     std::function<bool(int recordKind, const MsgSendInfo& record)> insertRecord;
     std::function<bool(int recordKind, const QStringList& ids)> setReadedByIds;
 
+    // The members nobody filled, by name (a defaulted member is no gap).
+    QStringList emptyHooks() const;
     static ChatStoreHooks& instance();
 };

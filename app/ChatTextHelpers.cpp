@@ -19,8 +19,6 @@ QRegExp imageTagRe()
     return re;
 }
 
-QRegExp headerRe() { return QRegExp(bodyHeaderPattern(), Qt::CaseSensitive); }
-
 QJsonObject bodyJson(const QString& body)
 {
     return QJsonDocument::fromJson(stripBodyHeader(body).toUtf8()).object();
@@ -57,14 +55,21 @@ QString imageTagPattern()
     return QStringLiteral("\\<img[^\\>]*src\\s*=\\s*\"([^\"]*)\"[^\\>]*\\>");
 }
 
-QString bodyHeaderPattern() { return QStringLiteral("(\\{[^\\}]*\\}\\*)"); }
+int bodyHeaderLength(const QString& body)
+{
+    // Only at the very start: a search through the body would find "{…}*" inside the text, cut
+    // the text before it away, and cost a scan to the end for every "{" of a hostile body.
+    if (!body.startsWith(QLatin1Char('{')))
+        return 0;
+    const int close = body.indexOf(QLatin1Char('}'));
+    if (close < 0 || close + 1 >= body.size() || body.at(close + 1) != QLatin1Char('*'))
+        return 0;
+    return close + 2;
+}
 
 QString stripBodyHeader(const QString& body)
 {
-    QRegExp re = headerRe();
-    if (re.indexIn(body) >= 0)
-        return body.mid(re.matchedLength());
-    return body;
+    return body.mid(bodyHeaderLength(body));
 }
 
 QString htmlToPlainSummary(const QString& html)
@@ -97,38 +102,39 @@ bool bodyToDisplayLines(const QString& body, QString& html)
     return imageTagRe().indexIn(html) < 0;
 }
 
-QString faceImagesToResources(const QString& html)
+QString rewriteImageTags(const QString& html, const std::function<QString(const QString& tag, const QString& src)>& rewrite)
 {
-    QString out = html;
+    QString out;
+    out.reserve(html.size());
     QRegExp re = imageTagRe();
     int pos = 0;
     int at;
     while ((at = re.indexIn(html, pos)) >= 0) {
-        const QString tag = re.cap(0);
-        const QString src = re.cap(1);
+        out += html.midRef(pos, at - pos);
         pos = at + re.matchedLength();
+        out += rewrite(re.cap(0), re.cap(1));
+    }
+    out += html.midRef(pos);
+    return out;
+}
+
+QString faceImagesToResources(const QString& html)
+{
+    return rewriteImageTags(html, [](const QString& tag, const QString& src) {
         if (!src.startsWith(QLatin1String("faceimages/")))
-            continue;
+            return tag;
         QString newTag = tag;
         newTag.replace(src, src + QLatin1String(".gif"));
         newTag.replace(QLatin1String("faceimages/"), QLatin1String(":/faceimages/faceimages/"));
-        out.replace(tag, newTag);
-    }
-    return out;
+        return newTag;
+    });
 }
 
 QString removeFaceImages(const QString& html)
 {
-    QString out = html;
-    QRegExp re = imageTagRe();
-    int pos = 0;
-    int at;
-    while ((at = re.indexIn(html, pos)) >= 0) {
-        pos = at + re.matchedLength();
-        if (re.cap(1).startsWith(QLatin1String("faceimages/")))
-            out.remove(re.cap(0));
-    }
-    return out;
+    return rewriteImageTags(html, [](const QString& tag, const QString& src) {
+        return src.startsWith(QLatin1String("faceimages/")) ? QString() : tag;
+    });
 }
 
 bool classifyMessageImages(const QString& html)
@@ -148,7 +154,9 @@ bool classifyMessageImages(const QString& html)
 
 QString linkTaskIds(const QString& text)
 {
-    QRegExp re(QStringLiteral("([A-Za-z]{1})[0-9]{3,8}"), Qt::CaseInsensitive);
+    // The class names both cases already: a case-sensitive search finds the same, without
+    // folding every character of a long body.
+    QRegExp re(QStringLiteral("([A-Za-z]{1})[0-9]{3,8}"), Qt::CaseSensitive);
     QString out;
     int pos = 0;
     int at;
@@ -175,9 +183,15 @@ QString linkTaskIds(const QString& text)
 
 QString linkUrls(const QString& text)
 {
-    static const QRegExp pattern(QStringLiteral("((https?|news|gopher|telnet|ftp|file)://|www.)[A-Za-z0-9.:-]+"
+    // The dot after "www" is a literal one: "www" before any other character is no address, and in HTML that
+    // character may open a tag ("www<br>" would put a tag inside the link).
+    static const QRegExp pattern(QStringLiteral("((https?|news|gopher|telnet|ftp|file)://|www\\.)[A-Za-z0-9.:-]+"
                                                 "(/[A-Za-z0-9?&=#;+!'()*-._~%\u4e00-\u9fa5\uff08\uff09]*)*"),
                                  Qt::CaseInsensitive);
+    // Every address has "://" or "www": a text without either is not searched character by
+    // character with the case-folding pattern.
+    if (!text.contains(QLatin1String("://")) && !text.contains(QLatin1String("www"), Qt::CaseInsensitive))
+        return linkTaskIds(text);
     QRegExp re = pattern;
     QString out;
     int pos = 0;

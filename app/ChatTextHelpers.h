@@ -5,15 +5,23 @@
 
 #include <QString>
 
+#include <functional>
+
 struct MsgInformation;
 struct MsgVoiceInfo;
 
-// Patterns shared with the display conversion (minimal image tag, greedy font header).
+// Pattern shared with the display conversion (minimal image tag).
 QString imageTagPattern();
-QString bodyHeaderPattern();
 
-// The body without a leading match of the font header (the first match's length is cut).
+// Length of the font header "{…}*" that opens a body, 0 when the body does not open with one.
+int bodyHeaderLength(const QString& body);
+// The body without its font header.
 QString stripBodyHeader(const QString& body);
+
+// Every picture tag of the HTML replaced by what `rewrite` makes of it (given the whole tag and
+// its source), in one pass: replacing tag after tag in the whole text would cost the text's
+// length for every picture.
+QString rewriteImageTags(const QString& html, const std::function<QString(const QString& tag, const QString& src)>& rewrite);
 
 // One-line text: tags dropped, emoticons as "[表情]", other pictures as "[图片]".
 QString htmlToPlainSummary(const QString& html);

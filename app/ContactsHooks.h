@@ -24,6 +24,8 @@ struct ContactsHooks {
     // Ids of every user below a department, its sub-departments included.
     std::function<QStringList(const QString& deptId)> collectDeptUserIds;
 
+    // The members nobody filled, by name (a defaulted member is no gap).
+    QStringList emptyHooks() const;
     static ContactsHooks& instance();
 
     // Calls the hook; false when it is empty or finds nothing.

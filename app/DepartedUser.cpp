@@ -34,6 +34,6 @@ void removeDepartedUserDir(const QString& userId, bool quitting)
     else
         LoggerRegistry::instance()->closeAll();
     QDir dir(folder);
-    if (dir.exists() && dir.removeRecursively())
-        qDebug() << "成功删除离职用户的目录";
+    if (dir.exists())
+        dir.removeRecursively(); // nothing is logged: the user's loggers are closed by now
 }

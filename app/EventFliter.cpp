@@ -1,4 +1,5 @@
 #include "app/EventFliter.h"
+#include "app/FileLogger.h"
 
 #include "platform/IdleTime.h"
 
@@ -75,9 +76,9 @@ IdleTimeSource* EventFliter::source() { return m_source ? m_source : desktopSour
 void EventFliter::slotTimeout()
 {
     const qint64 idle = source()->idleMillis();
-    qDebug() << "idle ms" << idle;
     if (idle >= m_threshold) {
-        qDebug() << "enter idle";
+        if (!m_idle)
+            qvLog()->print(3, "[Idle] enter idle after %lld ms", static_cast<long long>(idle));
         m_idle = true;
         emit sigEnterIdle();
     }
@@ -95,7 +96,7 @@ bool EventFliter::eventFilter(QObject* watched, QEvent* event)
     case QEvent::KeyRelease:
         source()->noteInput();
         if (m_idle) {
-            qDebug() << "exit idle";
+            qvLog()->print(3, "[Idle] exit idle");
             m_idle = false;
             emit sigExitIdle();
         }

@@ -45,8 +45,9 @@ QString messageSummaryText(UserChatWidgetType kind, UserChatMsgType type, const 
         appNoticeHtml(body, html, card);
         text += card.title;
     } else if (type >= MSG_LOCAL_NOTICE_OK && type <= MSG_LOCAL_NOTICE_104) {
+        // This client writes these bodies as HTML: their first line is read as text.
         const int br = body.indexOf(QLatin1String("<br>"));
-        text += br < 0 ? body : body.left(br);
+        text += decodeHtmlEntities(htmlToPlainSummary(br < 0 ? body : body.left(br)));
     } else if (type == MSG_SYS_GROUP_NOTIFY) {
         const QString root = hub.companyRootId ? hub.companyRootId() : QString();
         QString line;
@@ -58,11 +59,17 @@ QString messageSummaryText(UserChatWidgetType kind, UserChatMsgType type, const 
 
     text.remove(QLatin1Char('\r'));
     text.remove(QLatin1Char('\n'));
+    // Cut before escaping, so no entity is cut in two.
+    const bool cut = !full && text.size() > 40;
+    if (cut)
+        text.truncate(text.at(39).isHighSurrogate() ? 39 : 40);
     text.replace(QLatin1Char('&'), QLatin1String("&amp;"));
     text.replace(QLatin1Char('"'), QLatin1String("&quot;"));
     text.replace(QLatin1Char('<'), QLatin1String("&lt;"));
     text.replace(QLatin1Char('>'), QLatin1String("&gt;"));
-    if (!full && text.size() > 40)
-        text = text.left(40) + QLatin1String("...");
+    if (cut)
+        text += QLatin1String("...");
     return text;
 }
+
+QString messageSummaryLine(const QString& summary) { return decodeHtmlEntities(summary); }

@@ -2,8 +2,10 @@
 // Pinyin of Chinese text for searching and sorting names: lower-case syllables, or their first
 // letters. Characters without a reading pass through lower-cased. Any thread.
 
-#include <QHash>
 #include <QString>
+#include <QStringList>
+
+#include <vector>
 
 // Loads the built-in table ":/pinying/pinying.txt" (the resource bundle, linked by the program)
 // once per process; later calls (also after a failed load) do nothing.
@@ -18,8 +20,16 @@ public:
     bool load(const QString& path);
     QString toPinyin(const QString& text) const;
     QString toInitials(const QString& text) const;
-    int size() const { return m_syllable.size(); }
+    int size() const { return m_count; }
 
 private:
-    QHash<ushort, QString> m_syllable;
+    // The reading of a UTF-16 unit, or null.
+    const QString* syllableOf(QChar c) const;
+
+    // Per UTF-16 unit the number of its reading in m_syllables plus one, 0 for none (empty
+    // until a table is loaded): 128 KiB and one lookup a character, where a hash held a node
+    // for each of the 27 000 characters (about 1.3 MiB at the login window).
+    std::vector<quint16> m_index;
+    QStringList m_syllables;
+    int m_count = 0;
 };

@@ -8,18 +8,46 @@
 
 namespace {
 
-const QRegExp& entityPattern()
+bool isAsciiDigit(QChar c) { return c >= QLatin1Char('0') && c <= QLatin1Char('9'); }
+bool isAsciiHex(QChar c)
 {
-    static const QRegExp re(QStringLiteral("&(#[0-9]{1,7}|#[xX][0-9A-Fa-f]{1,6}|[A-Za-z][A-Za-z0-9]{1,31});"));
-    return re;
+    return isAsciiDigit(c) || (c >= QLatin1Char('a') && c <= QLatin1Char('f')) || (c >= QLatin1Char('A') && c <= QLatin1Char('F'));
+}
+bool isAsciiLetter(QChar c)
+{
+    return (c >= QLatin1Char('a') && c <= QLatin1Char('z')) || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
 }
 
+// "&#123;", "&#x1F600;" or "&name;" exactly at pos. Looks at most 34 characters: a search from
+// pos on would read to the end of the text for every "&" of a body full of them.
 bool entityAt(const QString& text, int pos, int* length)
 {
-    QRegExp re = entityPattern();
-    if (re.indexIn(text, pos, QRegExp::CaretAtOffset) != pos)
+    const int n = text.size();
+    if (pos >= n || text.at(pos) != QLatin1Char('&'))
         return false;
-    *length = re.matchedLength();
+    int i = pos + 1;
+    auto run = [&](auto accepts, int most) {
+        const int start = i;
+        while (i < n && i - start < most && accepts(text.at(i)))
+            ++i;
+        return i - start;
+    };
+    int digits = 0;
+    if (i < n && text.at(i) == QLatin1Char('#')) {
+        ++i;
+        if (i < n && (text.at(i) == QLatin1Char('x') || text.at(i) == QLatin1Char('X'))) {
+            ++i;
+            digits = run(isAsciiHex, 6);
+        } else {
+            digits = run(isAsciiDigit, 7);
+        }
+    } else if (i < n && isAsciiLetter(text.at(i))) {
+        ++i;
+        digits = run([](QChar c) { return isAsciiLetter(c) || isAsciiDigit(c); }, 31);
+    }
+    if (digits == 0 || i >= n || text.at(i) != QLatin1Char(';'))
+        return false;
+    *length = i - pos + 1;
     return true;
 }
 

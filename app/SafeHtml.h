@@ -34,3 +34,16 @@ QString cutToAllowedHtml(const QString& html);
 
 // A value for a single- or double-quoted JavaScript string literal inside an HTML attribute.
 QString jsEscape(const QString& text);
+
+// Rich text of the editor (task descriptions and comments, later mail bodies) cut to an
+// allow-list by a walk of its HTML5 parse tree: formatting elements and tables with a few plain
+// attributes, inline styles of text and box properties only, links to http, https and mailto,
+// pictures whose source isAllowedImageSource() accepts. Scripts, styles, frames, forms and
+// their content go; other unknown elements leave their text. Linear in the input.
+QString cutToEditorHtml(const QString& html);
+// A link target the allow-list keeps: an http, https or mailto address.
+bool isAllowedLinkTarget(const QString& href);
+
+// A mail body or quoted mail: the same allow-list, but pictures only from http(s) addresses,
+// never a file of this computer or a resource of the program.
+QString cutToMailHtml(const QString& html);

@@ -6,7 +6,9 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QSettings>
+#include <QStringList>
 
 #include <atomic>
 #include <cerrno>
@@ -18,9 +20,27 @@ namespace {
 
 QString ensure(const QString& path)
 {
-    // Chats, the organisation and logs are no one else's to read on a shared machine.
-    if (!path.isEmpty() && !QDir(path).exists() && QDir().mkpath(path))
-        QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    if (path.isEmpty() || QDir(path).exists())
+        return path;
+    // Chats, the organisation and logs are no one else's to read on a shared machine. Each
+    // missing folder is made on its own: mkpath would leave all but the last at the umask's
+    // mode, so a user's folder made on the way to its log folder would be readable by all.
+    QStringList missing;
+    for (QString dir = QDir::cleanPath(path); !dir.isEmpty() && !QFileInfo::exists(dir);) {
+        missing.prepend(dir);
+        const int slash = dir.lastIndexOf(QLatin1Char('/'));
+        if (slash <= 0)
+            break;
+        dir.truncate(slash);
+    }
+    for (const QString& dir : qAsConst(missing)) {
+        if (!QDir().mkdir(dir)) {
+            if (!QFileInfo(dir).isDir())
+                break;
+            continue; // made by someone else meanwhile: not ours to change
+        }
+        QFile::setPermissions(dir, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    }
     return path;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 // The recent conversations inside chat windows; choosing an entry switches the window to it. A
-// new top entry is selected when the message asks for it.
+// new top entry is selected when the message asks for it; when the current conversation goes,
+// the window switches to the one now at the top.
 
 #include "contacts/Im_LatelyListView.h"
 

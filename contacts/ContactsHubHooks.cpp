@@ -1,4 +1,6 @@
 #include "contacts/ContactsHubHooks.h"
+
+#include "app/HookSlots.h"
 #include "contacts/Im_Item.h"
 
 #include "im/store/DBChatContact.h"
@@ -117,3 +119,41 @@ void ContactsHubHooks::showMessage(QWidget* parent, const QString& title, const 
 }
 
 QString ContactsHubHooks::actionsMissingText() { return QStringLiteral("群组操作暂不可用"); }
+
+QStringList ContactsHubHooks::emptyHooks() const
+{
+    const HookSlot members[] = {
+        QV_DEFAULTED_HOOK(orgStore),
+        QV_DEFAULTED_HOOK(recentContacts),
+        QV_DEFAULTED_HOOK(recentContact),
+        QV_DEFAULTED_HOOK(deleteRecentContact),
+        QV_DEFAULTED_HOOK(lastRecordsPerChat),
+        QV_DEFAULTED_HOOK(requestOrg),
+        QV_HOOK(requestGroupList),
+        QV_HOOK(requestGroupDetail),
+        QV_HOOK(requestAppList),
+        QV_DEFAULTED_HOOK(requestCompany),
+        QV_HOOK(setNoDisturb),
+        QV_DEFAULTED_HOOK(requestAllPresence),
+        QV_HOOK(pushGroupChange),
+        QV_HOOK(groupNew),
+        QV_HOOK(groupAddMembers),
+        QV_HOOK(groupUpdate),
+        QV_HOOK(groupUpdateMembers),
+        QV_DEFAULTED_HOOK(confirm),
+        QV_DEFAULTED_HOOK(message),
+        QV_HOOK(isAdminUser),
+        QV_HOOK(hasAuthority),
+        QV_HOOK(isManagerOf),
+        QV_HOOK(showProinfoPage),
+        QV_HOOK(showSetHeadImgWidget),
+        QV_HOOK(showOtherPersonInfo),
+        QV_HOOK(showMessageManager),
+        QV_HOOK(showCreateTaskWithMembers),
+        QV_HOOK(createTaskForGroup),
+        QV_HOOK(deleteAllChatRecords),
+        QV_HOOK(showOnlineNotice),
+        QV_DEFAULTED_HOOK(playSound),
+    };
+    return emptyHookNames<ContactsHubHooks>(members);
+}

@@ -116,6 +116,8 @@ struct ContactsHubHooks {
     std::function<void(const HubOnlineNotice& notice)> showOnlineNotice;
     std::function<void(const QString& resource)> playSound; // empty: plays it
 
+    // The members nobody filled, by name (a defaulted member is no gap).
+    QStringList emptyHooks() const;
     static ContactsHubHooks& instance();
 
     // The calls with their fallbacks.

@@ -29,7 +29,7 @@ public:
 
     // Opens the window (separate from construction so that the creator can connect first).
     void start();
-    void showOperateWindow();
+    Q_INVOKABLE void showOperateWindow(); // the standalone windows' manager raises it by name
     QString groupId() const { return m_groupId; }
     QStringList initialMemberIds() const { return m_initialIds; }
     GroupOperateWindow* window() const { return m_window; }

@@ -4,6 +4,8 @@
 #include "contacts/Im_UserDirItemWidget.h"
 #include "contacts/Im_UserItem.h"
 
+#include <QSet>
+
 Im_DirItem::Im_DirItem(const QString& id, const QString& name, int level, bool expanded)
     : Im_NamedItem(IM_KIND_DIR, id, name)
     , m_level(level)
@@ -62,16 +64,29 @@ int Im_DirItem::removeChild(Im_Item* item, int view)
     return i;
 }
 
-void Im_DirItem::collectUserIds(QStringList& ids) const
+namespace {
+// The walk keeps a set beside the list: a department of thousands checked each id against the
+// whole list so far.
+void collectUserIdsInto(const Im_DirItem* dir, QStringList& ids, QSet<QString>& seen)
 {
-    for (Im_Item* child : m_children) {
+    for (Im_Item* child : dir->children()) {
         if (child->kind() == IM_KIND_USER) {
-            if (!ids.contains(child->id()))
-                ids.append(child->id());
+            const QString id = child->id();
+            if (!seen.contains(id)) {
+                seen.insert(id);
+                ids.append(id);
+            }
         } else if (child->kind() == IM_KIND_DIR) {
-            static_cast<Im_DirItem*>(child)->collectUserIds(ids);
+            collectUserIdsInto(static_cast<Im_DirItem*>(child), ids, seen);
         }
     }
+}
+} // namespace
+
+void Im_DirItem::collectUserIds(QStringList& ids) const
+{
+    QSet<QString> seen(ids.cbegin(), ids.cend());
+    collectUserIdsInto(this, ids, seen);
 }
 
 QString Im_DirItem::countText() const

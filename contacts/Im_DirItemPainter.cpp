@@ -39,6 +39,23 @@ QImage Im_DirItemPainter::roundHead(const QString& path, bool grey)
     return out;
 }
 
+QImage Im_DirItemPainter::userHead(const Im_UserItem* user)
+{
+    const bool selfOffline = getUserStatus() == OFFLINE;
+    const bool grey = selfOffline || (user->presence() == 0 && !user->isMobileInstalled());
+    QImage head = roundHead(user->headImage(), grey);
+    QPainter hp(&head);
+    if (user->isMobileInstalled())
+        hp.drawImage(0, 22, QImage(QStringLiteral(":public/phone_online.png")));
+    if (user->presence() == BUSY)
+        hp.drawImage(22, 22, QImage(QStringLiteral(":/public/Busy12.png")));
+    else if (user->presence() == LEAVE)
+        hp.drawImage(22, 22, QImage(QStringLiteral(":/public/Leave12.png")));
+    else if (user->presence() == OFFLINE && !selfOffline)
+        hp.drawImage(22, 22, QImage(QStringLiteral(":/public/PCOffline12.png")));
+    return head;
+}
+
 void Im_DirItemPainter::paintTwoLines(QPainter* p, const QRect& rect, const QFont& font, const QImage& head,
                                       int headX, int textX, const QString& first, const QString& second,
                                       const QColor& firstColor, const QColor& secondColor)
@@ -63,20 +80,7 @@ void Im_DirItemPainter::paintTwoLines(QPainter* p, const QRect& rect, const QFon
 void Im_DirItemPainter::paintUserRow(QPainter* p, const QRect& rect, const QFont& font, Im_UserItem* user, int headX,
                                      int textX, const QColor& nameColor, const QColor& signColor)
 {
-    const bool selfOffline = getUserStatus() == OFFLINE;
-    const bool grey = selfOffline || (user->presence() == 0 && !user->isMobileInstalled());
-    QImage head = roundHead(user->headImage(), grey);
-    {
-        QPainter hp(&head);
-        if (user->isMobileInstalled())
-            hp.drawImage(0, 22, QImage(QStringLiteral(":public/phone_online.png")));
-        if (user->presence() == BUSY)
-            hp.drawImage(22, 22, QImage(QStringLiteral(":/public/Busy12.png")));
-        else if (user->presence() == LEAVE)
-            hp.drawImage(22, 22, QImage(QStringLiteral(":/public/Leave12.png")));
-        else if (user->presence() == OFFLINE && !selfOffline)
-            hp.drawImage(22, 22, QImage(QStringLiteral(":/public/PCOffline12.png")));
-    }
+    const QImage head = userHead(user);
     QString name = user->name();
     if (user->isAdmin())
         name += QStringLiteral("  (管理员)");

@@ -13,6 +13,9 @@ class Im_DirItemPainter {
 public:
     // A 34×34 round image of the picture (a fallback picture when it cannot be read).
     static QImage roundHead(const QString& path, bool grey);
+    // The user's head of a row: grey while the user (or the own client) is offline, with the
+    // phone mark and the busy, away or offline mark.
+    static QImage userHead(const Im_UserItem* user);
     static void paintUserRow(QPainter* p, const QRect& rect, const QFont& font, Im_UserItem* user, int headX,
                              int textX, const QColor& nameColor, const QColor& signColor);
     static void paintTwoLines(QPainter* p, const QRect& rect, const QFont& font, const QImage& head, int headX,

@@ -1,6 +1,7 @@
 #include "contacts/Im_GroupListDelegate.h"
 #include "contacts/Im_Item.h"
 
+#include "app/MessageSummary.h"
 #include "contacts/Im_DirItemPainter.h"
 #include "contacts/Im_DirTreeModel.h"
 #include "contacts/Im_GroupItem.h"
@@ -14,7 +15,7 @@ void Im_GroupListDelegate::paint(QPainter* painter, const QStyleOptionViewItem& 
     auto* group = static_cast<Im_GroupItem*>(item);
     Im_DirItemPainter::paintTwoLines(painter, option.rect, option.font,
                                      Im_DirItemPainter::roundHead(group->headImage(), false), 10, 52, group->name(),
-                                     group->lastMessage(), QColor("#686767"), QColor("#b2b2b2"));
+                                     messageSummaryLine(group->lastMessage()), QColor("#686767"), QColor("#b2b2b2"));
 }
 
 QSize Im_GroupListDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const

@@ -1,6 +1,7 @@
 #include "contacts/Im_LatelyListDelegate.h"
 #include "contacts/Im_Item.h"
 
+#include "app/MessageSummary.h"
 #include "app/SessionValues.h"
 #include "contacts/Im_DirItem.h"
 #include "contacts/Im_DirItemPainter.h"
@@ -13,9 +14,24 @@
 
 #include <QPainter>
 
+namespace {
+Im_LatelyListDelegate::Look mainLook(int delIconOffset)
+{
+    Im_LatelyListDelegate::Look look;
+    look.delIconOffset = delIconOffset;
+    return look;
+}
+} // namespace
+
 Im_LatelyListDelegate::Im_LatelyListDelegate(QObject* parent, int delIconOffset)
+    : Im_LatelyListDelegate(parent, mainLook(delIconOffset))
+{
+}
+
+Im_LatelyListDelegate::Im_LatelyListDelegate(QObject* parent, const Look& look)
     : QStyledItemDelegate(parent)
-    , m_delIconOffset(delIconOffset)
+    , m_look(look)
+    , m_delIconOffset(look.delIconOffset)
 {
 }
 
@@ -57,6 +73,9 @@ void Im_LatelyListDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     const QString noDisturbIcon = (selected || hovered) ? QStringLiteral(":/im/nodisturb_hl.png")
                                                         : QStringLiteral(":/im/nodisturb.png");
     painter->save();
+    const QColor brush = selected ? m_look.selectedBrush : hovered ? m_look.hoveredBrush : m_look.otherBrush;
+    if (brush.isValid())
+        painter->fillRect(r, brush);
     if (hovered) {
         const QImage del = QImage(node->overDeleteIcon() ? QStringLiteral(":/im/imitemdelhover.png")
                                                          : QStringLiteral(":/im/imitemdel.png"))
@@ -69,9 +88,7 @@ void Im_LatelyListDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     switch (item->kind()) {
     case IM_KIND_USER: {
         auto* user = static_cast<Im_UserItem*>(item);
-        const bool selfOffline = getUserStatus() == OFFLINE;
-        head = Im_DirItemPainter::roundHead(user->headImage(),
-                                            selfOffline || (user->presence() == 0 && !user->isMobileInstalled()));
+        head = Im_DirItemPainter::userHead(user);
         if (user->isAdmin())
             name += QStringLiteral("  (管理员)");
         second = user->lastMessage();
@@ -96,8 +113,8 @@ void Im_LatelyListDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
     default:
         break;
     }
-    Im_DirItemPainter::paintTwoLines(painter, r, option.font, head, 15, 61, name, second, QColor("#383838"),
-                                     QColor("#686767"));
+    Im_DirItemPainter::paintTwoLines(painter, r, option.font, head, m_look.headX, m_look.textX, name,
+                                     messageSummaryLine(second), m_look.nameColor, m_look.secondColor);
     QFont f = option.font;
     f.setPixelSize(12);
     const QFontMetrics fm(f);
@@ -108,7 +125,9 @@ void Im_LatelyListDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->setRenderHint(QPainter::Antialiasing);
         painter->setPen(QColor("#f75a50"));
         painter->setBrush(QColor("#f75a50"));
-        const QRect b(r.right() - w - 9, r.top() + 5, w, h);
+        const QRect b(r.right() - w - m_look.badgeRight, r.top() + 5, w, h);
+        if (m_look.badgeOnRowBrush && brush.isValid())
+            painter->fillRect(b, brush);
         if (badge.size() < 3)
             painter->drawEllipse(b);
         else
@@ -118,6 +137,7 @@ void Im_LatelyListDelegate::paint(QPainter* painter, const QStyleOptionViewItem&
         painter->drawText(b, Qt::AlignCenter, badge);
     }
     if (item->isNoDisturb() && item->kind() <= IM_KIND_OA)
-        painter->drawImage(r.right() - (fm.height() - 10) / 2 - 23, r.top() + fm.height() + 12, QImage(noDisturbIcon));
+        painter->drawImage(r.right() - (fm.height() - 10) / 2 - m_look.noDisturbRight, r.top() + fm.height() + 12,
+                           QImage(noDisturbIcon));
     painter->restore();
 }

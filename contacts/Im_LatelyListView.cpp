@@ -34,6 +34,8 @@ Im_LatelyListView::Im_LatelyListView(QWidget* parent)
         m_removingSelected = false;
         for (const QModelIndex& i : selectionModel()->selectedIndexes())
             m_removingSelected = m_removingSelected || (i.row() >= first && i.row() <= last);
+        m_lastRemovalHadSelection = selectionModel()->hasSelection();
+        m_lastRemovalTookSelection = m_removingSelected;
     });
     connect(m_model, &QAbstractItemModel::rowsRemoved, this, [this] {
         if (m_removingSelected)

@@ -37,4 +37,7 @@ protected:
 
     Im_LatelyListModel* m_model;
     bool m_removingSelected = false;
+    // Of the last removal: whether something was selected, and whether the removal took it.
+    bool m_lastRemovalHadSelection = false;
+    bool m_lastRemovalTookSelection = false;
 };

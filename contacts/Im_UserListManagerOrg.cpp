@@ -2,6 +2,7 @@
 // head image, signature and administrator updates.
 
 #include "contacts/Im_UserListManager.h"
+#include "app/FileLogger.h"
 #include "contacts/Im_Item.h"
 #include "contacts/Im_DirItem.h"
 #include "contacts/Im_AppItem.h"
@@ -52,7 +53,7 @@ Im_DirItem* parentDirOf(Im_Item* item)
 
 void Im_UserListManager::slotOrgTGet(const OrgPushParam& orgPushStr)
 {
-    qDebug() << "....Im_UserListManager::slotOrgTGet: recive org update push!!";
+    qvLog()->print(3, "[Contacts] organisation update pushed");
     if (!m_orgReady)
         return;
     m_orgPushQueue.append(orgPushStr);

@@ -29,12 +29,18 @@ QList<int> EditDelete::removedRows() const { return m_rows; }
 void EditDelete::redo()
 {
     m_rows.clear();
+    m_parents.clear();
+    bool removed = false;
     for (const QJsonObject& object : QuorEdit::nodeObjects(m_object)) {
         const QModelIndex index =
             QuorEdit::indexByUuid(m_model, object.value(QLatin1String(QuorKeys::kUuid)).toString());
         m_rows << (index.isValid() ? index.row() : -1);
+        // Where the node really hangs, not its stored "pid": that may be missing or "-1".
+        m_parents << (index.isValid() ? QuorEdit::uuidOfIndex(index.parent()) : QString());
+        removed = removed || index.isValid();
         QuorEdit::removeItemRow(m_model, index);
     }
+    setChanged(removed);
 }
 
 void EditDelete::undo()
@@ -46,8 +52,7 @@ void EditDelete::undo()
     for (int i = qMin(objects.size(), m_rows.size()) - 1; i >= 0; --i) {
         if (m_rows.at(i) < 0)
             continue; // not found at redo: nothing was removed
-        const QModelIndex parent =
-            QuorEdit::indexByUuid(m_model, objects.at(i).value(QLatin1String(QuorKeys::kPid)).toString());
+        const QModelIndex parent = QuorEdit::indexByUuid(m_model, m_parents.at(i));
         TreeItem* parentNode = m_model->getTreeItem(parent);
         if (!parentNode)
             continue;

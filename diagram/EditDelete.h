@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QJsonObject>
 #include <QList>
+#include <QStringList>
 #include "diagram/QuorModel.h"
 #include "diagram/UndoCommand.h"
 
@@ -26,4 +27,5 @@ private:
     QPointer<QuorModel> m_model;
     QJsonObject m_object;
     QList<int> m_rows;
+    QStringList m_parents; // uuid of each removed node's parent at redo
 };

@@ -22,6 +22,9 @@ QList<int> EditMove::sourceRows() const { return m_rows; }
 void EditMove::redo()
 {
     m_rows.clear();
+    m_oldParents.clear();
+    m_oldPids.clear();
+    setChanged(false);
     // Without a destination there is nowhere to go.
     if (!QuorEdit::indexByUuid(m_model, m_destinationUuid).isValid())
         return;
@@ -30,6 +33,9 @@ void EditMove::redo()
         const QModelIndex source = QuorEdit::indexByUuid(m_model, uuidOf(object));
         const QModelIndex destination = QuorEdit::indexByUuid(m_model, m_destinationUuid);
         m_rows << (source.isValid() ? source.row() : -1);
+        // Where the node really hung, not its stored "pid": that may be missing or "-1".
+        m_oldParents << (source.isValid() ? QuorEdit::uuidOfIndex(source.parent()) : QString());
+        m_oldPids << (source.isValid() ? m_model->getTreeItem(source)->pid() : QString());
         if (source.isValid()) {
             TreeItem* node = m_model->getTreeItem(source);
             m_model->moveRows(source.parent(), source.row(), 1, destination, r);
@@ -37,6 +43,8 @@ void EditMove::redo()
             SpearItem* spear = node->spear();
             // A refused move (into its own subtree) leaves the node, and its spear, in place.
             const bool moved = node->parent() == destinationNode;
+            if (moved)
+                setChanged(true);
             if (moved && spear && destinationNode->spear()) {
                 if (spear->parentItem() != destinationNode->spear())
                     spear->setParentItem(destinationNode->spear());
@@ -64,13 +72,13 @@ void EditMove::undo()
             continue;
         TreeItem* node = m_model->getTreeItem(index);
         SpearItem* spear = node->spear();
-        const QModelIndex oldParent =
-            QuorEdit::indexByUuid(m_model, objects.at(i).value(QLatin1String(QuorKeys::kPid)).toString());
+        const QModelIndex oldParent = QuorEdit::indexByUuid(m_model, m_oldParents.at(i));
         // Within one parent a move down counts its destination before the node leaves.
         int destinationRow = m_rows.at(i);
         if (index.parent() == oldParent && index.row() < destinationRow)
             ++destinationRow;
         m_model->moveRows(index.parent(), index.row(), 1, oldParent, destinationRow);
+        node->setPid(m_oldPids.at(i));
         TreeItem* oldParentNode = m_model->getTreeItem(oldParent);
         if (!spear)
             continue;

@@ -3,6 +3,7 @@
 #include <QPointer>
 #include <QJsonObject>
 #include <QList>
+#include <QStringList>
 #include "diagram/QuorModel.h"
 #include "diagram/UndoCommand.h"
 
@@ -26,4 +27,6 @@ private:
     int m_row = 0;
     QJsonObject m_object;
     QList<int> m_rows;
+    QStringList m_oldParents; // uuid of each moved node's parent at redo
+    QStringList m_oldPids;    // and its own pid then, which a move rewrites
 };

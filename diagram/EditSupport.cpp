@@ -153,6 +153,41 @@ void renewUuids(TreeItem* top, const QString& pid)
     }
 }
 
+void makeUuidsDistinct(TreeItem* top, QSet<QString>& seen)
+{
+    QList<TreeItem*> stack;
+    if (top)
+        stack << top;
+    while (!stack.isEmpty()) {
+        TreeItem* n = stack.takeLast();
+        const QString uuid = n->uuid();
+        if (uuid.isEmpty() || uuid == QLatin1String("-1") || seen.contains(uuid)) {
+            n->setUuid(SystemHelper::randomUuid());
+            for (TreeItem* child : n->children())
+                child->setPid(n->uuid());
+        }
+        seen.insert(n->uuid());
+        const QList<TreeItem*> children = n->children();
+        for (auto it = children.crbegin(); it != children.crend(); ++it)
+            stack << *it;
+    }
+}
+
+bool sameText(const QString& a, const QString& b) { return a == b && a.isNull() == b.isNull(); }
+
+void collectUuids(const TreeItem* top, QSet<QString>& seen)
+{
+    QList<const TreeItem*> stack;
+    if (top)
+        stack << top;
+    while (!stack.isEmpty()) {
+        const TreeItem* n = stack.takeLast();
+        seen.insert(n->uuid());
+        for (const TreeItem* child : n->children())
+            stack << child;
+    }
+}
+
 bool isNodeForm(const QJsonObject& object)
 {
     const auto it = object.constFind(QLatin1String(QuorKeys::kUuid));

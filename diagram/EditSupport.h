@@ -3,6 +3,7 @@
 // and giving spears to new nodes. Not exported.
 #include <QList>
 #include <QModelIndex>
+#include <QSet>
 #include <QString>
 
 class QAbstractItemModel;
@@ -35,6 +36,14 @@ void insertSibling(QAbstractItemModel* model, const QString& refUuid, int offset
 void restackChildSpears(TreeItem* parent);
 // Fresh uuids for a subtree, each node's pid its parent's uuid (the top node's: pid).
 void renewUuids(TreeItem* top, const QString& pid);
+// Gives fresh uuids to the nodes of top's subtree whose uuid is empty, "-1" or already in `seen`
+// (in the depth-first row order the uuid search uses, so the node found first keeps its own); a
+// renamed node's children take its new uuid as their pid. Every uuid kept joins `seen`.
+void makeUuidsDistinct(TreeItem* top, QSet<QString>& seen);
+// Equal texts, telling an empty text from none: the writer keeps an empty link, drops a missing one.
+bool sameText(const QString& a, const QString& b);
+// Adds the uuids of top's subtree to `seen`.
+void collectUuids(const TreeItem* top, QSet<QString>& seen);
 // The node form's "uuid" test, without adding a key to a stored object.
 bool isNodeForm(const QJsonObject& object);
 // The nodes of a set: the object itself in node form, else the objects of its children.

@@ -13,6 +13,7 @@ ModifyDelLink::~ModifyDelLink() = default;
 void ModifyDelLink::redo()
 {
     TreeItem* node = QuorEdit::nodeOf(QuorEdit::indexByUuid(m_model, m_uuid));
+    setChanged(node && !QuorEdit::sameText(node->url(), QString()));
     if (!node)
         return;
     m_oldUrl = node->url();

@@ -13,6 +13,7 @@ ModifyLinkTo::~ModifyLinkTo() = default;
 void ModifyLinkTo::redo()
 {
     TreeItem* node = QuorEdit::nodeOf(QuorEdit::indexByUuid(m_model, m_uuid));
+    setChanged(node && !QuorEdit::sameText(node->url(), m_url));
     if (!node)
         return;
     m_oldUrl = node->url();

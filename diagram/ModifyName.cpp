@@ -12,10 +12,14 @@ ModifyName::~ModifyName() = default;
 void ModifyName::redo()
 {
     const QModelIndex index = QuorEdit::indexByUuid(m_model, m_uuid);
+    setChanged(false);
     if (!index.isValid())
         return;
     m_oldName = m_model->data(index, Qt::DisplayRole).toString();
+    if (QuorEdit::sameText(m_oldName, m_name))
+        return;
     m_model->setData(index, m_name, Qt::EditRole);
+    setChanged(true);
 }
 
 void ModifyName::undo()

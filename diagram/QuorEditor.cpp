@@ -1,5 +1,6 @@
 #include "diagram/QuorEditor.h"
 
+#include <QSet>
 #include <QCursor>
 #include <QDebug>
 #include <QGraphicsItem>
@@ -238,6 +239,17 @@ void QuorEditor::setRootIndex(const QModelIndex& index)
     if (!indexUsable(target))
         return;
     m_rootIndex = target;
+    // Edits find their nodes again by uuid: a node without one, or sharing one with a node found
+    // first, would have another node edited in its place.
+    if (const QuorModel* model = quorModel()) {
+        QModelIndex head = target;
+        while (head.parent().isValid())
+            head = head.parent();
+        QSet<QString> seen;
+        for (int row = 0; row < head.row(); ++row)
+            QuorEdit::collectUuids(model->getTreeItem(model->index(row, 0)), seen);
+        QuorEdit::makeUuidsDistinct(model->getTreeItem(head), seen);
+    }
     loadQuor(target);
     expandorContractAll(false);
     centerView(target);
@@ -633,9 +645,11 @@ void QuorEditor::moveItems(QPoint, QList<QGraphicsItem*> items, QModelIndex inde
         updateQuor(false);
         return;
     }
-    m_undoStack->push(new EditMove(quorModel(), index, row, object));
-    setModified(true);
+    const bool changed = m_undoStack->push(new EditMove(quorModel(), index, row, object));
     updateQuor(false);
+    if (!changed)
+        return;
+    setModified(true);
     if (modelType() != QUOR_MODEL_TASK)
         return;
     QList<QGraphicsItem*> moved = items;
@@ -784,6 +798,34 @@ void QuorEditor::ensureVisible(const QModelIndex& index)
     const TreeItem* node = nodeOf(index);
     if (node && node->spear())
         m_view->ensureVisible(node->spear(), 50, 50);
+}
+
+bool QuorEditor::showNode(const QModelIndex& index)
+{
+    const TreeItem* node = nodeOf(index);
+    if (!node)
+        return false;
+    // A branch gets its spears when first opened: make them down to the node.
+    QList<QModelIndex> unbuilt;
+    for (QModelIndex i = index; i.isValid() && nodeOf(i) && !nodeOf(i)->spear(); i = i.parent())
+        unbuilt.prepend(i);
+    for (const QModelIndex& i : qAsConst(unbuilt))
+        generateSpear(m_model, i.parent());
+    SpearItem* spear = node->spear();
+    if (!spear)
+        return false; // not in the diagram shown
+    bool opened = !unbuilt.isEmpty();
+    for (auto* up = dynamic_cast<SpearItem*>(spear->parentItem()); up; up = dynamic_cast<SpearItem*>(up->parentItem()))
+        if (!up->isExpand()) {
+            up->setExpand(true);
+            opened = true;
+        }
+    if (opened)
+        updateQuor(false);
+    m_scene->clearSelection();
+    spear->setSelected(true);
+    centerView(index);
+    return true;
 }
 
 void QuorEditor::createPopMenu(QMenu& menu, SpearItem* spear)
@@ -956,8 +998,8 @@ void QuorEditor::renameItem(const QModelIndex& index, const QString& text)
     if (!indexUsable(index))
         return;
     // The model's data change redraws.
-    m_undoStack->push(new ModifyName(m_model, index, text));
-    setModified(true);
+    if (m_undoStack->push(new ModifyName(m_model, index, text)))
+        setModified(true);
 }
 
 void QuorEditor::modifyLink()
@@ -968,8 +1010,8 @@ void QuorEditor::modifyLink()
     const QUrl url = m_linkAsker ? m_linkAsker(currItemUrl(), this) : URLDialog::linkToUrlDialog(currItemUrl(), this);
     if (!url.isValid())
         return;
-    m_undoStack->push(new ModifyLinkTo(m_model, target, url.toString()));
-    setModified(true);
+    if (m_undoStack->push(new ModifyLinkTo(m_model, target, url.toString())))
+        setModified(true);
 }
 
 void QuorEditor::modifyDelLink()
@@ -977,15 +1019,16 @@ void QuorEditor::modifyDelLink()
     const QModelIndex target = firstSelectedSpearIndex();
     if (!indexUsable(target))
         return;
-    m_undoStack->push(new ModifyDelLink(m_model, target));
-    setModified(true);
+    if (m_undoStack->push(new ModifyDelLink(m_model, target)))
+        setModified(true);
 }
 
 void QuorEditor::deleteItem(const QModelIndex& index)
 {
     if (!indexUsable(index) || !quorModel())
         return;
-    m_undoStack->push(new EditDelete(quorModel(), index));
+    if (!m_undoStack->push(new EditDelete(quorModel(), index)))
+        return;
     updateQuor(false);
     setModified(true);
 }
@@ -996,7 +1039,8 @@ void QuorEditor::deleteItems(const QJsonObject& nodes)
 {
     if (nodes.isEmpty() || !quorModel())
         return;
-    m_undoStack->push(new EditDelete(quorModel(), nodes));
+    if (!m_undoStack->push(new EditDelete(quorModel(), nodes)))
+        return;
     updateQuor(false);
     setModified(true);
 }

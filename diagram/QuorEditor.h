@@ -107,6 +107,9 @@ public:
     void equalRatio(const QRectF& rect);
     void centerView(const QModelIndex& index);
     void ensureVisible(const QModelIndex& index);
+    // Makes the node the only selection and centres the view on it, opening the branches that
+    // hide it; false when the node has no spear in this diagram.
+    bool showNode(const QModelIndex& index);
     void createPopMenu(QMenu& menu, SpearItem* spear);
     void doubleClicked(QMouseEvent* event);
     void startSaveTmpFileTimer();

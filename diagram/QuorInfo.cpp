@@ -81,6 +81,7 @@ QString safeFileStem(QString text)
 struct QuorInfo::Private {
     QString currentFile;
     QString filePath;
+    QString autosavePath; // of a document loaded from a file: its autosaves go here, not there
     std::unique_ptr<TreeItem> root = std::make_unique<TreeItem>();
     bool modified = false;
     bool untitled = true;
@@ -235,7 +236,12 @@ QString QuorInfo::autosaveFolder()
 
 bool QuorInfo::saveTmpFile()
 {
-    QString target = d->filePath;
+    // Only changes are autosaved, and never into a file the user opened: the save question's
+    // "不保存" must still leave that file as it was.
+    if (!d->modified)
+        return true;
+    const bool loaded = !d->filePath.isEmpty() && !d->filePath.startsWith(autosaveFolder());
+    QString target = loaded ? d->autosavePath : d->filePath;
     if (target.isEmpty()) {
         // Named after this document's own head: the model's first diagram may be another.
         const TreeItem* head = d->model ? d->root->childAtIndex(0) : nullptr;
@@ -248,10 +254,10 @@ bool QuorInfo::saveTmpFile()
         if (stem.isEmpty())
             stem = safeFileStem(head->uuid());
         if (stem.isEmpty())
-            stem = QFileInfo(d->currentFile).completeBaseName();
+            stem = QFileInfo(loaded ? d->filePath : d->currentFile).completeBaseName();
         target = folder + stem + QLatin1Char('.') + QString::number(QDateTime::currentMSecsSinceEpoch());
     }
     const bool ok = saveFile(target);
-    d->filePath = target;
+    (loaded ? d->autosavePath : d->filePath) = target;
     return ok;
 }

@@ -47,8 +47,8 @@ public:
     bool save();
     bool saveAs();
     bool maybeSave();
-    // Autosave: into the loaded file, or else a file named after the head in the autosave
-    // folder.
+    // Autosave of a modified document: a file named after the head in the autosave folder,
+    // the same one each time; a document loaded from a file is never written there by it.
     bool saveTmpFile();
     // The folder of autosaves, with a trailing "/".
     static QString autosaveFolder();

@@ -99,8 +99,22 @@ void ReplaceFindDialog::find()
 {
     if (!m_model)
         return;
-    if (!search())
+    const int searches = m_searches;
+    if (!search()) {
         QMessageBox::warning(this, tr("Finder"), tr("Not found key word %1.").arg(m_find->text()), QMessageBox::Ok);
+        return;
+    }
+    // Find again with the same text steps on to the next hit.
+    if (m_searches == searches)
+        m_current = (m_current + 1) % m_results.size();
+    showCurrent();
+}
+
+void ReplaceFindDialog::showCurrent()
+{
+    const QPersistentModelIndex hit = m_results.value(m_current);
+    if (m_editor && hit.isValid())
+        m_editor->showNode(hit.sibling(hit.row(), 0));
 }
 
 void ReplaceFindDialog::replaceAt(int position)
@@ -126,6 +140,7 @@ void ReplaceFindDialog::replace()
         return;
     replaceAt(m_current);
     m_current = (m_current + 1) % m_results.size();
+    showCurrent();
 }
 
 void ReplaceFindDialog::replaceAll()

@@ -44,6 +44,7 @@ public slots:
 private:
     bool search();
     void replaceAt(int position);
+    void showCurrent();
 
     QPointer<QAbstractItemModel> m_model;
     QPointer<QuorEditor> m_editor;

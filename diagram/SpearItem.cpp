@@ -472,7 +472,13 @@ void SpearItem::updateDisplayText()
     const QFont* styled = s->textFont(static_cast<SpearStyle::SpearState>(m_state));
     // Compared with what was last given rather than read back from the text document: every
     // layout pass asks this of every spear.
-    const QFont wanted = styled ? *styled : QFont();
+    QFont wanted = styled ? *styled : QFont();
+    // Titles are laid out unhinted: the diagram is zoomed, and hinting fits glyphs to the pixels
+    // of one size only. It also made the layout load every glyph of every title through the
+    // auto-hinter, the largest single cost of opening a large diagram. A style's explicit
+    // choice is kept.
+    if (wanted.hintingPreference() == QFont::PreferDefaultHinting)
+        wanted.setHintingPreference(QFont::PreferNoHinting);
     if (m_titleFont != wanted) {
         m_textItem->setFont(wanted);
         m_titleFont = wanted;

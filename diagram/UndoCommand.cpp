@@ -2,6 +2,7 @@
 
 struct UndoCommand::Private {
     QString text;
+    bool changed = true;
 };
 
 UndoCommand::UndoCommand(const QString& text, QObject* parent) : QObject(parent), d(std::make_unique<Private>())
@@ -13,3 +14,6 @@ UndoCommand::~UndoCommand() = default;
 
 QString UndoCommand::text() const { return d->text; }
 void UndoCommand::setText(const QString& text) { d->text = text; }
+
+bool UndoCommand::changedSomething() const { return d->changed; }
+void UndoCommand::setChanged(bool changed) { d->changed = changed; }

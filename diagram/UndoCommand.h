@@ -18,6 +18,11 @@ public:
 
     virtual void undo() = 0;
     virtual void redo() = 0;
+    // Whether the last redo changed the diagram; a command that changed nothing is not kept.
+    bool changedSomething() const;
+
+protected:
+    void setChanged(bool changed);
 
 private:
     struct Private;

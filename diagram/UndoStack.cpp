@@ -17,14 +17,18 @@ UndoStack::~UndoStack()
         delete d->commands.takeFirst();
 }
 
-void UndoStack::push(UndoCommand* command)
+bool UndoStack::push(UndoCommand* command)
 {
     if (!command)
-        return;
+        return false;
+    command->redo();
+    if (!command->changedSomething()) {
+        delete command;
+        return false;
+    }
     while (d->index < d->commands.size() - 1)
         delete d->commands.takeLast();
     d->commands.append(command);
-    command->redo();
     ++d->index;
     if (d->commands.size() > kCapacity) {
         delete d->commands.takeFirst();
@@ -32,6 +36,7 @@ void UndoStack::push(UndoCommand* command)
     }
     emitAvailability();
     emit stackChanged(this, d->index);
+    return true;
 }
 
 bool UndoStack::canUndo() const { return d->index >= 0 && d->index < d->commands.size(); }

@@ -17,8 +17,9 @@ public:
     explicit UndoStack(QObject* parent = nullptr);
     ~UndoStack() override;
 
-    // Runs the command and keeps it, dropping the undone commands above the current one.
-    void push(UndoCommand* command);
+    // Runs the command and keeps it, dropping the undone commands above the current one. A
+    // command that changed nothing is deleted and the history stays as it was: false.
+    bool push(UndoCommand* command);
     bool canUndo() const;
     bool canRedo() const;
     int count() const;

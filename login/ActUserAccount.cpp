@@ -1,5 +1,7 @@
 #include "login/ActUserAccount.h"
 
+#include "app/HookSlots.h"
+
 #include <QJsonObject>
 
 #include "api/ApiUrls.h"
@@ -16,6 +18,12 @@ OrgPersonHooks& OrgPersonHooks::instance()
 {
     static OrgPersonHooks hooks;
     return hooks;
+}
+
+QStringList OrgPersonHooks::emptyHooks() const
+{
+    const HookSlot members[] = {QV_HOOK(getPerson), QV_HOOK(updatePerson)};
+    return emptyHookNames<OrgPersonHooks>(members);
 }
 
 bool ActUserUpdate::startAsync()

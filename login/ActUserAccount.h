@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "api/ActBase.h"
@@ -14,6 +15,7 @@
 struct OrgPersonHooks {
     std::function<bool(const QString& userId, UserInfo& person)> getPerson;
     std::function<bool(const UserInfo& person)> updatePerson;
+    QStringList emptyHooks() const; // the members nobody filled
     static OrgPersonHooks& instance();
 };
 

@@ -1,5 +1,7 @@
 #include "login/ActUserGetAllMgr.h"
 
+#include "app/HookSlots.h"
+
 #include <QJsonArray>
 #include <QJsonObject>
 #include <QSet>
@@ -14,6 +16,12 @@ ContactLookupHooks& ContactLookupHooks::instance()
 {
     static ContactLookupHooks hooks;
     return hooks;
+}
+
+QStringList ContactLookupHooks::emptyHooks() const
+{
+    const HookSlot members[] = {QV_HOOK(findUser)};
+    return emptyHookNames<ContactLookupHooks>(members);
 }
 
 void ActUserGetAllMgr::start(const QString& userId, int mode)

@@ -5,6 +5,7 @@
 #include <QMap>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 #include "api/ActBase.h"
@@ -19,6 +20,7 @@ struct ContactPerson {
 // The contacts hub installs its lookup here; while it is empty every user is unknown locally.
 struct ContactLookupHooks {
     std::function<bool(const QString& userId, ContactPerson& person)> findUser;
+    QStringList emptyHooks() const; // the members nobody filled
     static ContactLookupHooks& instance();
 };
 

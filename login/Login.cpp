@@ -461,6 +461,10 @@ void Login::slotUserSelectChange(DBUserInfo info)
 
 void Login::message(const QString& text, bool withParent)
 {
+    // Auto-login speaks before the window was ever shown (a saved password that can no longer be
+    // read): the notice needs the window behind it, or the user is left with a box and nothing.
+    if (withParent && !isVisible())
+        show();
     LoginPrompts::instance().notice(withParent ? this : nullptr, QStringLiteral("提示"), text);
 }
 

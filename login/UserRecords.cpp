@@ -1,5 +1,7 @@
 #include "login/UserRecords.h"
 
+#include "app/HookSlots.h"
+
 #include <QFile>
 #include <QJsonValue>
 
@@ -11,6 +13,12 @@ IconDownloadHooks& IconDownloadHooks::instance()
 {
     static IconDownloadHooks hooks;
     return hooks;
+}
+
+QStringList IconDownloadHooks::emptyHooks() const
+{
+    const HookSlot members[] = {QV_HOOK(addUserHeadIco), QV_HOOK(addCompanyLogo)};
+    return emptyHookNames<IconDownloadHooks>(members);
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include <QJsonObject>
 #include <QMetaType>
 #include <QString>
+#include <QStringList>
 #include <functional>
 
 struct UserInfo {
@@ -84,6 +85,7 @@ Q_DECLARE_METATYPE(CompanyInfo)
 struct IconDownloadHooks {
     std::function<void(const QString& userId, const QString& url, const QString& savePath)> addUserHeadIco;
     std::function<void(const QString& companyId, const QString& url, const QString& savePath)> addCompanyLogo;
+    QStringList emptyHooks() const; // the members nobody filled
     static IconDownloadHooks& instance();
 };
 

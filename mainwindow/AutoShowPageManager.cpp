@@ -1,9 +1,17 @@
 #include "mainwindow/AutoShowPageManager.h"
 
+#include "app/UserPaths.h"
+#include "mainwindow/MainMenu.h"
+#include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWork.h"
 #include "ui/frame/MessageBoxes.h"
 
 #include <QIcon>
+#include <QSettings>
+
+namespace {
+const int kCultureWishAuthority = 100003;
+}
 
 AutoShowPageManager::AutoShowPageManager(QObject* parent)
     : QObject(parent)
@@ -30,4 +38,18 @@ void AutoShowPageManager::slotGetCreateReport()
     // Read after the box closed: a push during the prompt replaced them.
     if (m_mainWork && (result & 1))
         m_mainWork->slotChangeTabButton(QString(m_reportName), QString(m_reportUuid), QString(m_reportDetail));
+}
+
+void AutoShowPageManager::slotAuthoritiesKnown()
+{
+    if (m_wishesAsked)
+        return;
+    const MainWindowHooks& hooks = MainWindowHooks::instance();
+    if (!hooks.hasAuthorityType || !hooks.hasAuthorityType(kCultureWishAuthority))
+        return;
+    m_wishesAsked = true;
+    if (QSettings(userFilePath(1), QSettings::IniFormat).value(QStringLiteral("pw_isremindchecked"), false).toBool())
+        return;
+    if (hooks.mainMenuEntry)
+        hooks.mainMenuEntry(MainMenu::PresidentWishes);
 }

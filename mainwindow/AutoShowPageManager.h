@@ -1,6 +1,7 @@
 #pragma once
 // Prompts that appear by themselves after login: when the server pushes a new work summary to
-// fill in, the user is asked whether to open it now.
+// fill in, the user is asked whether to open it now; once the user's authorities are known, the
+// culture-wish editor opens for a user who may change it, unless the user turned it off.
 
 #include <QObject>
 #include <QString>
@@ -25,6 +26,9 @@ public:
 public slots:
     void slotAdditionalReportContent(QString reportName, QString reportUuid, QString reportDetail);
     void slotGetCreateReport();
+    // Once per run: the culture-wish editor for a holder of authority 100003, unless the per-user
+    // setting "pw_isremindchecked" is true.
+    void slotAuthoritiesKnown();
 
 private:
     MainWork* m_mainWork = nullptr;
@@ -32,4 +36,5 @@ private:
     QString m_reportUuid;
     QString m_reportDetail;
     Prompt m_prompt;
+    bool m_wishesAsked = false;
 };

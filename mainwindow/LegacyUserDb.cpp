@@ -1,5 +1,6 @@
 #include "mainwindow/LegacyUserDb.h"
 
+#include "mainwindow/LegacyDraftImport.h"
 #include "storage/DBManager.h"
 #include "storage/SqliteHelper.h"
 
@@ -75,6 +76,12 @@ QList<DBUserInfo> LegacyUserDb::migrate(const QString& usersFolder, const Store&
         const QDir db(sub.absoluteFilePath() + QStringLiteral("/db"));
         if (!db.exists())
             continue;
+        // Drafts exist nowhere else: they move into the encrypted stores, or the file is kept aside.
+        const QString password = DBManager::databasePasswordFor(sub.fileName());
+        if (db.exists(QStringLiteral("taskdraft.db")))
+            LegacyDraftImport::importTaskDrafts(db.path(), password);
+        if (db.exists(QStringLiteral("maildraft.db")))
+            LegacyDraftImport::importMailDrafts(db.path(), password);
         for (const char* name : kOldUserFiles)
             QFile::remove(db.filePath(QLatin1String(name)));
     }

@@ -1,7 +1,8 @@
 #pragma once
 // Moves the remembered accounts of an older installation's plain "user.db" into the encrypted
-// user store and removes the old unencrypted per-user database files. Runs once per start,
-// before the login window opens.
+// user store and removes the old unencrypted per-user database files, except the drafts, which
+// move into the encrypted draft stores (or, unreadable, aside). Runs once per start, before the
+// login window opens.
 
 #include "storage/DBUsers.h"
 

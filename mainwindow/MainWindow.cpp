@@ -199,6 +199,9 @@ MainWindow::MainWindow(QWidget* parent)
     m_msgManager->startService();
     m_autoShowPageManager = new AutoShowPageManager(this);
     m_autoShowPageManager->setMainWork(m_mainWork);
+    // There is no user guide to wait for: the culture wish follows the authorities.
+    if (hooks.onAuthoritiesKnown)
+        hooks.onAuthoritiesKnown(m_autoShowPageManager, [pages = m_autoShowPageManager] { pages->slotAuthoritiesKnown(); });
     connect(m_pushMsgManager, &pushMsgManager::sigNotifyEPersonStatus, this, &MainWindow::offNotifyQuit);
     connect(m_pushMsgManager, &pushMsgManager::sigAdditionalReportContent, m_autoShowPageManager,
             &AutoShowPageManager::slotAdditionalReportContent);
@@ -281,6 +284,7 @@ void MainWindow::showTaskPage()
         return;
     m_started = true;
     const MainWindowHooks& hooks = MainWindowHooks::instance();
+    m_mainWork->makeWorkPages();
 
     auto* clearLog = new ClearLogThread;
     connect(clearLog, &ClearLogThread::ClearLogFinished, this, &MainWindow::slotDeleteClearLogThread);
@@ -673,6 +677,7 @@ void MainWindow::releaseManagers()
             (*manager)->deleteLater();
         *manager = nullptr;
     }
+    SyncManager::release();
     if (m_publicSignal)
         m_publicSignal->deleteLater();
     m_publicSignal = nullptr;

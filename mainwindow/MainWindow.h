@@ -63,6 +63,10 @@ public:
     ExitPaths* exitPaths() const { return m_exit; }
     AutoShowPageManager* autoShowPageManager() const { return m_autoShowPageManager; }
 
+    // The head, the main menu, the updater start and the user menu's windows; the start-up
+    // install and the constructor both call it, each member only when still empty.
+    static void installFrameHooks();
+
 signals:
     void sigSignedIn();
 
@@ -113,7 +117,6 @@ private:
     bool startUpdater() override;
     QString programPath() const override;
 
-    void installFrameHooks();
     // Unhooks and stops the engine, deletes it (now or from the event loop), then detaches the
     // running-account segments.
     void stopEngine(bool deleteNow);

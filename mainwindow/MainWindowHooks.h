@@ -76,6 +76,8 @@ struct MainWindowHooks {
     std::function<void()> showSetHeadImgWidget;
     std::function<void()> startAuthorityLoad;
     std::function<bool(int authorityType)> hasAuthorityType;
+    // Calls `fn` (in `context`'s thread) each time the user's own authorities have been read.
+    std::function<void(QObject* context, std::function<void()> fn)> onAuthoritiesKnown;
     // Main-menu entries carried out by the standalone windows' manager, by entry code.
     std::function<void(int code)> mainMenuEntry;
     // Installed by the main window: starts the updater with the scheme argument.
@@ -88,9 +90,9 @@ struct MainWindowHooks {
     std::function<void(const QString& userId)> startFileTransfer;
     std::function<void()> stopFileTransfer;
     std::function<void()> releaseImSync;
-    // Department open states into the organisation store.
+    // Department open states into the organisation store. Empty: the signed-in user's store.
     std::function<bool(const QHash<QString, bool>& states)> saveDeptOpenStates;
-    // Per-conversation no-disturb records of the setting store.
+    // Per-conversation no-disturb records of the setting store. Empty: the signed-in user's store.
     std::function<QList<SettingContactInfo>()> storedSessionSettings;
 
     // Server requests; each answers once through its callback (never when the hook is empty).
@@ -105,5 +107,7 @@ struct MainWindowHooks {
     // a capture is already under way or there is no tool.
     std::function<bool(std::function<void(bool ok)> done)> startScreenshot;
 
+    // The members nobody filled, by name (a defaulted member is no gap).
+    QStringList emptyHooks() const;
     static MainWindowHooks& instance();
 };

@@ -83,14 +83,7 @@ MainWork::MainWork(QWidget* parent)
         m_holders[index] = holder;
         m_tabs->addTab(page, QString::fromUtf8(row.text));
     }
-    m_tabs->setCurrentWidget(m_tabPages[kMail]);
-
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/desktop.qss")));
-    const MainWindowHooks& hooks = MainWindowHooks::instance();
-    if (hooks.makeMailPage && (m_mailPage = hooks.makeMailPage(this)))
-        m_holders[kMail]->addWidget(m_mailPage);
-    if (hooks.makeTaskPage && (m_taskPage = hooks.makeTaskPage(this)))
-        m_holders[0]->addWidget(m_taskPage);
     m_tabs->setCurrentWidget(m_tabPages[0]);
     m_tabs->tabBar()->hide();
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance()) {
@@ -108,6 +101,19 @@ MainWork::~MainWork()
             page->deleteLater();
         page = nullptr;
     }
+}
+
+void MainWork::makeWorkPages()
+{
+    const MainWindowHooks& hooks = MainWindowHooks::instance();
+    QWidget* shown = m_tabs->currentWidget();
+    // The mail page is laid out on its own tab, as when it is chosen.
+    m_tabs->setCurrentWidget(m_tabPages[kMail]);
+    if (!m_mailPage && hooks.makeMailPage && (m_mailPage = hooks.makeMailPage(this)))
+        m_holders[kMail]->addWidget(m_mailPage);
+    if (!m_taskPage && hooks.makeTaskPage && (m_taskPage = hooks.makeTaskPage(this)))
+        m_holders[0]->addWidget(m_taskPage);
+    m_tabs->setCurrentWidget(shown);
 }
 
 QWidget* MainWork::appPage(int index) const { return validIndex(index) ? m_appPages[index] : nullptr; }
@@ -244,10 +250,10 @@ void MainWork::openTask(const QString& id, const QString& title)
         execCloseBox(nullptr, QStringLiteral("提示"), QStringLiteral("任务打开失败：任务ID为空！"), 1);
         return;
     }
-    if (MainWindowHooks::instance().openTaskDetail) {
-        MainWindowHooks::instance().openTaskDetail(id, title);
-        m_detailOpen = true;
-    }
+    if (!MainWindowHooks::instance().openTaskDetail)
+        return; // nothing shown, so nothing read
+    MainWindowHooks::instance().openTaskDetail(id, title);
+    m_detailOpen = true;
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         emit hub->sigTaskReaded(QStringList{id});
 }

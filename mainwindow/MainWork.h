@@ -1,7 +1,8 @@
 #pragma once
 // The work area: a page stack with one page per navigation module. Most pages are built the
-// first time their module is chosen; the task and mail pages exist from the start. It forwards
-// the operate panel's task commands to the task page and opens the items linked from pages.
+// first time their module is chosen; the task and mail pages are built by makeWorkPages at
+// sign-in. It forwards the operate panel's task commands to the task page and opens the items
+// linked from pages.
 
 #include "app/CommonTypes.h"
 
@@ -19,6 +20,9 @@ public:
     ~MainWork() override;
 
     QTabWidget* tabs() const { return m_tabs; }
+    // Builds the task and mail pages, once. Both hold web views: made with the work area, they
+    // started the web engine before the login window was shown.
+    void makeWorkPages();
     QWidget* taskPage() const { return m_taskPage; }
     QWidget* mailPage() const { return m_mailPage; }
     // The web-application page of a page number, or null while it was never chosen.

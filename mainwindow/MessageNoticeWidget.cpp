@@ -113,9 +113,15 @@ QRect MessageNoticeWidget::cornerGeometry(const QRect& available, const QSize& s
 
 void MessageNoticeWidget::setNoticeInfo(const MessageNoticeInfo& info)
 {
+    // A reused notice keeps one picture: the old one goes, and a picture of the same person is not
+    // made again for every notice.
+    const bool samePhoto = m_photo && m_info.photo == info.photo;
     m_info = info;
-    auto* photo = new RoundImageWidget(65, 65, info.photo, info.title, this);
-    m_imageLayout->addWidget(photo);
+    if (!samePhoto) {
+        delete m_photo;
+        m_photo = new RoundImageWidget(65, 65, info.photo, info.title, this);
+        m_imageLayout->addWidget(m_photo);
+    }
     m_title->setText(info.title);
     setTextLines(info.firstLine, info.secondLine);
 }
@@ -153,6 +159,20 @@ void MessageNoticeWidget::startDisappearTimer(int ms)
     connect(&m_timer, &QTimer::timeout, this, &MessageNoticeWidget::on_messagenotice_close_pushButton_clicked,
             Qt::UniqueConnection);
     m_timer.start(ms);
+}
+
+void MessageNoticeWidget::keepShown(int ms)
+{
+    // A fade-out that had begun is called off: the notice is new again.
+    if (m_animation->state() == QAbstractAnimation::Running && m_animation->endValue().toDouble() == 0.0) {
+        m_animation->stop();
+        setWindowOpacity(1.0);
+    }
+    show();
+    if (ms > 0)
+        startDisappearTimer(ms);
+    else
+        m_timer.stop();
 }
 
 void MessageNoticeWidget::on_messagenotice_close_pushButton_clicked()

@@ -30,6 +30,8 @@ public:
     ~MessageNoticeWidget() override;
 
     void setNoticeInfo(const MessageNoticeInfo& info);
+    // Shown again with a new notice: any fade-out stops; `ms` 0 leaves it until it is closed.
+    void keepShown(int ms);
     MessageNoticeInfo noticeInfo() const { return m_info; }
 
     QLabel* titleLabel() const { return m_title; }
@@ -62,6 +64,7 @@ private:
     void setTextLines(const QString& first, const QString& second);
 
     QVBoxLayout* m_imageLayout;
+    QWidget* m_photo = nullptr;
     QLabel* m_title;
     QLabel* m_first;
     QLabel* m_second;

@@ -1,5 +1,9 @@
 #include "mainwindow/NeighbourHooks.h"
 
+#include "app/ChatStoreHooks.h"
+#include "app/ContactsHooks.h"
+#include "app/FileLogger.h"
+#include "app/OrgHooks.h"
 #include "app/Qv_PublicSignal.h"
 #include "contacts/ContactsHooksInstall.h"
 #include "contacts/ContactsHubHooks.h"
@@ -12,25 +16,62 @@
 #include "im/chatmgr/ChatNoticePopupOf.h"
 #include "im/chatmgr/MsgChatManager.h"
 #include "im/chatview/ChatMenuHooks.h"
+#include "im/chatview/ChatViewHooks.h"
 #include "im/chatview/ChatViewSetup.h"
 #include "im/chatview/MsgShotImgUpload.h"
 #include "im/chatwin/ChatWinHooks.h"
 #include "im/chatwin/MsgCarrierForm.h"
+#include "im/chatwin/MsgChatPageLink.h"
+#include "im/chatwin/ShowGroupMsgUnReadUserList.h"
 #include "im/chatwin/page/ChatPageHooks.h"
 #include "im/groupacts/GroupActHooks.h"
 #include "im/history/HistoryHooks.h"
 #include "im/history/HistorySetup.h"
 #include "im/history/HistoryWindowHost.h"
 #include "im/history/Message_manager.h"
+#include "im/groupacts/ActQmsgSettingGet.h"
+#include "im/store/DBChatContact.h"
 #include "im/store/DBChatRecord.h"
 #include "im/sync/PushNotice.h"
 #include "im/sync/SyncHooks.h"
+#include "login/ActUserAccount.h"
+#include "login/ActUserGetAllMgr.h"
+#include "login/UserRecords.h"
+#include "mail/actions/MailDataHooks.h"
+#include "mail/client/MailClientHooks.h"
+#include "mainwindow/MainWindow.h"
+#include "storage/DBManager.h"
+#include "sync/ImSyncMngr.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/MainWork.h"
 #include "mainwindow/MessageNoticeWidget.h"
+#include "mainwindow/StoreResetNotice.h"
 #include "pages/AlonePageManager.h"
+#include "pages/PagesFactory.h"
+#include "pages/OperatePanelWidget.h"
 #include "pages/PagesHooksInstall.h"
+#include "pages/PagesPrompts.h"
+#include "pages/PanelHooks.h"
 #include "pages/PanelHooksInstall.h"
+#include "personal/PersonalHooksInstall.h"
+#include "org/OrgStoreHooks.h"
+#include "posts/PostsHooks.h"
+#include "posts/PostsHooksInstall.h"
+#include "sync/MailSyncHooks.h"
+#include "sync/SyncStartup.h"
+#include "task/dialogs/TaskDialogsHooksInstall.h"
+#include "task/pages/TaskPagesInstall.h"
+#include "task/selectors/MailContactHooks.h"
+#include "task/selectors/SelectorHooks.h"
+#include "task/selectors/SelectorHooksInstall.h"
+#include "tools/ToolsHooks.h"
 #include "transfer/Downloader.h"
+#include "transfer/FileTransferHooksInstall.h"
+#include "ui/frame/FrameHooks.h"
+#include "ui/frame/GroupHelpers.h"
+#include "web/AppWorkForm.h"
+#include "web/WebAppModule.h"
+#include "web/WebHooks.h"
 #include "web/WebServicesInstall.h"
 #include "web/WebSetup.h"
 
@@ -69,6 +110,7 @@ void uploadMessageImages(const QString& key, const QString& html, ImagesUploaded
 // group cache and whether a conversation is the current one.
 void installChatWindowHooks()
 {
+    installChatWinPages();
     ChatMgrHooks& mgr = ChatMgrHooks::instance();
     if (!mgr.makeCarrierForm)
         mgr.makeCarrierForm = []() -> ChatCarrierOps* { return new MsgCarrierForm(nullptr); };
@@ -132,8 +174,7 @@ void showOnlineNotice(const HubOnlineNotice& n)
 
 // The message menu forwards through the chat manager; the history window deletes a whole
 // conversation through the standalone windows' manager (confirmation, server, then the store)
-// and reloads once that manager reports success. No colleague selector exists yet, so the
-// menu's forward selector stays empty.
+// and reloads once that manager reports success. The forward selector is the pickers' own.
 void installForwardAndDeleteHooks()
 {
     ChatMenuHooks& menu = ChatMenuHooks::instance();
@@ -141,6 +182,23 @@ void installForwardAndDeleteHooks()
         menu.forwardMsg = [](const QString& msgId, int sourceKind, int targetKind, const QString& targetId) {
             if (MsgChatManager* m = MsgChatManager::instance())
                 m->forwardMsg(msgId, sourceKind, targetKind, targetId);
+        };
+    // The standalone windows' read list of a group message and its history window.
+    PagesFactory& f = PagesFactory::instance();
+    if (!f.groupMsgUnreadList)
+        f.groupMsgUnreadList = []() -> QWidget* { return new ShowGroupMsgUnReadUserList(nullptr); };
+    if (!f.queryGroupMsgUnread)
+        f.queryGroupMsgUnread = [](QWidget* list, const QString& msgId, const QString& chatObjId, int chatType) {
+            // It shows itself once the lists are in.
+            if (auto* w = qobject_cast<ShowGroupMsgUnReadUserList*>(list))
+                w->queryUnreadUsers(msgId, chatObjId, UserChatWidgetType(chatType));
+        };
+    if (!f.messageManager)
+        f.messageManager = []() -> QWidget* { return new Message_manager(nullptr); };
+    if (!f.setHistoryChatObject)
+        f.setHistoryChatObject = [](QWidget* history, const QString& chatObjId, int chatType) {
+            if (auto* w = qobject_cast<Message_manager*>(history))
+                w->setChatObject(chatObjId, UserChatWidgetType(chatType));
         };
     HistoryHooks& history = HistoryHooks::instance();
     if (!history.deleteAllChatRecords)
@@ -188,12 +246,107 @@ void installPushHooks()
         };
     if (!s.showNotice)
         s.showNotice = [](const PushNotice& n, int disappearMs) -> QObject* { return popNotice(n, disappearMs); };
+    if (!s.updateNotice)
+        s.updateNotice = [](QObject* shown, const PushNotice& n, int disappearMs) {
+            auto* w = qobject_cast<MessageNoticeWidget*>(shown);
+            if (!w)
+                return;
+            w->setNoticeInfo(MessageNoticeInfo{n.id, n.type, n.photo, n.title, n.firstLine, n.secondLine});
+            w->keepShown(disappearMs);
+        };
+}
+
+// The work area's module pages are the web module's forms; their links open its windows.
+void installWorkAreaHooks()
+{
+    MainWindowHooks& h = MainWindowHooks::instance();
+    // The operate panel's commands reach the work area as typed calls.
+    h.connectPanel = [](QWidget* widget, QObject* target) {
+        auto* panel = qobject_cast<OperatePanelWidget*>(widget);
+        auto* work = qobject_cast<MainWork*>(target);
+        if (!panel || !work)
+            return;
+        QObject::connect(panel, &OperatePanelWidget::sigCurTabChanged, work, &MainWork::setCurWidget);
+        QObject::connect(panel, &OperatePanelWidget::sigShowOtherPersonTask, work, &MainWork::setViewOtherTask);
+        QObject::connect(panel, &OperatePanelWidget::sigCreateNewTask, work, &MainWork::slotCreateNewTask);
+        QObject::connect(panel, &OperatePanelWidget::sigSortString, work, &MainWork::slotSortString);
+        QObject::connect(panel, &OperatePanelWidget::sigSetTaskRead, work, &MainWork::slotAllReadTask);
+        QObject::connect(panel, &OperatePanelWidget::sigViewDocCenterLog, work, &MainWork::slotViewDocCenterLog);
+        QObject::connect(panel, &OperatePanelWidget::sigNavigationItemRefresh, work,
+                         [work](CheckType type) { work->slotNavigationItemRefresh(int(type)); });
+    };
+    if (!h.makeAppPage)
+        h.makeAppPage = [](int kind, QWidget* parent) -> QWidget* { return new AppWorkForm(kind, parent); };
+    if (!h.loadAppPage)
+        h.loadAppPage = [](QWidget* page) {
+            if (auto* form = qobject_cast<AppWorkForm*>(page))
+                form->loadAppPage();
+        };
+    if (!h.openAppDetail)
+        h.openAppDetail = [](int kind, const QString& title, const QString& id) {
+            WebAppModule::instance()->openAppDetailTab(kind, title, id);
+        };
+    if (!h.openAppWindow)
+        h.openAppWindow = [](int kind, const QString& url, const QString& title) {
+            WebAppModule::instance()->openAppWindow(kind, url, title, true, QString());
+        };
+}
+
+// The session settings after login (the action also stores them), the organisation reload when
+// the own user is back online, the first contact synchronisation and the release at quit.
+void installSessionHooks()
+{
+    MainWindowHooks& h = MainWindowHooks::instance();
+    if (!h.requestSessionSettings)
+        h.requestSessionSettings = [](QObject* context, std::function<void(bool, const QList<SettingContactInfo>&)> done) {
+            auto* act = new ActQmsgSettingGet;
+            QObject::connect(act, &ActQmsgSettingGet::sigGetHttpResult, context,
+                             [done](const ActQmsgSettingGetRsp& rsp) { done(rsp.success, rsp.list); });
+            act->setAutoDelete(true);
+            act->start();
+        };
+    if (!h.reloadOrganisation)
+        h.reloadOrganisation = [] {
+            if (Im_UserListManager* hub = Im_UserListManager::instance())
+                hub->slotUpdateData();
+        };
+    if (!h.startContactSync)
+        h.startContactSync = [] { ImSyncMngr::instance()->syncContact(); };
+    if (!h.releaseImSync)
+        h.releaseImSync = [] { ImSyncMngr::release(); };
+    ContactLookupHooks& lookup = ContactLookupHooks::instance();
+    if (!lookup.findUser)
+        lookup.findUser = [](const QString& userId, ContactPerson& person) {
+            const Im_UserListManager* hub = Im_UserListManager::instance();
+            const Im_UserItemData* user = hub ? hub->findUserItem(userId) : nullptr;
+            if (!user)
+                return false;
+            person.id = user->id();
+            person.name = user->name();
+            person.managerId = user->managerId();
+            return true;
+        };
+    // Closing a recent conversation for good: out of the store, then out of the list.
+    FrameHooks& frame = FrameHooks::instance();
+    if (!frame.deleteChatContact)
+        frame.deleteChatContact = [](const QString& id, UserChatWidgetType type) {
+            DBChatContact* store = DBManager::instance()->chatContactDb();
+            return store && store->deleteContact(id, int(type));
+        };
+    if (!frame.removeLatelyNode)
+        frame.removeLatelyNode = [](const QString& id, UserChatWidgetType type) {
+            if (Im_UserListManager* hub = Im_UserListManager::instance())
+                hub->removeLatelyNode(id, int(type));
+        };
 }
 
 } // namespace
 
 void installNeighbourHooks()
 {
+    OrgStoreHooks::install();
+    SyncStartup::install();
+    MainWindow::installFrameHooks();
     installContactsHooks();
     installGroupActionHooks();
     installWebHooks();
@@ -209,15 +362,46 @@ void installNeighbourHooks()
     installChatManagerHooks(MainWindowHooks::instance().makeChatManager,
                             makeChatNoticePopup<MessageNoticeWidget, MessageNoticeInfo>);
     installChatWindowHooks();
+    installSelectorHooks();
+    installTaskDialogsHooks();
     if (!ContactsHubHooks::instance().showOnlineNotice)
         ContactsHubHooks::instance().showOnlineNotice = showOnlineNotice;
     installPushHooks();
+    installStoreResetNotice();
+    installMailDataHooks();
+    installMailClientHooks();
+    installTaskPagesHooks([] {
+        const MainWindow* w = MainWindow::instance();
+        return w && w->isQuitting();
+    });
+    installPersonalHooks();
+    installFileTransferHooks();
+    installPostsHooks();
+    installWorkAreaHooks();
+    installSessionHooks();
 
     MainWindowHooks& h = MainWindowHooks::instance();
-    // Head pictures and logos queued while the organisation loads are fetched once it is in.
+    // Head pictures and logos queued while the organisation loads are fetched once it is in; each
+    // one downloaded replaces the default picture of its item. The synchronisation's read counts
+    // reach the recent chats.
     h.makeContactsHub = [](QObject* parent) -> QObject* {
         auto* hub = new Im_UserListManager(parent);
-        QObject::connect(hub, &Im_UserListManager::sigInitFinish, Downloader::instance(), &Downloader::start);
+        Downloader* downloads = Downloader::instance();
+        QObject::connect(hub, &Im_UserListManager::sigInitFinish, downloads, &Downloader::start);
+        const auto fileOf = [](const DownloadRsp& rsp) { return rsp.realPath.isEmpty() ? rsp.savePath : rsp.realPath; };
+        QObject::connect(downloads, &Downloader::userHeadicoDlFinish, hub, [hub, fileOf](const QString& id, const DownloadRsp& rsp) {
+            if (rsp.isSucceed)
+                hub->on_HeadImgUpdate(id, fileOf(rsp));
+        });
+        QObject::connect(downloads, &Downloader::companyLogoDlFinish, hub, [hub, fileOf](const QString& id, const DownloadRsp& rsp) {
+            if (rsp.isSucceed)
+                hub->on_CompanyImgUpdate(id, fileOf(rsp));
+        });
+        QObject::connect(downloads, &Downloader::OAAppIconDlFinish, hub, [hub, fileOf](const QString& id, const DownloadRsp& rsp) {
+            hub->slotUpdateAppHeadImgLocalPath(id, rsp.isSucceed, fileOf(rsp));
+        });
+        if (ImSyncMngr* sync = ImSyncMngr::instance())
+            QObject::connect(sync, &ImSyncMngr::sigRecvContactInfo, hub, &Im_UserListManager::slotRecvContactInfo);
         return hub;
     };
     h.createListViews = [] {
@@ -262,4 +446,45 @@ void installNeighbourHooks()
         if (Im_UserListManager* hub = Im_UserListManager::instance())
             QObject::connect(hub, &Im_UserListManager::sigInitFinish, context, [fn] { fn(); });
     };
+    logEmptyHooks();
+}
+
+QList<HookTableGaps> emptyHooksByTable()
+{
+    return {
+        {QStringLiteral("MainWindowHooks"), MainWindowHooks::instance().emptyHooks()},
+        {QStringLiteral("ContactsHubHooks"), ContactsHubHooks::instance().emptyHooks()},
+        {QStringLiteral("ContactsHooks"), ContactsHooks::instance().emptyHooks()},
+        {QStringLiteral("ChatStoreHooks"), ChatStoreHooks::instance().emptyHooks()},
+        {QStringLiteral("OrgHooks"), OrgHooks::instance().emptyHooks()},
+        {QStringLiteral("OrgPersonHooks"), OrgPersonHooks::instance().emptyHooks()},
+        {QStringLiteral("ContactLookupHooks"), ContactLookupHooks::instance().emptyHooks()},
+        {QStringLiteral("IconDownloadHooks"), IconDownloadHooks::instance().emptyHooks()},
+        {QStringLiteral("ChatMgrHooks"), ChatMgrHooks::instance().emptyHooks()},
+        {QStringLiteral("ChatMenuHooks"), ChatMenuHooks::instance().emptyHooks()},
+        {QStringLiteral("ChatViewHooks"), ChatViewHooks::instance().emptyHooks()},
+        {QStringLiteral("ChatWinHooks"), ChatWinHooks::instance().emptyHooks()},
+        {QStringLiteral("ChatPageHooks"), ChatPageHooks::instance().emptyHooks()},
+        {QStringLiteral("HistoryHooks"), HistoryHooks::instance().emptyHooks()},
+        {QStringLiteral("SyncHooks"), SyncHooks::instance().emptyHooks()},
+        {QStringLiteral("MailSyncHooks"), MailSyncHooks::instance().emptyHooks()},
+        {QStringLiteral("MailContactHooks"), MailContactHooks::instance().emptyHooks()},
+        {QStringLiteral("SelectorHooks"), SelectorHooks::instance().emptyHooks()},
+        {QStringLiteral("PagesFactory"), PagesFactory::instance().emptyHooks()},
+        {QStringLiteral("PagesPrompts"), PagesPrompts::instance().emptyHooks()},
+        {QStringLiteral("PanelHooks"), PanelHooks::instance().emptyHooks()},
+        {QStringLiteral("PostsHooks"), PostsHooks::instance().emptyHooks()},
+        {QStringLiteral("ToolsHooks"), ToolsHooks::instance().emptyHooks()},
+        {QStringLiteral("FrameHooks"), FrameHooks::instance().emptyHooks()},
+        {QStringLiteral("GroupOpActions"), GroupOpActions::instance().emptyHooks()},
+        {QStringLiteral("WebHooks"), WebHooks::instance().emptyHooks()},
+    };
+}
+
+void logEmptyHooks()
+{
+    for (const HookTableGaps& t : emptyHooksByTable()) {
+        const QString names = t.empty.isEmpty() ? QStringLiteral("none") : t.empty.join(QStringLiteral(", "));
+        qvLog(LogName::Info)->print(3, "[Hooks] %s empty: %s", qPrintable(t.table), qPrintable(names));
+    }
 }

@@ -2,6 +2,22 @@
 // Installs, once at start-up (main) and before the main window builds its managers, what the landed
 // neighbour subsystems offer: the contacts hub and its lookups, the web pages, the chat view's
 // frame hooks, the chat store's hooks, the push manager's people and pop-ups and the queued downloader
-// of head pictures and logos.
+// of head pictures and logos. It ends with one log line per hooks table naming the members still
+// empty. The program and its wiring test both call it.
+
+#include <QList>
+#include <QString>
+#include <QStringList>
 
 void installNeighbourHooks();
+
+// One hooks table and the names of its members nobody filled.
+struct HookTableGaps {
+    QString table;
+    QStringList empty;
+};
+
+// Every hooks table of the program, in a fixed order.
+QList<HookTableGaps> emptyHooksByTable();
+// Writes one info-log line per table: its name and its empty members ("none" when all are filled).
+void logEmptyHooks();

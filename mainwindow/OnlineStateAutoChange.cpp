@@ -1,4 +1,5 @@
 #include "mainwindow/OnlineStateAutoChange.h"
+#include "app/FileLogger.h"
 
 #include "app/EventFliter.h"
 #include "app/Qv_PublicSignal.h"
@@ -35,15 +36,13 @@ void OnlineStateAutoChange::setIdleTimerSetting()
     QSettings settings(userFilePath(1), QSettings::IniFormat);
     const bool on = settings.value(QStringLiteral("idledisplay"), true).toBool();
     const int minutes = settings.value(QStringLiteral("idleminutes"), 5).toInt();
-    qDebug() << "idledisplay: " << on;
-    qDebug() << "idleminutes: " << minutes;
+    qvLog()->print(3, "[Idle] idledisplay=%d idleminutes=%d", on ? 1 : 0, minutes);
     if (!on) {
         dropDetector();
         return;
     }
     if (!m_filter) {
         m_filter = EventFliter::instance();
-        qDebug() << "m_pFilter: " << static_cast<void*>(m_filter);
         connect(m_filter, &EventFliter::sigEnterIdle, this, &OnlineStateAutoChange::slotIdleTimeOut);
         connect(m_filter, &EventFliter::sigExitIdle, this, &OnlineStateAutoChange::slotIdleTimeRecovery);
     }

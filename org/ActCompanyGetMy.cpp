@@ -1,9 +1,12 @@
 #include "org/ActCompanyGetMy.h"
 
 #include <QFile>
+#include <QJsonArray>
+#include <QJsonObject>
 
 #include "api/ApiUrls.h"
 #include "api/JsonReply.h"
+#include "api/JsonValues.h"
 #include "app/FileLogger.h"
 #include "app/SessionValues.h"
 #include "org/DBOrg.h"
@@ -12,6 +15,16 @@
 #include "storage/DBUsers.h"
 
 namespace {
+
+// The server's own word that the user belongs to no company any more: an accepted request whose
+// list is empty. A failed exchange, a refusal or a garbled reply says nothing about the company.
+bool serverSaysNoCompany(const QByteArray& reply)
+{
+    const QJsonObject obj = JsonValue::replyObject(reply);
+    const QJsonValue result = obj.value(QLatin1String("result"));
+    return !obj.isEmpty() && result.isDouble() && result.toDouble() == 0
+           && obj.value(QLatin1String("list")).toArray().isEmpty();
+}
 
 // The stored logo URL to a local file, or the default logo and a queued download.
 void resolveLogo(CompanyInfo& c)
@@ -119,7 +132,8 @@ void ActCompanyGetMy::handleResult()
         return;
     }
     // Later requests carry no company until a login or a successful run sets one again.
-    setApiCompanyId(QString());
+    if (m_http.errorCode() == 0 && serverSaysNoCompany(m_replyData))
+        setApiCompanyId(QString());
     if (m_mode == 3) {
         GetDataFromLocal();
         return;

@@ -28,9 +28,9 @@ bool ActMyGroupAddMembers::startAsync()
     return true;
 }
 
-void ActMyGroupAddMembers::complete(const ActMyGroupSyncResp& sync)
+void ActMyGroupAddMembers::complete()
 {
-    QString msg = sync.msg;
-    const bool ok = sync.isSuccess ? ownReply(msg) : false;
+    QString msg;
+    const bool ok = ownReply(msg);
     emit sigGetHttpResult(ok, msg);
 }

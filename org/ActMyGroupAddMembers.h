@@ -17,7 +17,7 @@ signals:
 
 protected:
     bool startAsync() override;
-    void complete(const ActMyGroupSyncResp& sync) override;
+    void complete() override;
 
 private:
     QString m_groupId;

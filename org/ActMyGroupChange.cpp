@@ -39,7 +39,8 @@ void ActMyGroupChange::handleResult()
     sync->setAutoDelete(true);
     connect(sync, &ActMyGroupSync::sigGetHttpResult, this,
             [this, deleteWhenDone](const ActMyGroupSyncResp& rsp) {
-                complete(rsp);
+                complete();
+                emit sigGroupsSynced(rsp.isSuccess, rsp.msg);
                 if (deleteWhenDone)
                     deleteLater();
             },

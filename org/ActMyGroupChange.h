@@ -1,7 +1,9 @@
 #pragma once
 // Base of the five actions that change the user's self-built groups on the server. After its
 // own reply each runs a group synchronisation and reports only when that has ended, so the store
-// already holds the change when the caller learns the result.
+// already holds the change when the caller learns the result. The result is the server's answer
+// to the change alone; how the synchronisation went is told apart (sigGroupsSynced), so a change
+// the server made is never reported failed and tried again.
 
 #include <QString>
 #include <QStringList>
@@ -13,13 +15,17 @@
 
 class ActMyGroupChange : public ActBase {
     Q_OBJECT
+signals:
+    // After the result: whether the follow-up synchronisation brought the groups into the store.
+    void sigGroupsSynced(bool ok, QString msg);
+
 protected:
     explicit ActMyGroupChange(const char* name);
 
     void handleResult() final;
     // Reads the action's own reply at once (New and Modify); the others read it at completion.
     virtual void settleReply() {}
-    virtual void complete(const ActMyGroupSyncResp& sync) = 0;
+    virtual void complete() = 0;
 
     // The reply of the action's own request: "result" is 0, and its "msg".
     bool ownReply(QString& msg) const;
@@ -39,16 +45,6 @@ protected:
         }
         readGroupReply(rsp.isSuccess, rsp.msg, rsp.group);
     }
-    // A failed synchronisation turns the action's success into its failure.
-    template <typename Rsp>
-    static void takeSyncFailure(Rsp& rsp, const ActMyGroupSyncResp& sync)
-    {
-        if (!sync.isSuccess) {
-            rsp.isSuccess = false;
-            rsp.msg = sync.msg;
-        }
-    }
-
     const char* m_name;
     bool m_exchangeFailed = false;
 

@@ -25,9 +25,9 @@ bool ActMyGroupDelete::startAsync()
     return true;
 }
 
-void ActMyGroupDelete::complete(const ActMyGroupSyncResp& sync)
+void ActMyGroupDelete::complete()
 {
-    QString msg = sync.msg;
-    const bool ok = sync.isSuccess ? ownReply(msg) : false;
+    QString msg;
+    const bool ok = ownReply(msg);
     emit sigGetHttpResult(ok, msg, m_groupId);
 }

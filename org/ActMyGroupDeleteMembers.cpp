@@ -28,9 +28,9 @@ bool ActMyGroupDeleteMembers::startAsync()
     return true;
 }
 
-void ActMyGroupDeleteMembers::complete(const ActMyGroupSyncResp& sync)
+void ActMyGroupDeleteMembers::complete()
 {
-    QString msg = sync.msg;
-    const bool ok = sync.isSuccess ? ownReply(msg) : false;
+    QString msg;
+    const bool ok = ownReply(msg);
     emit sigGetHttpResult(ok, msg);
 }

@@ -1,6 +1,8 @@
 #include "org/ActMyGroupGetMembers.h"
 
+#include <QCoreApplication>
 #include <QJsonArray>
+#include <QPointer>
 #include <QUrl>
 
 #include "api/ApiUrls.h"
@@ -22,22 +24,36 @@ bool ActMyGroupGetMembers::startAsync(const QString& groupId)
     if (groupId.isEmpty())
         return false;
     m_groupId = groupId;
-    runInThreadPool([this] { readCache(); });
+    // The job keeps what it reads to itself and hands it back on the action's thread, where the
+    // action may be gone by then: it can be deleted while the store is being read.
+    const QPointer<ActMyGroupGetMembers> self(this);
+    runInThreadPool([self, groupId] {
+        QList<MyGroupMemberInfo> members;
+        DBOrg* db = DBManager::instance()->orgDb();
+        const bool cached = db && db->getMyGroupMembers(groupId, members);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, cached, members] {
+                if (self)
+                    self->cacheRead(cached, members);
+            },
+            Qt::QueuedConnection);
+    });
     return true;
 }
 
-void ActMyGroupGetMembers::readCache()
+void ActMyGroupGetMembers::cacheRead(bool cached, const QList<MyGroupMemberInfo>& members)
 {
-    ActMyGroupGetMembersResp rsp;
-    DBOrg* db = DBManager::instance()->orgDb();
-    if (db && db->getMyGroupMembers(m_groupId, rsp.members)) {
-        rsp.isSuccess = true;
-        emit sigGetHttpResult(rsp);
-        if (m_autoDelete)
-            deleteLater();
+    if (!cached) {
+        start();
         return;
     }
-    start();
+    ActMyGroupGetMembersResp rsp;
+    rsp.members = members;
+    rsp.isSuccess = true;
+    emit sigGetHttpResult(rsp);
+    if (m_autoDelete)
+        deleteLater();
 }
 
 bool ActMyGroupGetMembers::startAsync()

@@ -1,6 +1,7 @@
 #pragma once
 // The members of one self-built group: from the store's member cache when it holds them (read on
-// a pool thread, reported from there), else from the server, whose answer is then cached.
+// a pool thread, reported on the action's thread), else from the server, whose answer is then
+// cached.
 
 #include <QList>
 #include <QString>
@@ -31,7 +32,7 @@ protected:
     void handleResult() override;
 
 private:
-    void readCache();
+    void cacheRead(bool cached, const QList<MyGroupMemberInfo>& members);
 
     QString m_groupId;
 };

@@ -31,8 +31,7 @@ bool ActMyGroupModify::startAsync()
 
 void ActMyGroupModify::settleReply() { readGroupReply(m_rsp); }
 
-void ActMyGroupModify::complete(const ActMyGroupSyncResp& sync)
+void ActMyGroupModify::complete()
 {
-    takeSyncFailure(m_rsp, sync);
     emit sigGetHttpResult(m_rsp);
 }

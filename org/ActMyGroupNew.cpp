@@ -27,8 +27,7 @@ bool ActMyGroupNew::startAsync()
 
 void ActMyGroupNew::settleReply() { readGroupReply(m_rsp); }
 
-void ActMyGroupNew::complete(const ActMyGroupSyncResp& sync)
+void ActMyGroupNew::complete()
 {
-    takeSyncFailure(m_rsp, sync);
     emit sigGetHttpResult(m_rsp);
 }

@@ -24,7 +24,7 @@ signals:
 protected:
     bool startAsync() override;
     void settleReply() override;
-    void complete(const ActMyGroupSyncResp& sync) override;
+    void complete() override;
 
 private:
     QString m_groupName;

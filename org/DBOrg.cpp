@@ -207,9 +207,17 @@ bool DBOrg::reading(const std::function<bool(const QString& conn)>& work)
     return conn.ok() && work(conn.name());
 }
 
+quint64 DBOrg::firstGeneration()
+{
+    static std::atomic<quint64> stores{0};
+    return (stores.fetch_add(1) + 1) << 32;
+}
+
 bool DBOrg::writing(const std::function<bool(const QString& conn)>& work)
 {
     QWriteLocker lock(&m_lock);
+    // Counted before the work, so no reader can take rows written under a generation it saw.
+    m_writes.fetch_add(1, std::memory_order_acq_rel);
     const StoreConnection conn(this);
     if (!conn.begin())
         return false;

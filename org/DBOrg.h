@@ -19,6 +19,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <atomic>
 #include <functional>
 
 #include "org/GroupRecords.h"
@@ -111,6 +112,10 @@ public:
     const QString m_tMyGroupList;
     const QString m_tMyGroupMembers;
 
+    // Counts the writes made through this store (kept or not); a reader holding a copy of rows
+    // compares it to know the copy is still what the file holds.
+    quint64 writeGeneration() const { return m_writes.load(std::memory_order_acquire); }
+
 private:
     // Runs work on the calling thread's connection under the read lock; false when the store
     // cannot be opened, else what work answers.
@@ -133,4 +138,8 @@ private:
     bool exec(QSqlQuery& q, const char* function);
 
     QReadWriteLock m_lock;
+    // Each store starts at a count of its own, so a store made where a former one was is never
+    // taken for it.
+    static quint64 firstGeneration();
+    std::atomic<quint64> m_writes{firstGeneration()};
 };

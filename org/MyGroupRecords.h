@@ -32,7 +32,7 @@ struct AppInfo {
     QString appId;
     QString name;
     QString ico;
-    QString url; // not kept by the store
+    QString iconPath; // local icon file, or the default icon while none is there; not kept by the store
 };
 
 // The reply record of the application-list action; the store keeps its list.

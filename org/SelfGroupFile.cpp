@@ -78,19 +78,7 @@ SelfGroupFile::SelfGroupFile(const QString& path)
     saveXmlDocument(m_path, doc);
 }
 
-bool SelfGroupFile::addGroup(const QString& name, QString& id)
-{
-    id = QUuid::createUuid().toString();
-    QMutexLocker locker(&g_mutex);
-    QDomDocument doc;
-    if (!loadXmlDocument(m_path, doc))
-        return false;
-    QDomElement group = doc.createElement(kGroup);
-    group.setAttribute(kId, id);
-    group.setAttribute(kName, name);
-    doc.documentElement().appendChild(group);
-    return saveXmlDocument(m_path, doc);
-}
+bool SelfGroupFile::addGroup(const QString& name, QString& id) { return addGroupWithMembers(name, {}, id); }
 
 bool SelfGroupFile::renameGroup(const QString& groupId, const QString& name)
 {
@@ -127,6 +115,31 @@ bool SelfGroupFile::removeMembers(const QString& groupId, const QStringList& mem
 bool SelfGroupFile::setMembers(const QString& groupId, const QStringList& memberIds)
 {
     return changeGroup(m_path, groupId, [&](QDomDocument& doc, QDomElement& group) {
+        while (group.hasChildNodes())
+            group.removeChild(group.firstChild());
+        appendMembers(doc, group, memberIds);
+    });
+}
+
+bool SelfGroupFile::addGroupWithMembers(const QString& name, const QStringList& memberIds, QString& id)
+{
+    id = QUuid::createUuid().toString();
+    QMutexLocker locker(&g_mutex);
+    QDomDocument doc;
+    if (!loadXmlDocument(m_path, doc))
+        return false;
+    QDomElement group = doc.createElement(kGroup);
+    group.setAttribute(kId, id);
+    group.setAttribute(kName, name);
+    appendMembers(doc, group, memberIds);
+    doc.documentElement().appendChild(group);
+    return saveXmlDocument(m_path, doc);
+}
+
+bool SelfGroupFile::updateGroup(const QString& groupId, const QString& name, const QStringList& memberIds)
+{
+    return changeGroup(m_path, groupId, [&](QDomDocument& doc, QDomElement& group) {
+        group.setAttribute(kName, name);
         while (group.hasChildNodes())
             group.removeChild(group.firstChild());
         appendMembers(doc, group, memberIds);
@@ -184,6 +197,14 @@ bool selfGroupRemoveMembers(const QString& groupId, const QStringList& memberIds
 bool selfGroupSetMembers(const QString& groupId, const QStringList& memberIds)
 {
     return processStore()->setMembers(groupId, memberIds);
+}
+bool selfGroupAddWithMembers(const QString& name, const QStringList& memberIds, QString& id)
+{
+    return processStore()->addGroupWithMembers(name, memberIds, id);
+}
+bool selfGroupUpdate(const QString& groupId, const QString& name, const QStringList& memberIds)
+{
+    return processStore()->updateGroup(groupId, name, memberIds);
 }
 bool selfGroupList(QList<QPair<QString, QString>>& groups) { return processStore()->listGroups(groups); }
 bool selfGroupMembers(const QString& groupId, QList<PersonInfo>& persons)

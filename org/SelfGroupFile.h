@@ -27,6 +27,10 @@ public:
     bool addMembers(const QString& groupId, const QStringList& memberIds);
     bool removeMembers(const QString& groupId, const QStringList& memberIds);
     bool setMembers(const QString& groupId, const QStringList& memberIds);
+    // A whole group in one write, so that a failure leaves no group without its members behind:
+    // a new one (`id` receives its id), or a new name and members of an existing one.
+    bool addGroupWithMembers(const QString& name, const QStringList& memberIds, QString& id);
+    bool updateGroup(const QString& groupId, const QString& name, const QStringList& memberIds);
     bool listGroups(QList<QPair<QString, QString>>& groups);
     // One person per member, read from the organisation store; a member the store lacks gives a
     // record with an empty id.
@@ -43,5 +47,7 @@ bool selfGroupDelete(const QString& groupId);
 bool selfGroupAddMembers(const QString& groupId, const QStringList& memberIds);
 bool selfGroupRemoveMembers(const QString& groupId, const QStringList& memberIds);
 bool selfGroupSetMembers(const QString& groupId, const QStringList& memberIds);
+bool selfGroupAddWithMembers(const QString& name, const QStringList& memberIds, QString& id);
+bool selfGroupUpdate(const QString& groupId, const QString& name, const QStringList& memberIds);
 bool selfGroupList(QList<QPair<QString, QString>>& groups);
 bool selfGroupMembers(const QString& groupId, QList<PersonInfo>& persons);

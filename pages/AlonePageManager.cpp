@@ -19,7 +19,7 @@ AlonePageManager* g_instance = nullptr;
 
 // The frame restore of the frameless window base is its showNormal slot; calling it by name
 // reaches the derived slot where there is one.
-void frameRestore(QWidget* w) { QMetaObject::invokeMethod(w, "showNormal"); }
+void frameRestore(QWidget* w) { PagesFactory::logFailedCall(QMetaObject::invokeMethod(w, "showNormal"), "showNormal"); }
 
 void restoreIfMinimised(QWidget* w, bool frame)
 {
@@ -156,7 +156,7 @@ void AlonePageManager::showProinfoPageSetOption(int type)
 {
     showProinfoPage();
     if (m_proInfo)
-        QMetaObject::invokeMethod(m_proInfo, "setCurrentPage", Q_ARG(int, type));
+        PagesFactory::logFailedCall(QMetaObject::invokeMethod(m_proInfo, "setCurrentPage", Q_ARG(int, type)), "setCurrentPage");
 }
 
 void AlonePageManager::closeProInfo() { m_proInfo = nullptr; }
@@ -274,7 +274,7 @@ void AlonePageManager::slotAdviceWinDestroyed() { m_advice = nullptr; }
 void AlonePageManager::showPresidentWishes()
 {
     if (m_presidentWishes) {
-        QMetaObject::invokeMethod(m_presidentWishes, "raiseWindow");
+        PagesFactory::logFailedCall(QMetaObject::invokeMethod(m_presidentWishes, "raiseWindow"), "raiseWindow");
         return;
     }
     const auto& make = PagesFactory::instance().presidentWishes;
@@ -337,8 +337,10 @@ void AlonePageManager::showGroupMsgUnreadList(const QString& msgId, const QStrin
             return PagesFactory::logMissing("groupMsgUnreadList");
         m_groupUnreadList = make();
     }
-    QMetaObject::invokeMethod(m_groupUnreadList, "queryUnreadUsers", Q_ARG(QString, msgId),
-                              Q_ARG(QString, chatObjId), Q_ARG(int, chatType));
+    if (const auto& query = PagesFactory::instance().queryGroupMsgUnread)
+        query(m_groupUnreadList, msgId, chatObjId, chatType);
+    else
+        PagesFactory::logMissing("queryGroupMsgUnread");
     m_groupUnreadList->activateWindow();
     m_groupUnreadList->raise();
     restoreIfMinimised(m_groupUnreadList, true);
@@ -348,7 +350,7 @@ void AlonePageManager::showOtherPersonInfo(const QString& userId)
 {
     for (QWidget* card : qAsConst(m_otherPersons)) {
         QString id;
-        QMetaObject::invokeMethod(card, "userId", Q_RETURN_ARG(QString, id));
+        PagesFactory::logFailedCall(QMetaObject::invokeMethod(card, "userId", Q_RETURN_ARG(QString, id)), "userId");
         if (id == userId) {
             card->raise();
             card->activateWindow();
@@ -370,7 +372,7 @@ void AlonePageManager::slotCloseOtherPersonInfoWgt(QString uId)
     const QList<QWidget*> cards = m_otherPersons;
     for (QWidget* card : cards) {
         QString id;
-        QMetaObject::invokeMethod(card, "userId", Q_RETURN_ARG(QString, id));
+        PagesFactory::logFailedCall(QMetaObject::invokeMethod(card, "userId", Q_RETURN_ARG(QString, id)), "userId");
         if (id == uId) {
             card->deleteLater();
             m_otherPersons.removeOne(card);

@@ -78,6 +78,9 @@ public:
     void showTaskTransfer(const QString& taskId, const QString& managerId);
     void showTaskModify(const QString& taskId);
     void showQuorTargetWidget(int type);
+    // The one task diagram page: made, shown maximised and loaded on the first request, raised later.
+    void showQuorWidget();
+    QWidget* quorWidget() const { return m_quorWidget; }
     void createTaskForGroup(const QString& groupId);
     void createTaskDiscussGroup(const QString& taskId);
 
@@ -135,6 +138,7 @@ private slots:
     void slotTaskMgrTransferEnd(QString taskid);
     void slotCloseTaskModify(QString taskid);
     void slotGroupOperateFinished();
+    void slotQvDiagramDestroyed();
 
     void getMsgContentWebLoaded(bool loaded);
     void closeMessagemanager();
@@ -143,6 +147,7 @@ private slots:
 private:
     QWidget* newTaskWindow();
     void onGroupMembersForTask(const PagesGroupMembers& result);
+    void setHistoryChatObject(const QString& chatObjId, int chatType);
     void onTaskDetailForGroup(const QString& taskId, const PagesTaskPeople& task);
     void onDeleteAllFinished(const QString& requestedId, const PagesChatDeleteResult& result);
     void emitDownload(const QString& fileId, const QString& url, const QString& path, const QString& fileName,
@@ -173,4 +178,5 @@ private:
     QMap<QString, QObject*> m_deletions;
     QPointer<QWidget> m_groupUnreadList;
     QPointer<QWidget> m_smsPrompt;
+    QPointer<QWidget> m_quorWidget;
 };

@@ -35,8 +35,7 @@ void AlonePageManager::showMessageManager(const QString& chatObjId, int chatType
     m_historyChatObjId = chatObjId;
     m_historyChatType = chatType;
     if (m_messageManager) {
-        QMetaObject::invokeMethod(m_messageManager, "setChatObject", Q_ARG(QString, chatObjId),
-                                  Q_ARG(int, chatType));
+        setHistoryChatObject(chatObjId, chatType);
         m_messageManager->show();
         m_messageManager->raise();
         return;
@@ -57,8 +56,15 @@ void AlonePageManager::showMessageManager(const QString& chatObjId, int chatType
 void AlonePageManager::getMsgContentWebLoaded(bool loaded)
 {
     if (loaded && m_messageManager)
-        QMetaObject::invokeMethod(m_messageManager, "setChatObject", Q_ARG(QString, m_historyChatObjId),
-                                  Q_ARG(int, m_historyChatType));
+        setHistoryChatObject(m_historyChatObjId, m_historyChatType);
+}
+
+void AlonePageManager::setHistoryChatObject(const QString& chatObjId, int chatType)
+{
+    if (const auto& set = PagesFactory::instance().setHistoryChatObject)
+        set(m_messageManager, chatObjId, chatType);
+    else
+        PagesFactory::logMissing("setHistoryChatObject");
 }
 
 void AlonePageManager::closeMessagemanager()

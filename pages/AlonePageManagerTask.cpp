@@ -18,7 +18,7 @@ QString taskIdOf(QObject* o)
 {
     QString id;
     if (o)
-        QMetaObject::invokeMethod(o, "taskId", Q_RETURN_ARG(QString, id));
+        PagesFactory::logFailedCall(QMetaObject::invokeMethod(o, "taskId", Q_RETURN_ARG(QString, id)), "taskId");
     return id;
 }
 
@@ -43,7 +43,7 @@ void endFirstByTask(QList<QObject*>& list, const QString& taskId)
 
 void setText(QWidget* w, const char* method, const QString& value)
 {
-    QMetaObject::invokeMethod(w, method, Q_ARG(QString, value));
+    PagesFactory::logFailedCall(QMetaObject::invokeMethod(w, method, Q_ARG(QString, value)), method);
 }
 
 void closeBox(const QString& text)
@@ -88,7 +88,7 @@ void AlonePageManager::showCreateTaskWithMembers(const QStringList& userIds)
     QWidget* w = newTaskWindow();
     if (!w)
         return;
-    QMetaObject::invokeMethod(w, "setManagers", Q_ARG(QStringList, userIds));
+    PagesFactory::logFailedCall(QMetaObject::invokeMethod(w, "setManagers", Q_ARG(QStringList, userIds)), "setManagers");
     w->show();
 }
 
@@ -100,7 +100,7 @@ void AlonePageManager::showCreateChildTask(const QString& parentTaskId, const QS
     if (!w)
         return;
     setText(w, "setParentTaskId", parentTaskId);
-    QMetaObject::invokeMethod(w, "setParentTaskType", Q_ARG(int, parentTaskType));
+    PagesFactory::logFailedCall(QMetaObject::invokeMethod(w, "setParentTaskType", Q_ARG(int, parentTaskType)), "setParentTaskType");
     w->show();
     setText(w, "setWindowTitleText", QStringLiteral("编号") + parentShowId + QStringLiteral("添加子任务"));
 }
@@ -129,7 +129,7 @@ void AlonePageManager::showCreateTaskFromMail(const QString& subject, const QStr
     setText(w, "setSubject", subject);
     // The description is rich text: the subject is plain text from a mail and is escaped.
     setText(w, "setDescription", QStringLiteral("%1<br>%2").arg(subject.toHtmlEscaped(), content));
-    QMetaObject::invokeMethod(w, "setAttachments", Q_ARG(QList<AttachItemInfo>, attachments));
+    PagesFactory::logFailedCall(QMetaObject::invokeMethod(w, "setAttachments", Q_ARG(QList<AttachItemInfo>, attachments)), "setAttachments");
     w->show();
 }
 
@@ -177,7 +177,7 @@ void AlonePageManager::showChangeParentTask(const QString& taskId, const QString
 {
     Q_UNUSED(pageType)
     if (QObject* open = findByTask(m_changeParents, taskId)) {
-        QMetaObject::invokeMethod(open, "showParentTaskSelectWin");
+        PagesFactory::logFailedCall(QMetaObject::invokeMethod(open, "showParentTaskSelectWin"), "showParentTaskSelectWin");
         return;
     }
     const auto& make = PagesFactory::instance().changeParentTask;
@@ -194,7 +194,7 @@ void AlonePageManager::showChangePlanEndDate(const QString& taskId, double dateT
         auto* w = qobject_cast<QWidget*>(open);
         if (w) {
             if (w->windowState() == Qt::WindowMinimized)
-                QMetaObject::invokeMethod(w, "showNormal");
+                PagesFactory::logFailedCall(QMetaObject::invokeMethod(w, "showNormal"), "showNormal");
             w->activateWindow();
             w->raise();
         }
@@ -212,7 +212,7 @@ void AlonePageManager::showChangePlanEndDate(const QString& taskId, double dateT
 void AlonePageManager::showTaskTransfer(const QString& taskId, const QString& managerId)
 {
     if (QObject* open = findByTask(m_transfers, taskId)) {
-        QMetaObject::invokeMethod(open, "showPersonSingleSelectWin");
+        PagesFactory::logFailedCall(QMetaObject::invokeMethod(open, "showPersonSingleSelectWin"), "showPersonSingleSelectWin");
         return;
     }
     const auto& make = PagesFactory::instance().taskTransfer;
@@ -226,7 +226,7 @@ void AlonePageManager::showTaskTransfer(const QString& taskId, const QString& ma
 void AlonePageManager::showTaskModify(const QString& taskId)
 {
     if (QObject* open = findByTask(m_modifies, taskId)) {
-        QMetaObject::invokeMethod(open, "raiseModifyWindow");
+        PagesFactory::logFailedCall(QMetaObject::invokeMethod(open, "raiseModifyWindow"), "raiseModifyWindow");
         return;
     }
     const auto& make = PagesFactory::instance().taskModify;
@@ -263,8 +263,30 @@ void AlonePageManager::showQuorTargetWidget(int type)
     }
     w->setAttribute(Qt::WA_DeleteOnClose);
     w->show();
-    QMetaObject::invokeMethod(w, "loadTemplate");
+    PagesFactory::logFailedCall(QMetaObject::invokeMethod(w, "loadTemplate"), "loadTemplate");
 }
+
+void AlonePageManager::showQuorWidget()
+{
+    if (m_quorWidget) {
+        if (m_quorWidget->isMinimized())
+            m_quorWidget->showNormal();
+        m_quorWidget->activateWindow();
+        m_quorWidget->raise();
+        return;
+    }
+    const auto& make = PagesFactory::instance().quorDiagram;
+    if (!make)
+        return PagesFactory::logMissing("quorDiagram");
+    QWidget* w = make();
+    if (!w)
+        return;
+    m_quorWidget = w;
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    connect(w, &QObject::destroyed, this, &AlonePageManager::slotQvDiagramDestroyed);
+}
+
+void AlonePageManager::slotQvDiagramDestroyed() { m_quorWidget = nullptr; }
 
 void AlonePageManager::createTaskForGroup(const QString& groupId)
 {
@@ -302,7 +324,7 @@ void AlonePageManager::createTaskDiscussGroup(const QString& taskId)
     if (m_taskFetches.contains(taskId))
         return;
     if (QObject* group = m_taskGroups.value(taskId)) {
-        QMetaObject::invokeMethod(group, "showOperateWindow");
+        PagesFactory::logFailedCall(QMetaObject::invokeMethod(group, "showOperateWindow"), "showOperateWindow");
         return;
     }
     const auto& fetch = PagesFactory::instance().fetchTaskPeople;
@@ -320,7 +342,7 @@ void AlonePageManager::createTaskDiscussGroup(const QString& taskId)
 void AlonePageManager::onTaskDetailForGroup(const QString& taskId, const PagesTaskPeople& task)
 {
     if (QObject* group = m_taskGroups.value(taskId)) {
-        QMetaObject::invokeMethod(group, "showOperateWindow");
+        PagesFactory::logFailedCall(QMetaObject::invokeMethod(group, "showOperateWindow"), "showOperateWindow");
     } else if (PagesFactory::instance().groupManager) {
         const QString me = getUserId();
         QStringList ids{me};

@@ -6,6 +6,7 @@
 
 #include "app/CommonUtils.h"
 #include "app/FileLogger.h"
+#include "pages/AlonePageManager.h"
 #include "pages/AuthorityManager.h"
 #include "pages/OperatePanelWidget.h"
 #include "pages/PanelHooks.h"
@@ -49,6 +50,7 @@ ItemMenuWidget::ItemMenuWidget(QWidget* parent)
 
     QMenu* task = makeMenu(CheckTask, SLOT(slotTaskSelectSortWay(QAction*)));
     m_taskActions << addEntry(task, QStringLiteral("    全部已读"), 0) << addEntry(task, refresh, 1);
+    addEntry(task, QStringLiteral("    任务图"), kDiagramEntry);
     // A child of the task menu, so its choices also reach the task menu's slot when triggered from code.
     auto* sort = new QMenu(QStringLiteral("    排序"), task);
     task->addMenu(sort);
@@ -137,6 +139,11 @@ void ItemMenuWidget::slotTaskSelectSortWay(QAction* action)
     }
     if (d == 1) {
         emit sigNavigationItemRefresh(CheckTask);
+        return;
+    }
+    if (d == kDiagramEntry) {
+        if (AlonePageManager* pages = AlonePageManager::instance())
+            pages->showQuorWidget();
         return;
     }
     if (d < 3 || d > 10)

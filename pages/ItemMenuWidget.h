@@ -15,6 +15,9 @@ class QMenu;
 class ItemMenuWidget : public QWidget {
     Q_OBJECT
 public:
+    // The data of the task menu's entry that opens the task diagram page.
+    static constexpr int kDiagramEntry = 11;
+
     static ItemMenuWidget* instance();
     ~ItemMenuWidget() override;
 

@@ -250,7 +250,6 @@ void OperatePanelWidget::initFunctionTree()
 void OperatePanelWidget::initItems()
 {
     const QString stored = m_settings ? m_settings->value(QLatin1String(kOrderKey), QString()).toString() : QString();
-    qDebug() << kOrderKey << stored;
 
     m_ownRoot = new FunctionTreeItem(kRootName, CheckNewTask, nullptr, 0);
     const CheckType creation[] = {CheckSystemManage, CheckTask,      CheckWorkSummary, CheckExaminationManage,

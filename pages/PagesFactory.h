@@ -63,10 +63,15 @@ struct PagesFactory {
     std::function<QObject*()> presidentWishes;       // raiseWindow(); end sig_finished()
     std::function<QWidget*()> separationMgr;         // end sigDel()
     std::function<QWidget*()> smsPrompt;
-    std::function<QWidget*()> groupMsgUnreadList;    // queryUnreadUsers(QString,QString,int)
-    std::function<QWidget*()> messageManager;        // setChatObject(QString,int), slotDelRecordSuccessUpdate();
-                                                     // deleteMessageManagerSelf(), sigMsgContentWebLoaded(bool),
-                                                     // showChatWindow(UserChatWidgetType,QString)
+    std::function<QWidget*()> groupMsgUnreadList;
+    // slotDelRecordSuccessUpdate(); deleteMessageManagerSelf(), sigMsgContentWebLoaded(bool),
+    // showChatWindow(UserChatWidgetType,QString)
+    std::function<QWidget*()> messageManager;
+    // Typed calls into those two windows, so a changed signature fails to compile: the read and
+    // unread members of one group message, and the conversation the history shows.
+    std::function<void(QWidget* list, const QString& msgId, const QString& chatObjId, int chatType)>
+        queryGroupMsgUnread;
+    std::function<void(QWidget* history, const QString& chatObjId, int chatType)> setHistoryChatObject;
     // Keyed and listed windows.
     std::function<QWidget*(const QString& userId)> otherPersonInfo; // userId(); sigCloseOtherPersonInfoWidget(QString)
     std::function<QWidget*(int kind)> createPost;            // newPostClose(), sigReFresh()
@@ -87,10 +92,13 @@ struct PagesFactory {
     // taskId(); raiseModifyWindow(); sigCloseTaskModify(QString)
     std::function<QObject*(const QString& taskId)> taskModify;
     std::function<QWidget*(int type)> quorTarget; // loadTemplate()
+    // The task diagram page, made, shown maximised and with its first load started.
+    std::function<QWidget*()> quorDiagram;
     // showOperateWindow(); sig_groupOperateFinished(bool,QString). Opens the group window itself.
     std::function<QObject*(const GroupDetailInfo& group, const QList<GroupMemberInfo>& members)> groupManager;
-    // Opens a page's picture or attachment; end sigTaskAttOperEnd().
+    // Opens a page's picture or attachment; end sigTaskAttOperEnd(). The opening is a typed call.
     std::function<QObject*(const QString& url)> taskAttachmentOperation;
+    std::function<void(QObject* operation, const QString& url)> openTaskAttachment;
 
     // Requests: each calls `done` once, on the main thread, possibly before it returns, and
     // returns the object doing the work (or null).
@@ -110,7 +118,12 @@ struct PagesFactory {
     std::function<void(int chatType, const QString& id)> chatTo;
     std::function<void(const QString& projectId, const QString& projectName)> openProjectDetail;
 
+    // The members nobody filled, by name (a defaulted member is no gap).
+    QStringList emptyHooks() const;
     static PagesFactory& instance();
     // Logs the operation that an empty entry skipped.
     static void logMissing(const char* entry);
+    // Logs a call by name into a made object that found no such method: the one place a
+    // changed signature of another subsystem's window shows.
+    static void logFailedCall(bool invoked, const char* method);
 };

@@ -21,6 +21,7 @@
 #include "task/actions/ActTaskGetDetail.h"
 #include "ui/frame/FrameHooks.h"
 #include "web/CultureWallSearchWin.h"
+#include "web/WebAppModule.h"
 #include "web/WebHooks.h"
 
 namespace {
@@ -139,6 +140,9 @@ void installFactory()
         return op;
     };
     f.cultureWallSearch = []() -> QWidget* { return new CultureWallSearchWin(nullptr); };
+    f.openProjectDetail = [](const QString& projectId, const QString& projectName) {
+        WebAppModule::instance()->openProjectDetail(projectId, projectName);
+    };
     f.chatTo = [](int chatType, const QString& id) {
         if (Im_UserListManager* hub = Im_UserListManager::instance())
             emit hub->sigChatTo(UserChatWidgetType(chatType), id);
@@ -163,6 +167,7 @@ void installManagerHooks()
             return;
         switch (code) {
         case MainMenu::SeparationMgr: p->showSeparationMgr(); break;
+        case MainMenu::KpiTemplate: WebAppModule::instance()->openKpiTemplateEditor(); break;
         case MainMenu::PresidentWishes: p->showPresidentWishes(); break;
         case MainMenu::ProductBlog: p->openGuidePlat(); break;
         case MainMenu::Advice: p->showAdviceWin(); break;

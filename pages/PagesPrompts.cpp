@@ -1,5 +1,7 @@
 #include "pages/PagesPrompts.h"
 
+#include "app/HookSlots.h"
+
 #include <QFileDialog>
 
 #include "ui/frame/MessageBoxes.h"
@@ -34,4 +36,17 @@ void PagesPrompts::restoreDefaults()
         // The box answers whether the user declined.
         return !askTwoButtonBox(nullptr, title, text, yes, no, 3);
     };
+}
+
+QStringList PagesPrompts::emptyHooks() const
+{
+    const HookSlot members[] = {
+        QV_HOOK(saveFileName),
+        QV_HOOK(existingDirectory),
+        QV_HOOK(openFileName),
+        QV_HOOK(notice),
+        QV_HOOK(checkBoxQuestion),
+        QV_HOOK(confirm),
+    };
+    return emptyHookNames<PagesPrompts>(members);
 }

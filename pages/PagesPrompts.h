@@ -4,6 +4,7 @@
 // answers instead of clicking through modal loops.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -22,6 +23,8 @@ struct PagesPrompts {
     // A yes/no question: true when the first button was pressed.
     std::function<bool(const QString& title, const QString& text, const QString& yes, const QString& no)> confirm;
 
+    // The members nobody filled, by name (a defaulted member is no gap).
+    QStringList emptyHooks() const;
     static PagesPrompts& instance();
     void restoreDefaults();
 };

@@ -4,6 +4,7 @@
 // its function at start-up; an empty hook makes the step a logged no-op.
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -18,5 +19,7 @@ struct PanelHooks {
     std::function<QWidget*(QWidget* parent, std::function<void(const QString& name, const QString& uid)> chosen)>
         makeSubordinatePopup;
 
+    // The members nobody filled, by name (a defaulted member is no gap).
+    QStringList emptyHooks() const;
     static PanelHooks& instance();
 };

@@ -186,7 +186,10 @@ void WorkHtmlJS::openTaskResource(const QString& url)
     if (!op)
         return;
     connect(op, SIGNAL(sigTaskAttOperEnd()), this, SLOT(slotTaskAttOperEnd()));
-    QMetaObject::invokeMethod(op, "openResource", Q_ARG(QString, url));
+    if (const auto& open = PagesFactory::instance().openTaskAttachment)
+        open(op, url);
+    else
+        PagesFactory::logMissing("openTaskAttachment");
 }
 
 void WorkHtmlJS::slotTaskAttOperEnd()

@@ -6,7 +6,8 @@ pkgs=(build-essential cmake ninja-build ccache pkg-config clang lld
       qttools5-dev qttools5-dev-tools qttranslations5-l10n
       protobuf-compiler libprotobuf-dev libsqlcipher-dev libssl-dev libxss-dev libx11-dev
       libcpp-httplib-dev xvfb xauth fonts-wqy-microhei unicode-data ffmpeg bzip2 tzdata
-      libqt5x11extras5-dev libxcb-keysyms1-dev xdotool)
+      libqt5x11extras5-dev libxcb-keysyms1-dev xdotool libgumbo-dev
+      nftables libudt-dev libarchive-dev)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -4,6 +4,7 @@
 #include "app/UserPaths.h"
 #include "platform/DataProtection.h"
 #include "storage/SqlCipherDriver.h"
+#include "storage/StoreDamage.h"
 
 #include <QAtomicPointer>
 #include <QDateTime>
@@ -13,8 +14,6 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QThread>
-
-#include <sqlcipher/sqlite3.h>
 
 namespace {
 
@@ -68,65 +67,24 @@ FileLogger* startLog()
 
 enum class Health { Sound, Damaged, Unknown };
 
-// Codes that say the bytes themselves are wrong; busy, locked or unreadable files are not
-// damaged and must never be moved aside.
-bool isDamageCode(const QString& nativeCode)
+// The check runs on the store's own connection, which stays open for the login window: opening
+// the file costs a key derivation, and a connection of the check's own would pay it twice.
+Health connectionHealth(const QString& conn, QString& detail)
 {
-    const int primary = nativeCode.toInt() & 0xff;
-    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
-}
-
-Health fileHealth(const QString& path, const QString& password, QString& detail)
-{
-    SqlCipherDriver::registerDriver();
-    const QString name = QStringLiteral("_users_db_check_") +
-                         QString::asprintf("%p", static_cast<void*>(QThread::currentThreadId()));
-    Health health = Health::Sound;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QString::fromLatin1(SqlCipherDriver::kDriverName), name);
-        db.setDatabaseName(path);
-        db.setPassword(password);
-        if (!db.open()) {
-            detail = db.lastError().text();
-            health = isDamageCode(db.lastError().nativeErrorCode()) ? Health::Damaged : Health::Unknown;
-        } else {
-            QSqlQuery q(db);
-            q.setForwardOnly(true);
-            if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
-                detail = q.lastError().text();
-                health = isDamageCode(q.lastError().nativeErrorCode()) ? Health::Damaged : Health::Unknown;
-            } else {
-                QStringList rows;
-                while (q.next())
-                    rows << q.value(0).toString();
-                if (rows != QStringList{QStringLiteral("ok")}) {
-                    detail = rows.join(QStringLiteral("; ")).left(300);
-                    health = Health::Damaged;
-                }
-            }
-        }
-        db.close();
+    QSqlQuery q(QSqlDatabase::database(conn, false));
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("PRAGMA quick_check"))) {
+        detail = q.lastError().text();
+        return StoreDamage::isDamageCode(q.lastError().nativeErrorCode()) ? Health::Damaged : Health::Unknown;
     }
-    QSqlDatabase::removeDatabase(name);
-    return health;
-}
-
-// The file and what SQLite keeps beside it: a journal left next to a fresh file would be played
-// back into it.
-bool moveAside(const QString& path, QString& aside)
-{
-    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
-    aside = path + QStringLiteral(".damaged-") + stamp;
-    for (int n = 2; QFileInfo::exists(aside); ++n)
-        aside = path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
-    if (!QFile::rename(path, aside))
-        return false;
-    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
-        const QString side = path + QLatin1String(suffix);
-        if (QFileInfo::exists(side) && !QFile::rename(side, aside + QLatin1String(suffix)))
-            QFile::remove(side);
+    QStringList rows;
+    while (q.next())
+        rows << q.value(0).toString();
+    if (rows != QStringList{QStringLiteral("ok")}) {
+        detail = rows.join(QStringLiteral("; ")).left(300);
+        return Health::Damaged;
     }
-    return true;
+    return Health::Sound;
 }
 
 QMutex g_usersInstanceMutex;
@@ -161,7 +119,19 @@ DBUsers::FileCheck DBUsers::checkFile()
     if (path.isEmpty() || !QFileInfo::exists(path))
         return FileCheck::Sound;
     QString detail;
-    const Health health = fileHealth(path, m_filePassword, detail);
+    Health health = Health::Sound;
+    const QString conn = open();
+    if (conn.isEmpty()) {
+        // "Not a database" or "corrupt" is damage here: this file's key is the installation's
+        // own, never another one. Anything else (busy, unreadable) is no verdict.
+        health = StoreDamage::isDamageCode(lastOpenErrorCode()) || StoreDamage::isMarked(path) ? Health::Damaged
+                                                                                                : Health::Unknown;
+        detail = health == Health::Damaged ? QStringLiteral("not a database, or corrupt")
+                                           : QStringLiteral("cannot be opened");
+    } else {
+        health = connectionHealth(conn, detail);
+        close(conn);
+    }
     if (health == Health::Sound)
         return FileCheck::Sound;
     if (health == Health::Unknown) {
@@ -171,7 +141,7 @@ DBUsers::FileCheck DBUsers::checkFile()
     // Connections kept from before the check would go on writing into the damaged file.
     closeThreadConnections();
     QString aside;
-    if (!moveAside(path, aside)) {
+    if (!StoreDamage::setAside(path, aside)) {
         startLog()->print(1, "[DB] remembered accounts damaged (%s), cannot be moved aside",
                           detail.toUtf8().constData());
         return FileCheck::Unchecked;

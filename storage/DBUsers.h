@@ -54,6 +54,8 @@ public:
     QString takeNotice();
 
     void createTables(QSqlDatabase& db) override;
+    // checkFile sets a damaged file aside itself, with the login window's own notice.
+    bool setsAsideDamagedFile() const override { return false; }
     // Keeps every row: columns the file lacks are added with empty values, unknown ones dropped.
     void upgradeTables(QSqlDatabase& db, int oldVersion, int newVersion) override;
 

@@ -37,7 +37,7 @@ void SqlBatchStatement::fail(const QString& what)
     m_error = what + QStringLiteral(": ") +
               (m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QStringLiteral("no connection"));
     if (m_driver)
-        m_driver->noteFailure(m_error);
+        m_driver->noteFailure(m_error, m_db ? sqlite3_errcode(m_db) : 0);
 }
 
 bool SqlBatchStatement::readyToBind(int pos)

@@ -8,10 +8,18 @@
 #include <QSqlRecord>
 #include <QStringList>
 
+#include "storage/StoreDamage.h"
+
+#include <QHash>
+
+#include <atomic>
+#include <memory>
 #include <mutex>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <openssl/evp.h>
+#include <openssl/rand.h>
 #include <sqlcipher/sqlite3.h>
 
 const char* const SqlCipherDriver::kDriverName = "SQLITECIPHER";
@@ -42,6 +50,63 @@ QVariant::Type declaredType(const char* decl)
     return QVariant::String;
 }
 
+
+// The page key of a keyed file is derived from its passphrase and the salt in the file's first
+// 16 bytes (PBKDF2-HMAC-SHA1, 64 000 rounds, 32 bytes: the cipher library's format for these
+// files). The derivation costs tens of milliseconds, and every connection of every thread would
+// pay it again; it is done once per file, salt and passphrase in the process, and every
+// connection gets the key raw.
+struct DerivedKey {
+    std::mutex lock;
+    bool done = false;
+    QByteArray raw; // the key's 64 hex digits, or empty when it did not open the file
+};
+
+std::mutex g_keysLock;
+QHash<QByteArray, std::shared_ptr<DerivedKey>> g_keys;
+std::atomic<int> g_derivations{0};
+
+QByteArray fileSalt(const QByteArray& path)
+{
+    QByteArray salt(16, '\0');
+    FILE* f = ::fopen(path.constData(), "rb");
+    if (!f)
+        return QByteArray();
+    const size_t n = ::fread(salt.data(), 1, size_t(salt.size()), f);
+    ::fclose(f);
+    return n == size_t(salt.size()) ? salt : QByteArray();
+}
+
+std::shared_ptr<DerivedKey> derivedKeyEntry(const QByteArray& path, const QByteArray& salt, const QByteArray& pass)
+{
+    const QByteArray id = path + '\0' + salt + '\0' + pass;
+    std::lock_guard<std::mutex> guard(g_keysLock);
+    std::shared_ptr<DerivedKey>& entry = g_keys[id];
+    if (!entry)
+        entry = std::make_shared<DerivedKey>();
+    return entry;
+}
+
+// The raw key of `pass` for a file with `salt` ("x'<key><salt>'"), derived at its first use.
+QByteArray rawKeyFor(DerivedKey& entry, const QByteArray& salt, const QByteArray& pass)
+{
+    std::lock_guard<std::mutex> guard(entry.lock);
+    if (!entry.done) {
+        entry.done = true;
+        unsigned char key[32];
+        ++g_derivations;
+        if (PKCS5_PBKDF2_HMAC_SHA1(pass.constData(), pass.size(), reinterpret_cast<const unsigned char*>(salt.constData()),
+                                   salt.size(), 64000, int(sizeof key), key) == 1)
+            entry.raw = QByteArray(reinterpret_cast<const char*>(key), int(sizeof key)).toHex();
+    }
+    // With the salt spelled out, a new file is made with it and an existing one must have it.
+    return entry.raw.isEmpty() ? QByteArray() : "x'" + entry.raw + salt.toHex() + "'";
+}
+} // namespace
+
+int SqlCipherDriver::keyDerivations() { return g_derivations; }
+
+namespace {
 } // namespace
 
 void SqlCipherDriver::toUtf8Into(const QString& s, QByteArray& out)
@@ -169,30 +234,69 @@ bool SqlCipherDriver::open(const QString& db, const QString&, const QString& pas
     // as for every Qt database connection.
     const int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX;
     const QByteArray path = db.toUtf8();
-    const bool existed = ::access(path.constData(), F_OK) == 0;
-    int rc = sqlite3_open_v2(path.constData(), &m_db, flags, nullptr);
-    if (rc != SQLITE_OK)
-        return fail(sqliteMessage(m_db), rc);
-    // A store we create is owner-only; SQLite gives its journals the mode of the store.
-    if (!existed && ::access(path.constData(), F_OK) == 0)
-        ::chmod(path.constData(), S_IRUSR | S_IWUSR);
-
-    if (!password.isEmpty()) {
-        const QByteArray key = password.toUtf8();
-        rc = sqlite3_key(m_db, key.constData(), key.size());
-        if (rc != SQLITE_OK)
-            return fail(sqliteMessage(m_db), rc);
-        // Same page size as plain SQLite: fewer, larger pages keep the cost of encryption small.
-        // Part of our file format, so it is set for every keyed file before its first read.
-        rc = sqlite3_exec(m_db, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
-        if (rc != SQLITE_OK)
-            return fail(sqliteMessage(m_db), rc);
+    const QByteArray pass = password.toUtf8();
+    // A file that has its salt already opens with the key derived once for it; a raw key given
+    // by the caller, or a file still without a first page, is keyed as it is.
+    std::shared_ptr<DerivedKey> derived;
+    QByteArray salt;
+    if (!pass.isEmpty() && !pass.startsWith("x'")) {
+        salt = fileSalt(path);
+        struct stat st;
+        // A file still to be made gets a salt of ours, so its key is derived here once too.
+        if (salt.isEmpty() && (::stat(path.constData(), &st) != 0 || st.st_size == 0)) {
+            salt.resize(16);
+            if (RAND_bytes(reinterpret_cast<unsigned char*>(salt.data()), salt.size()) != 1)
+                salt.clear();
+        }
+        if (!salt.isEmpty())
+            derived = derivedKeyEntry(path, salt, pass);
     }
-    sqlite3_busy_timeout(m_db, busyTimeout);
+    int rc = SQLITE_OK;
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        const QByteArray raw = derived && attempt == 0 ? rawKeyFor(*derived, salt, pass) : QByteArray();
+        if (attempt == 0 && derived && raw.isEmpty())
+            continue;
+        const bool existed = ::access(path.constData(), F_OK) == 0;
+        rc = sqlite3_open_v2(path.constData(), &m_db, flags, nullptr);
+        if (rc != SQLITE_OK)
+            return fail(sqliteMessage(m_db), rc);
+        // A store we create is owner-only; SQLite gives its journals the mode of the store.
+        if (!existed && ::access(path.constData(), F_OK) == 0)
+            ::chmod(path.constData(), S_IRUSR | S_IWUSR);
 
-    // The key is only checked when the first page is read: read it now, so a wrong password
-    // fails the open instead of the first statement.
-    rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (!pass.isEmpty()) {
+            const QByteArray& key = raw.isEmpty() ? pass : raw;
+            if (raw.isEmpty() && !pass.startsWith("x'"))
+                ++g_derivations;
+            rc = sqlite3_key(m_db, key.constData(), key.size());
+            if (rc != SQLITE_OK)
+                return fail(sqliteMessage(m_db), rc);
+            // Same page size as plain SQLite: fewer, larger pages keep the cost of encryption small.
+            // Part of our file format, so it is set for every keyed file before its first read.
+            rc = sqlite3_exec(m_db, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr);
+            if (rc != SQLITE_OK)
+                return fail(sqliteMessage(m_db), rc);
+        }
+        sqlite3_busy_timeout(m_db, busyTimeout);
+
+        // The key is only checked when the first page is read: read it now, so a wrong password
+        // fails the open instead of the first statement.
+        rc = sqlite3_exec(m_db, "SELECT count(*) FROM sqlite_master", nullptr, nullptr, nullptr);
+        if (rc == SQLITE_OK)
+            break;
+        if (rc == SQLITE_NOTADB && !raw.isEmpty()) {
+            // The derived key does not open this file (another format): the passphrase decides,
+            // and this file is not given the derived key again.
+            {
+                std::lock_guard<std::mutex> guard(derived->lock);
+                derived->raw.clear();
+            }
+            sqlite3_close_v2(m_db);
+            m_db = nullptr;
+            continue;
+        }
+        break;
+    }
     if (rc != SQLITE_OK) {
         QString why = sqliteMessage(m_db);
         if (rc == SQLITE_NOTADB)
@@ -200,9 +304,23 @@ bool SqlCipherDriver::open(const QString& db, const QString&, const QString& pas
         return fail(why, rc);
     }
 
+    m_path = db;
+    struct stat st;
+    if (::stat(path.constData(), &st) == 0) {
+        m_fileDev = quint64(st.st_dev);
+        m_fileIno = quint64(st.st_ino);
+    }
     setOpen(true);
     setOpenError(false);
     return true;
+}
+
+void SqlCipherDriver::noteFailure(const QString& text, int code)
+{
+    ++m_failedStatements;
+    m_lastFailure = text;
+    if (m_fileIno != 0 && StoreDamage::isDamageCode(code))
+        StoreDamage::mark(m_path, m_fileDev, m_fileIno);
 }
 
 void SqlCipherDriver::close()
@@ -218,6 +336,7 @@ void SqlCipherDriver::close()
         sqlite3_close_v2(m_db);
         m_db = nullptr;
     }
+    m_fileDev = m_fileIno = 0;
     if (isOpen())
         setOpen(false);
     setOpenError(false);
@@ -236,7 +355,7 @@ bool SqlCipherDriver::runSimple(const char* sql, const QString& what)
     if (rc != SQLITE_OK) {
         const QSqlError e(what, sqliteMessage(m_db), QSqlError::TransactionError, QString::number(rc));
         setLastError(e);
-        noteFailure(e.text());
+        noteFailure(e.text(), rc);
         return false;
     }
     return true;
@@ -375,7 +494,7 @@ void SqlCipherResult::setStatementError(const QString& what, int code)
                       QString::number(code));
     setLastError(e);
     if (d)
-        d->noteFailure(e.text());
+        d->noteFailure(e.text(), code);
 }
 
 bool SqlCipherResult::compile(const QString& query)
@@ -410,7 +529,7 @@ bool SqlCipherResult::compile(const QString& query)
             const QSqlError e(QStringLiteral("Unable to execute multiple statements at a time"), QString(),
                               QSqlError::StatementError, QString::number(SQLITE_MISUSE));
             setLastError(e);
-            d->noteFailure(e.text());
+            d->noteFailure(e.text(), SQLITE_MISUSE);
             finalize();
             return false;
         }
@@ -483,7 +602,7 @@ bool SqlCipherResult::exec()
                           QSqlError::StatementError, QString::number(SQLITE_RANGE));
         setLastError(e);
         if (SqlCipherDriver* d = drv())
-            d->noteFailure(e.text());
+            d->noteFailure(e.text(), SQLITE_RANGE);
         return false;
     }
     for (int i = 0; i < values.size(); ++i) {

@@ -28,6 +28,8 @@ public:
 
     // Idempotent and thread-safe; every user of the driver calls it before adding a connection.
     static void registerDriver();
+    // Key derivations done in this process so far (each costs tens of milliseconds).
+    static int keyDerivations();
 
     bool hasFeature(DriverFeature f) const override;
     // Options: "BUSY_TIMEOUT=<ms>" separated by ';'.
@@ -61,13 +63,13 @@ private:
     friend class SqlCipherResult;
     friend class SqlBatchStatement;
     bool runSimple(const char* sql, const QString& what);
-    void noteFailure(const QString& text)
-    {
-        ++m_failedStatements;
-        m_lastFailure = text;
-    }
+    // `code` is SQLite's answer; one that says the file is damaged marks it for the next open.
+    void noteFailure(const QString& text, int code);
 
     sqlite3* m_db = nullptr;
+    QString m_path;
+    quint64 m_fileDev = 0;
+    quint64 m_fileIno = 0;
     mutable QSet<SqlCipherResult*> m_results;
     quint64 m_failedStatements = 0;
     QString m_lastFailure;

@@ -2,6 +2,7 @@
 
 #include "app/FileLogger.h"
 #include "storage/SqlCipherDriver.h"
+#include "storage/StoreDamage.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -193,8 +194,43 @@ QString SqliteHelperV2::open()
 
     QMutexLocker locker(&m_mutex);
     const QString name = connectionName();
-    ThreadConnections* kept = threadConnections();
+    // A file whose statements said it is damaged (in any thread) is replaced before it is used
+    // again: left in place it would keep failing every read and every write, on every start.
+    if (setsAsideDamagedFile() && StoreDamage::isMarked(m_path))
+        setAsideDamaged(name, QStringLiteral("a statement found the file damaged"));
+    QString failure;
+    bool damaged = false;
+    if (connectAndCheck(name, failure, damaged))
+        return name;
+    if (damaged && setsAsideDamagedFile() && setAsideDamaged(name, failure) && connectAndCheck(name, failure, damaged))
+        return name;
+    failOpen(name, failure);
+    return QString();
+}
 
+bool SqliteHelperV2::setAsideDamaged(const QString& connName, const QString& why)
+{
+    ThreadConnections* kept = threadConnections();
+    if (kept->has(connName))
+        kept->drop(connName);
+    else if (QSqlDatabase::contains(connName))
+        ThreadConnections::closeAndRemove(connName);
+    QString aside;
+    if (!StoreDamage::setAside(m_path, aside)) {
+        qvLog(LogName::Sql)->print(1, "[sqlite] SqliteHelperV2 open :dbName=%s damaged (%s), cannot be moved aside",
+                                   m_prefix.toUtf8().constData(), why.toUtf8().constData());
+        return false;
+    }
+    qvLog(LogName::Sql)->print(1, "[sqlite] SqliteHelperV2 open :dbName=%s damaged (%s), moved to %s",
+                               m_prefix.toUtf8().constData(), why.toUtf8().constData(), aside.toUtf8().constData());
+    StoreDamage::announce(m_path, aside);
+    return true;
+}
+
+bool SqliteHelperV2::connectAndCheck(const QString& name, QString& failure, bool& damaged)
+{
+    ThreadConnections* kept = threadConnections();
+    damaged = false;
     bool reuse = false;
     if (kept->has(name)) {
         QSqlDatabase db = QSqlDatabase::database(name, false);
@@ -212,16 +248,21 @@ QString SqliteHelperV2::open()
         if (QSqlDatabase::contains(name))
             ThreadConnections::closeAndRemove(name);
         QString openError;
+        QString openCode;
         {
             QSqlDatabase db = QSqlDatabase::addDatabase(QString::fromLatin1(SqlCipherDriver::kDriverName), name);
             db.setDatabaseName(m_path);
             db.setPassword(m_password);
-            if (!db.open())
+            if (!db.open()) {
                 openError = db.lastError().text();
+                openCode = db.lastError().nativeErrorCode();
+            }
         }
+        m_lastOpenCode = openCode;
         if (!openError.isNull()) {
-            failOpen(name, QStringLiteral("打开失败 dbName=%1,msg=%2").arg(m_prefix, openError));
-            return QString();
+            failure = QStringLiteral("打开失败 dbName=%1,msg=%2").arg(m_prefix, openError);
+            damaged = StoreDamage::openFailureIsDamage(m_path, openCode);
+            return false;
         }
         FileId id;
         fileIdOf(m_path, id);
@@ -241,17 +282,14 @@ QString SqliteHelperV2::open()
         }
     }
 
-    QString failure;
     bool ok = false;
     {
         QSqlDatabase db = QSqlDatabase::database(name, false);
         ok = runVersionProtocol(db, failure);
     }
-    if (!ok) {
-        failOpen(name, failure);
-        return QString();
-    }
-    return name;
+    if (!ok)
+        damaged = StoreDamage::isMarked(m_path);
+    return ok;
 }
 
 int SqliteHelperV2::readDbVersion(QSqlDatabase& db, bool& ok)

@@ -53,6 +53,9 @@ public:
     // encrypted once, at the commit, instead of once more for the journal's copy. The mode stays
     // in the file; its -wal and -shm files belong to it and go wherever it goes.
     virtual bool writeAheadLog() const { return false; }
+    // A file found damaged (not a database, or corrupt) is set aside and a new one made. A store
+    // whose file must never be replaced behind its owner's back says no.
+    virtual bool setsAsideDamagedFile() const { return true; }
 
     // The calling thread's connection name, "" on any failure (logged to "sqlLog").
     QString open();
@@ -116,9 +119,17 @@ public:
     static void setClock(Clock clock);
     static qint64 nowMs();
 
+protected:
+    // SQLite's code for the latest failed physical open of the file ("" after a good one).
+    QString lastOpenErrorCode() const { return m_lastOpenCode; }
+
 private:
     QString connectionName() const;
     bool runVersionProtocol(QSqlDatabase& db, QString& failure);
+    // The calling thread's connection opened (or kept) and its version checked; `damaged` tells a
+    // failure that comes from the file's bytes.
+    bool connectAndCheck(const QString& connName, QString& failure, bool& damaged);
+    bool setAsideDamaged(const QString& connName, const QString& why);
     void failOpen(const QString& connName, const QString& message);
     static int readDbVersion(QSqlDatabase& db, bool& ok);
 
@@ -128,4 +139,5 @@ private:
     int m_version;
     QMutex m_mutex;
     bool m_newerFileLogged = false;
+    QString m_lastOpenCode;
 };

@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QMap>
 #include <QMutexLocker>
+#include <QPointer>
 #include <QSet>
 
 #include "app/Qv_PublicSignal.h"
@@ -28,6 +29,9 @@ ImSyncMngr* g_manager = nullptr;
 constexpr qint64 kDayMs = 86400000;
 constexpr int kEarlyPageSize = 50;
 constexpr int kUnreadFetchLimit = 10;
+
+// Where a conversation's gap filling goes on: its kind and id.
+QString earlyKey(int kind, const QString& chatObjectId) { return QStringLiteral("%1|%2").arg(kind).arg(chatObjectId); }
 
 int kindOfSession(int sessionType)
 {
@@ -92,6 +96,16 @@ ImSyncMngr* ImSyncMngr::instance()
     if (!g_manager)
         g_manager = new ImSyncMngr(ZulMsgManager::instance());
     return g_manager;
+}
+
+void ImSyncMngr::release()
+{
+    ImSyncMngr* made = nullptr;
+    {
+        QMutexLocker l(&g_createMutex);
+        made = g_manager;
+    }
+    delete made; // clears the pointer itself
 }
 
 ImSyncMngr::ImSyncMngr(ZulMsgManager* engine)
@@ -182,6 +196,7 @@ void ImSyncMngr::syncInit()
     {
         QMutexLocker l(&m_listMutex);
         m_earlyContacts.clear();
+        m_earlyBounds.clear();
     }
     dropAction(m_grpEarlyAct);
     m_grpEarlyAct = new ActIMSyncGroupBetweenVer;
@@ -210,6 +225,14 @@ void ImSyncMngr::syncContact()
         if (store->getMaxVersion(v))
             req.version = v;
         store->getUnreadContacts(unread);
+    }
+    // The conversation versions say what was fetched into the chat store; a chat store that is
+    // new or empty (deleted, or set aside as damaged) holds none of it, so every conversation is
+    // asked for again and its history filled anew.
+    if (req.version > 0) {
+        DBChatRecord* chats = records();
+        if (chats && chats->holdsNoRecords())
+            req.version = 0;
     }
     for (const ChatContactKey& k : unread)
         req.users.append(IMSyncContactUser{k.id, k.groupType});
@@ -317,6 +340,7 @@ void ImSyncMngr::slotSyncContactEnd()
     {
         QMutexLocker l(&m_listMutex);
         m_earlyContacts.append(all);
+        m_earlyBounds.clear(); // gaps passed over are asked for again
     }
     queueSlot("syncEarlyRecords");
 }
@@ -515,7 +539,9 @@ void ImSyncMngr::startGetGrpBetweenVar(const ActContactInfo& contact, qint64 msg
     auto* act = new ActIMSyncGroupBetweenVer;
     act->setAutoDelete(true);
     act->setParam(unreadRequest(contact, msgVersion));
-    connect(act, &ActIMSyncGroupBetweenVer::sigGetHttpResult, act,
+    // Connected in this manager's name: a reply that comes after the manager is released (at
+    // quit) finds no one to call.
+    connect(act, &ActIMSyncGroupBetweenVer::sigGetHttpResult, this,
             [this](ActIMSyncGroupBetweenVerRsp rsp) {
                 m_jobs.start([this, rsp] { processUnread(rsp.success, rsp.records, rsp.nextVersion, KindGroup, rsp.chatObjectId); });
             },
@@ -527,8 +553,11 @@ void ImSyncMngr::startGetOABetweenVar(const ActContactInfo& contact, qint64 msgV
 {
     auto* act = new ActImSyncOaBetweenVer;
     act->setAutoDelete(true);
-    act->setParam(unreadRequest(contact, msgVersion), [this](const ActIMSyncOABetweenVerRsp& rsp) {
-        processUnread(rsp.success, rsp.records, rsp.nextVersion, KindOa, rsp.chatObjectId);
+    // The action deletes itself after its reply, which may come after this manager is released.
+    const QPointer<ImSyncMngr> self(this);
+    act->setParam(unreadRequest(contact, msgVersion), [self](const ActIMSyncOABetweenVerRsp& rsp) {
+        if (self)
+            self->processUnread(rsp.success, rsp.records, rsp.nextVersion, KindOa, rsp.chatObjectId);
     });
     act->start();
 }
@@ -587,12 +616,18 @@ void ImSyncMngr::syncEarlyRecords()
         contact = m_earlyContacts.first();
     }
     const int kind = contact.groupType == ChatPrivate ? KindPrivate : contact.groupType == ChatOa ? KindOa : KindGroup;
+    qint64 bound = -1;
+    {
+        QMutexLocker l(&m_listMutex);
+        bound = m_earlyBounds.value(earlyKey(kind, contact.id), -1);
+    }
     qint64 maxVersion = 0;
     qint64 rightVersion = 0;
     qint64 leftVersion = 0;
     DBChatRecord* store = records();
     const bool read = store && store->getMaxVersion(kind, maxVersion)
-                   && store->getLastGapVersion(kind, contact.id, maxVersion, rightVersion)
+                   && store->getLastGapVersion(kind, contact.id, bound >= 0 ? qMin(bound, maxVersion) : maxVersion,
+                                               rightVersion)
                    && store->getLastSerialVersion(kind, contact.id, rightVersion, leftVersion);
     const bool action = kind == KindPrivate ? bool(m_priEarlyAct) : kind == KindGroup ? bool(m_grpEarlyAct) : bool(m_oaEarlyAct);
     if (read && action && leftVersion < rightVersion) {
@@ -640,10 +675,11 @@ void ImSyncMngr::processEarly(bool success, const QList<ActRecordInfo>& page, qi
     {
         QMutexLocker l(&m_listMutex);
         if (!m_earlyContacts.isEmpty()) {
+            // An empty page ends this gap's step only: the conversation's older gaps are still
+            // filled, and this one is asked for again at the next sign-in.
             if (page.isEmpty())
-                m_earlyContacts.removeFirst();
-            else
-                m_earlyContacts.append(m_earlyContacts.takeFirst()); // conversations take turns
+                m_earlyBounds.insert(earlyKey(kind, m_earlyContacts.first().id), rightVersion - 1);
+            m_earlyContacts.append(m_earlyContacts.takeFirst()); // conversations take turns
         }
     }
     if (!page.isEmpty()) {

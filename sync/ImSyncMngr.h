@@ -44,6 +44,8 @@ public:
 
     // The process's manager, made on the first call for the engine that exists then.
     static ImSyncMngr* instance();
+    // Deletes the process's manager, if one was made (at quit).
+    static void release();
     // Listens to `engine` (may be null: then no notice arrives).
     explicit ImSyncMngr(ZulMsgManager* engine);
     ~ImSyncMngr() override;
@@ -106,6 +108,9 @@ private:
     ActIMSyncGroupAllMsg* m_grpAllMsgAct = nullptr;
     ActIMSyncPrivateAllMsg* m_priAllMsgAct = nullptr;
     QList<ActContactInfo> m_earlyContacts;
+    // Per conversation ("kind|id"): the highest version below which its next gap is looked for.
+    // A gap whose page came back empty is passed over until the next sign-in.
+    QHash<QString, qint64> m_earlyBounds;
     ActIMSyncGroupBetweenVer* m_grpEarlyAct = nullptr;
     ActIMSyncPrivateBetweenVer* m_priEarlyAct = nullptr;
     ActImSyncOAAllMsg* m_oaAllMsgAct = nullptr;
@@ -113,7 +118,7 @@ private:
     // Latest records the conversation sync stored without showing, by "kind|conversation":
     // their unread fetch shows them.
     QHash<QString, QString> m_unshownLast;
-    mutable QMutex m_listMutex; // guards m_priUnreadActs, m_earlyContacts and m_unshownLast
+    mutable QMutex m_listMutex; // guards m_priUnreadActs, m_earlyContacts, m_earlyBounds and m_unshownLast
     Clock m_clock;
     // Last: the destructor waits for these jobs, which use every member above.
     QThreadPool m_jobs;

@@ -5,6 +5,8 @@
 
 #include <QByteArray>
 
+#include <QStringList>
+
 #include <functional>
 
 struct InboxSyncResult;
@@ -21,5 +23,7 @@ struct MailSyncHooks {
     // largest version among them. False when nothing was committed. Called on a pool thread.
     std::function<bool(const InboxSyncResult& page)> storeInboxPage;
 
+    // The members nobody filled, by name (a defaulted member is no gap).
+    QStringList emptyHooks() const;
     static MailSyncHooks& instance();
 };

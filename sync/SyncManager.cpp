@@ -53,6 +53,16 @@ SyncManager* SyncManager::instance(QObject* parent)
     return g_syncManager;
 }
 
+void SyncManager::release()
+{
+    SyncManager* made = nullptr;
+    {
+        QMutexLocker l(&g_syncManagerMutex);
+        made = g_syncManager;
+    }
+    delete made; // clears the pointer itself
+}
+
 SyncManager::SyncManager(QObject* parent) : QObject(parent)
 {
     qRegisterMetaType<SyncStatus>("SyncStatus");

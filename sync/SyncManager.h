@@ -35,6 +35,9 @@ public:
     using FinishCallback = void (*)(ESyncType type, QStringList& taskIds);
 
     static SyncManager* instance(QObject* parent = nullptr);
+    // Deletes the process-wide one, if made, waiting for its worker: it reports through the signal
+    // hub from that thread, so it goes before the hub does. Main thread.
+    static void release();
     explicit SyncManager(QObject* parent = nullptr);
     ~SyncManager() override;
 

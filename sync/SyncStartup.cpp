@@ -4,7 +4,6 @@
 #include <QPointer>
 
 #include "app/ChatTextHelpers.h"
-#include "im/groupacts/ActQmsgSettingGet.h"
 #include "im/sync/SyncHooks.h"
 #include "storage/DBManager.h"
 #include "sync/ImSyncMngr.h"
@@ -15,20 +14,6 @@
 #include "sync/SyncTaskCheckManager.h"
 #include "task/store/DBTask.h"
 #include "zul/ZulMsgManager.h"
-
-namespace {
-
-QPointer<ActQmsgSettingGet> g_settingFetch;
-
-void fetchSessionSettings()
-{
-    if (g_settingFetch)
-        g_settingFetch->deleteLater();
-    g_settingFetch = new ActQmsgSettingGet;
-    g_settingFetch->start();
-}
-
-} // namespace
 
 namespace SyncStartup {
 
@@ -71,10 +56,6 @@ void afterLogin(ZulMsgManager* engine)
         connectedEngine = engine;
         QObject::connect(engine, &ZulMsgManager::sigLogin, chat, &ImSyncMngr::on_userLogin);
         QObject::connect(engine, &ZulMsgManager::sigLogin, tasks, &SyncManager::on_userLogin);
-        QObject::connect(engine, &ZulMsgManager::sigLogin, chat, [](int status, UserStatus, QString) {
-            if (status == 0)
-                fetchSessionSettings();
-        });
     }
     // The sync pages and the total check each load the whole comment lists of the tasks they
     // brought in, with a queue of their own.
@@ -88,8 +69,11 @@ void afterLogin(ZulMsgManager* engine)
     }
     chat->syncInit();
     tasks->initFirstSyncFlag();
+    // The engine's first log-in came before these listeners: the tasks catch up here, or the
+    // task store stays empty until some page asks for a sync.
+    if (engine && engine->isOnline())
+        tasks->startSync(true, true);
     chat->syncContact();
-    fetchSessionSettings();
 }
 
 } // namespace SyncStartup

@@ -1,7 +1,7 @@
 #pragma once
 // The main window's steps for the sync managers: the hooks they offer the rest of the client,
 // and what runs after each sign-in (managers made and connected to the engine's logins, the
-// first conversation sync, the first session-setting fetch).
+// first conversation sync). The session settings are the main window's request.
 
 class ZulMsgManager;
 

@@ -14,6 +14,9 @@
 namespace {
 const char* const kRenameFailed = "文件重命名失败！";
 const char* const kWriteFailed = "文件写入失败！";
+const char* const kDownloadTooLarge = "文件过大，已停止下载。";
+// What a reply may hold unread: the file is written as the bytes come, never gathered whole.
+constexpr qint64 kDownloadReadBuffer = 1 << 20;
 
 int defaultPort(const QUrl& u) { return u.port(u.scheme().compare(QLatin1String("https"), Qt::CaseInsensitive) == 0 ? 443 : 80); }
 
@@ -56,6 +59,7 @@ ActFileDownload::~ActFileDownload()
 
 void ActFileDownload::connectHttp()
 {
+    m_http.setReadBufferSize(kDownloadReadBuffer);
     connect(&m_http, &MyHttp::readyRead, this, &ActFileDownload::httpReadyRead);
     connect(&m_http, &MyHttp::downloadProgress, this, &ActFileDownload::sigFiledownloadPrg);
 }
@@ -112,6 +116,8 @@ bool ActFileDownload::startAsync()
     m_file = new QFile(tempPath);
     m_file->open(QIODevice::WriteOnly);
     m_writeFailed = false;
+    m_tooLarge = false;
+    m_received = 0;
 
     if (isServiceUrl(m_req.url)) {
         ParamList params;
@@ -131,10 +137,24 @@ bool ActFileDownload::startAsync()
     return true;
 }
 
+bool ActFileDownload::overLimit(qint64 bytes)
+{
+    if (m_req.maxBytes <= 0 || bytes <= m_req.maxBytes)
+        return false;
+    m_tooLarge = true;
+    m_http.abort();
+    return true;
+}
+
 void ActFileDownload::httpReadyRead()
 {
+    if (m_tooLarge || overLimit(m_http.replyContentLength()))
+        return;
     const QByteArray chunk = m_http.readAll();
     if (!m_file || chunk.isEmpty())
+        return;
+    m_received += chunk.size();
+    if (overLimit(m_received))
         return;
     if (m_file->write(chunk) != chunk.size() || !m_file->flush())
         m_writeFailed = true;
@@ -153,7 +173,12 @@ void ActFileDownload::dropTemp()
 void ActFileDownload::handleResult()
 {
     ActFileDownloadRsp rsp;
-    if (m_cancelled) {
+    if (m_tooLarge) {
+        // Aborted by us: no partial file, and a failure, never a success.
+        dropTemp();
+        rsp.msg = QString::fromUtf8(kDownloadTooLarge);
+        qvLog()->print(3, "[Action] ActFileDownload httpFinished over %lld bytes", static_cast<long long>(m_req.maxBytes));
+    } else if (m_cancelled) {
         dropTemp();
         rsp.isCancel = true;
         qvLog()->print(3, "[Action] ActFileDownload httpFinished cancel");
@@ -164,12 +189,14 @@ void ActFileDownload::handleResult()
                        m_http.errorString().toUtf8().constData());
     } else {
         // Bytes that came with the end of the reply.
-        if (m_file && !m_replyData.isEmpty()
+        m_received += m_replyData.size();
+        const bool over = m_req.maxBytes > 0 && m_received > m_req.maxBytes;
+        if (!over && m_file && !m_replyData.isEmpty()
             && (m_file->write(m_replyData) != m_replyData.size() || !m_file->flush()))
             m_writeFailed = true;
-        if (m_writeFailed) {
+        if (over || m_writeFailed) {
             dropTemp();
-            rsp.msg = QString::fromUtf8(kWriteFailed);
+            rsp.msg = QString::fromUtf8(over ? kDownloadTooLarge : kWriteFailed);
         } else {
             const QString tempPath = m_file ? m_file->fileName() : QString();
             const bool opened = m_file && m_file->isOpen();

@@ -42,9 +42,13 @@ private slots:
 private:
     void connectHttp();
     void dropTemp();
+    // Ends a download that says or shows it is larger than the request allows.
+    bool overLimit(qint64 bytes);
 
     ActFileDownloadReq m_req;
     QFile* m_file = nullptr;
     bool m_writeFailed = false;
+    bool m_tooLarge = false;
+    qint64 m_received = 0;
     int m_fromModule = FILE_DOWN_FROM_OTHER;
 };

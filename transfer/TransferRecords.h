@@ -20,6 +20,8 @@ struct ActFileDownloadReq {
     // The target stays; the download gets a numbered name beside it.
     bool renameIfExists = false;
     QString fileId; // "document_id" of document-centre downloads
+    // Largest download taken, by its Content-Length and by what arrives; 0 means no bound.
+    qint64 maxBytes = 0;
 };
 
 struct ActFileDownloadRsp {

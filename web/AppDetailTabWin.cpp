@@ -54,12 +54,11 @@ QString AppDetailTabWin::detailAddress(int appType, const QString& key)
     case WebAppHr:
         return page("face/modules/hr/index.html", {{QStringLiteral("userID"), apiUserId()}});
     case WebAppAdmin:
-        // The management page signs in with the login password; the views never log its value.
+        // Its password is posted apart (WebAppModule::adminPageForm).
         return page("admin/index.html", {{QStringLiteral("is_first"), QStringLiteral("2")},
                                          {QStringLiteral("user_id"), getAccountId()},
                                          {QStringLiteral("comp_name"), getCompanyName()},
                                          {QStringLiteral("comp_id"), getCompanyId()},
-                                         {QStringLiteral("password"), getUserPassword()},
                                          {QStringLiteral("user_uuid"), getUserId()}});
     case WebAppDocCenter:
         return page("html/quorvaneQT/document_center/list.html", {{QStringLiteral("user_id"), apiUserId()}});
@@ -82,7 +81,11 @@ void AppDetailTabWin::addDetail(const QString& key, const QString& title)
     }
     auto* page = new AppDetailWebview(key, m_appType, this);
     connect(page, &BaseWebView::sigCloseWin, this, &AppDetailTabWin::slotCloseTabWinByDelete);
-    page->loadUrl(detailAddress(m_appType, key));
+    const QString address = detailAddress(m_appType, key);
+    if (m_appType == WebAppAdmin)
+        page->loadUrlPosting(address, WebAppModule::adminPageForm(address));
+    else
+        page->loadUrl(address);
     m_pages.append(page);
     const int index = m_tabs->addTab(page, title);
     m_tabs->setCurrentIndex(index);

@@ -81,9 +81,11 @@ AppWebview::~AppWebview()
 
 QStringList AppWebview::allApiNames() const { return m_appApiNameMap.keys() + apiNames(); }
 
-void AppWebview::loadUrl(const QString& url)
+void AppWebview::loadUrl(const QString& url) { loadUrlPosting(url, QByteArray()); }
+
+void AppWebview::loadUrlPosting(const QString& url, const QByteArray& form)
 {
-    BaseWebView::loadUrl(url);
+    BaseWebView::loadUrlPosting(url, form);
     QJsonObject names;
     names.insert(QStringLiteral("allApiName"), QJsonArray::fromStringList(allApiNames()));
     callJsFunctionWithObject(QStringLiteral("getClientData"), names);

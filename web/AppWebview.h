@@ -27,6 +27,7 @@ public:
     ~AppWebview() override;
 
     void loadUrl(const QString& url);
+    void loadUrlPosting(const QString& url, const QByteArray& form);
     int appType() const { return m_appType; }
     // This view's names (sorted), then the base's (sorted).
     QStringList allApiNames() const;

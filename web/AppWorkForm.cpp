@@ -26,7 +26,11 @@ AppWorkForm::AppWorkForm(int appType, QWidget* parent)
 void AppWorkForm::loadAppPage()
 {
     const QString url = WebAppModule::workPageAddress(m_appType);
-    if (!url.isEmpty())
+    if (url.isEmpty())
+        return;
+    if (m_appType == WebAppAdmin)
+        m_webview->loadUrlPosting(url, WebAppModule::adminPageForm(url));
+    else
         m_webview->loadUrl(url);
 }
 

@@ -129,12 +129,27 @@ void BaseWebView::initApiNameMap()
 
 // ---- page calls and loading ----
 
-void BaseWebView::loadUrl(const QString& url)
+void BaseWebView::loadUrl(const QString& url) { loadUrlPosting(url, QByteArray()); }
+
+void BaseWebView::loadUrlPosting(const QString& url, const QByteArray& form)
 {
     m_url = url;
+    m_postForm = form;
     m_loaded = false;
     m_loadRetries = 0;
-    load(QUrl(url, QUrl::TolerantMode));
+    loadCurrent();
+}
+
+void BaseWebView::loadCurrent()
+{
+    const QUrl url(m_url, QUrl::TolerantMode);
+    if (m_postForm.isEmpty()) {
+        load(url);
+        return;
+    }
+    QNetworkRequest request(url);
+    request.setHeader(QNetworkRequest::ContentTypeHeader, QStringLiteral("application/x-www-form-urlencoded"));
+    load(request, QNetworkAccessManager::PostOperation, m_postForm);
 }
 
 void BaseWebView::runScript(const QString& script, QVariant* result)
@@ -167,6 +182,14 @@ QVariant BaseWebView::callJsFunctionWithObject(const QString& function, const QJ
     return callJsFunction(function, PageScript::compactJson(object));
 }
 
+QVariant BaseWebView::callJsFunctionWithJson(const QString& function, const QString& json)
+{
+    qvLog(LogName::Info)->print(3, "[JS] func=%s", function.toUtf8().constData());
+    QVariant result;
+    runScript(PageScript::callWithJson(function, json), &result);
+    return result;
+}
+
 void BaseWebView::setPageLoading(bool on)
 {
     callJsFunction(QStringLiteral("getLoading"), on ? QStringLiteral("1") : QStringLiteral("0"));
@@ -186,7 +209,7 @@ void BaseWebView::slotWebViewLoadFinished(bool ok)
     }
     if (m_loadRetries <= 3) {
         ++m_loadRetries;
-        load(QUrl(m_url, QUrl::TolerantMode));
+        loadCurrent();
         return;
     }
     qvLog(LogName::Info)->print(3, "[webview] loaded: fail %s m_jsFuncList.count=%d",

@@ -35,9 +35,14 @@ public:
     ~BaseWebView() override;
 
     void loadUrl(const QString& url);
+    // Loads the page by posting `form` (form-encoded) to it, also on a retry: for values that
+    // must not travel in an address.
+    void loadUrlPosting(const QString& url, const QByteArray& form);
     QVariant evaluateJs(const QString& script);
     QVariant callJsFunction(const QString& function, const QString& argument);
     QVariant callJsFunctionWithObject(const QString& function, const QJsonObject& object);
+    // The argument is the compact JSON text of QJsonDocument, passed as a literal.
+    QVariant callJsFunctionWithJson(const QString& function, const QString& json);
     void setPageLoading(bool on);
     void setPasteEnabled(bool on) { m_pasteFilesEnabled = on; }
     QStringList apiNames() const { return m_apiNameMap.keys(); }
@@ -101,6 +106,7 @@ private slots:
     void slotPrintPreview(QPrinter* printer);
 
 private:
+    void loadCurrent();
     void initApiNameMap();
     void runScript(const QString& script, QVariant* result);
     static QVariantMap params(const QVariantMap& request);
@@ -119,6 +125,7 @@ private:
     QString editorMode();
 
     QString m_url;
+    QByteArray m_postForm;
     bool m_loaded = false;
     int m_loadRetries = 0;
     bool m_pasteFilesEnabled = false;

@@ -11,10 +11,12 @@
 #include "app/FileLogger.h"
 #include "web/WebOrigin.h"
 
-KindEditorView::KindEditorView(const QString& placeholderText, QWidget* parent)
+KindEditorView::KindEditorView(const QString& placeholderText, QWidget* parent, QNetworkAccessManager* access)
     : WebView(parent)
     , m_placeholderText(placeholderText)
 {
+    if (access)
+        page()->setNetworkAccessManager(access);
     settings()->setAttribute(QWebSettings::JavascriptEnabled, true);
     connect(page()->mainFrame(), &QWebFrame::loadFinished, this, &KindEditorView::slotkindEditorWebLoaded);
     connect(this, &WebView::sigEditContentChanged, this, &KindEditorView::slotCheckContentChange);

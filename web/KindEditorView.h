@@ -8,11 +8,15 @@
 #include "web/WebView.h"
 
 class QFocusEvent;
+class QNetworkAccessManager;
 
 class KindEditorView : public WebView {
     Q_OBJECT
 public:
-    explicit KindEditorView(const QString& placeholderText, QWidget* parent = nullptr);
+    // `access`, when given, serves every request of the editor page from its first one: it must
+    // be in place before the page loads, as a page's access cannot change under a running load.
+    explicit KindEditorView(const QString& placeholderText, QWidget* parent = nullptr,
+                            QNetworkAccessManager* access = nullptr);
 
     QString getHtml();
     void setHtml(const QString& html);

@@ -1,9 +1,9 @@
 #include "web/SharedNetwork.h"
 
-#include <QNetworkAccessManager>
+#include "web/NoForeignRefererAccess.h"
 
 QNetworkAccessManager* sharedNetworkAccessManager()
 {
-    static QNetworkAccessManager* manager = new QNetworkAccessManager();
+    static QNetworkAccessManager* manager = new NoForeignRefererAccess();
     return manager;
 }

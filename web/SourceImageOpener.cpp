@@ -32,7 +32,8 @@ QString SourceImageOpener::cachePath(const QString& url)
     const QString dir = userTempDir();
     if (dir.isEmpty())
         return QString();
-    return dir + md5Hex(url) + QLatin1Char('.') + cacheFileSuffix(url);
+    // The suffix is the address path's: a query ("a.png?v=2") is no part of the file's type.
+    return dir + md5Hex(url) + QLatin1Char('.') + cacheFileSuffix(QUrl(url).path());
 }
 
 bool SourceImageOpener::isOpenablePicture(const QString& path)

@@ -22,7 +22,7 @@ public:
     bool isDownloading() const { return m_download != nullptr; }
 
     // The temporary folder, the lower-case hexadecimal MD5 of the exact address, "." and the
-    // address's suffix when it is 1 to 8 letters and digits (else nothing after the dot).
+    // suffix of the address's path when it is 1 to 8 letters and digits (else nothing after the dot).
     static QString cachePath(const QString& url);
     // A file of the temporary folder whose suffix, if any, is a picture format and whose content
     // decodes as one.

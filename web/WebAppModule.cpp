@@ -45,12 +45,11 @@ QString WebAppModule::workPageAddress(int appType)
     case WebAppHr:
         return pageAddress(QStringLiteral("face/modules/hr/index.html"), {{QStringLiteral("userID"), user}});
     case WebAppAdmin:
-        // The management page signs in with the login password; the views never log its value.
+        // Its password is posted apart (adminPageForm).
         return pageAddress(QStringLiteral("admin/index.html"), {{QStringLiteral("is_first"), QStringLiteral("2")},
                                                                 {QStringLiteral("user_id"), getAccountId()},
                                                                 {QStringLiteral("comp_name"), getCompanyName()},
                                                                 {QStringLiteral("comp_id"), getCompanyId()},
-                                                                {QStringLiteral("password"), getUserPassword()},
                                                                 {QStringLiteral("user_uuid"), user}});
     case WebAppDocCenter:
         return pageAddress(QStringLiteral("html/quorvaneQT/document_center/list.html"), {{QStringLiteral("user_id"), user}});
@@ -61,6 +60,16 @@ QString WebAppModule::workPageAddress(int appType)
     default:
         return QString();
     }
+}
+
+QByteArray WebAppModule::adminPageForm(const QString& address)
+{
+    const QUrl target(address);
+    const QUrl api(getApiBaseUrl(0));
+    if (target.host().isEmpty() || target.scheme() != api.scheme() || target.host() != api.host()
+        || target.port() != api.port())
+        return QByteArray();
+    return "password=" + QUrl::toPercentEncoding(getUserPassword());
 }
 
 QString WebAppModule::windowKey(const QString& address) { return md5Hex(address); }
@@ -99,6 +108,20 @@ void WebAppModule::openDashboard()
                                    pageAddress(QStringLiteral("face/modules/analyze/index.html"), {}),
                                    QStringLiteral("仪表盘"), true, QStringLiteral("max"));
     Q_UNUSED(win)
+}
+
+AppComWin* WebAppModule::openKpiTemplateEditor()
+{
+    const QString address = pageAddress(QStringLiteral("html/quorvaneQT/kpi/kpi_modal_ui.html"),
+                                        {{QStringLiteral("userID"), getUserId()}});
+    return openAppWindow(WebAppKpi, address, QStringLiteral("编辑考核模板"), true, QString());
+}
+
+AppComWin* WebAppModule::openProjectDetail(const QString& projectId, const QString& title)
+{
+    const QString address = pageAddress(QStringLiteral("html/quorvaneQT/project/detail.html"),
+                                        {{QStringLiteral("userID"), getUserId()}, {QStringLiteral("project_id"), projectId}});
+    return openAppWindow(WebAppProject, address, title, true, QStringLiteral("max"));
 }
 
 void WebAppModule::applyWinState(QWidget* window, const QString& winState)

@@ -26,11 +26,18 @@ public:
     static QString pageAddress(const QString& page, const QList<QPair<QString, QString>>& pairs);
     // The work-area page of an application; empty outside 0 to 8.
     static QString workPageAddress(int appType);
+    // What the management page is posted: the login password signs it in. It never goes into an
+    // address, where server and proxy logs, the history and plain "http" would keep it; empty
+    // when the page's address is not on the configured API host.
+    static QByteArray adminPageForm(const QString& address);
     static QString windowKey(const QString& address);
 
     AppComWin* openAppWindow(int appType, const QString& address, const QString& title, bool unique,
                              const QString& winState);
     void openDashboard();
+    // The assessment templates' editor and a project's detail, each in its unique window.
+    AppComWin* openKpiTemplateEditor();
+    AppComWin* openProjectDetail(const QString& projectId, const QString& title);
     static void applyWinState(QWidget* window, const QString& winState);
     AppComWin* uniqueWindow(const QString& key) const;
     // The detail-tab window of the application (one per type, shown maximised) with the detail.

@@ -57,5 +57,7 @@ struct WebHooks {
     // The detail-tab window of an application.
     std::function<void(int appType, const QString& title, const QString& detailKey)> openAppDetailTab;
 
+    // The members nobody filled, by name (a defaulted member is no gap).
+    QStringList emptyHooks() const;
     static WebHooks& instance();
 };

@@ -1,6 +1,7 @@
 #include "web/WebServicesInstall.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
 #include <QPointer>
@@ -47,6 +48,10 @@ using HtmlUploaded = std::function<void(bool ok, const QString& html)>;
 using Downloaded = std::function<void(bool ok)>;
 using FileDone = std::function<void(bool ok, const QString& msg)>;
 
+// The pictures named in messages come from any address a colleague writes: one that never ends
+// must not fill the disk. No picture a chat shows is larger.
+constexpr qint64 kMaxPictureBytes = 20 * 1024 * 1024;
+
 QObject* jobParent() { return QCoreApplication::instance(); }
 
 bool insideOwnFolder(const QString& folder, const QString& path)
@@ -84,12 +89,14 @@ QString withoutForeignLocalPictures(const QString& html)
 
 // Downloads into the path, replacing a file there only once the new one is complete. The
 // returned function cancels: `done` is not called after it, and the half file is removed.
-std::function<void()> startFileDownload(const QString& url, const QString& path, FileDone done)
+std::function<void()> startFileDownload(const QString& url, const QString& path, FileDone done,
+                                        qint64 maxBytes = 0)
 {
     ActFileDownloadReq req;
     req.url = url;
     req.savePath = path;
     req.overwrite = true;
+    req.maxBytes = maxBytes;
     auto* action = new ActFileDownload(req, jobParent());
     QObject::connect(action, &ActFileDownload::sigFiledownloadFinish, action,
                      [action, done](const ActFileDownloadRsp& rsp) {
@@ -176,16 +183,26 @@ void installWebServiceHooks()
     if (!w.downloadImage)
         w.downloadImage = &downloadImage;
     if (!w.downloadFile)
-        w.downloadFile = &startFileDownload;
+        w.downloadFile = [](const QString& url, const QString& path, FileDone done) {
+            return startFileDownload(url, path, std::move(done));
+        };
     if (!w.openResource)
         w.openResource = &openResource;
 
     ChatViewHooks& chat = ChatViewHooks::instance();
     if (!chat.downloadFile)
         chat.downloadFile = [](const QString& url, const QString& localPath, Downloaded done) {
-            startFileDownload(url, localPath, [done](bool ok, const QString&) {
-                if (done)
-                    done(ok);
-            });
+            startFileDownload(
+                url, localPath,
+                [done, localPath](bool ok, const QString&) {
+                    // Whatever the address served, only a picture is kept.
+                    if (ok && !QImageReader(localPath).canRead()) {
+                        QFile::remove(localPath);
+                        ok = false;
+                    }
+                    if (done)
+                        done(ok);
+                },
+                kMaxPictureBytes);
         };
 }

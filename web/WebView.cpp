@@ -1,4 +1,6 @@
 #include "web/WebView.h"
+#include "web/WebOrigin.h"
+#include "app/FileLogger.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -18,6 +20,7 @@
 #include "app/UserPaths.h"
 #include "pages/WorkHtmlJS.h"
 #include "ui/frame/MessageBoxes.h"
+#include "web/NoForeignRefererAccess.h"
 #include "web/PageScript.h"
 #include "web/WebHooks.h"
 #include "web/WebPageBridge.h"
@@ -25,6 +28,8 @@
 WebView::WebView(QWidget* parent)
     : QWebView(parent)
 {
+    // Its pages may be opened with the session token in their address.
+    page()->setNetworkAccessManager(new NoForeignRefererAccess(this));
     settings()->setFontFamily(QWebSettings::StandardFont, QStringLiteral("Microsoft YaHei"));
     m_jsObject = new WorkHtmlJS(this);
     QPointer<WorkHtmlJS> js(m_jsObject);
@@ -39,6 +44,11 @@ WebView::WebView(QWidget* parent)
 
 WebView::~WebView()
 {
+    // The base deletes the page after this, and a page still loading then reports its load as
+    // finished: no slot of this half-destroyed view may run for it.
+    disconnect(this, nullptr, this, nullptr);
+    page()->disconnect(this);
+    page()->mainFrame()->disconnect(this);
     closeMenu();
     m_imageUploads.clear();
     m_htmlUploads.clear();
@@ -54,7 +64,8 @@ void WebView::setProgress(int progress) { m_progress = progress; }
 void WebView::loadFinished(bool)
 {
     if (m_progress != 100)
-        qWarning() << "Received finished signal while progress is still:" << m_progress << "Url:" << m_url;
+        qvLog()->print(3, "[WebView] finished at progress %d: %s", m_progress,
+                       WebOrigin::redactUrl(m_url.toString()).toUtf8().constData());
     m_progress = 0;
     m_loaded = true;
 }

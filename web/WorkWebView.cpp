@@ -15,6 +15,7 @@
 #include "app/FileLogger.h"
 #include "pages/WorkHtmlJS.h"
 #include "web/AttachWindow.h"
+#include "web/NoForeignRefererAccess.h"
 #include "web/PageScript.h"
 #include "web/WebOrigin.h"
 #include "web/WebPageBridge.h"
@@ -22,6 +23,8 @@
 WorkWebView::WorkWebView(QWidget* parent)
     : QWebView(parent)
 {
+    // Its pages are opened with the session token in their address.
+    page()->setNetworkAccessManager(new NoForeignRefererAccess(this));
     setStyle(QStyleFactory::create(QStringLiteral("windows")));
     settings()->setAttribute(QWebSettings::JavascriptEnabled, true);
     settings()->setFontFamily(QWebSettings::StandardFont, QStringLiteral("Microsoft YaHei"));

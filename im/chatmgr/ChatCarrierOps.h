@@ -6,6 +6,7 @@
 // The object returned by carrierObject() has the signals
 //   sigCloseCarrierForm()                 the window has closed
 //   changeNeedShowFileCell(QString peerId) the window switched to another conversation
+//   cancelPersonAllFileTranfer()          the user asked to cancel the shown peer's transfers
 
 #include "api/MsgRecords.h"
 #include "app/CommonTypes.h"

@@ -8,6 +8,7 @@
 #include "app/ContactsHooks.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -21,7 +22,8 @@ struct ChatMgrHooks {
     std::function<ChatCarrierOps*()> makeCarrierForm;
     std::function<ChatNoticePopup*()> makeNoticePopup;
 
-    // A built-in sound (":/sound/...") and the modal boxes ("提示"-style, one button).
+    // A built-in sound (":/sound/...") and the modal boxes ("提示"-style, one button). Empty: the
+    // sound is played, the frame's boxes are shown.
     std::function<void(const QString& resource)> playSound;
     std::function<void(const QString& title, const QString& text)> okBox;
     std::function<void(const QString& title, const QString& text)> closeBox;
@@ -54,6 +56,8 @@ struct ChatMgrHooks {
     using GroupDetailCallback = void (*)(const ActGroupDetailMemRsp* reply, void* context);
     std::function<QObject*(const QString& groupId, GroupDetailCallback callback, void* context)> startGroupDetail;
 
+    // The members nobody filled, by name (a defaulted member is no gap).
+    QStringList emptyHooks() const;
     static ChatMgrHooks& instance();
 
     static bool find(const ContactsHooks::Find& hook, const QString& id, DirectoryItem* out = nullptr)

@@ -560,8 +560,10 @@ void MsgChatManager::slotDlImgInTextMsg(const MsgInformation& msginfo)
         if (d->key() == msginfo.msgId)
             return;
     }
-    auto* download = new MsgShotImgDownload(msginfo.body, msginfo.msgId, &MsgChatManager::imgDownloadFinished,
-                                            this, 1);
+    // The display HTML, already cut to the allow-list: a tag the transcript never shows is never
+    // fetched, and the scan does not run over the whole raw body.
+    auto* download = new MsgShotImgDownload(msginfo.displayHtml, msginfo.msgId,
+                                            &MsgChatManager::imgDownloadFinished, this, 1);
     m_imgDownloads.append(download);
     download->start();
 }

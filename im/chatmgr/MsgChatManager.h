@@ -66,6 +66,8 @@ public:
     bool isCurrentWhisperWith(const QString& id, int kind) const;
     bool isChatOpen(int kind, const QString& id) const;
     void forwardMsg(const QString& msgId, int sourceKind, int targetKind, const QString& targetId);
+    // Opens (or makes) the chat window with the conversation, as a received message does.
+    void showChatWinForRecvChatMsg(int kind, const QString& id, bool& wasOpen);
 
     // The image of the conversation-in-view tests.
     bool isChatInFront(int kind, const QString& id) const;
@@ -134,7 +136,6 @@ private:
     void connectSources();
     ChatCarrierOps* createCarrier();
     void openChat(int kind, const QString& id);
-    void showChatWinForRecvChatMsg(int kind, const QString& id, bool& wasOpen);
     void restoreIfMinimized();
     bool currentChat(int& kind, QString& id) const;
 

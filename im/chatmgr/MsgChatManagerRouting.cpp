@@ -111,12 +111,13 @@ void MsgChatManager::recvOrgTreeInitFinish()
 
 void MsgChatManager::recvDealWithUncheckedRecords(QList<ActRecordInfo>& list, MsgOriginProperty mProperty)
 {
-    if (list.size() > 1)
-        sortChatItems(list);
-    // The record stays first in the list while it is routed: a department record that fails
-    // again finds itself held and is not queued a second time.
-    while (!list.isEmpty()) {
-        const ActRecordInfo record = list.first();
+    // Taken out before routing: a department record that cannot be drawn yet goes back into the
+    // held list with its retry armed; left in, it would find itself held and never be retried.
+    QList<ActRecordInfo> pending;
+    pending.swap(list);
+    if (pending.size() > 1)
+        sortChatItems(pending);
+    for (const ActRecordInfo& record : qAsConst(pending)) {
         switch (record.sessionType) {
         case USER_CHAT_WIDGET:
             if (record.recordType == MSG_LOCAL_NOTICE_103) {
@@ -132,7 +133,6 @@ void MsgChatManager::recvDealWithUncheckedRecords(QList<ActRecordInfo>& list, Ms
         default:
             break;
         }
-        list.removeFirst();
     }
 }
 

@@ -1,5 +1,7 @@
 #include "im/chatview/ChatMenuHooks.h"
 
+#include "app/HookSlots.h"
+
 #include "ui/frame/MessageBoxes.h"
 
 #include <QFileDialog>
@@ -26,17 +28,16 @@ void ChatMenuHooks::restorePrompts()
     };
 }
 
-int ChatMenuHooks::chatKindOfEmployeeType(int employeeType)
+QStringList ChatMenuHooks::emptyHooks() const
 {
-    switch (employeeType) {
-    case 0:
-        return 10001;
-    case 1:
-        return 20001;
-    case 3:
-    case 4:
-        return 20002;
-    default:
-        return 0;
-    }
+    const HookSlot members[] = {
+        QV_HOOK(openForwardSelector),
+        QV_HOOK(forwardMsg),
+        QV_HOOK(showCreateTaskFromText),
+        QV_HOOK(showSendSms),
+        QV_HOOK(closeBox),
+        QV_HOOK(warningBox),
+        QV_HOOK(saveFileName),
+    };
+    return emptyHookNames<ChatMenuHooks>(members);
 }

@@ -6,6 +6,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -28,9 +29,8 @@ struct ChatMenuHooks {
     // Empty when cancelled.
     std::function<QString(const QString& caption, const QString& suggested, const QString& filter)> saveFileName;
 
+    // The members nobody filled, by name (a defaulted member is no gap).
+    QStringList emptyHooks() const;
     static ChatMenuHooks& instance();
     void restorePrompts();
-
-    // Conversation kind of a chosen entry; 0 for entries that are no conversation.
-    static int chatKindOfEmployeeType(int employeeType);
 };

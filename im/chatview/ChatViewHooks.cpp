@@ -1,7 +1,20 @@
 #include "im/chatview/ChatViewHooks.h"
 
+#include "app/HookSlots.h"
+
 ChatViewHooks& ChatViewHooks::instance()
 {
     static ChatViewHooks hooks;
     return hooks;
+}
+
+QStringList ChatViewHooks::emptyHooks() const
+{
+    const HookSlot members[] = {
+        QV_HOOK(saveAttachmentAs),
+        QV_HOOK(showGroupMsgUnreadList),
+        QV_HOOK(showSmsPrompt),
+        QV_HOOK(downloadFile),
+    };
+    return emptyHookNames<ChatViewHooks>(members);
 }

@@ -6,6 +6,7 @@
 #include "app/CommonTypes.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -16,8 +17,11 @@ struct ChatViewHooks {
         saveAttachmentAs;
     std::function<void(const QString& msgId, const QString& chatObjId, int winType)> showGroupMsgUnreadList;
     std::function<void()> showSmsPrompt;
-    // Downloads url to localPath (overwriting) and calls done once with the outcome.
+    // Downloads the picture at url to localPath (overwriting) and calls done once with the
+    // outcome. Its pictures come from any address a message names: the download is bounded.
     std::function<void(const QString& url, const QString& localPath, std::function<void(bool ok)> done)> downloadFile;
 
+    // The members nobody filled, by name (a defaulted member is no gap).
+    QStringList emptyHooks() const;
     static ChatViewHooks& instance();
 };

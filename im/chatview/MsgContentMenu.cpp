@@ -16,6 +16,7 @@
 #include "im/chatview/MsgShotImgDownloadItem.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
+#include "task/selectors/ES_Types.h"
 #include "transfer/ActSaveFileToDocumentCenter.h"
 
 #include <QAction>
@@ -290,7 +291,7 @@ void MsgContentMenu::chosenForward(int token, const QList<ForwardChoice>& list)
         if (s.token != token)
             continue;
         for (const ForwardChoice& choice : list) {
-            const int kind = ChatMenuHooks::chatKindOfEmployeeType(choice.employeeType);
+            const int kind = esEmployeeTypeToChatType(choice.employeeType);
             if (kind == 0)
                 continue;
             if (ChatMenuHooks::instance().forwardMsg)

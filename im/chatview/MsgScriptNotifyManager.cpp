@@ -7,6 +7,7 @@
 #include "app/MediaCache.h"
 #include "app/Qv_PublicSignal.h"
 #include "im/chatview/ChatViewHooks.h"
+#include "web/WebOrigin.h"
 #include "web/WebViewWin.h"
 
 #include <QDesktopServices>
@@ -91,14 +92,14 @@ void MsgScriptNotifyManager::imageDoubleClick(QString fullPath)
 {
     const QUrl url(fullPath, QUrl::TolerantMode);
     if (url.isLocalFile()) {
-        openImageFile(url.toLocalFile());
+        openPictureFile(url.toLocalFile());
         return;
     }
     if (!isWebAddress(url))
         return;
     const QString cache = imageCachePath(fullPath);
     if (QFileInfo::exists(cache)) {
-        openImageFile(cache);
+        openPictureFile(cache);
         return;
     }
     const ChatViewHooks& hooks = ChatViewHooks::instance();
@@ -111,21 +112,19 @@ void MsgScriptNotifyManager::imageDoubleClick(QString fullPath)
             return;
         --self->m_pendingDownloads;
         if (ok)
-            self->openImageFile(cache);
+            self->openPictureFile(cache);
     });
 }
 
-void MsgScriptNotifyManager::openImageFile(const QString& path)
+bool MsgScriptNotifyManager::openPictureFile(const QString& path)
 {
-    // Only a file that decodes as a picture under a picture suffix goes to the desktop's viewer:
-    // a page could name any file, and the desktop would run what it cannot view.
     const QByteArray suffix = QFileInfo(path).suffix().toLower().toLatin1();
     if (suffix.isEmpty() || !QImageReader::supportedImageFormats().contains(suffix))
-        return;
+        return false;
     QImageReader reader(path);
     if (!reader.canRead())
-        return;
-    QDesktopServices::openUrl(QUrl::fromLocalFile(path));
+        return false;
+    return QDesktopServices::openUrl(QUrl::fromLocalFile(path));
 }
 
 void MsgScriptNotifyManager::imageContextMenu(QString fullPath) { emit sigRightClickedOnImage(fullPath); }
@@ -243,8 +242,9 @@ void MsgScriptNotifyManager::openAppWebWin(QString dataStr)
     const QUrl url(address);
     if (!isWebAddress(url))
         return;
-    // The token and the common parameters go only to the service's own host.
-    const bool own = url.host() == serviceHost();
+    // The token and the common parameters go only to the service itself: same scheme, host and
+    // port. Another port of the same host is another server.
+    const bool own = WebOrigin::isTrusted(url);
     auto* win = new WebViewWin();
     win->setAttribute(Qt::WA_DeleteOnClose);
     win->setWinTitle(QStringLiteral("详情"));

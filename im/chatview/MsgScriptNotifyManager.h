@@ -52,8 +52,13 @@ public slots:
     void openAppWebWin(QString dataStr);
     void openSmsHelpWin();
 
+public:
+    // Hands a local file to the desktop's viewer only when it decodes as a picture under a
+    // picture suffix: a page or a pasted message can name any file, and the desktop would run
+    // what it cannot view. False when it was not handed over.
+    static bool openPictureFile(const QString& path);
+
 private:
-    void openImageFile(const QString& path);
     int m_pendingDownloads = 0;
     // Completions of downloads outlive the bridge; they only act while it exists.
     QPointer<MsgScriptNotifyManager> m_self;

@@ -6,6 +6,7 @@
 #include "im/chatview/MsgShotImgDownloadItem.h"
 
 #include <QFileInfo>
+#include <QHash>
 #include <QRegExp>
 #include <QSet>
 #include <QUrl>
@@ -35,53 +36,53 @@ MsgShotImgDownload::MsgShotImgDownload(const QString& html, const QString& key, 
 
 MsgShotImgDownload::~MsgShotImgDownload()
 {
-    for (MsgShotImgDownloadItem* item : m_items)
+    // Deferred, as an item may be inside its callback now; detached first, as a download may
+    // answer before the deletion runs.
+    for (MsgShotImgDownloadItem* item : m_items) {
+        item->detach();
         item->deleteLater();
+    }
 }
 
 void MsgShotImgDownload::scan()
 {
     if (m_mode < 0 || m_mode > 2)
         return;
-    QRegExp tag(imageTagPattern(), Qt::CaseInsensitive);
-    tag.setMinimal(true);
     const QString host = QUrl(getApiBaseUrl(0)).host();
-    const QString original = m_html;
-    int pos = 0;
-    int at;
-    while ((at = tag.indexIn(original, pos)) >= 0) {
-        pos = at + tag.matchedLength();
-        const QString t = tag.cap(0);
-        const QString s = tag.cap(1);
+    m_html = rewriteImageTags(m_html, [&](const QString& t, const QString& s) -> QString {
         const QUrl url(s, QUrl::TolerantMode);
         const bool http = url.scheme() == QLatin1String("http");
         const bool localFile = url.isLocalFile() && QFileInfo::exists(url.toLocalFile());
         if (m_mode == 0) {
             if (s.left(5) == QLatin1String("qrc:/"))
-                m_html.replace(t, kOpen + s.mid(3) + kClose);
-            else if (http)
+                return kOpen + s.mid(3) + kClose;
+            if (http) {
                 m_entries.append({t, s, QString()});
-            else if (localFile)
-                m_html.replace(t, kOpen + url.toLocalFile() + kClose);
-            else if (QFileInfo::exists(s))
-                m_html.replace(t, kOpen + s + kClose);
-            else
-                m_html.remove(t);
-        } else if (m_mode == 1) {
-            if (s.left(2) == QLatin1String(":/"))
-                m_html.replace(t, QLatin1String("<img src=\"qrc") + s + kClose);
-            else if (http && QFileInfo::exists(imageCachePath(s)))
-                m_html.replace(t, fileTag(imageCachePath(s), true));
-            else if (http)
-                m_entries.append({t, s, QString()});
-            else if (localFile)
-                m_html.replace(t, fileTag(url.toLocalFile(), true));
-            else
-                m_html.replace(t, kErrorTag);
-        } else if (s.startsWith(QLatin1String("http")) && (host.isEmpty() || !s.contains(host))) {
-            m_entries.append({t, s, QString()});
+                return t;
+            }
+            if (localFile)
+                return kOpen + url.toLocalFile() + kClose;
+            if (QFileInfo::exists(s))
+                return kOpen + s + kClose;
+            return QString();
         }
-    }
+        if (m_mode == 1) {
+            if (s.left(2) == QLatin1String(":/"))
+                return QLatin1String("<img src=\"qrc") + s + kClose;
+            if (http && QFileInfo::exists(imageCachePath(s)))
+                return fileTag(imageCachePath(s), true);
+            if (http) {
+                m_entries.append({t, s, QString()});
+                return t;
+            }
+            if (localFile)
+                return fileTag(url.toLocalFile(), true);
+            return kErrorTag;
+        }
+        if (s.startsWith(QLatin1String("http")) && (host.isEmpty() || !s.contains(host)))
+            m_entries.append({t, s, QString()});
+        return t;
+    });
 }
 
 void MsgShotImgDownload::start()
@@ -120,21 +121,24 @@ void MsgShotImgDownload::itemDone(bool ok, const QString& url, const QString& lo
 void MsgShotImgDownload::complete(bool ok, const QString& url, const QString& localPath)
 {
     --m_pending;
-    if (ok) {
-        for (Entry& e : m_entries)
-            if (e.src == url)
-                e.target = localPath;
-    }
+    if (ok)
+        m_fetched.insert(url, localPath);
     if (m_pending != 0)
         return;
-    for (const Entry& e : m_entries) {
-        if (m_mode == 0 && e.target.isEmpty())
-            m_html.remove(e.tag);
-        else if (m_mode == 0)
-            m_html.replace(e.tag, kOpen + e.target + kClose);
+    QHash<QString, QString> rewritten;
+    for (Entry& e : m_entries) {
+        e.target = m_fetched.value(e.src);
+        if (rewritten.contains(e.tag))
+            continue;
+        if (m_mode == 0)
+            rewritten.insert(e.tag, e.target.isEmpty() ? QString() : kOpen + e.target + kClose);
         else
-            m_html.replace(e.tag, e.target.isEmpty() ? QString(kErrorTag) : fileTag(e.target, false));
+            rewritten.insert(e.tag, e.target.isEmpty() ? QString(kErrorTag) : fileTag(e.target, false));
     }
+    m_html = rewriteImageTags(m_html, [&](const QString& t, const QString&) {
+        const auto it = rewritten.constFind(t);
+        return it == rewritten.constEnd() ? t : it.value();
+    });
     if (m_mode != 0)
         m_html = decorateLinks(m_html);
     if (m_callback)
@@ -161,7 +165,7 @@ QString MsgShotImgDownload::decorateLinks(const QString& html)
 QString MsgShotImgDownload::decorateUrls(const QString& text)
 {
     // ".-:" and "*-." are ranges: the host part also takes "/", the path part "*" to ".".
-    static const QRegExp pattern(QStringLiteral("((https?|news|gopher|telnet|ftp|file)://|www.)[A-Za-z0-9.-:]+"
+    static const QRegExp pattern(QStringLiteral("((https?|news|gopher|telnet|ftp|file)://|www\\.)[A-Za-z0-9.-:]+"
                                                 "(/[A-Za-z0-9?&=;+!'()*-._~%\u4e00-\u9fa5\uff08\uff09]*)*"),
                                  Qt::CaseInsensitive);
     QRegExp re = pattern;

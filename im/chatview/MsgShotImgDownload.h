@@ -4,6 +4,7 @@
 // Modes: 0 a paste into the chat editor, 1 received messages, 2 a paste into a web editor.
 // Also the link decoration applied to fetched HTML outside its picture tags. GUI thread.
 
+#include <QHash>
 #include <QList>
 #include <QObject>
 #include <QString>
@@ -49,4 +50,5 @@ private:
     Callback m_callback;
     QList<MsgShotImgDownloadItem*> m_items;
     QList<Entry> m_entries;
+    QHash<QString, QString> m_fetched; // source -> local copy
 };

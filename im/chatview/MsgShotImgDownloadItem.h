@@ -20,6 +20,8 @@ public:
     void startIfMissing();
     QString url() const { return m_url; }
     QString localPath() const { return m_localPath; }
+    // Its job is going: a download answering later tells no one.
+    void detach() { m_callback = nullptr; }
 
 private:
     void finished(bool ok);

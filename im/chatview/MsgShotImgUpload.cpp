@@ -31,9 +31,12 @@ MsgShotImgUpload::MsgShotImgUpload(const QString& key, const QString& html, void
 
 MsgShotImgUpload::~MsgShotImgUpload()
 {
-    // An upload still running is abandoned with its item; its result is never reported.
-    for (MsgShotImgUploadItem* item : m_items)
+    // An upload still running is abandoned with its item; its result is never reported, also when
+    // it answers before the deferred deletion runs.
+    for (MsgShotImgUploadItem* item : m_items) {
+        item->detach();
         item->deleteLater();
+    }
 }
 
 void MsgShotImgUpload::scan()

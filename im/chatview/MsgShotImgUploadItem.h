@@ -17,6 +17,8 @@ public:
 
     void start();
     QString source() const { return m_source; }
+    // Its job is going: an upload answering later tells no one.
+    void detach() { m_callback = nullptr; }
     // The file an image source names: the source read leniently as an address and written back
     // as a path.
     static QString uploadPath(const QString& source);

@@ -1,5 +1,7 @@
 #include "im/chatwin/ChatWinHooks.h"
 
+#include "app/HookSlots.h"
+
 #include "im/actions/ActIMGetUnreadUser.h"
 #include "im/chatmgr/ChatGroupInfo.h"
 #include "im/groupacts/ActGroupDetailMem.h"
@@ -81,4 +83,28 @@ QObject* chatWinStartGroupRename(const GroupUpdateParam& param, std::function<vo
     QObject::connect(act, &QObject::destroyed, [completion] { delete completion; });
     act->startAsync(param.groupId, param, &renameDone, completion);
     return act;
+}
+
+QStringList ChatWinHooks::emptyHooks() const
+{
+    const HookSlot members[] = {
+        QV_HOOK(groupInfoFor),
+        QV_HOOK(showProinfoPage),
+        QV_HOOK(showOtherPersonInfo),
+        QV_HOOK(showAdviceWin),
+        QV_HOOK(makeSearchWidget),
+        QV_HOOK(cancelUserFileTransferJob),
+        QV_HOOK(cancelAllFileTransferJob),
+        QV_HOOK(resetTransferPanel),
+        QV_HOOK(makeWhisperPage),
+        QV_HOOK(makeGroupPage),
+        QV_HOOK(makeOAPage),
+        QV_HOOK(makeEmoticonPopup),
+        QV_DEFAULTED_HOOK(orgStore),
+        QV_DEFAULTED_HOOK(startUserGet),
+        QV_DEFAULTED_HOOK(startGroupDetail),
+        QV_DEFAULTED_HOOK(startGroupRename),
+        QV_DEFAULTED_HOOK(startUnreadUsers),
+    };
+    return emptyHookNames<ChatWinHooks>(members);
 }

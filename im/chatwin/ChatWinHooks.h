@@ -55,7 +55,7 @@ struct ChatWinHooks {
     // The organisation store; empty: the logged-in user's store.
     std::function<DBOrg*()> orgStore;
 
-    // Server requests. Each returns the object running the request (deleted later by the caller,
+    // Server requests (empty: the real action). Each returns the object running the request (deleted later by the caller,
     // may be null) and calls `done` once, possibly before it returns.
     std::function<QObject*(const QString& userId, std::function<void(const ActUserGetRsp&)> done)> startUserGet;
     std::function<QObject*(const QString& groupId, int mode, std::function<void(const ActGroupDetailMemRsp&)> done)>
@@ -66,6 +66,8 @@ struct ChatWinHooks {
                            std::function<void(const ActIMGetUnreadUserRsp&)> done)>
         startUnreadUsers;
 
+    // The members nobody filled, by name (a defaulted member is no gap).
+    QStringList emptyHooks() const;
     static ChatWinHooks& instance();
 };
 

@@ -1,4 +1,5 @@
 #include "im/chatwin/MsgCarrierForm.h"
+#include "pages/AlonePageManager.h"
 
 #include "app/CommonHelpers.h"
 #include "app/CommonUtils.h"
@@ -96,6 +97,10 @@ MsgCarrierForm::MsgCarrierForm(QWidget* parent) : ComWidget(parent)
         // Connected before any page exists, so this runs ahead of the pages' relays.
         connect(hub, &Qv_PublicSignal::sigCloseChatWin, this, &MsgCarrierForm::slotHubCloseChatWin);
     }
+    // A conversation's history deleted from the history window leaves no records in its open page.
+    if (AlonePageManager* pages = AlonePageManager::instance())
+        connect(pages, &AlonePageManager::sigDeleteChatRecordSuccess, this,
+                [this](const QString& chatObjId, UserChatWidgetType) { clearAppointWinChatRecord(chatObjId); });
     connect(m_actionBar, &MsgActionBarWidget::sigMsgActBarSwitch, this, &MsgCarrierForm::slotMsgActBarSwitch);
 }
 

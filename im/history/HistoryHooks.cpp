@@ -1,5 +1,7 @@
 #include "im/history/HistoryHooks.h"
 
+#include "app/HookSlots.h"
+
 #include <QFileDialog>
 
 HistoryHooks& HistoryHooks::instance()
@@ -24,4 +26,15 @@ void HistoryHooks::restorePrompts()
             return QString();
         return dialog.selectedFiles().value(0);
     };
+}
+
+QStringList HistoryHooks::emptyHooks() const
+{
+    const HookSlot members[] = {
+        QV_HOOK(latelyUsers),
+        QV_HOOK(latelyGroups),
+        QV_HOOK(deleteAllChatRecords),
+        QV_HOOK(exportFileName),
+    };
+    return emptyHookNames<HistoryHooks>(members);
 }

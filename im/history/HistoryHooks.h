@@ -10,6 +10,7 @@
 
 #include <QList>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -24,6 +25,8 @@ struct HistoryHooks {
     // Empty when the dialog was not accepted.
     std::function<QString(QWidget* parent, const QString& initialPath)> exportFileName;
 
+    // The members nobody filled, by name (a defaulted member is no gap).
+    QStringList emptyHooks() const;
     static HistoryHooks& instance();
     void restorePrompts();
 };

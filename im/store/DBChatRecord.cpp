@@ -1,6 +1,7 @@
 #include "im/store/DBChatRecord.h"
 
 #include "im/store/SchemaSteps.h"
+#include "storage/QuotedIds.h"
 #include "storage/SqlBatchStatement.h"
 #include "storage/StoreConnection.h"
 
@@ -47,24 +48,6 @@ QVariantList idList(const QStringList& ids)
     out.reserve(ids.size());
     for (const QString& id : ids)
         out << txt(id);
-    return out;
-}
-
-// 'a','b',… for the log, built in one buffer: a sync batch logs a thousand ids.
-QString quotedIds(const QStringList& ids)
-{
-    int length = 0;
-    for (const QString& id : ids)
-        length += id.size() + 3;
-    QString out;
-    out.reserve(length);
-    for (const QString& id : ids) {
-        if (!out.isEmpty())
-            out += QLatin1Char(',');
-        out += QLatin1Char('\'');
-        out += id;
-        out += QLatin1Char('\'');
-    }
     return out;
 }
 
@@ -439,6 +422,23 @@ bool DBChatRecord::readVersion(int kind, const QString& sql, const QVariantList&
         version = q->value(0).toLongLong();
     delete q;
     return true;
+}
+
+bool DBChatRecord::holdsNoRecords()
+{
+    QReadLocker locker(&m_lock);
+    StoreConnection conn(this);
+    if (!conn.ok())
+        return false;
+    QStringList tests;
+    for (int kind = 1; kind <= 3; ++kind)
+        tests << QStringLiteral("EXISTS(SELECT 1 FROM ") + tableName(kind) + QLatin1Char(')');
+    QSqlQuery* q = Query(conn.name(), QStringLiteral("SELECT ") + tests.join(QStringLiteral(" OR ")), true);
+    if (!q)
+        return false;
+    const bool none = q->next() && q->value(0).toInt() == 0;
+    delete q;
+    return none;
 }
 
 bool DBChatRecord::getMaxVersion(int kind, qint64& version)

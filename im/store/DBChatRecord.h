@@ -56,6 +56,9 @@ public:
     bool deleteRecord(int kind, const QString& id);
     bool deleteChatRecords(int kind, const QString& chatObjectId);
     bool getRecordCount(int kind, const QString& chatObjectId, int& count);
+    // True when no conversation of any kind holds a record (a new file, or one set aside and
+    // made again); false also when the store cannot be read.
+    bool holdsNoRecords();
     // `version` is left as it is when the table has no stored maximum.
     bool getMaxVersion(int kind, qint64& version);
     bool setMaxVersion(int kind, qint64 version);

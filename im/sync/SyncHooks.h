@@ -6,6 +6,7 @@
 // nothing and answers with nothing (no person known, no task stored, no store).
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -46,6 +47,9 @@ struct SyncHooks {
     // closes and sig_mnWidgetClick(QString id, int type) when clicked, and has the slot
     // startDisappearTimer(int ms). `disappearMs` 0 means it stays until closed. Null: not shown.
     std::function<QObject*(const PushNotice& notice, int disappearMs)> showNotice;
+    // Shows another notice in a pop-up that showNotice returned and that is still open, with its
+    // disappear timer started again (`disappearMs` 0: it stays until closed).
+    std::function<void(QObject* shown, const PushNotice& notice, int disappearMs)> updateNotice;
     // Mail client: opens one mail in the mail detail window.
     std::function<void(const QString& mailId, const QString& title)> openMailDetail;
 
@@ -53,5 +57,7 @@ struct SyncHooks {
     // text is shown as it came.
     std::function<QString(const QString& html)> plainSummary;
 
+    // The members nobody filled, by name (a defaulted member is no gap).
+    QStringList emptyHooks() const;
     static SyncHooks& instance();
 };

@@ -1,4 +1,5 @@
 #include "im/sync/ZulInterfaceLayer.h"
+#include "app/FileLogger.h"
 
 #include <QDebug>
 #include <QJsonDocument>
@@ -409,7 +410,7 @@ void ZulInterfaceLayer::handleGroupDetailMemberResp(const ZulRecord& r)
                 s->saveGroupWithMembers(d, {});
             }
         } else if (hasStat && stat == 1) {
-            qDebug() << "zulmsg::GS_NO_EXISTS::" << groupId;
+            qvLog(LogName::Msg)->print(3, "[im] group does not exist: %s", groupId.toUtf8().constData());
             ZulGroupStore::Detail d;
             d.id = groupId;
             d.name = QStringLiteral("未知群组");

@@ -9,6 +9,7 @@
 #include <memory>
 
 #include "app/CommonTypes.h"
+#include "app/FileLogger.h"
 #include "app/InstallSettings.h"
 #include "app/OrgPushParam.h"
 #include "app/Qv_PublicSignal.h"
@@ -32,11 +33,9 @@ bool findUser(const QString& userId, SyncHooks::Person* out)
     return find && !userId.isEmpty() && find(userId, out);
 }
 
-void askTaskSync(bool withComment, bool withUnread)
-{
-    if (const auto& sync = SyncHooks::instance().startTaskSync)
-        sync(withComment, withUnread);
-}
+// A burst of pushes (thousands after a bulk change) asks for one task synchronisation per push;
+// they are gathered over this long.
+constexpr int kTaskSyncGateMs = 500;
 
 // The at sign and the service's own mail domain: mail from there names a colleague.
 QString ownMailSuffix()
@@ -59,6 +58,9 @@ pushMsgManager::pushMsgManager(QObject* parent, ZulMsgManager* engine)
         QMetaObject::invokeMethod(this, &pushMsgManager::on_Start, Qt::QueuedConnection);
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         connect(hub, &Qv_PublicSignal::sigOpenTaskOrPostDetail, this, &pushMsgManager::onNoticeWidget);
+    m_taskSyncGate.setSingleShot(true);
+    m_taskSyncGate.setInterval(kTaskSyncGateMs);
+    connect(&m_taskSyncGate, &QTimer::timeout, this, &pushMsgManager::taskSyncGateOpened);
     g_instance = this;
 }
 
@@ -166,12 +168,48 @@ void pushMsgManager::handlePush(quint32 command, const ZulRecord& r)
 
 // ---- notices ----
 
+void pushMsgManager::askTaskSync(bool withComment, bool withUnread)
+{
+    if (!m_taskSyncGate.isActive()) {
+        if (const auto& sync = SyncHooks::instance().startTaskSync)
+            sync(withComment, withUnread);
+        m_taskSyncGate.start();
+        return;
+    }
+    m_taskSyncPending = true;
+    m_taskSyncComment = m_taskSyncComment || withComment;
+    m_taskSyncUnread = m_taskSyncUnread || withUnread;
+}
+
+void pushMsgManager::taskSyncGateOpened()
+{
+    if (!m_taskSyncPending)
+        return;
+    const bool comment = m_taskSyncComment;
+    const bool unread = m_taskSyncUnread;
+    m_taskSyncPending = m_taskSyncComment = m_taskSyncUnread = false;
+    askTaskSync(comment, unread);
+}
+
+// One pop-up at a time: while it is open, a new notice replaces its text and the title counts
+// the notices it has announced. Thousands of pushes open one window, not thousands.
 void pushMsgManager::showNotice(const PushNotice& notice, bool withTimer)
 {
+    const int disappearMs = withTimer ? getDisappearSecs() * 1000 : 0;
+    const auto& update = SyncHooks::instance().updateNotice;
+    if (m_reusedNotice && update) {
+        ++m_reusedCount;
+        PushNotice counted = notice;
+        counted.title = QStringLiteral("%1（共%2条通知）").arg(notice.title).arg(m_reusedCount);
+        update(m_reusedNotice.data(), counted, disappearMs);
+        return;
+    }
     const auto& show = SyncHooks::instance().showNotice;
-    QObject* w = show ? show(notice, withTimer ? getDisappearSecs() * 1000 : 0) : nullptr;
+    QObject* w = show ? show(notice, disappearMs) : nullptr;
     if (!w)
         return;
+    m_reusedNotice = w;
+    m_reusedCount = 1;
     m_notices.insert(w);
     connect(w, &QObject::destroyed, this, [this, w] { m_notices.remove(w); });
     connect(w, SIGNAL(releaseSelf()), this, SLOT(closeMessageNotice()));
@@ -181,8 +219,11 @@ void pushMsgManager::showNotice(const PushNotice& notice, bool withTimer)
 void pushMsgManager::closeMessageNotice()
 {
     QObject* s = sender();
-    if (s && m_notices.contains(s))
+    if (s && m_notices.contains(s)) {
+        if (s == m_reusedNotice)
+            m_reusedNotice.clear(); // the next notice opens a new pop-up
         s->deleteLater();
+    }
 }
 
 void pushMsgManager::onNoticeWidget(QString id, int)
@@ -206,7 +247,9 @@ void pushMsgManager::onNoticeWidget(QString id, int)
             // The post notice has no timer of its own: it goes 3 seconds after the click.
             if (auto* w = qobject_cast<QWidget*>(s))
                 w->hide();
-            QMetaObject::invokeMethod(s, "startDisappearTimer", Q_ARG(int, 3000));
+            // The pop-up is the main window's, reached by the slot its hook names.
+            if (!QMetaObject::invokeMethod(s, "startDisappearTimer", Q_ARG(int, 3000)))
+                qvLog(LogName::Info)->print(3, "[push] the notice has no startDisappearTimer(int)");
         }
     } else if (kind == QLatin1String("MAIL")) {
         if (hub)

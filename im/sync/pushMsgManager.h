@@ -13,6 +13,7 @@
 #include <QPointer>
 #include <QSet>
 #include <QString>
+#include <QTimer>
 
 class ZulMsgManager;
 struct PushNotice;
@@ -52,6 +53,8 @@ public slots:
 
 private:
     void showNotice(const PushNotice& notice, bool withTimer);
+    void askTaskSync(bool withComment, bool withUnread);
+    void taskSyncGateOpened();
     void raiseOrgPush(int kind, const QStringList& texts, const QStringList& userIds = QStringList());
 
     void handleTaskPush(const ZulRecord& r);
@@ -78,4 +81,13 @@ private:
     bool m_started = false;
     int m_pendingCount = 0;
     QSet<QObject*> m_notices;
+    // The pop-up that new notices reuse while it is open, and how many it has announced.
+    QPointer<QObject> m_reusedNotice;
+    int m_reusedCount = 0;
+    // Task synchronisations asked for by pushes: the first runs at once, the next ones of the
+    // following moment are gathered into one.
+    QTimer m_taskSyncGate;
+    bool m_taskSyncPending = false;
+    bool m_taskSyncComment = false;
+    bool m_taskSyncUnread = false;
 };

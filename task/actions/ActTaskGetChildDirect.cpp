@@ -26,6 +26,12 @@ void ActTaskGetChildDirect::startAsync(const QString& taskId, const QString& loa
         fromStore();
 }
 
+void ActTaskGetChildDirect::cancel() {
+    m_callback = nullptr;
+    m_userData = nullptr;
+    m_tree.cancel();
+}
+
 void ActTaskGetChildDirect::fromStore() {
     log("GetDataFromLocal");
     DBTask* store = DBManager::instance()->taskDb();

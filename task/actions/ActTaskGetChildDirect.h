@@ -1,6 +1,7 @@
 #pragma once
 // The direct children of a task as list rows: from the task store when it holds some, else
-// from the server's tree. One object serves one query: its record is only added to.
+// from the server's tree. One object serves one query: its record is only added to. After
+// cancel() nothing is reported, so an owner may release it while the server still answers.
 
 #include "api/TaskRecords.h"
 #include "task/actions/ActTaskGetChild.h"
@@ -20,6 +21,7 @@ public:
 
     ActTaskGetChildDirect();
     void startAsync(const QString& taskId, const QString& loadType, int mode, Callback callback, void* userData);
+    void cancel();
 
 private:
     void log(const char* step);

@@ -3,6 +3,7 @@
 #include "api/ApiUrls.h"
 #include "api/JsonReply.h"
 #include "app/FileLogger.h"
+#include "task/actions/TaskQueryAction.h"
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -13,6 +14,7 @@ ActTaskSyncCheck::ActTaskSyncCheck() {
             qOverload<int, int, int>(&ActTaskSyncCheck::on_startAsync));
     connect(&m_http, &MyHttp::readyRead, this, &ActTaskSyncCheck::httpReadyRead);
     connect(&m_http, &MyHttp::finished, this, &ActTaskSyncCheck::httpFinished);
+    m_http.setTimeout(TaskQueryAction::timeoutMs());
 }
 
 ActTaskSyncCheck::~ActTaskSyncCheck() = default;

@@ -2,8 +2,11 @@
 
 #include "api/ApiUrls.h"
 #include "app/FileLogger.h"
+#include "task/actions/TaskQueryAction.h"
 
-ActTaskSyncUnRead::ActTaskSyncUnRead(QObject* parent) : ActBase(parent) {}
+ActTaskSyncUnRead::ActTaskSyncUnRead(QObject* parent) : ActBase(parent) {
+    setTimeout(TaskQueryAction::timeoutMs());
+}
 
 bool ActTaskSyncUnRead::startAsync() {
     ParamList params;

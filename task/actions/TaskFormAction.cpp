@@ -3,11 +3,15 @@
 #include "api/ApiUrls.h"
 #include "api/JsonReply.h"
 #include "app/FileLogger.h"
+#include "task/actions/TaskQueryAction.h"
 
 #include <QJsonDocument>
 
 TaskFormAction::TaskFormAction(const char* className, const char* failText)
-    : ActBase(nullptr), m_className(className), m_failText(QString::fromUtf8(failText)) {}
+    : ActBase(nullptr), m_className(className), m_failText(QString::fromUtf8(failText)) {
+    // A server that stops answering must not keep the window's action busy for the session.
+    setTimeout(TaskQueryAction::timeoutMs());
+}
 
 void TaskFormAction::logStart(const QString& taskId) const {
     const QByteArray line = QByteArray("[Action] ") + m_className + " startAsync taskId=%s";

@@ -90,6 +90,12 @@ QDateTime readDate(const QVariant& v) {
     return QDateTime::fromMSecsSinceEpoch(v.toLongLong(), Qt::UTC).toLocalTime();
 }
 
+QDateTime utcDate(const QVariant& v) {
+    if (v.isNull() || !v.isValid())
+        return QDateTime();
+    return QDateTime::fromMSecsSinceEpoch(v.toLongLong(), Qt::UTC);
+}
+
 // A stored planned end of 0 means "none".
 QDateTime readPlanEnd(const QVariant& v) {
     if (v.isNull() || !v.isValid() || v.toLongLong() == 0)
@@ -1785,4 +1791,52 @@ bool DBTask::getTaskByTimAndStat(const QDateTime& from, const QDateTime& to, QLi
         any = true;
     }
     return any;
+}
+
+bool DBTask::getTaskTreeList(const QDateTime& start, const QDateTime& end, int sortType, QList<TaskTreeNode>& records) {
+    if (!start.isValid() || !end.isValid() || end < start)
+        return false;
+    Operation op(this, "getTaskTreeList", false);
+    if (!op.opened())
+        return false;
+    const qint64 from = start.toMSecsSinceEpoch();
+    const qint64 to = end.toMSecsSinceEpoch();
+    // A period with only one end set counts from or up to that end.
+    const QString planned = QStringLiteral(
+        "((IFNULL(PLAN_START_DATE,0)>0 OR IFNULL(PLAN_END_DATE,0)>0) AND "
+        "(CASE WHEN IFNULL(PLAN_START_DATE,0)>0 THEN PLAN_START_DATE ELSE PLAN_END_DATE END)<=? AND "
+        "(CASE WHEN IFNULL(PLAN_END_DATE,0)>0 THEN PLAN_END_DATE ELSE PLAN_START_DATE END)>=?)");
+    const QString created = QStringLiteral(
+        "(IFNULL(PLAN_START_DATE,0)=0 AND IFNULL(PLAN_END_DATE,0)=0 AND CREATE_DATE BETWEEN ? AND ?)");
+    const QString order = sortType == 1 ? QStringLiteral("NAME_PINYIN,NAME,CREATE_DATE") : QStringLiteral("CREATE_DATE,NAME_PINYIN");
+    QSqlQuery* q = op.run(
+        QStringLiteral("SELECT ID,PARENT_ID,SHOW_ID,CREATOR_ID,CREATOR_NAME,MANAGER_ID,MANAGER_NAME,NAME,STATUS,"
+                       "GROUP_TYPE,PRG_PERCENT,CREATE_DATE,PLAN_END_DATE FROM ") +
+            kBase + QStringLiteral(" WHERE IS_DELETE=0 AND (") + planned + QStringLiteral(" OR ") + created +
+            QStringLiteral(") ORDER BY ") + order,
+        {to, from, from, to});
+    if (!q)
+        return false;
+    while (q->next()) {
+        TaskTreeNode n;
+        n.uuid = q->value(0).toString();
+        n.pid = q->value(1).toString();
+        if (n.pid == QLatin1String("0"))
+            n.pid.clear();
+        n.showId = q->value(2).toString();
+        n.creatorId = q->value(3).toString();
+        n.creatorName = q->value(4).toString();
+        n.mgrId = q->value(5).toString();
+        n.mgrName = q->value(6).toString();
+        n.title = q->value(7).toString();
+        n.statusText = q->value(8).toString();
+        n.type = readInt(q->value(9));
+        n.progress = qRound(q->value(10).toDouble());
+        // In UTC: the diagram file wants milliseconds, and each conversion of a local date-time
+        // costs a time-zone lookup, more than the rest of the file's text together.
+        n.createDate = utcDate(q->value(11));
+        n.planEndDate = q->value(12).toLongLong() == 0 ? QDateTime() : utcDate(q->value(12)); // 0: none
+        records << n;
+    }
+    return true;
 }

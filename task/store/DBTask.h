@@ -34,6 +34,9 @@ public:
     bool upgradesNewerFiles() const override { return true; }
     // The page lists and the search read most of the file on every call.
     int pageCacheKiB() const override { return 16384; }
+    // A sync page rewrites the rows of its stored tasks: with the rollback journal each such
+    // page was encrypted twice, once for the journal's copy.
+    bool writeAheadLog() const override { return true; }
 
     static QStringList createTableStatements();
     static QStringList dropTableStatements();
@@ -101,6 +104,10 @@ public:
     bool getSchTaskInfoByCondition(const QString& matchCondition, const QVariantList& values, int statusFilter,
                                    int sort, int count, int offset, TaskSearchPage* page);
     bool getTaskByTimAndStat(const QDateTime& from, const QDateTime& to, QList<TaskPeriodRecord>* list);
+    // The tasks of the diagram: stored, not deleted, whose planned period (else, without one,
+    // whose creation) meets [start, end]; sort 0 by creation time, 1 by subject (pinyin).
+    // Appends to `records`; true when the store could be read.
+    bool getTaskTreeList(const QDateTime& start, const QDateTime& end, int sortType, QList<TaskTreeNode>& records);
 
     // The frame of one store operation (lock, connection, statements, timing line); internal.
     class Operation;

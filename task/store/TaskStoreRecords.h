@@ -78,3 +78,23 @@ struct TaskSearchPage {
     int total = 0;
     QList<TaskSearchRecord> list;
 };
+
+// One task of the diagram tree; a value record whose copies carry their whole subtree.
+struct TaskTreeNode {
+    QString uuid;
+    QString pid;
+    QString showId;
+    QString creatorId;
+    QString creatorName;
+    QString mgrId;
+    QString mgrName;
+    QString title;
+    QString statusText;
+    qint32 type = 0;
+    qint32 progress = 0;
+    QDateTime createDate;
+    QDateTime planEndDate;
+    bool isMovable = false;
+    qint32 status = 0;
+    QList<TaskTreeNode> children;
+};

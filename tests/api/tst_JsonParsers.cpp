@@ -365,8 +365,8 @@ private slots:
         QCOMPARE(m.files.size(), 3);
         QCOMPARE(m.files[0].id, QStringLiteral("old"));
         QCOMPARE(m.files[1].name, QStringLiteral("a.doc"));
-        QCOMPARE(m.files[1].size, 0);
-        QCOMPARE(m.files[2].size, 0);
+        QCOMPARE(m.files[1].size, qint64(0)); // a text is no size
+        QCOMPARE(m.files[2].size, qint64(1));
         QCOMPARE(m.contacts.size(), 3);
         QCOMPARE(m.contacts[0].contact, QStringLiteral("a b@x.test"));
         QCOMPARE(m.contacts[1].uuid, QString());

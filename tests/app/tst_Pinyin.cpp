@@ -34,6 +34,7 @@ private slots:
         QTest::newRow("mixed") << "项目A组-王五" << "xiangmuazu-wangwu" << "xmaz-ww";
         QTest::newRow("lv") << "绿" << "lv" << "l";
         QTest::newRow("punctuation") << "《会议》，2026" << "《huiyi》，2026" << "《hy》，2026";
+        QTest::newRow("dotted capital I, one unit at a time") << "\u0130Z" << "\u0130z" << "\u0130z";
         QTest::newRow("outside the BMP passes through") << QString::fromUcs4(U"\U00020000") << QString::fromUcs4(U"\U00020000")
                                                         << QString::fromUcs4(U"\U00020000");
     }
@@ -52,6 +53,9 @@ private slots:
         PinyinTable t;
         QVERIFY(t.load(QStringLiteral(":/pinying/pinying.txt")));
         QVERIFY2(t.size() > 20000, qPrintable(QString::number(t.size())));
+        // Texts without a character from the CJK radicals on are converted without the table.
+        for (uint c = 0; c < 0x2E80; ++c)
+            QCOMPARE(t.toPinyin(QString(QChar(c))), QString(QChar(c).toLower()));
     }
 
     void brokenTablesLeaveTextUnchanged_data()

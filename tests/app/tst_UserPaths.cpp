@@ -14,6 +14,7 @@ private slots:
     void init();
     void treeUnderDocuments();
     void logDirBeforeLoginCreatesNothing();
+    void everyFolderMadeOnTheWayIsOwnerOnly();
     void unsafeIdsStayInside_data();
     void unsafeIdsStayInside();
     void taskFolderChainInOneCall();
@@ -53,6 +54,22 @@ void tst_UserPaths::logDirBeforeLoginCreatesNothing()
     QVERIFY(!QFileInfo::exists(root));
     QCOMPARE(userDirFor(QString()), QString());
     QVERIFY(!QFileInfo::exists(root));
+}
+
+void tst_UserPaths::everyFolderMadeOnTheWayIsOwnerOnly()
+{
+    // The log folder is often the first one asked for after sign-in; the user's folder it
+    // makes on the way holds the chats and must not be left at the umask's mode.
+    const QString app = platformDocumentsFolder() + "/Quorvane/";
+    QDir(app).removeRecursively();
+    setApiUserId("u-7");
+    QCOMPARE(logDir(), app + "Users/u-7/log/");
+    const auto others = QFile::ReadGroup | QFile::WriteGroup | QFile::ExeGroup | QFile::ReadOther
+                        | QFile::WriteOther | QFile::ExeOther;
+    for (const QString& dir : {app, app + "Users", app + "Users/u-7", app + "Users/u-7/log"}) {
+        QVERIFY2(QFileInfo(dir).isDir(), qPrintable(dir));
+        QVERIFY2((QFile::permissions(dir) & others) == QFile::Permissions(), qPrintable(dir));
+    }
 }
 
 void tst_UserPaths::unsafeIdsStayInside_data()

@@ -4,6 +4,7 @@
 
 #include "tests/chatmgr/ChatMgrTestBase.h"
 
+#include "app/ChatMessageHtml.h"
 #include "im/chatview/ChatViewHooks.h"
 #include "sync/ImSyncMngr.h"
 
@@ -53,6 +54,20 @@ private slots:
         // From now on batches go straight through.
         emit sync->sigRecvMsg({ChatMgrFixture::textRecord("n1", "u1", 300)}, MSG_ORIGIN_SYNC);
         QCOMPARE(w->drawnIds().last(), QStringLiteral("n1"));
+    }
+
+    void departmentRecordHeldUntilContactsLoadIsRetriedOnce()
+    {
+        f.stop();
+        f.start(false);
+        f.env->depts.insert(QStringLiteral("d1"), DirectoryItem{"d1", "Sales", QString()});
+        // A kind that does not convert stands for a record that cannot be drawn yet.
+        emit ImSyncMngr::instance()->sigRecvMsg({ChatMgrFixture::textRecord("d-1", "d1", 10, 20002, "u1", false, 99)},
+                                                MSG_ORIGIN_SYNC);
+        QCOMPARE(f.mgr->heldCount(MSG_ORIGIN_SYNC), 1);
+        f.mgr->recvOrgTreeInitFinish();
+        QCOMPARE(f.mgr->heldCount(MSG_ORIGIN_SYNC), 1); // back in, waiting for its retry
+        QTRY_COMPARE_WITH_TIMEOUT(f.mgr->heldCount(MSG_ORIGIN_SYNC), 0, 3000); // retried, then dropped
     }
 
     void paths_data()
@@ -495,6 +510,7 @@ private slots:
         msg.msgId = QStringLiteral("pic-1");
         msg.chatObjId = QStringLiteral("u1");
         msg.body = QStringLiteral("<img src=\"http://127.0.0.1:9/p.png\"/>");
+        msg.displayHtml = msg.body;
         emit f.hub->sigDlImgInTextMsg(msg);
         emit f.hub->sigDlImgInTextMsg(msg);
         QCOMPARE(f.mgr->imageDownloadCount(), 1);
@@ -503,6 +519,38 @@ private slots:
         QCOMPARE(f.mgr->imageDownloadCount(), 0);
         ChatMgrFixture::flush();
         ChatViewHooks::instance() = saved;
+    }
+
+    // The transcript shows what the allow-list keeps; only that is fetched, and a body full of
+    // broken picture tags costs one pass.
+    void onlyShownPicturesAreFetched()
+    {
+        QStringList requested;
+        QList<std::function<void(bool)>> dones;
+        const ChatViewHooks saved = ChatViewHooks::instance();
+        const auto restore = qScopeGuard([&] { ChatViewHooks::instance() = saved; });
+        ChatViewHooks::instance().downloadFile = [&](const QString& url, const QString&,
+                                                     std::function<void(bool)> done) {
+            requested << url;
+            dones << done;
+        };
+        MsgInformation msg;
+        msg.msgId = QStringLiteral("pic-2");
+        msg.chatObjId = QStringLiteral("u1");
+        msg.body = QStringLiteral("<img src=\"http://127.0.0.1:9/shown.png\">"
+                                  "<img/src=\"http://127.0.0.1:9/dropped.png\">")
+            + QString(QStringLiteral("<img ")).repeated(20000);
+        bool needDownload = false;
+        messageBodyToHtml(msg.body, msg.displayHtml, msg.font, needDownload);
+        QVERIFY(needDownload);
+        QElapsedTimer timer;
+        timer.start();
+        emit f.hub->sigDlImgInTextMsg(msg);
+        QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed()) + " ms"));
+        QCOMPARE(requested, QStringList{QStringLiteral("http://127.0.0.1:9/shown.png")});
+        for (const auto& done : dones)
+            done(false);
+        ChatMgrFixture::flush();
     }
 
     void unreadRefreshOnlyForCurrentConversation()

@@ -19,6 +19,8 @@
 #include "storage/DBManager.h"
 
 #include <QClipboard>
+#include <QDesktopServices>
+#include <QImage>
 #include <QPushButton>
 #include <QSettings>
 #include <QTemporaryDir>
@@ -68,6 +70,14 @@ QList<int> shownButtons(MsgToolBarWidget* bar)
     }
     return out;
 }
+// Records what reaches the desktop's URL handler instead of opening it.
+class DesktopOpenRecorder : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> opened;
+public slots:
+    void open(const QUrl& url) { opened << url; }
+};
 } // namespace
 
 class tst_ChatPages : public QObject {
@@ -113,7 +123,47 @@ private slots:
     void groupLooks();
     void groupRelaysAndMembers();
     void createGroupListsOwnUserOnce();
+    void editorPictureOpensOnlyWhenItIsAPicture_data();
+    void editorPictureOpensOnlyWhenItIsAPicture();
 };
+
+void tst_ChatPages::editorPictureOpensOnlyWhenItIsAPicture_data()
+{
+    QTest::addColumn<QString>("file");   // written into the image folder; a real picture when ".png" content
+    QTest::addColumn<bool>("picture");   // its content is a picture
+    QTest::addColumn<QString>("name");   // as the editor names it: "%1" is the file's path
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("a picture") << "a.png" << true << "%1" << true;
+    QTest::newRow("a picture by file URL") << "b.png" << true << "file://%1" << true;
+    QTest::newRow("a script named as a picture") << "c.png" << false << "%1" << false;
+    QTest::newRow("a picture under a desktop entry's suffix") << "d.desktop" << true << "%1" << false;
+    QTest::newRow("a remote address") << "e.png" << true << "http://127.0.0.1:1/e.png" << false;
+}
+
+void tst_ChatPages::editorPictureOpensOnlyWhenItIsAPicture()
+{
+    QFETCH(QString, file);
+    QFETCH(bool, picture);
+    QFETCH(QString, name);
+    const QString path = userImageDir() + file;
+    if (picture) {
+        QVERIFY(QImage(4, 4, QImage::Format_RGB32).save(path, "PNG"));
+    } else {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[Desktop Entry]\nExec=sh -c 'echo hi'\n");
+    }
+    DesktopOpenRecorder recorder;
+    for (const char* scheme : {"file", "http", "https"})
+        QDesktopServices::setUrlHandler(scheme, &recorder, "open");
+    ChatPageTestHead head;
+    MsgWhisperWidget page(pagePeer("pic"), &head);
+    page.handleImageDoubleClicked(name.contains("%1") ? name.arg(path) : name);
+    for (const char* scheme : {"file", "http", "https"})
+        QDesktopServices::unsetUrlHandler(scheme);
+    QFETCH(bool, opened);
+    QCOMPARE(recorder.opened, opened ? QList<QUrl>{QUrl::fromLocalFile(path)} : QList<QUrl>());
+}
 
 void tst_ChatPages::escFollowsTheSetting()
 {

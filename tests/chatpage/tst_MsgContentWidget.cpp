@@ -47,6 +47,7 @@ private slots:
     void drawnInTranscriptOrder();
     void spacesOutsideTags_data();
     void spacesOutsideTags();
+    void spacesOfALongBodyCostLittle();
     void emptyListAnswers();
     void deleteMatchesKind();
     void tipAndFontPanel();
@@ -214,6 +215,9 @@ void tst_MsgContentWidget::spacesOutsideTags_data()
     QTest::newRow("text") << "a b" << "a&nbsp;b";
     QTest::newRow("inside a tag kept") << "<img src=\"x\" alt=\"y\"> z" << "<img src=\"x\" alt=\"y\">&nbsp;z";
     QTest::newRow("tab") << "a\tb" << "a&nbsp;&nbsp;&nbsp;&nbsp;b";
+    QTest::newRow("before a stray close bracket kept") << "a > b" << "a >&nbsp;b";
+    QTest::newRow("around a stray open bracket") << "a < b" << "a&nbsp;<&nbsp;b";
+    QTest::newRow("between tags") << "<b> </b>" << "<b>&nbsp;</b>";
 }
 
 void tst_MsgContentWidget::spacesOutsideTags()
@@ -221,6 +225,19 @@ void tst_MsgContentWidget::spacesOutsideTags()
     QFETCH(QString, html);
     QFETCH(QString, drawn);
     QCOMPARE(MsgContentWidget::protectSpaces(html), drawn);
+}
+
+// Words from any colleague: the pass must not scan to the end of the body for every space.
+void tst_MsgContentWidget::spacesOfALongBodyCostLittle()
+{
+    QString html;
+    for (int i = 0; i < (1 << 17); ++i)
+        html += QLatin1String("word ");
+    QElapsedTimer timer;
+    timer.start();
+    const QString drawn = MsgContentWidget::protectSpaces(html);
+    QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed()) + " ms"));
+    QCOMPARE(drawn.count(QLatin1String("&nbsp;")), 1 << 17);
 }
 
 void tst_MsgContentWidget::emptyListAnswers()

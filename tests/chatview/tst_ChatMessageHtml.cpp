@@ -33,7 +33,10 @@ private slots:
         QTest::addColumn<QString>("family");
         QTest::newRow("line break, default font") << "a\r\nb" << "a<br>b" << 10 << QStringLiteral("微软雅黑");
         QTest::newRow("size only") << "{\"fs\":12}*hi" << "hi" << 12 << QStringLiteral("微软雅黑");
-        QTest::newRow("brace group not a header") << "a{b}*c" << "*c" << 7 << "Keep";
+        QTest::newRow("brace group not a header") << "a{b}*c" << "a{b}*c" << 7 << "Keep";
+        QTest::newRow("header later in the text is text") << "hi {fs:20}*there" << "hi {fs:20}*there" << 7 << "Keep";
+        QTest::newRow("open brace without its close") << "{fs:20" << "{fs:20" << 7 << "Keep";
+        QTest::newRow("close without the star") << "{fs:20}x" << "{fs:20}x" << 7 << "Keep";
         QTest::newRow("font header") << "{\"ff\":\"Sans\",\"fs\":14,\"fb\":true}*x" << "x" << 14 << "Sans";
         QTest::newRow("resource image") << "<img src=\":/faceimages/faceimages/[100].gif\">"
                                         << "<img src=\"qrc:/faceimages/faceimages/[100].gif\">" << 10
@@ -248,6 +251,17 @@ private slots:
     }
 
     // Every way a sender might try to get markup or script of its own into the transcript.
+    // A card's pairs cannot add, repeat or cut parameters of the detail address.
+    void cardParametersEncoded()
+    {
+        QString html;
+        AppNoticeInfo card;
+        appNoticeHtml("{\"has_detail\":true,\"message_url\":\"http://h/d\","
+                      "\"res\":{\"a\":\"1&token=x\",\"b c\":\"#=\",\"d\":\"中\"}}",
+                      html, card);
+        QCOMPARE(card.detailParams, QString("&a=1%26token%3Dx&b%20c=%23%3D&d=%E4%B8%AD"));
+    }
+
     void hostileBodies_data()
     {
         QTest::addColumn<QString>("body");
@@ -272,6 +286,10 @@ private slots:
         QTest::newRow("header with markup") << "{\"ff\":\"x\\\"><script>\"}*<b onclick=x>t</b>";
         QTest::newRow("local file outside") << "<img src=\"file:///etc/passwd\">";
         QTest::newRow("data url") << "<img src=\"data:text/html,<script>alert(1)</script>\">";
+        // Longer than a block draws: the notice of the cut follows the last address.
+        QTest::newRow("addresses up to the cut") << QString(QStringLiteral("www.-")).repeated(40000);
+        QTest::newRow("addresses and NULs up to the cut") << QString::fromUtf8("\0www.-", 6).repeated(40000);
+        QTest::newRow("www before a line break") << "www\nx";
     }
     void hostileBodies()
     {
@@ -286,6 +304,58 @@ private slots:
         QVERIFY2(isSafeDisplayHtml(html, &why), qPrintable(why + " in " + html));
         QVERIFY2(isSafeDisplayHtml(imagesAndLinksToDisplayHtml(body), &why), qPrintable(why));
         QVERIFY(!html.contains("<script", Qt::CaseInsensitive));
+    }
+
+    // Any colleague can send these; each pass over a body must stay linear, or one message holds
+    // the main thread of every recipient for minutes.
+    void hostileBodiesCostLittle_data()
+    {
+        QTest::addColumn<QString>("body");
+        // Below the length a block draws: every pass runs over the whole body.
+        const int small = 1 << 16;
+        QTest::newRow("open braces") << QString(small, QLatin1Char('{'));
+        QTest::newRow("header, then open braces") << QStringLiteral("{\"fs\":12}*") + QString(small, QLatin1Char('{'));
+        QTest::newRow("ampersands") << QString(small, QLatin1Char('&'));
+        QTest::newRow("emoticons") << QString(QStringLiteral("<img src=\"faceimages/[001]\">")).repeated(small / 28);
+        // Longer: what is drawn is cut first.
+        const int n = 1 << 20;
+        QTest::newRow("open angle brackets") << QString(n, QLatin1Char('<'));
+        QTest::newRow("line feeds") << QString(n, QLatin1Char('\n'));
+        QTest::newRow("line feeds and carriage returns") << QString(QStringLiteral("\r\n")).repeated(n / 2);
+        QTest::newRow("words") << QString(QStringLiteral("word ")).repeated(n / 5);
+        QTest::newRow("one picture, then broken picture tags")
+            << QStringLiteral("<img src=\"http://h/a.png\">") + QString(QStringLiteral("<img ")).repeated(n / 5);
+        QTest::newRow("16 MB of addresses") << QString(QStringLiteral("http://h.cn/a ")).repeated(16 * n / 14);
+    }
+    void hostileBodiesCostLittle()
+    {
+        QFETCH(QString, body);
+        QString html;
+        MsgFontInfo font;
+        bool dl = false;
+        QElapsedTimer timer;
+        timer.start();
+        messageBodyToHtml(body, html, font, dl);
+        // The aim is 100 ms a megabyte; the bound leaves room for a loaded machine.
+        const qint64 bound = 500 * qMax(1, body.size() >> 20);
+        QVERIFY2(timer.elapsed() < bound, qPrintable(QString::number(timer.elapsed()) + " ms"));
+    }
+
+    void longBodyDrawnCutAndKeptWhole()
+    {
+        ActRecordInfo rec;
+        rec.id = "long";
+        rec.isSendSucc = true;
+        rec.body = QString(kMaxDrawnBodyChars, QLatin1Char('a')) + QStringLiteral("TAIL");
+        MsgInformation msg;
+        QVERIFY(recordToMsgInformation(rec, USER_CHAT_WIDGET, msg));
+        QCOMPARE(msg.body, rec.body);
+        QVERIFY(!msg.displayHtml.contains("TAIL"));
+        QVERIFY(msg.displayHtml.endsWith(QStringLiteral("（消息过长，只显示了前一部分）")));
+        // Exactly at the limit nothing is cut.
+        rec.body.chop(4);
+        QVERIFY(recordToMsgInformation(rec, USER_CHAT_WIDGET, msg));
+        QVERIFY(!msg.displayHtml.contains(QStringLiteral("消息过长")));
     }
 };
 

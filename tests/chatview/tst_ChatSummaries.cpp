@@ -48,6 +48,11 @@ private slots:
         QTest::newRow("card title") << int(APP_CHAT_WIDGET) << 8 << "{\"body\":{\"title\":\"Pay <day>\"}}" << true
                                     << "App:Pay &lt;day&gt;";
         QTest::newRow("local notice first line") << int(USER_CHAT_WIDGET) << 100 << "done<br>more" << true << "done";
+        QTest::newRow("local notice HTML read as text") << int(USER_CHAT_WIDGET) << 100
+                                                        << QStringLiteral("文件 &quot;a&amp;b.png&quot; <b>已发送</b>") << true
+                                                        << QStringLiteral("文件 &quot;a&amp;b.png&quot; 已发送");
+        QTest::newRow("cut before escaping") << int(USER_CHAT_WIDGET) << 1 << QString(39, 'x') + "&y" << false
+                                             << QString(39, 'x') + "&amp;...";
         QTest::newRow("group notice") << int(GROUP_CHAT_WIDGET) << 10000
                                       << "{\"group\":\"group_user_rel\",\"operation\":\"EXIT\",\"operator\":\"s1\"}" << true
                                       << QStringLiteral("A退出了群组");
@@ -64,6 +69,25 @@ private slots:
         dir.addUser("s1", "A");
         dir.apps.insert("s1", DirectoryItem{"s1", "App", QString()});
         QTEST(messageSummaryText(UserChatWidgetType(kind), UserChatMsgType(type), "s1", body, "g1", full), "expected");
+    }
+
+    // The lists draw the summary as plain text: what they show is what was written.
+    void linesShowTheText_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("shown");
+        QTest::newRow("quotes and ampersand") << 1 << "a \"b\" & c" << "a \"b\" & c";
+        QTest::newRow("typed angles") << 1 << "a&lt;b&gt;" << "a<b>";
+        QTest::newRow("file notice") << 100 << QStringLiteral("文件 &quot;设计稿.png&quot;<br>x") << QStringLiteral("文件 \"设计稿.png\"");
+    }
+    void linesShowTheText()
+    {
+        QFETCH(int, type);
+        QFETCH(QString, body);
+        FakeDirectory dir;
+        QTEST(messageSummaryLine(messageSummaryText(USER_CHAT_WIDGET, UserChatMsgType(type), "s1", body, "g1", true)),
+              "shown");
     }
 
     void groupManager_data()

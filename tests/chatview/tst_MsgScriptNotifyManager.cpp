@@ -230,8 +230,13 @@ private slots:
     {
         QTest::addColumn<QString>("url");
         QTest::addColumn<bool>("withToken");
-        QTest::newRow("own host") << "http://127.0.0.1:9/d" << true;
-        QTest::newRow("foreign host") << "http://localhost:9/d" << false;
+        const QString scheme = QUrl(getApiBaseUrl(0)).scheme();
+        const QString other = scheme == "https" ? "http" : "https";
+        QTest::newRow("own host") << scheme + "://127.0.0.1:9/d" << true;
+        QTest::newRow("foreign host") << scheme + "://localhost:9/d" << false;
+        QTest::newRow("another port of the host") << scheme + "://127.0.0.1:10/d" << false;
+        QTest::newRow("another scheme") << other + "://127.0.0.1:9/d" << false;
+        QTest::newRow("user name before the host") << scheme + "://x@127.0.0.1:9/d" << false;
     }
     void detailWindow()
     {

@@ -142,9 +142,10 @@ private slots:
         auto* job = new MsgShotImgDownload("<img src=\"http://h/y.png\">", "k", &onDone, &r, 1);
         job->start();
         delete job;
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        // The download answers while its item still waits for its deferred deletion.
         m_requests.first().second(true);
         QCOMPARE(r.calls, 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 

@@ -16,6 +16,8 @@
 #include "app/SessionValues.h"
 #include "im/chatview/MsgShotImgUpload.h"
 #include "tests/support/http/HttpTestServer.h"
+
+#include <QElapsedTimer>
 #include "tests/support/localservice/LocalDemoService.h"
 
 namespace {
@@ -138,7 +140,7 @@ private slots:
         bool found = false;
         for (const HttpTestRequest& req : m_service.http()->requests())
             for (const HttpTestPart& p : req.parts)
-                found = found || (p.name == QLatin1String("file") && p.data == sent);
+                found = found || (p.name == QLatin1String("file") && p.bytes() == sent);
         QVERIFY(found);
         // The sender's own pictures are in the image cache under their new addresses.
         QFile cached(imageCachePath(src.at(0)));
@@ -189,9 +191,19 @@ private slots:
         auto* job = new MsgShotImgUpload(QStringLiteral("msg-3"), QStringLiteral("<img src=\"%1\"/>").arg(m_png), &r);
         job->setFinishedCallback(&UploadResult::take);
         job->start();
+        const int before = uploads();
         delete job;
-        QTest::qWait(400);
+        // The upload answers while its item still waits for its deferred deletion: events are
+        // handled here without an event loop, which would run that deletion first.
+        QElapsedTimer waited;
+        waited.start();
+        while (uploads() == before && waited.elapsed() < 5000)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCOMPARE(uploads(), before + 1);
+        for (int i = 0; i < 25; ++i)
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
         QCOMPARE(r.calls, 0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 };
 

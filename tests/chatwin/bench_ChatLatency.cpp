@@ -6,7 +6,6 @@
 // real one is signed in. Prints the median, the 95th percentile and the maximum in milliseconds.
 //   tests/run_isolated.sh --xvfb build/tests/bench_chatlatency [messages per kind]
 
-#include "app/InstallSettings.h"
 #include "app/SessionValues.h"
 #include "im/chatmgr/ChatMgrHooks.h"
 #include "im/chatmgr/MsgChatManager.h"
@@ -17,26 +16,20 @@
 #include "im/chatwin/page/MsgContentWidget.h"
 #include "im/chatwin/page/MsgEditorWidget.h"
 #include "im/chatwin/page/MsgTextEdit.h"
-#include "login/Login.h"
-#include "login/LoginPrompts.h"
-#include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/NeighbourHooks.h"
 #include "tests/support/localservice/DemoChatApi.h"
+#include "tests/support/localservice/DemoClient.h"
 #include "tests/support/localservice/LocalDemoService.h"
-#include "ui/frame/WinStyleTitleBarWidget.h"
 #include "zul/ZulMsgManager.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
 
 #include <QApplication>
 #include <QDateTime>
-#include <QElapsedTimer>
 #include <QInputMethodEvent>
-#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QSet>
-#include <QSocketNotifier>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
@@ -44,62 +37,17 @@
 #include <algorithm>
 #include <cstdio>
 #include <memory>
-#include <unistd.h>
 
 namespace {
 
-bool waitFor(const std::function<bool()>& done, int ms)
-{
-    QElapsedTimer t;
-    t.start();
-    while (!done()) {
-        if (t.elapsed() > ms)
-            return false;
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    }
-    return true;
-}
-
-MsgCarrierForm* carrier()
-{
-    MsgChatManager* mgr = MsgChatManager::instance();
-    return mgr ? dynamic_cast<MsgCarrierForm*>(mgr->carrierForm()) : nullptr;
-}
-
-MsgChatBaseControl* currentPage()
-{
-    MsgCarrierForm* f = carrier();
-    MsgChatEntry* e = f ? f->currentEntry() : nullptr;
-    return e ? qobject_cast<MsgChatBaseControl*>(e->page.data()) : nullptr;
-}
-
 bool signIn(MainWindow& main, const QString& account)
 {
-    Login* login = main.loginWindow();
-    if (!QTest::qWaitForWindowExposed(login))
-        return false;
-    QLineEdit* box = login->form().login_account->box()->lineEdit();
-    QTest::mouseClick(box, Qt::LeftButton);
-    QTest::keyClicks(box, account);
-    QTest::keyClicks(login->form().login_passwd, QStringLiteral("Demo@2026"));
-    bool signedIn = false;
-    QObject::connect(&main, &MainWindow::sigSignedIn, [&signedIn] { signedIn = true; });
-    QTest::keyClick(login, Qt::Key_Return);
-    return waitFor([&] {
-        return signedIn && main.msgManager()->isOnline() && MsgChatManager::instance()
-            && MainWindowHooks::instance().isDataLoaded();
-    }, 20000);
+    return demoSignIn(main, account, 20000, [] { return MsgChatManager::instance() != nullptr; });
 }
 
 MsgChatBaseControl* openChat(int type, const QString& id)
 {
-    MsgChatManager::instance()->recvShowUserChatWinSig(type, id);
-    MsgChatBaseControl* page = nullptr;
-    waitFor([&] {
-        page = currentPage();
-        return page && page->chatObjId() == id && page->isContentLoaded();
-    }, 20000);
-    return page && page->chatObjId() == id ? page : nullptr;
+    return demoOpenChat(type, id, 20000, true);
 }
 
 // zhangwei: opens what he is told on stdin ("OPEN <type> <id>"), answers "READY", and reports
@@ -125,7 +73,7 @@ int receiver()
     QTimer poll;
     poll.setInterval(1);
     QObject::connect(&poll, &QTimer::timeout, [&] {
-        MsgChatBaseControl* page = currentPage();
+        MsgChatBaseControl* page = demoChatPage();
         if (!page)
             return;
         const QList<MsgInformation>& records = page->contentWidget()->records();
@@ -140,25 +88,12 @@ int receiver()
         }
     });
     poll.start();
-    QSocketNotifier input(STDIN_FILENO, QSocketNotifier::Read);
-    QByteArray pending;
-    QObject::connect(&input, &QSocketNotifier::activated, [&] {
-        char buf[256];
-        const ssize_t n = ::read(STDIN_FILENO, buf, sizeof buf);
-        if (n <= 0) {
-            QCoreApplication::quit();
-            return;
-        }
-        pending.append(buf, int(n));
-        int nl;
-        while ((nl = pending.indexOf('\n')) >= 0) {
-            const QStringList words = QString::fromUtf8(pending.left(nl)).split(QLatin1Char(' '));
-            pending.remove(0, nl + 1);
-            if (words.size() == 3 && words.at(0) == QLatin1String("OPEN")) {
-                const bool ok = openChat(words.at(1).toInt(), words.at(2));
-                std::printf(ok ? "READY\n" : "FAILED open\n");
-                std::fflush(stdout);
-            }
+    const auto input = demoReadStdinLines([](const QString& line) {
+        const QStringList words = line.split(QLatin1Char(' '));
+        if (words.size() == 3 && words.at(0) == QLatin1String("OPEN")) {
+            const bool ok = openChat(words.at(1).toInt(), words.at(2));
+            std::printf(ok ? "READY\n" : "FAILED open\n");
+            std::fflush(stdout);
         }
     });
     const int rc = QCoreApplication::exec();
@@ -191,7 +126,7 @@ struct Receiver {
     }
     bool waitLine(const QString& text, int ms)
     {
-        return waitFor([&] {
+        return demoWaitFor([&] {
             read();
             return lines.contains(text) || lines.contains(QStringLiteral("FAILED sign-in"));
         }, ms) && lines.contains(text);
@@ -219,9 +154,7 @@ int sender(int count)
         std::fprintf(stderr, "bench: %s\n", qPrintable(service.error()));
         return 1;
     }
-    InstallSettings::setFilePath(settingsPath);
-    setUseHttpsScheme(false);
-    LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
+    demoUseService(settingsPath);
     const LocalDemoService directory; // the demo people, not started
 
     Receiver peer;
@@ -267,7 +200,7 @@ int sender(int count)
             QCoreApplication::sendEvent(edit, &typed);
             const qint64 enter = QDateTime::currentMSecsSinceEpoch();
             QTest::keyClick(edit, Qt::Key_Return);
-            if (!waitFor([&] {
+            if (!demoWaitFor([&] {
                     peer.read();
                     return peer.drawn.contains(marker);
                 }, 10000)) {
@@ -285,7 +218,7 @@ int sender(int count)
     peer.process.closeWriteChannel();
     peer.process.waitForFinished(5000);
     main.on_MainQuit();
-    waitFor([] { return false; }, 500);
+    demoWaitFor([] { return false; }, 500);
     service.stop();
     return 0;
 }
@@ -302,9 +235,7 @@ int main(int argc, char** argv)
     };
     const QStringList args = QCoreApplication::arguments();
     if (args.contains(QStringLiteral("--receiver"))) {
-        InstallSettings::setFilePath(qEnvironmentVariable("QV_BENCH_SETTINGS"));
-        setUseHttpsScheme(false);
-        LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
+        demoUseService(qEnvironmentVariable("QV_BENCH_SETTINGS"));
         return receiver();
     }
     const int count = args.size() > 1 ? qMax(1, args.at(1).toInt()) : 200;

@@ -7,6 +7,7 @@
 #include <QTest>
 
 #include "CarrierFormKit.h"
+#include "pages/AlonePageManager.h"
 #include "contacts/Im_GroupItem.h"
 #include "im/chatwin/MsgActionBarWidget.h"
 #include "im/chatwin/MsgUnitDetailInfo.h"
@@ -44,6 +45,7 @@ private slots:
     void emoticonGoesToTheCurrentConversation();
     void sendKeyReachesEveryPage();
     void clearingHistoryClearsTheFirstMatchOnly();
+    void historyDeletedElsewhereClearsTheOpenPage();
     void groupsTabWithoutGroups();
     void recentTabOpensTheFirstRecentChat();
     void organisationTabShowsTheCompany();
@@ -172,6 +174,18 @@ void tst_CarrierExtras::clearingHistoryClearsTheFirstMatchOnly()
     form.clearAppointWinChatRecord("zhang");
     QCOMPARE(m_world->log, QStringList{"zhang: clear"});
     QCOMPARE(m_world->page(10001, "zhang")->chatType(), 10001);
+}
+
+void tst_CarrierExtras::historyDeletedElsewhereClearsTheOpenPage()
+{
+    QVERIFY(m_world->load());
+    AlonePageManager pages;
+    MsgCarrierForm form;
+    form.selectChat(10001, "zhang");
+    form.selectChat(20001, "g1");
+    m_world->log.clear();
+    emit pages.sigDeleteChatRecordSuccess("g1", GROUP_CHAT_WIDGET);
+    QCOMPARE(m_world->log, QStringList{"g1: clear"});
 }
 
 void tst_CarrierExtras::groupsTabWithoutGroups()

@@ -3,7 +3,6 @@
 // each message is acknowledged and answered; in the demo group her message is acknowledged and
 // his group message arrives. Pictures of both windows, the detail page, the member list and the
 // emoticon panel go to build/screenshots/chatwin/.
-#include "app/InstallSettings.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "im/chatmgr/ChatMgrHooks.h"
@@ -21,12 +20,10 @@
 #include "im/chatwin/page/MsgEditorWidget.h"
 #include "im/chatwin/page/MsgTextEdit.h"
 #include "app/Qv_PublicSignal.h"
-#include "login/Login.h"
-#include "login/LoginPrompts.h"
-#include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/NeighbourHooks.h"
 #include "tests/support/http/HttpTestServer.h"
+#include "tests/support/localservice/DemoClient.h"
 #include "tests/support/localservice/DemoChatApi.h"
 #include "tests/support/localservice/DemoScriptedPeer.h"
 #include "tests/support/localservice/LocalDemoService.h"
@@ -38,8 +35,6 @@
 #include <QImage>
 #include <QInputMethodEvent>
 #include <QLabel>
-#include <QLineEdit>
-#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -53,12 +48,6 @@ bool saveShot(QWidget* w, const QString& name)
 }
 
 // The page of the current conversation of the chat window.
-MsgChatBaseControl* currentPage(MsgCarrierForm* form)
-{
-    MsgChatEntry* e = form ? form->currentEntry() : nullptr;
-    return e ? qobject_cast<MsgChatBaseControl*>(e->page.data()) : nullptr;
-}
-
 // Records of the transcript sent by `sender` whose wire body contains `text`.
 QList<MsgInformation> drawn(MsgChatBaseControl* page, const QString& sender, const QString& text)
 {
@@ -84,21 +73,7 @@ class tst_ChatWinDemoEndToEnd : public QObject {
     QString m_lina;
     QString m_zhangwei;
 
-    MsgCarrierForm* form() const
-    {
-        MsgChatManager* mgr = MsgChatManager::instance();
-        return mgr ? dynamic_cast<MsgCarrierForm*>(mgr->carrierForm()) : nullptr;
-    }
-    MsgChatBaseControl* open(int chatType, const QString& id)
-    {
-        MsgChatManager::instance()->recvShowUserChatWinSig(chatType, id);
-        MsgChatBaseControl* page = nullptr;
-        const bool loaded = QTest::qWaitFor([&] {
-            page = currentPage(form());
-            return page && page->chatObjId() == id && page->isContentLoaded();
-        }, 15000);
-        return loaded ? page : nullptr;
-    }
+    static MsgChatBaseControl* open(int chatType, const QString& id) { return demoOpenChat(chatType, id, 15000); }
     // Types into the page's editor the way a user does and sends with Enter.
     static void typeAndSend(MsgChatBaseControl* page, const QString& text)
     {
@@ -122,9 +97,7 @@ private slots:
         peer->setReplyDelay(50);
         peer->setGroupInterval(0);
         QVERIFY(m_service.start(m_dir.filePath(QStringLiteral("service"))));
-        InstallSettings::setFilePath(m_service.settingsPath());
-        setUseHttpsScheme(false);
-        LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
+        demoUseService(m_service.settingsPath());
         m_lina = m_service.findByAccount(QStringLiteral("lina"))->uuid;
         m_zhangwei = m_service.findByAccount(QStringLiteral("zhangwei"))->uuid;
 
@@ -135,18 +108,8 @@ private slots:
             qWarning("box: %s %s", qPrintable(title), qPrintable(text));
         };
         m_main = std::make_unique<MainWindow>();
-        Login* login = m_main->loginWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(login));
-        QLineEdit* account = login->form().login_account->box()->lineEdit();
-        QTest::mouseClick(account, Qt::LeftButton);
-        QTest::keyClicks(account, QStringLiteral("lina"));
-        QTest::keyClicks(login->form().login_passwd, QStringLiteral("Demo@2026"));
-        QSignalSpy signedIn(m_main.get(), &MainWindow::sigSignedIn);
-        QTest::keyClick(login, Qt::Key_Return);
-        QVERIFY(signedIn.wait(15000));
-        QTRY_VERIFY_WITH_TIMEOUT(m_main->msgManager()->isOnline(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(MsgChatManager::instance(), 10000);
-        QTRY_VERIFY_WITH_TIMEOUT(MainWindowHooks::instance().isDataLoaded(), 15000); // the contacts
+        QString missing;
+        QVERIFY2(demoChatSignIn(*m_main, QStringLiteral("lina"), &missing), qPrintable(missing));
     }
     void cleanupTestCase()
     {
@@ -174,7 +137,7 @@ private slots:
     {
         MsgChatBaseControl* page = open(USER_CHAT_WIDGET, m_zhangwei);
         QVERIFY(page);
-        MsgChatEntry* entry = form()->currentEntry();
+        MsgChatEntry* entry = demoChatForm()->currentEntry();
         QVERIFY(entry && entry->header);
         QTRY_COMPARE_WITH_TIMEOUT(page->headInfo()->onlineState(), int(ONLINE), 10000);
         QCOMPARE(entry->header->stateTextLabel()->text(), QStringLiteral("(在线)"));
@@ -182,8 +145,8 @@ private slots:
 
     void emoticonFromThePanelIsSentAndAnswered()
     {
-        MsgCarrierForm* f = form();
-        MsgChatBaseControl* page = currentPage(f);
+        MsgCarrierForm* f = demoChatForm();
+        MsgChatBaseControl* page = demoChatPage(f);
         QVERIFY(page);
         f->handleEmoticonBtnClicked(true);
         QWidget* panel = f->emoticonPopup();
@@ -205,7 +168,7 @@ private slots:
 
     void pictureIsUploadedSentAndAnswered()
     {
-        MsgChatBaseControl* page = currentPage(form());
+        MsgChatBaseControl* page = demoChatPage();
         QVERIFY(page);
         QImage img(160, 90, QImage::Format_RGB32);
         img.fill(QColor("#3b7ddd"));
@@ -227,19 +190,19 @@ private slots:
         // Her own copy shows the picture from the image cache, not the error picture.
         const QList<MsgInformation> own = drawn(page, m_lina, QStringLiteral("看一下这张图"));
         QVERIFY(own.first().displayHtml.contains(QStringLiteral("file://")));
-        QVERIFY(saveShot(form(), QStringLiteral("demo_whisper_window")));
+        QVERIFY(saveShot(demoChatForm(), QStringLiteral("demo_whisper_window")));
     }
 
     void groupMessagesBothWays()
     {
         MsgChatBaseControl* page = open(GROUP_CHAT_WIDGET, DemoChatApi::groupId());
         QVERIFY(page);
-        QCOMPARE(form()->currentEntry()->name, DemoChatApi::groupName());
+        QCOMPARE(demoChatForm()->currentEntry()->name, DemoChatApi::groupName());
         typeAndSend(page, QStringLiteral("大家好，今天的演示版本我已经部署好了"));
         QTRY_VERIFY_WITH_TIMEOUT(acknowledged(page, m_lina, QStringLiteral("演示版本我已经部署好了")), 10000);
         QVERIFY(!m_service.scriptedPeer()->writeInGroup().isEmpty());
         QTRY_COMPARE_WITH_TIMEOUT(drawn(page, m_zhangwei, QStringLiteral("同步一下进度")).size(), 1, 10000);
-        QVERIFY(saveShot(form(), QStringLiteral("demo_group_window")));
+        QVERIFY(saveShot(demoChatForm(), QStringLiteral("demo_group_window")));
         if (ChatPageMemberList* list = page->memberList())
             QVERIFY(saveShot(list->memberWidget(), QStringLiteral("demo_member_list")));
         else
@@ -248,7 +211,7 @@ private slots:
 
     void detailPageOfTheColleague()
     {
-        MsgCarrierForm* f = form();
+        MsgCarrierForm* f = demoChatForm();
         emit Qv_PublicSignal::instance()->sigImChatObjInfo(m_zhangwei, IM_UNIT_PERSON);
         QTRY_VERIFY_WITH_TIMEOUT(f->detailInfo()->isVisible(), 5000);
         QTest::qWait(500); // the profile request

@@ -101,6 +101,23 @@ private slots:
         QCOMPARE(DemoScriptedPeer::replyTo(body(html), 0), reply);
     }
 
+    // What a file to him or a request for one brings back.
+    void repliesAboutFiles_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("reply");
+        QTest::newRow("offline file")
+            << QStringLiteral(R"({"msgopt":"onlinemsg","data":{"fileid":"f1","filename":"周报.docx","url":"u","filesize":3}})")
+            << QStringLiteral("收到文件「周报.docx」，谢谢！");
+        QTest::newRow("asked for one") << body(QStringLiteral("发个文件")) << QStringLiteral("好的，这就发给你。");
+    }
+    void repliesAboutFiles()
+    {
+        QFETCH(QString, body);
+        QFETCH(QString, reply);
+        QCOMPARE(DemoScriptedPeer::replyTo(body, 0), reply);
+    }
+
     void answersWhatLinaWritesHim()
     {
         m_service.scriptedPeer()->setActive(true);

@@ -3,6 +3,7 @@
 // rows below it and that every row's parent is the directory holding it.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QThread>
 
 #include <cstdio>
@@ -42,6 +43,13 @@ QString pick(const char* prefix, uint8_t b, int n) { return QStringLiteral("%1%2
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
+    // Every input makes a store and writes to it some thirty times, from two threads: on disk
+    // each commit waits for the disk, and each connection derives its key, which left about one
+    // input a second. Memory-backed files and a raw key leave the organisation logic to the
+    // fuzzer.
+    if (QFileInfo(QStringLiteral("/dev/shm")).isWritable())
+        qputenv("TMPDIR", "/dev/shm");
+    OrgTestStore::password() = QStringLiteral("x'5a0f3c6e9b2d4f8a1c7e3b5d9f2a4c6e8b0d2f4a6c8e0b2d4f6a8c0e2b4d6f8a'");
     g_app = new QCoreApplication(*argc, *argv);
     return 0;
 }

@@ -7,7 +7,10 @@
 
 #include "HubFixture.h"
 #include "app/Qv_PublicSignal.h"
+#include "contacts/ChatLatelyListView.h"
+#include "contacts/Im_DirItemPainter.h"
 #include "contacts/Im_GroupItem.h"
+#include "contacts/Im_UserItemData.h"
 #include "contacts/Im_LatelyListDelegate.h"
 #include "contacts/Im_LatelyListModel.h"
 #include "contacts/Im_LatelyListView.h"
@@ -73,6 +76,9 @@ private slots:
     void unknownChatObjectsChangeNothing();
     void selectionFollowsItsConversation_data();
     void selectionFollowsItsConversation();
+    void chatWindowListGoesOnWithTheTopWhenTheCurrentGoes_data();
+    void chatWindowListGoesOnWithTheTopWhenTheCurrentGoes();
+    void recentHeadsCarryPresenceMarks();
     void modelsStayConsistentThroughChanges();
     void serverUnreadCountsSetBadges();
     void noDisturbReachesTheChatObject();
@@ -151,6 +157,62 @@ void tst_HubRecentAndGroups::selectionFollowsItsConversation_data()
     QTest::newRow("insert, nothing selected") << "insert" << 0 << -1 << -1;
     QTest::newRow("remove the selected") << "remove" << 2 << 2 << -1;
     QTest::newRow("remove 1, row 3 selected") << "remove" << 1 << 3 << 2;
+}
+
+void tst_HubRecentAndGroups::chatWindowListGoesOnWithTheTopWhenTheCurrentGoes_data()
+{
+    QTest::addColumn<int>("selected"); // -1: nothing selected
+    QTest::addColumn<int>("removed");
+    QTest::addColumn<QString>("opened"); // the conversation the window switches to; empty: none
+    QTest::addColumn<QString>("selectedAfter");
+    QTest::newRow("the selected one goes") << 2 << 2 << "u0" << "u0";
+    QTest::newRow("the selected top goes") << 0 << 0 << "u1" << "u1";
+    QTest::newRow("another one goes") << 3 << 1 << "" << "u3";
+    QTest::newRow("nothing selected, the top goes") << -1 << 0 << "u1" << "u1";
+    QTest::newRow("nothing selected, another goes") << -1 << 4 << "" << "";
+}
+
+void tst_HubRecentAndGroups::chatWindowListGoesOnWithTheTopWhenTheCurrentGoes()
+{
+    QFETCH(int, selected);
+    QFETCH(int, removed);
+    // The chat window owns this view; here the test does.
+    std::unique_ptr<ChatLatelyListView> view(m_hub->chatLatelyListView());
+    if (selected >= 0)
+        view->selectRow(selected);
+    QSignalSpy chats(m_hub, &Im_UserListManager::sigChatTo);
+    m_hub->removeLatelyNode(entries(m_hub).at(removed), USER_CHAT_WIDGET);
+    QFETCH(QString, opened);
+    if (opened.isEmpty()) {
+        QCOMPARE(chats.size(), 0);
+    } else {
+        QCOMPARE(chats.size(), 1);
+        QCOMPARE(chats.first().at(1).toString(), opened);
+    }
+    const QModelIndexList sel = view->selectionModel()->selectedIndexes();
+    QFETCH(QString, selectedAfter);
+    if (selectedAfter.isEmpty()) {
+        QVERIFY(sel.isEmpty());
+    } else {
+        QCOMPARE(sel.size(), 1);
+        QCOMPARE(Im_LatelyListModel::nodeOf(sel.first())->chatObjectId(), selectedAfter);
+    }
+    m_hub->releaseListViews();
+}
+
+void tst_HubRecentAndGroups::recentHeadsCarryPresenceMarks()
+{
+    setUserStatus(ONLINE);
+    Im_UserItemData* user = m_hub->findUserItem("u1");
+    const auto corner = [](const QImage& head, int x) { return head.copy(x, 22, 12, 12); };
+    user->setPresence(ONLINE);
+    user->setMobileInstalled(false);
+    const QImage plain = Im_DirItemPainter::userHead(user);
+    user->setPresence(BUSY);
+    QVERIFY(corner(Im_DirItemPainter::userHead(user), 22) != corner(plain, 22));
+    user->setPresence(ONLINE);
+    user->setMobileInstalled(true);
+    QVERIFY(corner(Im_DirItemPainter::userHead(user), 0) != corner(plain, 0));
 }
 
 void tst_HubRecentAndGroups::selectionFollowsItsConversation()

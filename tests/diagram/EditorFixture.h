@@ -118,10 +118,15 @@ inline int spearCount(const QuorEditor& editor)
 struct Editing {
     std::unique_ptr<DragDropModel> model = std::make_unique<DragDropModel>();
     std::unique_ptr<QuorEditor> editor = std::make_unique<QuorEditor>();
-    explicit Editing(const QJsonObject& head = sampleDiagram(), QUOR_MODEL_TYPE type = QUOR_MODEL_TARGET)
+    // `addPids` false loads the nodes as given, without the pids the client's writer adds.
+    explicit Editing(const QJsonObject& head = sampleDiagram(), QUOR_MODEL_TYPE type = QUOR_MODEL_TARGET,
+                     bool addPids = true)
     {
         model->setModelType(type);
-        load(*model, head);
+        if (addPids)
+            load(*model, head);
+        else
+            model->loadJsonQuor(QJsonDocument(head).toJson());
         editor->setModel(model.get());
         editor->resize(900, 600);
         editor->setRootIndex(model->index(0, 0));

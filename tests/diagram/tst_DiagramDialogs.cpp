@@ -213,6 +213,31 @@ private slots:
         QCOMPARE(dialog.results().size(), 2); // every uuid ending so
     }
 
+    // Each Find shows its hit: selected alone and centred, its closed branch opened.
+    void findSelectsAndShowsEachHitInTurn()
+    {
+        Editing e(node(QStringLiteral("h"), {node(QStringLiteral("t1"), {}, {{"title", "Alpha plan"}}),
+                                             node(QStringLiteral("t2"), {node(QStringLiteral("t3"), {}, {{"title", "deep plan"}})},
+                                                  {{"title", "beta"}})}));
+        e.editor->expandorContractAll(false);
+        ReplaceFindDialog dialog;
+        dialog.setEditor(e.editor.get());
+        dialog.findEdit()->setText(QStringLiteral("plan"));
+        const auto selectedUuid = [&e] {
+            const QModelIndex i = e.editor->firstSelectedSpearIndex();
+            return i.isValid() ? e.model->getTreeItem(i)->uuid() : QString();
+        };
+        dialog.find();
+        QCOMPARE(selectedUuid(), QStringLiteral("t1"));
+        QCOMPARE(e.editor->scene()->selectedItems().size(), 1);
+        dialog.find();
+        QCOMPARE(selectedUuid(), QStringLiteral("t3"));
+        QCOMPARE(e.editor->scene()->selectedItems().size(), 1);
+        QVERIFY(e.model->getTreeItem(e.at(QStringLiteral("t3")))->spear()->isVisible());
+        dialog.find();
+        QCOMPARE(selectedUuid(), QStringLiteral("t1")); // round again
+    }
+
     void replaceGoesThroughTheUndoableRename()
     {
         Editing e(node(QStringLiteral("h"), {node(QStringLiteral("t1"), {}, {{"title", "old one"}}),

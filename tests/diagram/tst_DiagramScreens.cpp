@@ -27,7 +27,8 @@ QJsonObject fortyNodes()
             const int leaves = j == 1 ? 2 : (i == 4 && j == 2 ? 0 : 1);
             for (int k = 0; k < leaves; ++k, ++n)
                 third.append(node(QStringLiteral("n%1").arg(n), {}, {{"title", words.at(n % 8) + QString::number(n)}, {"status", n % 8}, {"progress", n * 7 % 100}}));
-            second.append(node(QStringLiteral("n%1").arg(n++), third, {{"title", words.at(n % 8)}, {"status", 5}, {"progress", 40}}));
+            const int id = n++;
+            second.append(node(QStringLiteral("n%1").arg(id), third, {{"title", words.at(id % 8)}, {"status", 5}, {"progress", 40}}));
         }
         QJsonObject extra{{"title", words.at(i) + QStringLiteral("阶段")}, {"status", 2}};
         if (i == 2)

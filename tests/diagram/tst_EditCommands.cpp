@@ -1,5 +1,7 @@
 // Every edit of the diagram runs, undoes and redoes with the saved diagram as the oracle:
 // undo gives back exactly the file before, redo exactly the file after.
+#include <QJsonArray>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -387,6 +389,72 @@ private slots:
             if (c->title() == QLatin1String("renamed"))
                 changed << c->uuid();
         QCOMPARE(changed, renamed);
+    }
+
+    // Commands find nodes by uuid: a shown diagram's repeated or missing uuids are replaced, the
+    // node found first keeping its own, so each edit reaches the node it was made on.
+    void repeatedAndMissingUuidsAreMadeDistinctWhenShown()
+    {
+        Editing e(node(QStringLiteral("h"), {node(QStringLiteral("d"), {}, {{"title", "first"}}),
+                                             node(QStringLiteral("d"), {node(QStringLiteral("d"))}, {{"title", "second"}}),
+                                             node(QString(), {}, {{"title", "blank"}})}),
+                  QUOR_MODEL_TARGET, false);
+        const QStringList uuids = diagramUuids(*e.model);
+        QCOMPARE(uuids.size(), 5);
+        QCOMPARE(QSet<QString>(uuids.begin(), uuids.end()).size(), 5);
+        QVERIFY(!uuids.contains(QString()));
+        const TreeItem* head = e.model->getTreeItem(e.model->index(0, 0));
+        QCOMPARE(head->childAtIndex(0)->uuid(), QStringLiteral("d"));
+        const TreeItem* second = head->childAtIndex(1);
+        QCOMPARE(second->childAtIndex(0)->pid(), second->uuid());
+        roundTrip(e, [&] { e.editor->deleteItem(e.at(second->uuid())); });
+        QCOMPARE(e.model->getTreeItem(e.model->index(0, 0))->childAtIndex(0)->title(), QStringLiteral("first"));
+    }
+
+    // Undo puts a node back under the parent it really had, whatever its stored pid says.
+    void undoReturnsANodeToItsParentWhateverItsPid_data()
+    {
+        QTest::addColumn<QJsonValue>("pid");
+        QTest::newRow("no pid") << QJsonValue(QJsonValue::Undefined);
+        QTest::newRow("-1") << QJsonValue(QStringLiteral("-1"));
+        QTest::newRow("another node") << QJsonValue(QStringLiteral("b"));
+    }
+    void undoReturnsANodeToItsParentWhateverItsPid()
+    {
+        QFETCH(QJsonValue, pid);
+        QJsonObject a1 = node(QStringLiteral("a1"));
+        if (!pid.isUndefined())
+            a1.insert(QStringLiteral("pid"), pid);
+        const QJsonObject head = node(QStringLiteral("h"), {node(QStringLiteral("a"), {a1}), node(QStringLiteral("b"))});
+        Editing deleting(head, QUOR_MODEL_TARGET, false);
+        roundTrip(deleting, [&] { deleting.editor->deleteItem(deleting.at(QStringLiteral("a1"))); });
+        deleting.editor->undo();
+        QCOMPARE(childUuids(*deleting.model, QStringLiteral("a")), QStringList{"a1"});
+
+        Editing moving(head, QUOR_MODEL_TARGET, false);
+        moving.editor->expandAll();
+        roundTrip(moving, [&] {
+            moving.editor->moveItems(QPoint(), {moving.spear(QStringLiteral("a1"))}, moving.at(QStringLiteral("b")), 0);
+        });
+        moving.editor->undo();
+        QCOMPARE(childUuids(*moving.model, QStringLiteral("a")), QStringList{"a1"});
+        QCOMPARE(moving.model->rowCount(), 1); // not a diagram of its own
+    }
+
+    // Nothing changed, nothing to undo, and the document stays unmodified.
+    void anEditThatChangesNothingIsNotKept()
+    {
+        Editing e;
+        e.editor->expandAll();
+        e.editor->setModified(false);
+        e.editor->renameItem(e.at(QStringLiteral("b")), QStringLiteral("B")); // its title already
+        e.editor->deleteItems(QJsonObject{{"children", QJsonArray{withPids(node("gone"), "h")}}});
+        e.editor->moveItems(QPoint(), {e.spear(QStringLiteral("a"))}, e.at(QStringLiteral("a1")), 0); // into itself
+        e.editor->setLinkAsker([](const QString& current, QWidget*) { return QUrl(current); });
+        e.select({QStringLiteral("c")});
+        e.editor->modifyLink(); // the link it has
+        QCOMPARE(e.editor->undoStack()->count(), 0);
+        QVERIFY(!e.editor->isModified());
     }
 
     void renameOfFiveLeavesFifteen()

@@ -1,6 +1,7 @@
 // The editor towards the user: clipboard forms, moves and drops with the client's signal,
 // zoom and fit, the context menu, printing, autosave, and the view's gestures.
 #include <QContextMenuEvent>
+#include <QDir>
 #include <QFile>
 #include <QMenu>
 #include <QMimeData>
@@ -14,6 +15,7 @@
 
 #include "EditorFixture.h"
 #include "diagram/GraphicsView.h"
+#include "diagram/QuorInfo.h"
 #include "diagram/TextItem.h"
 #include "diagram/UndoStack.h"
 
@@ -579,14 +581,22 @@ private slots:
         QVERIFY(editor.autosaveTimer()->isActive());
         editor.setModel(&model);
         editor.setRootIndex(model.index(0, 0));
+        QDir(QuorInfo::autosaveFolder()).removeRecursively();
         editor.renameItem(byUuid(model, QStringLiteral("b")), QStringLiteral("autosaved title"));
         editor.autosaveTimer()->setInterval(20);
-        QTRY_VERIFY_WITH_TIMEOUT(
-            [&path] {
-                QFile file(path);
-                return file.open(QIODevice::ReadOnly) && file.readAll().contains("autosaved title");
-            }(),
-            3000);
+        const auto autosaved = [] {
+            const QDir folder(QuorInfo::autosaveFolder());
+            for (const QString& name : folder.entryList(QDir::Files)) {
+                QFile file(folder.filePath(name));
+                if (file.open(QIODevice::ReadOnly) && file.readAll().contains("autosaved title"))
+                    return true;
+            }
+            return false;
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(autosaved(), 3000);
+        QFile opened(path);
+        QVERIFY(opened.open(QIODevice::ReadOnly));
+        QVERIFY(!opened.readAll().contains("autosaved title"));
     }
 };
 

@@ -291,6 +291,7 @@ private slots:
         QFETCH(QString, stem);
         QuorModel model;
         QuorInfo* info = model.loadJsonQuor(QJsonDocument(QJsonObject{{"title", title}, {"uuid", uuid}}).toJson());
+        info->setModified(true);
         const QString expectedStem = stem.isEmpty() ? QFileInfo(info->currentFile()).completeBaseName() : stem;
         const qint64 before = QDateTime::currentMSecsSinceEpoch();
         QVERIFY(info->saveTmpFile());
@@ -310,21 +311,37 @@ private slots:
         QFile::remove(first);
     }
 
-    void autosaveOfALoadedDiagramWritesItsFile()
+    // The opened file keeps what the user saved, so "不保存" still discards; the changes wait in
+    // the autosave folder, and nothing is written while nothing changed.
+    void autosaveOfALoadedDiagramLeavesItsFile()
     {
         const QString path = tmp(QStringLiteral("loaded.json"));
         QVERIFY(QFile::copy(QFINDTESTDATA("data/second.json"), path));
+        const QByteArray original = readQuorFile(path);
+        QDir(QuorInfo::autosaveFolder()).removeRecursively();
         QuorModel model;
         QCOMPARE(model.loadQuorFromFile(path), MODEL_SUCCESS);
         QuorInfo* info = model.quorList().first();
+        QVERIFY(info->saveTmpFile());
+        QVERIFY(QDir(QuorInfo::autosaveFolder()).entryList(QDir::Files).isEmpty());
+
         info->treeItem()->childAtIndex(0)->setTitle(QStringLiteral("Edited"));
         info->setModified(true);
         QVERIFY(info->saveTmpFile());
         QCOMPARE(info->fileName(), path);
         QVERIFY(info->modified());
-        QCOMPARE(QJsonDocument::fromJson(readQuorFile(path)).object().value("title").toString(), QStringLiteral("Edited"));
+        QCOMPARE(readQuorFile(path), original);
+        const QStringList saved = QDir(QuorInfo::autosaveFolder()).entryList(QDir::Files);
+        QCOMPARE(saved.size(), 1);
+        const QString autosave = QuorInfo::autosaveFolder() + saved.first();
+        QCOMPARE(QJsonDocument::fromJson(readQuorFile(autosave)).object().value("title").toString(),
+                 QStringLiteral("Edited"));
+        QVERIFY(info->saveTmpFile()); // the same autosave file again
+        QCOMPARE(QDir(QuorInfo::autosaveFolder()).entryList(QDir::Files), saved);
+        QFile::remove(autosave);
 
         QuorInfo unloaded;
+        unloaded.setModified(true);
         QVERIFY(!unloaded.saveTmpFile());
         QVERIFY(unloaded.fileName().isEmpty());
     }

@@ -17,6 +17,17 @@ private:
     QStringList* m_log;
 };
 
+// Finds nothing to change when run.
+class IdleCommand : public LoggedCommand {
+public:
+    using LoggedCommand::LoggedCommand;
+    void redo() override
+    {
+        LoggedCommand::redo();
+        setChanged(false);
+    }
+};
+
 class Fixture {
 public:
     UndoStack stack;
@@ -85,11 +96,26 @@ private slots:
                                         "undo B", "undoAvailable 1", "redoAvailable 1", "currentChanged 0"}));
         QCOMPARE(f.stack.commandNames(), (QStringList{"A", "B", "C"}));
         f.push("D");
-        QCOMPARE(f.take(), (QStringList{"delete C", "delete B", "redo D", "undoAvailable 1", "redoAvailable 0",
+        QCOMPARE(f.take(), (QStringList{"redo D", "delete C", "delete B", "undoAvailable 1", "redoAvailable 0",
                                         "stackChanged 1 1"}));
         QCOMPARE(f.stack.count(), 2);
         QCOMPARE(f.stack.currentIndex(), 1);
         QVERIFY(!f.stack.canRedo());
+    }
+
+    // A command that changed nothing is dropped at once; what could be redone stays.
+    void aCommandThatChangedNothingLeavesTheHistory()
+    {
+        Fixture f;
+        f.push("A");
+        f.push("B");
+        f.stack.undo();
+        f.take();
+        QVERIFY(!f.stack.push(new IdleCommand("idle", &f.log)));
+        QCOMPARE(f.take(), (QStringList{"redo idle", "delete idle"}));
+        QCOMPARE(f.stack.commandNames(), (QStringList{"A", "B"}));
+        QCOMPARE(f.stack.currentIndex(), 0);
+        QVERIFY(f.stack.canRedo());
     }
 
     void capacityDropsTheOldest()

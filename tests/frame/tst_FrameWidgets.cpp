@@ -496,6 +496,18 @@ void tst_FrameWidgets::groupHelpersReportOutcome() {
     QCOMPARE(order, (QStringList{"release:g2:0", "hub:g5", "release:g5:1"}));
     DeleteGroup::onCompleted(GroupOpResult{"x", true}, nullptr);  // no helper: nothing
     QCOMPARE(order.size(), 3);
+
+    // With nothing to send it the helper still says it failed, once its creator listens: else
+    // its creator would wait for it, and refuse every later attempt, for good.
+    GroupOpActions::instance() = GroupOpActions();
+    order.clear();
+    DeleteGroup orphan(QStringLiteral("g7"));
+    connect(&orphan, &DeleteGroup::sig_release, [&order](QString id, bool s) { order << QString("release:%1:%2").arg(id).arg(s); });
+    ExitGroup stray(QStringLiteral("g8"), GROUP_CHAT_WIDGET);
+    connect(&stray, &ExitGroup::sig_release, [&order](QString id, UserChatWidgetType, bool s) {
+        order << QString("release:%1:%2").arg(id).arg(s);
+    });
+    QTRY_COMPARE(order, (QStringList{"release:g7:0", "release:g8:0"}));
 }
 
 void tst_FrameWidgets::groupHelperMayBeDeletedInHandler() {

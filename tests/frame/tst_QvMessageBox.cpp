@@ -87,6 +87,8 @@ private slots:
     void closeBoxCaptionPlacement();
     void iconVariantsReplaceOrHideIcon();
     void showOkBoxDeletesItselfOnClose();
+    void boxWhoseParentGoesWhileItRuns_data();
+    void boxWhoseParentGoesWhileItRuns();
     void closeTaskBoxStoresChoiceOnlyOnFirstButton();
     void closeMainWindowBoxReadsAndWritesKeys();
 
@@ -235,6 +237,7 @@ void tst_QvMessageBox::titleFrameDragStaysInWorkArea() {
 
 typedef std::function<int()> Shortcut;
 Q_DECLARE_METATYPE(Shortcut)
+Q_DECLARE_METATYPE(std::function<int(QWidget*)>)
 
 void tst_QvMessageBox::shortcutsMapTheWord_data() {
     QTest::addColumn<Shortcut>("call");
@@ -344,6 +347,30 @@ void tst_QvMessageBox::showOkBoxDeletesItselfOnClose() {
     QPointer<PlainMessageBox> guard(box);
     box->firstButton()->click();
     QTRY_VERIFY(guard.isNull());
+}
+
+// Auto-login closes the login window while a notice on it runs: the box goes with its parent and
+// must not be deleted a second time.
+typedef std::function<int(QWidget*)> ParentedCall;
+
+void tst_QvMessageBox::boxWhoseParentGoesWhileItRuns_data() {
+    QTest::addColumn<ParentedCall>("call");
+    QTest::newRow("ok box") << ParentedCall([](QWidget* p) { return execOkBox(p, "t", "x", 1); });
+    QTest::newRow("ok box with icon") << ParentedCall([](QWidget* p) { return execOkBoxWithIcon(p, QIcon(), "t", "x", 1); });
+    QTest::newRow("question") << ParentedCall([](QWidget* p) { return int(askYesNoBox(p, "t", "x", "是", "否", 3)); });
+    QTest::newRow("close task box")
+        << ParentedCall([](QWidget* p) { return askCloseTaskBox("t", QIcon(), "a", "b", "c", "是", "否", p, 3); });
+}
+
+void tst_QvMessageBox::boxWhoseParentGoesWhileItRuns() {
+    QFETCH(ParentedCall, call);
+    QPointer<QWidget> parent(new QWidget);
+    parent->show();
+    whenShown<QvMessageBox>([parent](QvMessageBox*) { delete parent.data(); });
+    call(parent.data());
+    QVERIFY(parent.isNull());
+    for (QWidget* w : QApplication::topLevelWidgets())
+        QVERIFY(!qobject_cast<QvMessageBox*>(w));
 }
 
 void tst_QvMessageBox::closeTaskBoxStoresChoiceOnlyOnFirstButton() {

@@ -1,6 +1,10 @@
 // Random bodies through the message normalisation and the display conversion, as received
 // messages go. Fails on a crash, on one input taking over 100 ms, or when the display HTML holds
-// a tag, attribute, handler or address the client does not write itself.
+// a tag, attribute, handler or address the client does not write itself. An input whose first
+// byte is 0xFF is repeated to a quarter of the length a block draws and goes the way a received
+// body goes (display HTML, summary, the pictures to fetch): a pass that is not linear shows in how
+// its time grows. (A longer body is cut to the drawn length first; the unit tests time the cut and
+// bodies of that length.)
 #include <QByteArray>
 #include <QElapsedTimer>
 #include <QString>
@@ -19,6 +23,8 @@
 #include "tests/chatview/HtmlOracle.h"
 
 namespace {
+constexpr int kLongInputChars = kMaxDrawnBodyChars / 4;
+
 // Pieces that make the interesting paths likely: tags, handlers, addresses, task numbers.
 const char* const kPieces[] = {
     "<img src=\"", "\">", "<img src=\"faceimages/[001]\">", "<img src=\":/x.gif\">", "<img src=\"http://h/a.png\"",
@@ -48,6 +54,19 @@ void check(bool ok, const char* what, const QString& detail)
     std::fprintf(stderr, "%s: %s\n", what, QString(detail).replace(QChar(0), QLatin1String("\\0")).toUtf8().constData());
     std::abort();
 }
+
+// What the main thread does with a received text body.
+void receivedBody(const QString& body)
+{
+    QString html;
+    MsgFontInfo font;
+    bool dl = false;
+    messageBodyToHtml(body, html, font, dl);
+    QString why;
+    check(isSafeDisplayHtml(html, &why), "unsafe display HTML", why);
+    htmlToPlainSummary(html);
+    MsgShotImgDownload scan(html, QStringLiteral("k"), nullptr, nullptr, 1);
+}
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
@@ -57,6 +76,44 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return true;
     }();
     (void)ready;
+    // Long inputs cost far more than short ones under the sanitizers; a budget keeps a bounded run
+    // bounded in time, the rest of it going to the short inputs.
+    static qint64 longInputBudgetMs = 20000;
+    if (size > 1 && data[0] == 0xFF && longInputBudgetMs > 0) {
+        const QString piece = bodyFrom(data + 1, size - 1);
+        const QString body = piece.repeated(qMax(1, kLongInputChars / qMax(1, piece.size())));
+        QElapsedTimer spent;
+        spent.start();
+        QElapsedTimer timer;
+        timer.start();
+        receivedBody(body);
+        // Time alone cannot tell a slow linear pass under the sanitizers or a loaded machine from a
+        // pass that is not linear: the growth can. A quarter of the body costs a quarter of the time
+        // when every pass is linear, a sixteenth when one is quadratic.
+        if (timer.elapsed() > 100) {
+            // A stall of a loaded machine can fall into one measurement; a pass that is not
+            // linear fails every one.
+            const QString quarter = body.left(body.size() / 4);
+            QString why;
+            for (int attempt = 0; attempt < 3; ++attempt) {
+                timer.restart();
+                receivedBody(quarter);
+                const qint64 quarterMs = qMax<qint64>(timer.elapsed(), 20);
+                timer.restart();
+                receivedBody(body);
+                const qint64 wholeMs = timer.elapsed();
+                if (wholeMs <= 10 * quarterMs) {
+                    why.clear();
+                    break;
+                }
+                why = QString::number(wholeMs) + " ms for " + QString::number(body.size()) + " characters, "
+                    + QString::number(quarterMs) + " ms for a quarter of them";
+            }
+            check(why.isEmpty(), "slow long input", why);
+        }
+        longInputBudgetMs -= spent.elapsed();
+        return 0;
+    }
     const QString body = bodyFrom(data, size);
     QElapsedTimer timer;
     timer.start();
@@ -79,13 +136,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ok = isSafeDisplayHtml(pasted, &why);
     check(ok, "unsafe pasted HTML", why + " in " + pasted);
 
-    // A busy machine can stall one run; an input that is really slow is slow again.
-    if (timer.elapsed() > 100) {
+    // A busy machine can stall a run or two; an input that is really slow is slow every time.
+    qint64 took = timer.elapsed();
+    for (int attempt = 0; attempt < 3 && took > 100; ++attempt) {
         timer.restart();
         msgHtmlFromPaste(body);
         messageBodyToHtml(body, html, font, dl);
         imagesAndLinksToDisplayHtml(msgHtmlFromPaste(body));
-        check(timer.elapsed() <= 100, "slow input", QString::number(timer.elapsed()) + " ms");
+        took = timer.elapsed();
     }
+    check(took <= 100, "slow input", QString::number(took) + " ms");
     return 0;
 }

@@ -3,73 +3,26 @@
 // seldom form JSON, so the bytes also drive a small generator that builds replies from the keys
 // the readers use, with the session's company often enough to reach the accepting paths.
 #include <QByteArray>
-#include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
 
 #include <cstddef>
 #include <cstdint>
+#include <initializer_list>
 
+#include "FuzzJsonGen.h"
 #include "app/SessionValues.h"
 #include "task/actions/ActTaskSyncCheck.h"
 #include "task/actions/TaskDetailReply.h"
 #include "task/actions/TaskReplies.h"
 
 namespace {
-const char* const kKeys[] = {"result", "msg", "task", "list", "comment", "log", "lock", "key", "creator_id", "res",
+const std::initializer_list<const char*> kKeys = {"result", "msg", "task", "list", "comment", "log", "lock", "key", "creator_id", "res",
                              "count", "total", "uuid", "show_id", "name", "detail", "comp_id", "rel", "creator",
                              "manager", "partner", "follower", "attach_file", "nick_name", "tags", "version",
                              "subject_id", "content", "create_date", "last_up_date", "plan_end_date", "liked_user",
                              "liked_num", "file_num", "comment_times", "delete", "group_type", "lifecycle", "size"};
 const char* const kCompany = "c-fuzz";
-
-class Gen {
-public:
-    Gen(const uint8_t* d, size_t n) : m_d(d), m_n(n) {}
-    uint8_t byte() { return m_i < m_n ? m_d[m_i++] : 0; }
-    bool done() const { return m_i >= m_n; }
-
-    QJsonValue value(int depth) {
-        switch (byte() % 10) {
-        case 0: return QJsonValue(QJsonValue::Null);
-        case 1: return QJsonValue(bool(byte() & 1));
-        case 2: return QJsonValue(int(int8_t(byte())));
-        case 3: return QJsonValue(double(int8_t(byte())) * 1e15 + 0.5);
-        case 4: return QJsonValue(double(uint32_t(byte()) << 24) * 1e6);
-        case 5: {
-            QString s;
-            for (int n = byte() % 8; n > 0; --n)
-                s += QChar(ushort(byte() | (byte() & 0x80 ? byte() << 8 : 0)));
-            return s;
-        }
-        case 6: return QString::fromLatin1(kCompany);
-        case 7:
-        case 8:
-            if (depth > 0) {
-                QJsonArray a;
-                for (int n = byte() % 6; n > 0 && !done(); --n)
-                    a.append(byte() & 1 ? QJsonValue(object(depth - 1)) : value(depth - 1));
-                return a;
-            }
-            return QJsonValue(1);
-        default: return depth > 0 ? QJsonValue(object(depth - 1)) : QJsonValue(QString());
-        }
-    }
-
-    QJsonObject object(int depth) {
-        QJsonObject o;
-        if (byte() & 1)
-            o.insert(QStringLiteral("result"), 0);
-        for (int n = byte() % 8; n > 0 && !done(); --n)
-            o.insert(QLatin1String(kKeys[byte() % (sizeof kKeys / sizeof kKeys[0])]), value(depth));
-        return o;
-    }
-
-private:
-    const uint8_t* m_d;
-    size_t m_n;
-    size_t m_i = 0;
-};
 
 void check(bool ok) {
     if (!ok)
@@ -137,7 +90,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     }();
     Q_UNUSED(once);
     readAll(QByteArray(reinterpret_cast<const char*>(data), int(size)));
-    Gen gen(data, size);
+    FuzzJsonGen gen(data, size, kKeys, {kCompany});
     readAll(QJsonDocument(gen.object(3)).toJson(QJsonDocument::Compact));
     return 0;
 }

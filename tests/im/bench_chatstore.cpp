@@ -1,7 +1,8 @@
 // Run by hand: pages of a large chat history and the storing of a received batch, on the
 // encrypted store, against the same statements run by the C API of the same library on a file of
 // the same schema and settings without a key.
-//   build/tests/bench_chatstore          (QV_BENCH_ROUNDS=n, QV_BENCH_DIR=/dev/shm, QV_BENCH_NOKEY=1)
+//   build/tests/bench_chatstore          (QV_BENCH_ROUNDS=n, QV_BENCH_DIR=/dev/shm, QV_BENCH_NOKEY=1,
+//                                         QV_BENCH_ROLLBACK=1)
 
 #include "app/SessionValues.h"
 #include "im/store/DBChatRecord.h"
@@ -43,16 +44,11 @@ ActRecordInfo record(qint64 version, const QString& chat, const QString& sender)
     return r;
 }
 
-// Pages the connection wrote to its file (to its log in WAL mode) and read from it since the last
-// call: what the cipher encrypts and decrypts, besides the rollback journal's copies.
-void takePageCounts(sqlite3* db, std::vector<double>& written, std::vector<double>& read)
+void addPageCounts(sqlite3* db, std::vector<double>& written, std::vector<double>& read)
 {
-    int now = 0;
-    int highest = 0;
-    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_WRITE, &now, &highest, 1);
-    written.push_back(now);
-    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &now, &highest, 1);
-    read.push_back(now);
+    const PageCounts c = takePageCounts(db);
+    written.push_back(c.written);
+    read.push_back(c.read);
 }
 
 double median(std::vector<double> v)
@@ -145,6 +141,7 @@ int main(int argc, char** argv)
     SqliteHelperV2::closeThreadConnections();
     sqlite3* plainDb = nullptr;
     sqlite3_open(QFile::encodeName(dir.filePath(QStringLiteral("plain.db"))).constData(), &plainDb);
+    applyRollbackSwitch(storeHandle(store));
     std::printf("settings of both sides: %s\n", StatementReplay::copySettings(storeHandle(store), plainDb).constData());
 
     std::printf("newest 20, large conversation: %.3f ms median\n", pageMs(store, "large", QString(), 0));
@@ -154,32 +151,43 @@ int main(int argc, char** argv)
 
     // Store and plain side take turns going first, and the figure is the median of the per-round
     // ratios: a change of the machine's speed falls on both sides of a pair alike.
-    std::vector<double> stored, plain, ratio;
+    std::vector<double> stored, plain, ratio, cpuRatio, storedCpu, plainCpu;
     std::vector<double> storeWritten, storeRead, plainWritten, plainRead;
     sqlite3* storeDb = storeHandle(store);
-    takePageCounts(storeDb, storeWritten, storeRead);
-    takePageCounts(plainDb, plainWritten, plainRead);
-    storeWritten.clear(), storeRead.clear(), plainWritten.clear(), plainRead.clear();
+    takePageCounts(storeDb);
+    takePageCounts(plainDb);
     int failures = 0;
     for (int round = 0; round < rounds; ++round) {
         failures += recorded[round].failures();
         double s = 0;
         double p = 0;
+        double sCpu = 0;
+        double pCpu = 0;
         const auto storeSide = [&] {
             QElapsedTimer t;
             t.start();
+            const double cpu = threadCpuMs();
             store.updateRecordForSync(received.at(round), 1, ignored);
+            sCpu = threadCpuMs() - cpu;
             s = t.nsecsElapsed() / 1e6;
         };
-        if (round % 2) {
+        const auto plainSide = [&] {
+            const double cpu = threadCpuMs();
             p = recorded[round].replay(plainDb, &failures);
+            pCpu = threadCpuMs() - cpu;
+        };
+        if (round % 2) {
+            plainSide();
             storeSide();
         } else {
             storeSide();
-            p = recorded[round].replay(plainDb, &failures);
+            plainSide();
         }
-        takePageCounts(storeDb, storeWritten, storeRead);
-        takePageCounts(plainDb, plainWritten, plainRead);
+        storedCpu.push_back(sCpu);
+        plainCpu.push_back(pCpu);
+        cpuRatio.push_back(sCpu / pCpu);
+        addPageCounts(storeDb, storeWritten, storeRead);
+        addPageCounts(plainDb, plainWritten, plainRead);
         stored.push_back(s);
         plain.push_back(p);
         ratio.push_back(s / p);
@@ -190,6 +198,9 @@ int main(int argc, char** argv)
                 "a key %.1f ms (medians of %d); store/plain %.2fx (median of per-round ratios)%s%s\n",
                 int(recorded.front().size()), median(stored), median(plain), rounds, median(ratio),
                 failures ? " (replayed statements failed!)" : "", mine != theirs ? " (the two files differ!)" : "");
+    std::printf("by the thread's CPU time: store %.1f ms, plain %.1f ms (medians); store/plain %.2fx (median of "
+                "per-round ratios)\n",
+                median(storedCpu), median(plainCpu), median(cpuRatio));
     std::printf("pages a batch (medians): store %.0f written, %.0f read from the file; plain side %.0f written, "
                 "%.0f read\n",
                 median(storeWritten), median(storeRead), median(plainWritten), median(plainRead));

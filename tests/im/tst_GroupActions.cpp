@@ -24,6 +24,7 @@
 #include "im/groupacts/ActQmsgSettingSet.h"
 #include "im/groupacts/GroupActHooks.h"
 #include "contacts/ContactsHubHooks.h"
+#include "ui/frame/GroupHelpers.h"
 #include "im/sync/SyncHooks.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "tests/im/FakeGroupStore.h"
@@ -281,6 +282,58 @@ private slots:
         QTest::qWait(100);
         QCOMPARE(answers.size(), 5);
         ContactsHubHooks::instance() = ContactsHubHooks();
+    }
+
+    // The hub's list, detail and no-disturb requests, and the dissolve and leave helpers of its
+    // menus, through the engine to the test server.
+    void theHubsRequestsAndGroupHelpersReachTheServer()
+    {
+        installGroupActionHooks();
+        ContactsHubHooks& h = ContactsHubHooks::instance();
+        m_store.list = {{"g-1", "一组", 1}};
+        QList<HubGroupEntry> listed;
+        bool listAnswered = false;
+        QObject* list = h.requestGroupList([&](const QList<HubGroupEntry>& groups) {
+            listed = groups;
+            listAnswered = true;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(listAnswered, 3000);
+        QStringList ids;
+        for (const HubGroupEntry& g : listed)
+            ids << g.id;
+        QVERIFY2(ids.contains("g-1"), qPrintable(ids.join(',')));
+        delete list;
+
+        HubGroupDetail detail;
+        QObject* read = h.requestGroupDetail("g-1", 1, [&detail](const HubGroupDetail& d) { detail = d; });
+        QTRY_VERIFY_WITH_TIMEOUT(detail.success, 3000);
+        QCOMPARE(detail.id, QStringLiteral("g-1"));
+        QVERIFY(detail.memberIds.contains("u-alice"));
+        delete read;
+
+        QList<bool> switched;
+        h.setNoDisturb("g-1", 20001, true, [&switched](bool ok) { switched << ok; });
+        QTRY_COMPARE_WITH_TIMEOUT(switched, QList<bool>{true}, 3000);
+        QCOMPARE(m_server->sessionSetting("u-alice", "g-1", 20001), QString("{\"no_disturb\":true}"));
+
+        QStringList released;
+        auto* quit = new ExitGroup("g-2", GROUP_CHAT_WIDGET);
+        connect(quit, &ExitGroup::sig_release, this, [&released, quit](QString id, UserChatWidgetType, bool ok) {
+            released << QStringLiteral("quit %1 %2").arg(id).arg(ok);
+            delete quit; // as its creator does, inside the answer
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(released.size(), 1, 3000);
+        QVERIFY(!m_server->group("g-2").members.contains("u-alice"));
+        auto* dissolve = new DeleteGroup("g-1");
+        connect(dissolve, &DeleteGroup::sig_release, this, [&released, dissolve](QString id, bool ok) {
+            released << QStringLiteral("delete %1 %2").arg(id).arg(ok);
+            delete dissolve;
+        });
+        QTRY_COMPARE_WITH_TIMEOUT(released.size(), 2, 3000);
+        QCOMPARE(released, (QStringList{"quit g-2 1", "delete g-1 1"}));
+        QCOMPARE(m_server->countReceived(ZulCmd::EGroupDeleteReq), 1);
+        ContactsHubHooks::instance() = ContactsHubHooks();
+        GroupOpActions::instance() = GroupOpActions();
     }
 
     void newGroupIsReadBackFromTheStore_data()

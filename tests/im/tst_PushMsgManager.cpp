@@ -118,6 +118,11 @@ private:
             e->notices << w;
             return w;
         };
+        h.updateNotice = [e](QObject* shown, const PushNotice& n, int ms) {
+            const int which = e->notices.indexOf(qobject_cast<FakeNotice*>(shown));
+            e->lines << QString("update %1 ").arg(which)
+                    + QStringList{n.title, n.firstLine, n.secondLine, flat(n.id), QString::number(ms)}.join('|');
+        };
     }
 
 private slots:
@@ -390,43 +395,76 @@ private slots:
         QCOMPARE(fx->lines, effects);
     }
 
-    void noticesLiveUntilTheyClose()
+    void noticesShareOnePopUpUntilItCloses()
     {
         setDisappearSecs(8);
-        const QVariantMap task{{"operator_id", "u-bob"}, {"task_uuid", "t-1"}, {"task_name", "n"}};
+        setTaskUpdateNotice(true);
+        const QVariantMap task{{"operator_id", "u-bob"}, {"task_uuid", "t-1"}, {"task_name", "n"}, {"descrip", "d"}};
         for (int i = 0; i < 3; ++i)
             manager->handlePush(ZulCmd::ETaskPushNotify, ZulRecord("push", task));
         manager->handlePush(ZulCmd::EPostPushNotify, ZulRecord("push", {{"post_uuid", "p-1"}, {"post_name", "n"}}));
-        QCOMPARE(fx->notices.size(), 4);
-        QCOMPARE(manager->noticeCount(), 4);
-        QVERIFY(fx->lines.at(1).endsWith("|8000"));
-        QVERIFY(fx->lines.last().endsWith("|0"));
-        FakeNotice* taskNotice = fx->notices.at(0);
-        FakeNotice* postNotice = fx->notices.at(3);
-        taskNotice->show();
-        postNotice->show();
+        QCOMPARE(fx->notices.size(), 1);
+        QCOMPARE(manager->noticeCount(), 1);
+        const QStringList notices = fx->lines.filter(QRegularExpression("^(notice|update) "));
+        QCOMPARE(notices, (QStringList{"notice Bob|/heads/bob.png|d|[]n|TASK/t-1/n|8000",
+                                       "update 0 Bob（共2条通知）|d|[]n|TASK/t-1/n|8000",
+                                       "update 0 Bob（共3条通知）|d|[]n|TASK/t-1/n|8000",
+                                       "update 0 （共4条通知）|新发布一个同事圈|n|POST/p-1/n|0"}));
+        FakeNotice* shown = fx->notices.at(0);
+        shown->show();
         fx->lines.clear();
 
         // A task notice stays open after the click; a post notice hides and goes in 3 s.
-        emit taskNotice->sig_mnWidgetClick("TASK\nt-1\nn", 0);
-        emit postNotice->sig_mnWidgetClick("POST\np-1\nn", 0);
-        QCOMPARE(fx->lines, (QStringList{"link n|t-1|detail", "link n|p-1|culturalwall_detail"}));
-        QVERIFY(taskNotice->isVisible());
-        QVERIFY(taskNotice->timers.isEmpty());
-        QVERIFY(!postNotice->isVisible());
-        QCOMPARE(postNotice->timers, QList<int>{3000});
+        emit shown->sig_mnWidgetClick("TASK\nt-1\nn", 0);
+        QCOMPARE(fx->lines, (QStringList{"link n|t-1|detail"}));
+        QVERIFY(shown->isVisible());
+        QVERIFY(shown->timers.isEmpty());
+        emit shown->sig_mnWidgetClick("POST\np-1\nn", 0);
+        QVERIFY(!shown->isVisible());
+        QCOMPARE(shown->timers, QList<int>{3000});
 
-        // A closed notice is deleted on the next pass of the event loop.
-        emit taskNotice->releaseSelf();
+        // A closed notice is deleted on the next pass of the event loop; the next notice opens a
+        // pop-up of its own and counts anew.
+        emit shown->releaseSelf();
         QVERIFY(fx->notices.at(0));
         QTRY_VERIFY(!fx->notices.at(0));
-        QCOMPARE(manager->noticeCount(), 3);
+        QCOMPARE(manager->noticeCount(), 0);
+        manager->handlePush(ZulCmd::ETaskPushNotify, ZulRecord("push", task));
+        manager->handlePush(ZulCmd::ETaskPushNotify, ZulRecord("push", task));
+        QCOMPARE(fx->notices.size(), 2);
+        QVERIFY(fx->lines.contains("update 1 Bob（共2条通知）|d|[]n|TASK/t-1/n|8000"));
         // Only notices are deleted that way.
         FakeNotice stranger;
         connect(&stranger, SIGNAL(releaseSelf()), manager.get(), SLOT(closeMessageNotice()));
         emit stranger.releaseSelf();
         QTest::qWait(20);
-        QCOMPARE(manager->noticeCount(), 3);
+        QCOMPARE(manager->noticeCount(), 1);
+    }
+
+    // A bulk change pushes thousands of task notices at once: one pop-up, and the task
+    // synchronisation runs once at once and once more for all the rest.
+    void aBurstOfTaskPushesOpensOneWindowAndOneMoreSync()
+    {
+        setTaskUpdateNotice(true);
+        const QVariantMap task{{"operator_id", "u-bob"}, {"task_uuid", "t-1"}, {"task_name", "n"}};
+        QElapsedTimer timer;
+        timer.start();
+        for (int i = 0; i < 20000; ++i)
+            manager->handlePush(ZulCmd::ETaskPushNotify, ZulRecord("push", task));
+        QVERIFY2(timer.elapsed() < 5000, qPrintable(QString::number(timer.elapsed()) + " ms"));
+        QCOMPARE(fx->notices.size(), 1);
+        QCOMPARE(manager->noticeCount(), 1);
+        QCOMPARE(fx->lines.filter("taskSync").size(), 1);
+        QVERIFY(fx->lines.last().contains("（共20000条通知）"));
+        QTRY_COMPARE(fx->lines.filter("taskSync").size(), 2);
+        QTest::qWait(700);
+        QCOMPARE(fx->lines.filter("taskSync").size(), 2);
+        // Comments asked for within the burst are part of the gathered synchronisation.
+        fx->lines.clear();
+        QTest::qWait(600);
+        manager->handlePush(ZulCmd::ETaskPushNotify, ZulRecord("push", task));
+        manager->handlePush(ZulCmd::ECommentPushNotify, ZulRecord("push", {{"res_type", "TASK"}, {"res_uuid", "t-1"}}));
+        QTRY_COMPARE(fx->lines.filter("taskSync"), (QStringList{"taskSync 0 0", "taskSync 1 0"}));
     }
 
     void pushesWaitForTheContactsAndComeInOrder()

@@ -35,6 +35,7 @@ class tst_LoginFlow : public QObject {
     HttpTestServer m_server;
     QTemporaryDir m_dir;
     QStringList m_notices;
+    QList<bool> m_noticeOverShownWindow;
     bool m_acceptUpdate = false;
     QStringList m_started;
     FakeProcessList m_processes;
@@ -51,7 +52,10 @@ private slots:
         QVERIFY(m_server.start());
         pointClientAt(m_dir.path(), m_server.hostAndPort());
         LoginPrompts& p = LoginPrompts::instance();
-        p.notice = [this](QWidget*, const QString&, const QString& text) { m_notices << text; };
+        p.notice = [this](QWidget* parent, const QString&, const QString& text) {
+            m_notices << text;
+            m_noticeOverShownWindow << (parent && parent->isVisible());
+        };
         p.acceptUpdate = [this](QWidget*) { return m_acceptUpdate; };
         p.startDetached = [this](const QString& program, const QStringList& args) {
             m_started << program + QLatin1Char(' ') + args.join(QLatin1Char(' '));
@@ -62,6 +66,7 @@ private slots:
     void init()
     {
         m_notices.clear();
+        m_noticeOverShownWindow.clear();
         m_started.clear();
         m_server.clear();
         m_processes.ids.clear();
@@ -373,8 +378,10 @@ private slots:
         u.loginTime = QDateTime::currentDateTime().toString(Qt::TextDate);
         DBManager::instance()->userDb()->saveUser(u);
         Login w(nullptr, nullptr, nullptr);
-        // Auto-login without a saved password stops at once.
+        // Auto-login without a saved password (none saved, or one the replaced protection key can
+        // no longer read) stops at once, with the login window behind its notice.
         QCOMPARE(m_notices, QStringList{QStringLiteral("请您输入密码后再登录！")});
+        QCOMPARE(m_noticeOverShownWindow, QList<bool>{true});
         QCOMPARE(w.form().username->text(), QStringLiteral("丙"));
         QCOMPARE(w.form().company_name->text(), QStringLiteral("公司丙"));
         QCOMPARE(w.form().login_account->accountText(), QStringLiteral("bing"));

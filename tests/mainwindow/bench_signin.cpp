@@ -6,6 +6,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QLineEdit>
 #include <QTest>
 
@@ -19,6 +20,7 @@
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/NeighbourHooks.h"
+#include "storage/SqlCipherDriver.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
 
 namespace {
@@ -97,6 +99,16 @@ int main(int argc, char** argv)
         std::printf("login success to the main window painted: %lld ms\n", paint.at);
         std::printf("login success to the contacts hub loaded (sigInitFinish): %lld ms, %d people\n", initAt,
                     hub->allUserItems().size());
+        // Resident memory once the first synchronisations have gone quiet (QV_BENCH_SETTLE seconds,
+        // default 15, after the hub loaded).
+        const int settle = qEnvironmentVariableIsSet("QV_BENCH_SETTLE") ? qEnvironmentVariableIntValue("QV_BENCH_SETTLE") : 15;
+        QTest::qWait(1000 * settle);
+        QFile status(QStringLiteral("/proc/self/status"));
+        if (status.open(QIODevice::ReadOnly))
+            for (const QByteArray& line : status.readAll().split('\n'))
+                if (line.startsWith("VmRSS") || line.startsWith("RssAnon"))
+                    std::printf("signed in: %s\n", line.simplified().constData());
+        std::printf("store key derivations in this process: %d\n", SqlCipherDriver::keyDerivations());
         main.on_MainQuit();
         if (!QTest::qWaitFor([&] { return main.isQuitting(); }, 10000))
             std::fprintf(stderr, "bench: the window did not quit\n");

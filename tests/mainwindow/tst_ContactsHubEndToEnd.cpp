@@ -11,7 +11,7 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/NeighbourHooks.h"
-#include "tests/support/localservice/DemoServiceProcess.h"
+#include "tests/mainwindow/DemoWorkplace.h"
 #include "zul/ZulMsgManager.h"
 
 #include <QDir>
@@ -46,13 +46,7 @@ private slots:
     void initTestCase()
     {
         // The scripted colleague stays away: who is online is up to this test.
-        const QString settings = m_service.start(
-            qEnvironmentVariable("QV_TEST_TMP", QDir::tempPath()) + QStringLiteral("/hub"), {QStringLiteral("--quiet-peer")});
-        QVERIFY2(!settings.isEmpty(), qPrintable(m_service.error()));
-        InstallSettings::setFilePath(settings);
-        setUseHttpsScheme(false);
-        LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
-        installNeighbourHooks(); // as the program does
+        QVERIFY(DemoWorkplace::startService(m_service, QStringLiteral("hub"), {QStringLiteral("--quiet-peer")}));
     }
     void cleanupTestCase() { m_service.stop(); }
 
@@ -63,15 +57,7 @@ private slots:
         QVERIFY(signIn(wangfang, QStringLiteral("wangfang"), QStringLiteral("u-0003")));
 
         MainWindow main;
-        Login* login = main.loginWindow();
-        QVERIFY(QTest::qWaitForWindowExposed(login));
-        QLineEdit* account = login->form().login_account->box()->lineEdit();
-        QTest::mouseClick(account, Qt::LeftButton);
-        QTest::keyClicks(account, QStringLiteral("liuyang"));
-        QTest::keyClicks(login->form().login_passwd, QStringLiteral("Demo@2026"));
-        QSignalSpy signedIn(&main, &MainWindow::sigSignedIn);
-        QTest::keyClick(login, Qt::Key_Return);
-        QVERIFY(signedIn.wait(15000));
+        QVERIFY(DemoWorkplace::signIn(main, QStringLiteral("liuyang")));
         Im_UserListManager* hub = Im_UserListManager::instance();
         QVERIFY(hub);
         QTRY_VERIFY_WITH_TIMEOUT(hub->isInitFinished(), 10000);

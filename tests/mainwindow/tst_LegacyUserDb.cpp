@@ -1,7 +1,10 @@
 // Moving the accounts of an old plain "user.db" into the encrypted store, on small fixture files
 // made by the test.
+#include "mail/storage/DBMailDraft.h"
 #include "mainwindow/LegacyUserDb.h"
+#include "storage/DBManager.h"
 #include "storage/SqliteHelper.h"
+#include "task/store/DBTaskDraft.h"
 
 #include <QDateTime>
 #include <QDir>
@@ -39,6 +42,8 @@ private slots:
     void oldFileCases();
     void recordFields();
     void oldPerUserFilesRemoved();
+    void oldDraftsMoveIntoTheStores();
+    void unreadableDraftsAreKeptAside();
 };
 
 void tst_LegacyUserDb::oldFileCases_data()
@@ -126,6 +131,79 @@ void tst_LegacyUserDb::oldPerUserFilesRemoved()
     LegacyUserDb::migrate(dir.path(), [](const QList<DBUserInfo>&) { return true; });
     QCOMPARE(QDir(root.filePath(QStringLiteral("u1/db"))).entryList(QDir::Files), QStringList{"en_task.db"});
     QVERIFY(QFile::exists(root.filePath(QStringLiteral("u2/task.db"))));
+    // The two draft files are no databases: kept aside, never deleted.
+    QCOMPARE(QDir(root.filePath(QStringLiteral("u1/db/legacy"))).entryList(QDir::Files),
+             QStringList({"maildraft.db", "taskdraft.db"}));
+}
+
+void tst_LegacyUserDb::oldDraftsMoveIntoTheStores()
+{
+    QTemporaryDir dir;
+    QDir root(dir.path());
+    QVERIFY(root.mkpath(QStringLiteral("u7/db")));
+    const QString db = root.filePath(QStringLiteral("u7/db"));
+    QVERIFY(SqliteHelper::update(
+        QStringLiteral("fixture"), db + QStringLiteral("/taskdraft.db"),
+        QStringList{QStringLiteral("CREATE TABLE DB_TASK_DRAFT_BASE(ID VARCHAR PRIMARY KEY,COMMENT NVARCHAR)"),
+                    QStringLiteral("CREATE TABLE DB_TASK_DRAFT_FILE(ID VARCHAR,DRAFT_ID VARCHAR,NAME NVARCHAR,SIZE INTERGER,"
+                                   "PATH NVARCHAR,URL NVARCHAR)"),
+                    QStringLiteral("INSERT INTO DB_TASK_DRAFT_BASE VALUES('t1','下午''3点''评审; 100%')"),
+                    QStringLiteral("INSERT INTO DB_TASK_DRAFT_FILE VALUES('f1','t1','方案.docx',2048,'/tmp/a.docx','http://h/f1')")}));
+    QVERIFY(SqliteHelper::update(
+        QStringLiteral("fixture"), db + QStringLiteral("/maildraft.db"),
+        QStringList{QStringLiteral("CREATE TABLE TBL_DRAFT_BASE(ID VARCHAR PRIMARY KEY,TITLE NVARCHAR,CONTENT NVARCHAR,"
+                                   "TITLE_PINYIN VARCHAR,SAVE_DATE INTEGER,TYPE INTEGER,ISTOEVERYONE INTEGER)"),
+                    QStringLiteral("CREATE TABLE TBL_DRAFT_USERS(UUID VARCHAR,CONTACT NVARCHAR,TYPE INTEGER,DRAFTID VARCHAR)"),
+                    QStringLiteral("CREATE TABLE TBL_DRAFT_FILES(ID VARCHAR,PATH NVARCHAR,NAME NVARCHAR,SIZE INTEGER,URL VARCHAR,"
+                                   "DRAFTID VARCHAR,EXPIRE_TIME INTEGER,IS_BIG_FILE INTEGER)"),
+                    QStringLiteral("INSERT INTO TBL_DRAFT_BASE VALUES('m1','周报 😀','<p>正文</p>','',0,0,1)"),
+                    QStringLiteral("INSERT INTO TBL_DRAFT_USERS VALUES('u-1','zhangwei@demo.local',1,'m1')"),
+                    QStringLiteral("INSERT INTO TBL_DRAFT_FILES VALUES('b1','/tmp/big.zip','big.zip',9,'http://h/b1','m1',"
+                                   "1900000000000,1)")}));
+    LegacyUserDb::migrate(dir.path(), [](const QList<DBUserInfo>&) { return true; });
+    QVERIFY(!QFile::exists(db + QStringLiteral("/taskdraft.db")));
+    QVERIFY(!QFile::exists(db + QStringLiteral("/maildraft.db")));
+    QVERIFY(!QDir(db + QStringLiteral("/legacy")).exists());
+
+    const QString password = DBManager::databasePasswordFor(QStringLiteral("u7"));
+    DBTaskDraft tasks(db + QStringLiteral("/en_taskdraft.db"), password);
+    TaskCommentDraft task;
+    QVERIFY(tasks.loadDraft(QStringLiteral("t1"), task));
+    QCOMPARE(task.comment, QStringLiteral("下午'3点'评审; 100%"));
+    QCOMPARE(task.files.size(), 1);
+    QCOMPARE(task.files.at(0).name, QStringLiteral("方案.docx"));
+    QCOMPARE(task.files.at(0).path, QStringLiteral("http://h/f1"));
+    DBMailDraft mails(db + QStringLiteral("/en_maildraft.db"), password);
+    MailDraft mail;
+    QVERIFY(mails.getDraftById(mail, QStringLiteral("m1")));
+    QCOMPARE(mail.title, QStringLiteral("周报 😀"));
+    QCOMPARE(mail.isToEveryone, 1);
+    QCOMPARE(mail.users.size(), 1);
+    QCOMPARE(mail.users.at(0).contact, QStringLiteral("zhangwei@demo.local"));
+    QCOMPARE(mail.bigFiles.size(), 1);
+    QCOMPARE(mail.bigFiles.at(0).expireTime, QDateTime::fromMSecsSinceEpoch(1900000000000));
+}
+
+void tst_LegacyUserDb::unreadableDraftsAreKeptAside()
+{
+    QTemporaryDir dir;
+    QDir root(dir.path());
+    QVERIFY(root.mkpath(QStringLiteral("u8/db/legacy")));
+    const QString db = root.filePath(QStringLiteral("u8/db"));
+    // A plain database of another layout, and an earlier kept file of the same name.
+    QVERIFY(SqliteHelper::update(QStringLiteral("fixture"), db + QStringLiteral("/taskdraft.db"),
+                                 QStringLiteral("CREATE TABLE OTHER(X INTEGER)")));
+    touch(db + QStringLiteral("/legacy/taskdraft.db"));
+    QFile original(db + QStringLiteral("/taskdraft.db"));
+    QVERIFY(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+    LegacyUserDb::migrate(dir.path(), [](const QList<DBUserInfo>&) { return true; });
+    QVERIFY(!QFile::exists(db + QStringLiteral("/taskdraft.db")));
+    QFile kept(db + QStringLiteral("/legacy/taskdraft.db.1"));
+    QVERIFY(kept.open(QIODevice::ReadOnly));
+    QCOMPARE(kept.readAll(), bytes);
+    QVERIFY(!QFile::exists(db + QStringLiteral("/en_taskdraft.db")));
 }
 
 QTEST_GUILESS_MAIN(tst_LegacyUserDb)

@@ -1,5 +1,7 @@
 // The main menu per authority set and its entries, and the work-summary prompt's answers.
 #include "app/Qv_PublicSignal.h"
+#include "app/SessionValues.h"
+#include "app/UserPaths.h"
 #include "mainwindow/AutoShowPageManager.h"
 #include "mainwindow/MainMenu.h"
 #include "mainwindow/MainWindowHooks.h"
@@ -7,6 +9,7 @@
 
 #include <QAction>
 #include <QMenu>
+#include <QSettings>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -32,6 +35,8 @@ private slots:
     void promptAnswers_data();
     void promptAnswers();
     void pushDuringPromptOpensLatest();
+    void cultureWishOpensAfterAuthorities_data();
+    void cultureWishOpensAfterAuthorities();
 };
 
 void tst_MainMenuAndPrompt::menuPerAuthorities_data()
@@ -132,6 +137,44 @@ void tst_MainMenuAndPrompt::pushDuringPromptOpensLatest()
     });
     prompts.slotAdditionalReportContent(QStringLiteral("周报"), QStringLiteral("R-1"), QStringLiteral("report_detail"));
     QCOMPARE(links, QStringList{"R-2"});
+}
+
+void tst_MainMenuAndPrompt::cultureWishOpensAfterAuthorities_data()
+{
+    QTest::addColumn<QList<int>>("authorities");
+    QTest::addColumn<QVariant>("remindChecked"); // invalid: the key is absent
+    QTest::addColumn<int>("opened");
+    QTest::newRow("holder, no setting") << QList<int>{100003} << QVariant() << 1;
+    QTest::newRow("holder, turned off") << QList<int>{100003} << QVariant(true) << 0;
+    QTest::newRow("holder, setting false") << QList<int>{100009, 100003} << QVariant(false) << 1;
+    QTest::newRow("other authorities only") << QList<int>{100001, 100009} << QVariant() << 0;
+}
+
+void tst_MainMenuAndPrompt::cultureWishOpensAfterAuthorities()
+{
+    QFETCH(QList<int>, authorities);
+    QFETCH(QVariant, remindChecked);
+    QFETCH(int, opened);
+    setUserId(QStringLiteral("wish-user"));
+    setApiUserId(QStringLiteral("wish-user"));
+    QVERIFY(!userFilePath(1).isEmpty());
+    {
+        QSettings s(userFilePath(1), QSettings::IniFormat);
+        s.remove(QStringLiteral("pw_isremindchecked"));
+        if (remindChecked.isValid())
+            s.setValue(QStringLiteral("pw_isremindchecked"), remindChecked);
+    }
+    MainWindowHooks& h = MainWindowHooks::instance();
+    h.hasAuthorityType = [authorities](int code) { return authorities.contains(code); };
+    QList<int> entries;
+    h.mainMenuEntry = [&entries](int code) { entries << code; };
+    AutoShowPageManager prompts;
+    prompts.slotAuthoritiesKnown();
+    prompts.slotAuthoritiesKnown(); // the authorities are read again after a reconnection
+    QList<int> expected;
+    for (int i = 0; i < opened; ++i)
+        expected << MainMenu::PresidentWishes;
+    QCOMPARE(entries, expected);
 }
 
 QTEST_MAIN(tst_MainMenuAndPrompt)

@@ -59,8 +59,10 @@ private slots:
     void refreshReachesOnlyExistingPages();
     void links_data();
     void links();
+    void aTaskNotShownIsNotMarkedRead();
     void reportLinkKeepsCurrentPage();
     void taskCommandsReachTaskPage();
+    void workPagesMadeOnceWhenAsked();
 };
 
 void tst_MainWork::choosingAPage_data()
@@ -109,6 +111,7 @@ void tst_MainWork::systemPageLoadsOnce()
 void tst_MainWork::mailPageNotReloaded()
 {
     MainWork work;
+    work.makeWorkPages();
     QVERIFY(work.mailPage());
     work.setCurWidget(5);
     QCOMPARE(work.tabs()->currentWidget(), work.tabFor(5));
@@ -130,6 +133,7 @@ void tst_MainWork::refreshReachesOnlyExistingPages()
     work.slotNavigationItemRefresh(CheckCRM);
     work.slotNavigationItemRefresh(CheckContacts);
     QCOMPARE(g_work.loadedKinds, QList<int>{8});
+    work.makeWorkPages();
     work.slotNavigationItemRefresh(CheckTask);
     QCOMPARE(g_work.taskCommands, QList<int>{4});
 }
@@ -162,6 +166,16 @@ void tst_MainWork::links()
         QCOMPARE(readed.first().at(0).toStringList(), QStringList{"T1"});
 }
 
+void tst_MainWork::aTaskNotShownIsNotMarkedRead()
+{
+    MainWindowHooks::instance().openTaskDetail = nullptr; // no detail window to show it in
+    Qv_PublicSignal hub;
+    QSignalSpy readed(&hub, &Qv_PublicSignal::sigTaskReaded);
+    MainWork work;
+    emit hub.link_to(QStringLiteral("标题"), QStringLiteral("T1"), QStringLiteral("detail"));
+    QCOMPARE(readed.count(), 0);
+}
+
 void tst_MainWork::reportLinkKeepsCurrentPage()
 {
     MainWork work;
@@ -176,6 +190,7 @@ void tst_MainWork::reportLinkKeepsCurrentPage()
 void tst_MainWork::taskCommandsReachTaskPage()
 {
     MainWork work;
+    work.makeWorkPages();
     work.slotCreateNewTask();
     work.slotSortString(QStringLiteral("deadline"));
     work.slotAllReadTask();
@@ -187,6 +202,35 @@ void tst_MainWork::taskCommandsReachTaskPage()
     work.show();
     QTRY_VERIFY(!size.isEmpty());
     QCOMPARE(size.last().at(0).toSize(), QSize(500, 300));
+}
+
+// The task and mail pages hold web views: the work area is made before the login window, the
+// pages only at sign-in, and then once.
+void tst_MainWork::workPagesMadeOnceWhenAsked()
+{
+    int made = 0;
+    MainWindowHooks::instance().makeTaskPage = [&made](QWidget* parent) { ++made; return new QWidget(parent); };
+    MainWindowHooks::instance().makeMailPage = [&made](QWidget* parent) { ++made; return new QWidget(parent); };
+    MainWork work;
+    QCOMPARE(made, 0);
+    QVERIFY(!work.taskPage() && !work.mailPage());
+    work.initTask(); // no task page yet: nothing to reach
+    QVERIFY(g_work.taskCommands.isEmpty());
+    work.setCurWidget(4);
+    work.makeWorkPages();
+    work.makeWorkPages();
+    QCOMPARE(made, 2);
+    QVERIFY(work.tabFor(0)->isAncestorOf(work.taskPage()));
+    QVERIFY(work.tabFor(5)->isAncestorOf(work.mailPage()));
+    QCOMPARE(work.tabs()->currentWidget(), work.tabFor(4)); // the page shown stays shown
+    work.initTask();
+    QCOMPARE(g_work.taskCommands, QList<int>{5});
+    // Chosen before the pages were made, the mail page is made then, and not again.
+    MainWork early;
+    early.setCurWidget(5);
+    QCOMPARE(made, 3);
+    early.makeWorkPages();
+    QCOMPARE(made, 4);
 }
 
 QTEST_MAIN(tst_MainWork)

@@ -8,7 +8,13 @@
 #include "im/sync/SyncHooks.h"
 #include "mainwindow/MessageNoticeWidget.h"
 #include "mainwindow/NeighbourHooks.h"
+#include "sync/MailSyncHooks.h"
+#include "task/selectors/MailContactHooks.h"
 #include "tests/contacts/HubFixture.h"
+#include "ui/frame/RoundImageWidget.h"
+
+#include <QLabel>
+#include <QPropertyAnimation>
 
 namespace {
 
@@ -30,6 +36,17 @@ private slots:
     {
         SyncHooks::instance() = SyncHooks();
         installNeighbourHooks();
+    }
+
+    // The mail sync's request and store, the push manager's mail contact names and the pickers'
+    // external contacts.
+    void mailDataHooksAreFilled()
+    {
+        QVERIFY(MailSyncHooks::instance().startInboxSync);
+        QVERIFY(MailSyncHooks::instance().storeInboxPage);
+        QVERIFY(SyncHooks::instance().mailContactNickName);
+        QVERIFY(MailContactHooks::instance().allContacts);
+        QVERIFY(MailContactHooks::instance().contactById);
     }
 
     void peopleComeFromTheHub()
@@ -97,6 +114,30 @@ private slots:
         QVERIFY(still->disappearTimer().isActive());
         delete w;
         delete still;
+    }
+
+    // A notice shown in the open pop-up: its text is replaced, one picture stays, a fade-out that
+    // had begun is called off and the timer starts again.
+    void anOpenPopUpShowsTheNextNotice()
+    {
+        PushNotice n;
+        n.id = "TASK\nt1\n任务";
+        n.title = "李娜";
+        n.photo = ":/public/unknownPerson.png";
+        auto* w = qobject_cast<MessageNoticeWidget*>(SyncHooks::instance().showNotice(n, 0));
+        QVERIFY(w);
+        QVERIFY(SyncHooks::instance().updateNotice);
+        w->on_messagenotice_close_pushButton_clicked(); // begins to fade out
+        PushNotice next = n;
+        next.id = "TASK\nt2\n别的";
+        next.title = "李娜（共2条通知）";
+        SyncHooks::instance().updateNotice(w, next, 5000);
+        QCOMPARE(w->noticeInfo().id, next.id);
+        QCOMPARE(w->titleLabel()->text(), next.title);
+        QVERIFY(w->disappearTimer().isActive());
+        QCOMPARE(w->animation()->state(), QAbstractAnimation::Stopped);
+        QCOMPARE(w->findChildren<RoundImageWidget*>().size(), 1);
+        delete w;
     }
 };
 

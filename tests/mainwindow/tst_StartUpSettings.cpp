@@ -45,7 +45,11 @@ void tst_StartUpSettings::schemeAndEnvironment()
     prepareProcess(int(argv.size()), argv.data());
     QCOMPARE(useHttpsScheme(), https);
     QCOMPARE(qgetenv("TZ"), QByteArray(":/etc/localtime"));
-    QCOMPARE(qgetenv("QT_BEARER_POLL_TIMEOUT"), QByteArray("-1"));
+    // A timer takes it without complaint, and it is at least a day.
+    bool intervalOk = false;
+    const int interval = qEnvironmentVariableIntValue("QT_BEARER_POLL_TIMEOUT", &intervalOk);
+    QVERIFY(intervalOk);
+    QVERIFY(interval >= 86400000);
     bearer.isNull() ? qunsetenv("QT_BEARER_POLL_TIMEOUT") : qputenv("QT_BEARER_POLL_TIMEOUT", bearer);
     QCOMPARE(qgetenv("QT_XCB_GL_INTEGRATION"), QByteArray("xcb_egl")); // the user's own setting stays
     qputenv("TZ", "UTC");

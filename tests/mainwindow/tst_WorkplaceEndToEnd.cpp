@@ -22,17 +22,20 @@
 #include "storage/DBManager.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/MainWork.h"
 #include "mainwindow/NeighbourHooks.h"
 #include "mainwindow/MessageNoticeWidget.h"
 #include "mainwindow/Trayicon.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
 #include "zul/ZulMsgManager.h"
-#include "tests/support/localservice/DemoServiceProcess.h"
+#include "tests/mainwindow/DemoWorkplace.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
 #include <QLineEdit>
+#include <QWindow>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QtTest>
@@ -59,6 +62,18 @@ QModelIndex indexOfItem(const QAbstractItemModel* model, const QString& id, cons
     }
     return {};
 }
+
+// What a signed-in session must not print: bare debug lines, style sheets the parser rejects,
+// timers started with a negative interval.
+QStringList g_noise;
+QtMessageHandler g_previousHandler = nullptr;
+void collectNoise(QtMsgType type, const QMessageLogContext& context, const QString& text)
+{
+    if (type == QtDebugMsg || text.contains(QLatin1String("QCssParser")) || text.contains(QLatin1String("startTimer")))
+        g_noise << text;
+    if (g_previousHandler)
+        g_previousHandler(type, context, text);
+}
 } // namespace
 
 class tst_WorkplaceEndToEnd : public QObject {
@@ -68,13 +83,7 @@ class tst_WorkplaceEndToEnd : public QObject {
 private slots:
     void initTestCase()
     {
-        const QString folder = qEnvironmentVariable("QV_TEST_TMP", QDir::tempPath()) + QStringLiteral("/workplace");
-        const QString settings = m_service.start(folder);
-        QVERIFY2(!settings.isEmpty(), qPrintable(m_service.error()));
-        InstallSettings::setFilePath(settings);
-        setUseHttpsScheme(false);
-        LoginPrompts::instance().notice = [](QWidget*, const QString&, const QString&) {};
-        installNeighbourHooks(); // as the program does
+        QVERIFY(DemoWorkplace::startService(m_service, QStringLiteral("workplace")));
     }
     void cleanupTestCase()
     {
@@ -84,18 +93,24 @@ private slots:
     void signInAndQuit()
     {
         QString settingsFile;
+        g_noise.clear();
+        g_previousHandler = qInstallMessageHandler(collectNoise);
+        const auto restoreHandler = qScopeGuard([] { qInstallMessageHandler(g_previousHandler); });
         {
             MainWindow main;
-            Login* login = main.loginWindow();
-            QVERIFY(QTest::qWaitForWindowExposed(login));
-            QLineEdit* account = login->form().login_account->box()->lineEdit();
-            QTest::mouseClick(account, Qt::LeftButton);
-            QTest::keyClicks(account, QStringLiteral("lina"));
-            QTest::keyClicks(login->form().login_passwd, QStringLiteral("Demo@2026"));
-            QSignalSpy signedIn(&main, &MainWindow::sigSignedIn);
-            QTest::keyClick(login, Qt::Key_Return);
-            QVERIFY(signedIn.wait(15000));
+            // The login window comes without the web engine: no web view is made before sign-in.
+            const auto webViews = [] {
+                int n = 0;
+                for (QWidget* w : QApplication::allWidgets())
+                    n += w->inherits("QWebView");
+                return n;
+            };
+            QCOMPARE(webViews(), 0);
+            QVERIFY(!main.mainWork()->taskPage() && !main.mainWork()->mailPage());
+            QVERIFY(DemoWorkplace::signIn(main, QStringLiteral("lina")));
             QVERIFY(QTest::qWaitForWindowExposed(&main));
+            QVERIFY(main.mainWork()->taskPage() && main.mainWork()->mailPage());
+            QVERIFY(webViews() > 0);
             QVERIFY(main.isFrameMaximized());
             auto* head = qobject_cast<MainHead*>(main.titleStrip()->head());
             QVERIFY(head);
@@ -103,7 +118,7 @@ private slots:
             QTRY_VERIFY(main.msgManager()->isOnline());
             QTRY_VERIFY(head->stateButton()->styleSheet().contains(QStringLiteral("Online12")));
             QVERIFY(main.trayIcon());
-            QTRY_COMPARE(main.titleStrip()->promptText(), QStringLiteral("让工作快起来！（设置里可改）"));
+            QTRY_COMPARE(main.titleStrip()->promptText(), QStringLiteral("客户第一，团队合作，每天进步一点点。——张伟，总经理"));
 
             // 王芳 signs in from a second client: lina, with the online notice on, sees it.
             QTRY_VERIFY_WITH_TIMEOUT(MainWindowHooks::instance().isDataLoaded(), 10000);
@@ -122,7 +137,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT((notice = onlineNotice()) != nullptr, 5000);
             QCOMPARE(notice->noticeInfo().id, QStringLiteral("u-0003"));
             QCOMPARE(notice->noticeInfo().title, QStringLiteral("王芳"));
-            QVERIFY(QTest::qWaitForWindowExposed(notice));
+            QTRY_VERIFY_WITH_TIMEOUT(notice->windowHandle() && notice->windowHandle()->isExposed(), 5000);
             QVERIFY(notice->grab().save(dir + QStringLiteral("/online-notice.png")));
             second.stop();
 
@@ -136,7 +151,9 @@ private slots:
             if (host == tree)
                 tree->resize(300, 520);
             host->showNormal();
-            QVERIFY(QTest::qWaitForWindowExposed(host));
+            // The handle is asked for anew each time: the host may replace its native window while
+            // it comes up, and a handle taken once would then be freed under the wait.
+            QTRY_VERIFY_WITH_TIMEOUT(host->windowHandle() && host->windowHandle()->isExposed(), 5000);
             if (auto* panel = host->findChild<MsgImPlatformWidget*>())
                 panel->actBarSwitch(ACTBAR_ORG);
             QTest::qWait(100);
@@ -174,6 +191,7 @@ private slots:
                      .size(),
                  2);
         QVERIFY(!QSettings(settingsFile, QSettings::IniFormat).value(QStringLiteral("OperatePanelItemOrder")).toString().isEmpty());
+        QCOMPARE(g_noise, QStringList());
     }
 };
 

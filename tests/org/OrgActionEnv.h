@@ -2,6 +2,7 @@
 // The client pointed at an HTTP test server, a signed-in session and a fresh organisation store
 // that DBManager::orgDb gives for the whole test.
 
+#include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -28,14 +29,13 @@ public:
 
     void useStore(OrgTestStore* store) { DBOrg::overrideInstance(store ? store->get() : nullptr); }
 
-    // A store whose file is no database at all.
+    // A store that cannot be opened: a folder stands where its file should be (a file that is
+    // no database would be set aside and made anew).
     DBOrg* unreadableStore()
     {
-        QFile f(m_settings.filePath(QStringLiteral("junk.db")));
-        if (f.open(QIODevice::WriteOnly))
-            f.write(QByteArray(4096, 'j'));
-        f.close();
-        m_junk = std::make_unique<DBOrg>(QStringLiteral("_org_junk_"), f.fileName(), QStringLiteral("k"));
+        const QString path = m_settings.filePath(QStringLiteral("junk.db"));
+        QDir().mkpath(path);
+        m_junk = std::make_unique<DBOrg>(QStringLiteral("_org_junk_"), path, QStringLiteral("k"));
         DBOrg::overrideInstance(m_junk.get());
         return m_junk.get();
     }

@@ -15,8 +15,16 @@
 class OrgTestStore {
 public:
     explicit OrgTestStore(int version = DBOrg::kSchemaVersion, const QString& prefix = QStringLiteral("_org_test_"))
-        : m_store(std::make_unique<DBOrg>(prefix, path(), QStringLiteral("k3y"), version))
+        : m_store(std::make_unique<DBOrg>(prefix, path(), password(), version))
     {
+    }
+
+    // The key of the stores made from now on. A raw key ("x'" and 64 hex digits) skips the key
+    // derivation, for a fuzz target that makes a store for every input.
+    static QString& password()
+    {
+        static QString key = QStringLiteral("k3y");
+        return key;
     }
 
     QString path() const { return m_dir.filePath(QStringLiteral("en_org.db")); }

@@ -1,6 +1,8 @@
 // Run by hand: the first full organisation synchronisation against the local demo service with
 // a generated organisation, split into requests, batch write and read-back; the tree read of
-// that store (median of 9); and the same batch write through plain sqlite3 without a key.
+// that store (median of 9); and the same batch write, several times, against the same statements
+// through the cipher library's own SQLite engine without a key, the two in turn, with the median
+// of the per-round ratios (QV_BENCH_ROUNDS rounds, default 7).
 //
 //   build/tests/bench_org [people] [departments]      (default 10000 500)
 #include <QCoreApplication>
@@ -232,12 +234,46 @@ int main(int argc, char** argv)
         more = OrgReplies::readOrgSyncPage(http.readAll(), batch, ok, msg);
     }
     const qint64 requestsNs = t.nsecsElapsed();
+    // One sample of the write is one more figure of a noisy machine: the store and the plain
+    // side write the batch in turn, each into a fresh file, and the ratio of each round counts.
+    const int rounds = qMax(1, qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") ? qEnvironmentVariableIntValue("QV_BENCH_ROUNDS") : 7);
+    QList<qint64> writes;
+    QList<qint64> plains;
+    QList<double> ratios;
+    for (int r = 0; r < rounds; ++r) {
+        const QString name = QStringLiteral("round%1").arg(r);
+        DBOrg round(QStringLiteral("_bench_round_"), dir.filePath(name + ".db"), QStringLiteral("k3y"));
+        QMap<QString, int> none;
+        round.getTableVersions(none); // creates the file outside the timing
+        qint64 storeNs = 0;
+        qint64 plainNs = 0;
+        auto timeStore = [&] {
+            t.restart();
+            round.applyOrgSync(batch);
+            storeNs = t.nsecsElapsed();
+        };
+        auto timePlain = [&] { plainNs = plainWrite(dir.filePath(name + "-plain.db"), batch); };
+        if (r % 2) {
+            timePlain();
+            timeStore();
+        } else {
+            timeStore();
+            timePlain();
+        }
+        writes << storeNs;
+        plains << plainNs;
+        ratios << double(storeNs) / double(plainNs);
+    }
+    auto median = [](QList<qint64> v) {
+        std::sort(v.begin(), v.end());
+        return v.at(v.size() / 2);
+    };
+    std::sort(ratios.begin(), ratios.end());
     DBOrg split(QStringLiteral("_bench_split_"), dir.filePath("split.db"), QStringLiteral("k3y"));
     QMap<QString, int> none;
-    split.getTableVersions(none); // creates the file outside the timing
-    t.restart();
+    split.getTableVersions(none);
     split.applyOrgSync(batch);
-    const qint64 writeNs = t.nsecsElapsed();
+    const qint64 writeNs = median(writes);
     QList<qint64> reads;
     for (int i = 0; i < 9; ++i) {
         QList<DeptInfo> depts;
@@ -257,10 +293,15 @@ int main(int argc, char** argv)
             .arg(ms(reads.at(4)), 0, 'f', 1)
             .arg(ms(reads.first()), 0, 'f', 1)
             .arg(ms(reads.last()), 0, 'f', 1));
-    const qint64 plainNs = plainWrite(dir.filePath("plain.db"), batch);
-    say(QStringLiteral("batch write, plain sqlite3 without a key: %1 ms; store / plain: %2")
-            .arg(ms(plainNs), 0, 'f', 0)
-            .arg(double(writeNs) / double(plainNs), 0, 'f', 2));
+    say(QStringLiteral("batch write, %1 rounds in turn: store %2 ms, the cipher library's SQLite %3 without a key "
+                       "%4 ms (medians); store / no key: %5 median of per-round ratios (%6-%7)")
+            .arg(rounds)
+            .arg(ms(writeNs), 0, 'f', 0)
+            .arg(QString::fromLatin1(sqlite3_libversion()))
+            .arg(ms(median(plains)), 0, 'f', 0)
+            .arg(ratios.at(ratios.size() / 2), 0, 'f', 2)
+            .arg(ratios.first(), 0, 'f', 2)
+            .arg(ratios.last(), 0, 'f', 2));
     DBOrg::overrideInstance(nullptr);
     service.terminate();
     service.waitForFinished(5000);

@@ -27,8 +27,8 @@ private slots:
     void initTestCase();
     void init();
     void firstCompanyBecomesTheSessionCompany();
-    void noCompanyClearsTheSessionCompany_data();
-    void noCompanyClearsTheSessionCompany();
+    void onlyTheServersNoCompanyClearsTheSessionCompany_data();
+    void onlyTheServersNoCompanyClearsTheSessionCompany();
     void networkFailureInMode3ServesTheStore();
     void dates_data();
     void dates();
@@ -114,21 +114,22 @@ void tst_ActCompanyGetMy::firstCompanyBecomesTheSessionCompany()
     QCOMPARE(m_env.server.requestsTo(kPath).size(), 1);
 }
 
-void tst_ActCompanyGetMy::noCompanyClearsTheSessionCompany_data()
+void tst_ActCompanyGetMy::onlyTheServersNoCompanyClearsTheSessionCompany_data()
 {
     QTest::addColumn<HttpTestReply>("reply");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("msg");
-    QTest::newRow("empty list") << HttpTestReply::json(companies({})) << 999 << "获取公司列表失败！！！";
+    QTest::addColumn<bool>("cleared");
+    QTest::newRow("empty list") << HttpTestReply::json(companies({})) << 999 << "获取公司列表失败！！！" << true;
     QTest::newRow("no list, refused") << HttpTestReply::json(R"({"result":-10001,"msg":"过期"})") << 999
-                                      << "获取公司列表失败！！！";
-    QTest::newRow("not json") << HttpTestReply::json("<html>") << 999 << "获取公司列表失败！！！";
+                                      << "获取公司列表失败！！！" << false;
+    QTest::newRow("not json") << HttpTestReply::json("<html>") << 999 << "获取公司列表失败！！！" << false;
     HttpTestReply down;
     down.closeWithoutReply = true;
-    QTest::newRow("network") << down << 1 << "哎呀，好像出错了！网络异常或者超时，请稍后重试。";
+    QTest::newRow("network") << down << 1 << "哎呀，好像出错了！网络异常或者超时，请稍后重试。" << false;
 }
 
-void tst_ActCompanyGetMy::noCompanyClearsTheSessionCompany()
+void tst_ActCompanyGetMy::onlyTheServersNoCompanyClearsTheSessionCompany()
 {
     QFETCH(HttpTestReply, reply);
     QFETCH(int, status);
@@ -138,7 +139,8 @@ void tst_ActCompanyGetMy::noCompanyClearsTheSessionCompany()
     QCOMPARE(rsp.status, status);
     QCOMPARE(rsp.msg, msg);
     QCOMPARE(rsp.company.uuid, QString());
-    QCOMPARE(apiCompanyId(), QString());
+    QFETCH(bool, cleared);
+    QCOMPARE(apiCompanyId(), cleared ? QString() : QStringLiteral("c-old"));
     CompanyInfo stored;
     QVERIFY(!(*m_store)->getCompany(stored));
 }
@@ -157,7 +159,7 @@ void tst_ActCompanyGetMy::networkFailureInMode3ServesTheStore()
     QCOMPARE(rsp.msg, QString());
     QCOMPARE(rsp.company.uuid, QStringLiteral("c-stored"));
     QCOMPARE(rsp.company.logo_file, QStringLiteral(":/public/DefaultLogo.png"));
-    QCOMPARE(apiCompanyId(), QString());
+    QCOMPARE(apiCompanyId(), QStringLiteral("c-old")); // a failed exchange keeps the session's company
 
     m_env.freshStore();
     const ActCompanyGetMyRsp none = runOnce(0);

@@ -5,6 +5,7 @@
 #include <QPointer>
 #include <QSignalSpy>
 #include <QTest>
+#include <QThreadPool>
 
 #include <functional>
 
@@ -58,9 +59,10 @@ private slots:
     void requestShapes();
     void refusedStartsSendNothing();
     void changeThenSyncThenOneReport();
-    void failedSyncTurnsSuccessIntoFailure();
+    void failedSyncIsToldApartFromTheChange();
     void deleteReportsItsGroupId();
     void syncInTwoPagesWritesOnce();
+    void membersActionDeletedWhileTheCacheIsReadHearsNothing();
     void membersFromCacheOrServer();
 
 private:
@@ -176,18 +178,31 @@ void tst_ActMyGroup::changeThenSyncThenOneReport()
     QCOMPARE(m_store->rows("SELECT VERSION FROM ORG_VERSION WHERE TABLENAME='MY_GROUP_LIST'"), QStringList{"7"});
 }
 
-void tst_ActMyGroup::failedSyncTurnsSuccessIntoFailure()
+void tst_ActMyGroup::failedSyncIsToldApartFromTheChange()
 {
     m_env.server.script(kApi + ".json", HttpTestReply::json(R"({"result":0,"msg":"建好了","group":{"uuid":"g1"}})"));
     m_env.server.script(kSync, HttpTestReply::json(R"({"result":-2,"msg":"同步失败"})"));
     ActMyGroupNew act;
     QSignalSpy spy(&act, &ActMyGroupNew::sigGetHttpResult);
+    QSignalSpy synced(&act, &ActMyGroupNew::sigGroupsSynced);
     QVERIFY(act.startAsync("一", {}));
-    QTRY_COMPARE(spy.size(), 1);
+    QTRY_COMPARE(synced.size(), 1);
+    // The server made the group: reported as made, or a retry would make a second one.
+    QCOMPARE(spy.size(), 1);
     const ActMyGroupNewResp rsp = spy.first().first().value<ActMyGroupNewResp>();
-    QVERIFY(!rsp.isSuccess);
-    QCOMPARE(rsp.msg, QStringLiteral("同步失败"));
+    QVERIFY(rsp.isSuccess);
+    QCOMPARE(rsp.msg, QStringLiteral("建好了"));
     QCOMPARE(rsp.group.id, QStringLiteral("g1"));
+    QCOMPARE(synced.first().at(0).toBool(), false);
+    QCOMPARE(synced.first().at(1).toString(), QStringLiteral("同步失败"));
+
+    m_env.server.script(kApi + "/g1/members.json", HttpTestReply::json(R"({"result":0,"msg":"加了"})"));
+    ActMyGroupAddMembers add;
+    QSignalSpy added(&add, &ActMyGroupAddMembers::sigGetHttpResult);
+    QVERIFY(add.startAsync("g1", {"a"}));
+    QTRY_COMPARE(added.size(), 1);
+    QCOMPARE(added.first().at(0).toBool(), true);
+    QCOMPARE(added.first().at(1).toString(), QStringLiteral("加了"));
 
     HttpTestReply down;
     down.closeWithoutReply = true;
@@ -258,6 +273,20 @@ void tst_ActMyGroup::syncInTwoPagesWritesOnce()
     QCOMPARE(m_store->rows("SELECT count(*) FROM MY_GROUP_LIST"), QStringList{"130"});
     QCOMPARE(m_store->rows("SELECT VERSION FROM ORG_VERSION WHERE TABLENAME='MY_GROUP_LIST'"), QStringList{"134"});
     QTRY_VERIFY(!sync);
+}
+
+void tst_ActMyGroup::membersActionDeletedWhileTheCacheIsReadHearsNothing()
+{
+    int reports = 0;
+    for (int i = 0; i < 20; ++i) {
+        auto* act = new ActMyGroupGetMembers;
+        connect(act, &ActMyGroupGetMembers::sigGetHttpResult, this, [&reports] { ++reports; });
+        QVERIFY(act->startAsync("g1"));
+        delete act;
+    }
+    QThreadPool::globalInstance()->waitForDone();
+    QCoreApplication::processEvents();
+    QCOMPARE(reports, 0);
 }
 
 void tst_ActMyGroup::membersFromCacheOrServer()

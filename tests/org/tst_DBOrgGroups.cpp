@@ -84,6 +84,7 @@ private slots:
     void myGroupsReadLiveLatest();
     void failedMyGroupInsertChangesNothing();
     void appListMirrorsLastList();
+    void writesMoveTheGeneration();
 };
 
 void tst_DBOrgGroups::groupTableChanges_data()
@@ -306,11 +307,31 @@ void tst_DBOrgGroups::appListMirrorsLastList()
     QVERIFY(store->getAppInfoList(read));
     QCOMPARE(read.list.size(), 2);
     QCOMPARE(read.list.at(0).name, QStringLiteral("应用'一'"));
-    QCOMPARE(read.list.at(0).url, QString());
+    QCOMPARE(read.list.at(0).ico, QStringLiteral("http://i/1.png"));
+    QCOMPARE(read.list.at(0).iconPath, QString());
     QVERIFY(store->saveAppInfoList(ActGetAppInfoListRsp()));
     ActGetAppInfoListRsp empty;
     QVERIFY(store->getAppInfoList(empty));
     QVERIFY(empty.list.isEmpty());
+}
+
+// Readers keep copies of rows while the generation stands: every write moves it, a read does not,
+// and two stores never share one.
+void tst_DBOrgGroups::writesMoveTheGeneration()
+{
+    OrgTestStore store;
+    OrgTestStore other;
+    const quint64 start = store->writeGeneration();
+    QVERIFY(start != other->writeGeneration());
+    QList<MyGroupInfo> lists;
+    QVERIFY(store->getMyGroups(lists));
+    QCOMPARE(store->writeGeneration(), start);
+    QVERIFY(store->saveMyGroups({myGroup("g1", 3)}));
+    const quint64 written = store->writeGeneration();
+    QVERIFY(written != start);
+    QVERIFY(store.exec({"CREATE TRIGGER refuse BEFORE INSERT ON MY_GROUP_LIST BEGIN SELECT RAISE(ABORT, 'refused'); END"}));
+    QVERIFY(!store->saveMyGroups({myGroup("g2", 4)}));
+    QVERIFY(store->writeGeneration() != written); // a refused write counts too
 }
 
 QTEST_GUILESS_MAIN(tst_DBOrgGroups)

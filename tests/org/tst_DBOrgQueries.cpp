@@ -62,12 +62,12 @@ void tst_DBOrgQueries::treeFiltersAndOrders()
 
 void tst_DBOrgQueries::unreadableStoreIsNoTree()
 {
+    // A folder where the file should be: no store can be opened there (a file that is no
+    // database is set aside and made anew instead).
     QTemporaryDir dir;
-    QFile junk(dir.filePath(QStringLiteral("en_org.db")));
-    QVERIFY(junk.open(QIODevice::WriteOnly));
-    junk.write(QByteArray(4096, 'x'));
-    junk.close();
-    DBOrg store(QStringLiteral("_org_junk_"), junk.fileName(), QStringLiteral("k3y"));
+    const QString path = dir.filePath(QStringLiteral("en_org.db"));
+    QVERIFY(QDir().mkpath(path));
+    DBOrg store(QStringLiteral("_org_junk_"), path, QStringLiteral("k3y"));
     QList<DeptInfo> depts;
     QList<PersonInfo> persons;
     DeptMemHash mems;

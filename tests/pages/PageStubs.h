@@ -130,6 +130,13 @@ public:
         f.smsPrompt = plain("smsPrompt");
         f.groupMsgUnreadList = plain("groupUnreadList");
         f.messageManager = plain("history");
+        f.queryGroupMsgUnread = [](QWidget* w, const QString& msgId, const QString& chatObjId, int chatType) {
+            static_cast<StubPageWindow*>(w)->queryUnreadUsers(msgId, chatObjId, chatType);
+        };
+        f.openTaskAttachment = [](QObject* o, const QString& url) { static_cast<StubPageWindow*>(o)->openResource(url); };
+        f.setHistoryChatObject = [](QWidget* w, const QString& chatObjId, int chatType) {
+            static_cast<StubPageWindow*>(w)->setChatObject(chatObjId, chatType);
+        };
         f.otherPersonInfo = [](const QString& id) { return new StubPageWindow(QStringLiteral("otherPerson"), id); };
         f.createPost = [](int kind) { return new StubPageWindow(QStringLiteral("post"), QString::number(kind)); };
         f.createColleagueCircle = [](int k) { return new StubPageWindow(QStringLiteral("circle"), QString::number(k)); };

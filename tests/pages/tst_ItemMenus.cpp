@@ -77,7 +77,7 @@ void tst_ItemMenus::menusByType_data()
     QTest::newRow("new task") << 1 << -1;
     QTest::newRow("contacts") << 13 << -1;
     QTest::newRow("none") << 14 << -1;
-    QTest::newRow("tasks") << 2 << 3;
+    QTest::newRow("tasks") << 2 << 4; // read all, refresh, the sort menu, the diagram
     QTest::newRow("mail box") << 9 << 8;
     QTest::newRow("CRM") << 12 << 1;
 }

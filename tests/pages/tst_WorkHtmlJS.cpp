@@ -127,14 +127,27 @@ private slots:
         QCOMPARE(WorkHtmlJS::apiCode(name), code);
     }
 
-    void tableHoldsFiftyEightDistinctCodes()
+    // What the bridge does not take, the view it serves tries next: the application views'
+    // own names must come back untaken, a text that is no request is swallowed.
+    void notifyTakesItsNamesAndPassesOnTheRest_data()
     {
-        const QMap<QString, int>& t = WorkHtmlJS::apiTable();
-        QCOMPARE(t.size(), 58);
-        QList<int> codes = t.values();
-        std::sort(codes.begin(), codes.end());
-        for (int i = 0; i < 58; ++i)
-            QCOMPARE(codes.at(i), i + 1);
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<bool>("taken");
+        QTest::newRow("bridge name") << request("refresh_page") << true;
+        QTest::newRow("ignored bridge name") << request("set_task_read") << true;
+        QTest::newRow("application view name") << request("open_webview_win", "{}") << false;
+        QTest::newRow("another view name") << request("create_new_kpi", "{\"kpitype\":\"1\"}") << false;
+        QTest::newRow("name in other case") << request("Refresh_page") << false;
+        QTest::newRow("no name") << QStringLiteral("{\"params\":{}}") << false;
+        QTest::newRow("not json") << QStringLiteral("{\"apiName\":") << true;
+    }
+    void notifyTakesItsNamesAndPassesOnTheRest()
+    {
+        QFETCH(QString, text);
+        QFETCH(bool, taken);
+        Qv_PublicSignal hub;
+        WorkHtmlJS bridge;
+        QCOMPARE(bridge.notify(text), taken);
     }
 
     void requestsEmitWithTheirParameters_data()

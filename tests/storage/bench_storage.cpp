@@ -209,10 +209,12 @@ void bench_storage::batchInsertInterleaved()
             cipherRatio << double(ns[2]) / double(ns[3]);
             rawMs << double(ns[3]) / 1e6;
         }
-        qInfo("%s, %d rounds: C API without key %.1f ms median; encrypted driver %.2fx, driver without key %.2fx, "
-              "C API with key %.2fx (medians of per-round ratios)",
-              qPrintable(QString::fromLatin1(QTest::currentDataTag())), rounds, median(rawMs), median(encRatio),
-              median(driverRatio), median(cipherRatio));
+        // The plain side is the cipher library's own SQLite engine with no key, not the system's
+        // sqlite3: the same engine on both sides, so only the cipher and the driver differ.
+        qInfo("%s, %d rounds: C API of the cipher library (SQLite %s) without key %.1f ms median; encrypted driver "
+              "%.2fx, driver without key %.2fx, C API with key %.2fx (medians of per-round ratios)",
+              qPrintable(QString::fromLatin1(QTest::currentDataTag())), rounds, sqlite3_libversion(), median(rawMs),
+              median(encRatio), median(driverRatio), median(cipherRatio));
         sqlite3_close(rawEnc);
         sqlite3_close(rawPlain);
         enc.close();

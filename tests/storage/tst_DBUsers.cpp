@@ -91,6 +91,7 @@ private slots:
     void upgradesFromFixtures_data();
     void upgradesFromFixtures();
     void eightThreadsLoseNoRow();
+    void checkKeepsItsConnectionForTheLoginWindow();
     void damagedFileIsMovedAsideAndReplaced_data();
     void damagedFileIsMovedAsideAndReplaced();
     void passwordsOfAReplacedKeyAreDropped_data();
@@ -564,6 +565,29 @@ void tst_DBUsers::damagedFileIsMovedAsideAndReplaced_data()
     QTest::newRow("truncated inside page 1") << cut(1000) << true;
     QTest::newRow("truncated after page 2") << cut(8192) << true;
     QTest::newRow("text instead of a database") << bytes(0, 4096, false, 'x') << true;
+}
+
+// Opening the keyed file costs a key derivation (about 100 ms here): the check at start-up and
+// the login window's reads share one connection, so a start with remembered accounts pays once.
+void tst_DBUsers::checkKeepsItsConnectionForTheLoginWindow()
+{
+    QVERIFY(m_store->saveUser(makeUser("a", "甲")));
+    delete m_store;
+    m_store = nullptr;
+    SqliteHelperV2::closeThreadConnections();
+    m_store = new DBUsers("_users_db_", m_path, kPassword, DBUsers::kSchemaVersion);
+    QCOMPARE(m_store->checkFile(), DBUsers::FileCheck::Sound);
+    QStringList open;
+    for (const QString& name : QSqlDatabase::connectionNames())
+        if (QSqlDatabase::database(name, false).isOpen())
+            open << name;
+    QCOMPARE(open.size(), 1);
+    QVERIFY(open.first().startsWith("_users_db_"));
+    const void* handle = QSqlDatabase::database(open.first(), false).driver()->handle().value<void*>();
+    QList<DBUserInfo> users;
+    m_store->listUsers(users);
+    QCOMPARE(users.size(), 1);
+    QCOMPARE(QSqlDatabase::database(open.first(), false).driver()->handle().value<void*>(), handle);
 }
 
 void tst_DBUsers::damagedFileIsMovedAsideAndReplaced()

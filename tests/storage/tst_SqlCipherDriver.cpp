@@ -10,6 +10,9 @@
 #include <QTest>
 #include <QThread>
 
+#define SQLITE_HAS_CODEC 1 // declares the key call
+#include <sqlcipher/sqlite3.h>
+
 namespace {
 
 // One connection for the life of a test function, removed again at the end.
@@ -70,6 +73,7 @@ private slots:
     void transactionsCommitAndRollBack();
     void lastInsertIdAndAffectedRows();
     void lockedFileIsWaitedFor();
+    void oneKeyDerivationPerFileAcrossThreads();
     void qtSqlitePluginNeverLoaded();
     void reusedStatementBindsEachRunAfresh_data();
     void reusedStatementBindsEachRunAfresh();
@@ -369,6 +373,72 @@ void tst_SqlCipherDriver::lockedFileIsWaitedFor()
     QVERIFY(q.exec("SELECT count(*) FROM T"));
     QVERIFY(q.next());
     QCOMPARE(q.value(0).toInt(), 2);
+}
+
+// Each derivation costs tens of milliseconds; a store that every worker thread opens must pay
+// it once, from the connection that makes it on. What those connections write, a passphrase
+// opens later (the file's format is the library's own), and a replaced file (a new salt) is
+// derived anew.
+void tst_SqlCipherDriver::oneKeyDerivationPerFileAcrossThreads()
+{
+    const QString path = m_dir.filePath("shared-key.db");
+    const int before = SqlCipherDriver::keyDerivations();
+    {
+        Conn c("derive-create", path, "pw-shared");
+        QVERIFY(c.ok());
+        QSqlQuery q(c.db());
+        QVERIFY(q.exec("CREATE TABLE T(ID INTEGER)"));
+    }
+    QList<QThread*> threads;
+    QAtomicInt opened;
+    for (int i = 0; i < 4; ++i)
+        threads << QThread::create([&, i] {
+            Conn c(QStringLiteral("derive-%1").arg(i), path, "pw-shared");
+            QSqlQuery q(c.db());
+            if (c.ok() && q.exec(QStringLiteral("INSERT INTO T VALUES(%1)").arg(i)))
+                opened.ref();
+        });
+    for (QThread* t : threads)
+        t->start();
+    for (QThread* t : threads) {
+        QVERIFY(t->wait(20000));
+        delete t;
+    }
+    QCOMPARE(int(opened), 4);
+    QCOMPARE(SqlCipherDriver::keyDerivations() - before, 1);
+    {
+        Conn again("derive-again", path, "pw-shared");
+        QVERIFY(again.ok());
+        QSqlQuery q(again.db());
+        QVERIFY(q.exec("SELECT count(*) FROM T"));
+        QVERIFY(q.next());
+        QCOMPARE(q.value(0).toInt(), 4);
+        Conn wrong("derive-wrong", path, "pw-other");
+        QVERIFY(!wrong.ok());
+    }
+    // A wrong passphrase: its derived key, then the passphrase itself, before the open fails.
+    QCOMPARE(SqlCipherDriver::keyDerivations() - before, 3);
+    {
+        // The library's own derivation from the passphrase reads what the raw keys wrote.
+        sqlite3* plain = nullptr;
+        QCOMPARE(sqlite3_open_v2(QFile::encodeName(path).constData(), &plain, SQLITE_OPEN_READONLY, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_key(plain, "pw-shared", 9), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(plain, "PRAGMA cipher_page_size = 4096", nullptr, nullptr, nullptr), SQLITE_OK);
+        QCOMPARE(sqlite3_exec(plain, "SELECT count(*) FROM T", nullptr, nullptr, nullptr), SQLITE_OK);
+        sqlite3_close_v2(plain);
+    }
+    QVERIFY(QFile::remove(path));
+    {
+        Conn made("derive-new-file", path, "pw-shared");
+        QVERIFY(made.ok());
+        QSqlQuery q(made.db());
+        QVERIFY(q.exec("CREATE TABLE U(ID INTEGER)"));
+    }
+    Conn reopened("derive-new-salt", path, "pw-shared");
+    QVERIFY(reopened.ok());
+    QSqlQuery q(reopened.db());
+    QVERIFY(q.exec("SELECT count(*) FROM U"));
+    QCOMPARE(SqlCipherDriver::keyDerivations() - before, 4);
 }
 
 void tst_SqlCipherDriver::qtSqlitePluginNeverLoaded()

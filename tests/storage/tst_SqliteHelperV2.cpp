@@ -2,10 +2,12 @@
 #include "app/SessionValues.h"
 #include "storage/SqlCipherDriver.h"
 #include "storage/SqliteHelperV2.h"
+#include "storage/StoreDamage.h"
 
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -44,6 +46,12 @@ public:
     QStringList upgradeSql;
     int creates = 0;
     QList<QPair<int, int>> upgrades;
+};
+
+class WalStore : public TestStore {
+public:
+    using TestStore::TestStore;
+    bool writeAheadLog() const override { return true; }
 };
 
 int countRows(SqliteHelperV2& store, const QString& sql, const QVariantList& values = QVariantList())
@@ -114,6 +122,10 @@ private slots:
     void badParametersOpenNothing_data();
     void badParametersOpenNothing();
     void wrongPasswordFailsOpen();
+    void damagedFileIsSetAsideAndMadeAnew_data();
+    void damagedFileIsSetAsideAndMadeAnew();
+    void damagedLogLeavesAWorkingStore_data();
+    void damagedLogLeavesAWorkingStore();
     void connectionIsKeptAndReused();
     void replacedFileIsReopened();
     void threadEndClosesItsConnections();
@@ -278,12 +290,167 @@ void tst_SqliteHelperV2::wrongPasswordFailsOpen()
         TestStore right(file, 1, "right", "_keyed_");
         QVERIFY(!right.open().isEmpty());
     }
+    // A keyed file that another key cannot read may be sound: it is left alone, never set aside.
     TestStore wrong(file, 1, "wrong", "_keyed_");
     QCOMPARE(wrong.open(), QString());
     QVERIFY(sqlLogText().contains("打开失败 dbName=_keyed_"));
     QVERIFY(sqlLogText().contains("wrong password"));
     TestStore right(file, 1, "right", "_keyed_");
     QVERIFY(!right.open().isEmpty());
+}
+
+void tst_SqliteHelperV2::damagedFileIsSetAsideAndMadeAnew_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::newRow("overwritten") << "overwritten";
+    QTest::newRow("first page zeroed") << "first page zeroed";
+    QTest::newRow("truncated") << "truncated";
+    QTest::newRow("pages of the table overwritten") << "table pages";
+}
+
+// Left in place, a damaged file fails every read and every write, on every start, and says
+// nothing: it is set aside (kept, for whoever wants to look) and a new one is made, once.
+void tst_SqliteHelperV2::damagedFileIsSetAsideAndMadeAnew()
+{
+    QFETCH(QString, damage);
+    const QString file = path("damaged.db");
+    QFile::remove(file);
+    {
+        TestStore store(file, 1);
+        const QString conn = store.open();
+        QVERIFY(SqliteHelperV2::transaction(conn));
+        for (int i = 0; i < 400; ++i)
+            QVERIFY(store.Update(conn, "INSERT INTO T VALUES(?, ?, '')", {QString::number(i), QString(200, 'x')}));
+        QVERIFY(SqliteHelperV2::commit(conn));
+        SqliteHelperV2::close(conn);
+        SqliteHelperV2::closeThreadConnections();
+    }
+    {
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const qint64 size = f.size();
+        QVERIFY(size > 16 * 4096);
+        if (damage == "overwritten") {
+            QVERIFY(f.write(QByteArray(int(size), 'Z')) == size);
+        } else if (damage == "first page zeroed") {
+            QVERIFY(f.write(QByteArray(4096, '\0')) == 4096);
+        } else if (damage == "truncated") {
+            QVERIFY(f.resize(size / 2));
+        } else {
+            f.seek(size / 2);
+            QVERIFY(f.write(QByteArray(int(size / 2), 'Z')) == size / 2);
+        }
+    }
+    QList<QPair<QString, QString>> notices;
+    StoreDamage::setNotifier([&](const QString& p, const QString& aside) { notices << qMakePair(p, aside); });
+    const auto restore = qScopeGuard([] { StoreDamage::setNotifier(nullptr); });
+
+    TestStore store(file, 1);
+    // The damage shows at the open or at the first statement that reads a damaged page; the
+    // next open replaces the file.
+    QString conn = store.open();
+    if (!conn.isEmpty()) {
+        store.GetOneObj(conn, "SELECT count(*) FROM T WHERE NAME<>''");
+        SqliteHelperV2::close(conn);
+        conn = store.open();
+    }
+    QVERIFY(!conn.isEmpty());
+    QCOMPARE(countRows(store, "SELECT count(*) FROM T"), 0);
+    conn = store.open();
+    QVERIFY(store.Update(conn, "INSERT INTO T VALUES('new', 'kept', '')"));
+    SqliteHelperV2::close(conn);
+    QCOMPARE(countRows(store, "SELECT count(*) FROM T"), 1);
+    QCOMPARE(notices.size(), 1);
+    QCOMPARE(notices.first().first, file);
+    QVERIFY(notices.first().second.startsWith(file + ".damaged-"));
+    QVERIFY(QFile::exists(notices.first().second));
+    QVERIFY(sqlLogText().contains("damaged"));
+    SqliteHelperV2::closeThreadConnections();
+    QFile::remove(notices.first().second);
+}
+
+void tst_SqliteHelperV2::damagedLogLeavesAWorkingStore_data()
+{
+    QTest::addColumn<QString>("damage");
+    QTest::addColumn<int>("kept"); // rows of the log's commits that are still whole
+    QTest::newRow("log overwritten") << "overwritten" << 0;
+    QTest::newRow("log header zeroed") << "header zeroed" << 0;
+    QTest::newRow("frames overwritten, header kept") << "frames" << 0;
+    QTest::newRow("log cut inside the first commit") << "cut" << 0;
+    QTest::newRow("second commit's frames overwritten") << "second commit" << 50;
+}
+
+// A client killed with committed rows still in the write-ahead log, the log then damaged: the
+// file must still open, read and take new rows, on this start and the next. The log's frames
+// carry checksums, so a damaged one ends the log there: the commits before it are kept, the
+// file itself is sound and is not set aside.
+void tst_SqliteHelperV2::damagedLogLeavesAWorkingStore()
+{
+    QFETCH(QString, damage);
+    const QString live = path("live-wal.db");
+    const QString file = path("copied-wal.db");
+    for (const QString& f : {live, file})
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(f + QLatin1String(suffix));
+    qint64 firstCommitEnd = 0;
+    {
+        WalStore store(live, 1);
+        const QString conn = store.open();
+        QVERIFY(!conn.isEmpty());
+        for (int round = 0; round < 2; ++round) {
+            QVERIFY(SqliteHelperV2::transaction(conn));
+            for (int i = 0; i < 50; ++i)
+                QVERIFY(store.Update(conn, "INSERT INTO T VALUES(?, ?, '')",
+                                     {QString::number(round * 100 + i), QString(200, 'x')}));
+            QVERIFY(SqliteHelperV2::commit(conn));
+            if (round == 0)
+                firstCommitEnd = QFileInfo(live + "-wal").size();
+        }
+        // The files as a kill leaves them: the rows are in the log, not yet in the file.
+        QVERIFY(QFileInfo(live + "-wal").size() > firstCommitEnd);
+        QVERIFY(QFile::copy(live, file));
+        QVERIFY(QFile::copy(live + "-wal", file + "-wal"));
+        SqliteHelperV2::close(conn);
+        SqliteHelperV2::closeThreadConnections();
+    }
+    {
+        QFile f(file + "-wal");
+        QVERIFY(f.open(QIODevice::ReadWrite));
+        const qint64 size = f.size();
+        if (damage == "overwritten") {
+            QVERIFY(f.write(QByteArray(int(size), 'Z')) == size);
+        } else if (damage == "header zeroed") {
+            QVERIFY(f.write(QByteArray(32, '\0')) == 32);
+        } else if (damage == "frames") {
+            f.seek(32);
+            QVERIFY(f.write(QByteArray(int(size - 32), 'Z')) == size - 32);
+        } else if (damage == "cut") {
+            QVERIFY(f.resize(32 + (24 + 4096) * 3 / 2));
+        } else {
+            f.seek(firstCommitEnd);
+            QVERIFY(f.write(QByteArray(int(size - firstCommitEnd), 'Z')) == size - firstCommitEnd);
+        }
+    }
+    QList<QPair<QString, QString>> notices;
+    StoreDamage::setNotifier([&](const QString& p, const QString& aside) { notices << qMakePair(p, aside); });
+    const auto restore = qScopeGuard([] { StoreDamage::setNotifier(nullptr); });
+    for (int start = 0; start < 2; ++start) {
+        WalStore store(file, 1);
+        QString conn = store.open();
+        if (!conn.isEmpty()) {
+            store.GetOneObj(conn, "SELECT count(*) FROM T WHERE NAME<>''");
+            SqliteHelperV2::close(conn);
+            conn = store.open();
+        }
+        QVERIFY2(!conn.isEmpty(), qPrintable(sqlLogText().right(400)));
+        QTEST(countRows(store, "SELECT count(*) FROM T WHERE ID NOT LIKE 'new-%'"), "kept");
+        conn = store.open();
+        QVERIFY(store.Update(conn, "INSERT INTO T VALUES(?, 'kept', '')", {QStringLiteral("new-%1").arg(start)}));
+        SqliteHelperV2::close(conn);
+        QCOMPARE(countRows(store, "SELECT count(*) FROM T WHERE ID LIKE 'new-%'"), start + 1);
+        SqliteHelperV2::closeThreadConnections();
+    }
+    QVERIFY(notices.isEmpty());
 }
 
 void tst_SqliteHelperV2::connectionIsKeptAndReused()

@@ -15,6 +15,7 @@
 #include <QVariant>
 
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
 #include <unordered_map>
@@ -37,6 +38,39 @@ inline qint64 countOf(sqlite3* db, const char* sql)
         n = sqlite3_column_int64(s, 0);
     sqlite3_finalize(s);
     return n;
+}
+
+// Milliseconds of CPU the calling thread has used. Timed beside the wall clock, it leaves out
+// what the thread waited for: the disk, or a core of a machine that others load.
+inline double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Pages a connection wrote to its file (to its log in write-ahead-log mode) and read from it
+// since the last call: what the cipher encrypts and decrypts, besides the rollback journal's
+// copies of changed pages.
+struct PageCounts {
+    int written = 0;
+    int read = 0;
+};
+inline PageCounts takePageCounts(sqlite3* db)
+{
+    PageCounts c;
+    int highest = 0;
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_WRITE, &c.written, &highest, 1);
+    sqlite3_db_status(db, SQLITE_DBSTATUS_CACHE_MISS, &c.read, &highest, 1);
+    return c;
+}
+
+// QV_BENCH_ROLLBACK=1: the timed files keep the rollback journal instead of the store's own
+// journal mode, to compare the two in one build.
+inline void applyRollbackSwitch(sqlite3* db)
+{
+    if (qEnvironmentVariableIsSet("QV_BENCH_ROLLBACK"))
+        sqlite3_exec(db, "PRAGMA journal_mode=DELETE", nullptr, nullptr, nullptr);
 }
 
 class StatementReplay {

@@ -8,6 +8,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <tuple>
 
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
@@ -113,8 +114,9 @@ private slots:
         DBChatRecord* rec = DBManager::instance()->chatRecordDb();
         for (int kind = 1; kind <= 3; ++kind)
             rec->setMaxVersion(kind, 0);
-        for (const char* id : {"p1", "p2", "p3", "p4", "p5", "g1", "last-p1"})
-            rec->deleteChatRecords(1, QString::fromLatin1(id));
+        for (int kind = 1; kind <= 3; ++kind)
+            for (const char* id : {"p1", "p2", "p3", "p4", "p5", "g1", "last-p1"})
+                rec->deleteChatRecords(kind, QString::fromLatin1(id));
         DBManager::instance()->chatContactDb()->clearContacts();
         m_mgr.reset(new ImSyncMngr(nullptr));
         m_mgr->syncInit();
@@ -200,6 +202,33 @@ private slots:
             QCOMPARE(unreadFetches.first().formValue("left_version"), QString("0"));
             QCOMPARE(unreadFetches.first().formValue("right_version"), QString("4294967302"));
         }
+    }
+
+    // The unread fetches of groups and applications delete themselves after their reply, which
+    // may come after the manager is gone (released at quit): it must reach no one.
+    void unreadRepliesAfterTheManagerIsGoneReachNoOne_data()
+    {
+        QTest::addColumn<int>("session");
+        QTest::addColumn<QString>("path");
+        QTest::newRow("group") << 20001 << "/qmsg/group/get_lower_ver_msg";
+        QTest::newRow("application") << 30001 << "/qmsg/comm/get_lower_ver_msg";
+    }
+    void unreadRepliesAfterTheManagerIsGoneReachNoOne()
+    {
+        QFETCH(int, session);
+        QFETCH(QString, path);
+        scriptQuietServer();
+        const QString id = session == 20001 ? QStringLiteral("g1") : QStringLiteral("p5");
+        m_server.script("/qmsg/comm/contact", HttpTestReply::json(contactReply({conversation(id, session, 5, 4294967301)})));
+        HttpTestReply slow = HttpTestReply::json(okResult("[" + privateMsg("u1", id, 11) + "]", ",\"next_version\":\"-1\""));
+        slow.delayMs = 300;
+        m_server.script(path, slow);
+        m_server.script("/qmsg/group/sync_all", HttpTestReply::json(okResult("[]")));
+        syncContacts();
+        QTRY_VERIFY_WITH_TIMEOUT(!m_server.requestsTo(path).isEmpty(), 5000);
+        m_mgr.reset();
+        QTest::qWait(600); // the reply lands with no manager left
+        QVERIFY(m_server.mismatches().isEmpty());
     }
 
     void unreadCountsComeFromRecordsNewToTheStore()
@@ -292,6 +321,76 @@ private slots:
         m_mgr->on_recvUserMsgNotify("m", 1);
         QVERIFY(done.wait(5000));
         QTRY_COMPARE_WITH_TIMEOUT(m_server.requestsTo("/qmsg/private/sync_all").size(), 1, 3000);
+    }
+
+    // A gap whose page comes back empty ends that step only: the conversation's older gap is
+    // still filled in the same run.
+    void emptyGapPageGoesOnToTheOlderGap()
+    {
+        scriptQuietServer();
+        DBChatRecord* rec = DBManager::instance()->chatRecordDb();
+        for (const auto& [id, version, serial] :
+             {std::make_tuple("gap-100", 100, false), std::make_tuple("gap-199", 199, true),
+              std::make_tuple("gap-200", 200, false)}) {
+            MsgSendInfo r;
+            r.id = QString::fromLatin1(id);
+            r.chatObjectId = QStringLiteral("p5");
+            r.senderId = QStringLiteral("p5");
+            r.body = QStringLiteral("x");
+            r.isSendSucc = true;
+            r.isSerial = serial;
+            r.version = version;
+            r.recordTime = version;
+            QVERIFY(rec->insertRecord(1, r));
+        }
+        QVERIFY(rec->setMaxVersion(1, 200));
+        ActContactInfo c;
+        c.id = QStringLiteral("p5");
+        c.version = 200;
+        c.groupType = ChatPrivate;
+        QVERIFY(DBManager::instance()->chatContactDb()->UpdateContact(c));
+        m_server.respond("/qmsg/private/get_lower_ver_msg", [](const HttpTestRequest& r) {
+            if (r.formValue("right_version") == "100")
+                return HttpTestReply::json(okResult("[" + privateMsg("gap-98", "p5", 98) + "," + privateMsg("gap-99", "p5", 99)
+                                                    + "]", ",\"next_version\":\"-1\""));
+            return HttpTestReply::json(okResult("[]", ",\"next_version\":\"-1\""));
+        });
+        syncContacts();
+        QTRY_COMPARE_WITH_TIMEOUT(m_mgr->earlyQueueSize(), 0, 5000);
+        QStringList asked;
+        for (const HttpTestRequest& r : m_server.requestsTo("/qmsg/private/get_lower_ver_msg"))
+            if (r.formValue("limit") == "50")
+                asked << r.formValue("left_version") + "-" + r.formValue("right_version");
+        QCOMPARE(asked, (QStringList{"199-200", "0-100"}));
+        MsgSendInfo got;
+        QVERIFY(rec->getRecordById(1, QStringLiteral("gap-99"), got));
+    }
+
+    // The conversation versions say what the chat store was given; a chat store that is new or
+    // empty (deleted, or set aside as damaged) asks for every conversation again.
+    void emptyChatStoreAsksForEveryConversation()
+    {
+        scriptQuietServer();
+        ActContactInfo c;
+        c.id = QStringLiteral("p4");
+        c.version = 500;
+        c.groupType = ChatPrivate;
+        QVERIFY(DBManager::instance()->chatContactDb()->UpdateContact(c));
+        QVERIFY(DBManager::instance()->chatRecordDb()->holdsNoRecords());
+        syncContacts();
+        QCOMPARE(m_server.requestsTo("/qmsg/comm/contact").last().formValue("version"), QString("0"));
+
+        MsgSendInfo r;
+        r.id = QStringLiteral("p4-1");
+        r.chatObjectId = QStringLiteral("p4");
+        r.isSendSucc = true;
+        r.version = 500;
+        QVERIFY(DBManager::instance()->chatRecordDb()->insertRecord(1, r));
+        qint64 stored = 0;
+        QVERIFY(DBManager::instance()->chatContactDb()->getMaxVersion(stored));
+        QVERIFY(stored > 0);
+        syncContacts();
+        QCOMPARE(m_server.requestsTo("/qmsg/comm/contact").last().formValue("version"), QString::number(stored));
     }
 
     void loginFailureChangesNothing()

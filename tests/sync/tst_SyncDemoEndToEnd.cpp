@@ -10,6 +10,9 @@
 #include <QtTest>
 
 #include "app/Qv_PublicSignal.h"
+#include "contacts/Im_GroupItem.h"
+#include "contacts/Im_UserListManager.h"
+#include "im/groupacts/GroupActHooks.h"
 #include "im/groupacts/ActGroupDetailMem.h"
 #include "im/sync/SyncHooks.h"
 #include "im/sync/ZulInterfaceLayer.h"
@@ -51,17 +54,23 @@ private slots:
         engine.login(lina->loginName, lina->password, lina->uuid, ONLINE);
         QVERIFY(login.wait(5000));
 
-        // The contacts hub's part: a changed group is read again from the server.
-        struct Reload {
+        // The contacts hub itself, with the group actions the program gives it: it reads a
+        // changed group again from the server.
+        installGroupActionHooks();
+        Im_UserListManager hub;
+        QSignalSpy loaded(&hub, &Im_UserListManager::sigInitFinish);
+        hub.loadInitialData();
+        QVERIFY(loaded.wait(10000));
+        QVERIFY(hub.findGroupItem(DemoChatApi::groupId()));
+        QCOMPARE(hub.findGroupItem(DemoChatApi::groupId())->name(), DemoChatApi::groupName());
+        // The group's other fields, for zhangwei's change below.
+        struct Read {
             int answers = 0;
-            static void done(const ActGroupDetailMemRsp* rsp, void* self) { static_cast<Reload*>(self)->answers += rsp->isSucceed; }
-        } reload;
-        ActGroupDetailMem detail;
-        connect(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigGroupChangeToUserListMgr, this,
-                [&](QString id) { detail.startAsync(id, 1, &Reload::done, &reload); });
+            static void done(const ActGroupDetailMemRsp* rsp, void* self) { static_cast<Read*>(self)->answers += rsp->isSucceed; }
+        } read;
         ActGroupDetailMem first;
-        first.startAsync(DemoChatApi::groupId(), 1, &Reload::done, &reload);
-        QTRY_COMPARE_WITH_TIMEOUT(reload.answers, 1, 5000);
+        first.startAsync(DemoChatApi::groupId(), 1, &Read::done, &read);
+        QTRY_COMPARE_WITH_TIMEOUT(read.answers, 1, 5000);
         ZulGroupStore::Detail stored;
         QVERIFY(OrgGroupStore::instance()->getGroupDetail(DemoChatApi::groupId(), &stored));
         QVERIFY(stored.name != QStringLiteral("评审小组"));
@@ -80,7 +89,7 @@ private slots:
             QCOMPARE(updated.first().at(1).toInt(), 0);
             other.stop();
         }
-        QTRY_COMPARE_WITH_TIMEOUT(reload.answers, 2, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(hub.findGroupItem(DemoChatApi::groupId())->name(), QStringLiteral("评审小组"), 5000);
         QVERIFY(OrgGroupStore::instance()->getGroupDetail(DemoChatApi::groupId(), &stored));
         QCOMPARE(stored.name, QStringLiteral("评审小组"));
         engine.stop();

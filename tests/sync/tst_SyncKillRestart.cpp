@@ -115,7 +115,9 @@ private slots:
         int contactRequestsBefore = 0;
         for (int run = 0; run <= kKills; ++run) {
             const bool last = run == kKills;
-            const qint64 contactVersion = storedContactVersion(contactPath, password);
+            // A chat store that holds nothing yet makes the run ask for every conversation again.
+            const qint64 contactVersion =
+                readStore(recordPath, password).rows == 0 ? 0 : storedContactVersion(contactPath, password);
             contactRequestsBefore = m_service.http()->requestsTo("/qmsg/comm/contact").size();
             QProcess child;
             child.start(QStringLiteral(QV_SYNC_KILL_CHILD), args);
@@ -134,7 +136,7 @@ private slots:
                     reported.insert(l.mid(2));
             if (last)
                 QVERIFY(lines.contains("DONE"));
-            // The run asked from the version the store held when it started.
+            // The run asked from the version the store held when it started (or from the start).
             const QList<HttpTestRequest> contactReqs = m_service.http()->requestsTo("/qmsg/comm/contact");
             if (contactReqs.size() > contactRequestsBefore)
                 QCOMPARE(contactReqs.at(contactRequestsBefore).formValue("version").toLongLong(), contactVersion);

@@ -104,6 +104,29 @@ private slots:
     }
     void cleanup() { m_mgr.reset(); }
 
+    // The quit path deletes the hub after the manager: the manager's worker must be done by then,
+    // whatever page is on its way.
+    void releaseWaitsForTheWorkerAndReportsNothingAfter()
+    {
+        m_mgr.reset();
+        HttpTestReply slow = HttpTestReply::json(page({task("r1", v(5))}));
+        slow.delayMs = 300;
+        m_server.script(kTasks, slow);
+        int statuses = 0;
+        const QMetaObject::Connection counting = connect(&m_hub, &Qv_PublicSignal::sigSyncStatusChange, this,
+                                                         [&statuses] { ++statuses; }, Qt::DirectConnection);
+        SyncManager::instance()->startSync(false, false);
+        QVERIFY(m_server.waitForRequests(1));
+        SyncManager::release();
+        const int atRelease = statuses;
+        QTest::qWait(500); // the late page arrives at nobody
+        QCOMPARE(statuses, atRelease);
+        disconnect(counting);
+        SyncManager::release(); // nothing left to release
+        m_mgr.reset(new SyncManager);
+        m_mgr->setSyncFinishCallback(&recordReport);
+    }
+
     void continueIsTheStringTrueOnly_data()
     {
         QTest::addColumn<QByteArray>("cont");

@@ -1,7 +1,7 @@
 // Run by hand: the task store on an encrypted file of generated tasks (3 people, 2 tags and
 // 3 comments each):
 //   build/tests/bench_taskstore [tasks] [rounds]        (defaults 10000 and 15)
-//   (QV_BENCH_DIR=/dev/shm, QV_BENCH_NOKEY=1)
+//   (QV_BENCH_DIR=/dev/shm, QV_BENCH_NOKEY=1, QV_BENCH_ROLLBACK=1)
 // - the first page (20 rows) of the main list in all 16 orders,
 // - the local keyword search over name, detail, show id and tags (fields 39), a common and a
 //   rare keyword,
@@ -224,33 +224,60 @@ int main(int argc, char** argv)
         }
     }
     SqliteHelperV2::closeThreadConnections();
-    std::printf("settings of both sides: %s\n", StatementReplay::copySettings(storeHandle(store), plain).constData());
+    sqlite3* storeDb = storeHandle(store);
+    applyRollbackSwitch(storeDb);
+    std::printf("settings of both sides: %s\n", StatementReplay::copySettings(storeDb, plain).constData());
 
-    std::vector<double> ratios, encrypted, replayed;
+    std::vector<double> ratios, encrypted, replayed, cpuRatios, encryptedCpu, replayedCpu;
+    std::vector<double> storeWritten, storeRead, plainWritten, plainRead;
+    takePageCounts(storeDb);
+    takePageCounts(plain);
     for (int round = 0; round < rounds; ++round) {
-        double enc = 0, pl = 0;
+        double enc = 0, pl = 0, encCpu = 0, plCpu = 0;
         auto runStore = [&] {
             QElapsedTimer t;
             t.start();
+            const double cpu = threadCpuMs();
             store.syncTask(pages[round], nullptr, true);
+            encCpu = threadCpuMs() - cpu;
             enc = t.nsecsElapsed() / 1e6;
+        };
+        auto runPlain = [&] {
+            const double cpu = threadCpuMs();
+            pl = recorded[round].replay(plain, &failures);
+            plCpu = threadCpuMs() - cpu;
         };
         if (round % 2 == 0) {
             runStore();
-            pl = recorded[round].replay(plain, &failures);
+            runPlain();
         } else {
-            pl = recorded[round].replay(plain, &failures);
+            runPlain();
             runStore();
         }
+        encryptedCpu.push_back(encCpu);
+        replayedCpu.push_back(plCpu);
+        cpuRatios.push_back(encCpu / plCpu);
         encrypted.push_back(enc);
         replayed.push_back(pl);
         ratios.push_back(enc / pl);
+        const PageCounts mine = takePageCounts(storeDb);
+        const PageCounts theirs = takePageCounts(plain);
+        storeWritten.push_back(mine.written);
+        storeRead.push_back(mine.read);
+        plainWritten.push_back(theirs.written);
+        plainRead.push_back(theirs.read);
     }
     const bool same = contents(storeHandle(store)) == contents(plain);
     std::printf("500-task sync page (%d statements): encrypted store median %.1f ms, same statements by the C API "
                 "without a key %.1f ms; median of per-round ratios %.2fx over %d rounds%s%s\n",
                 int(recorded.front().size()), median(encrypted), median(replayed), median(ratios), rounds,
                 failures ? " (replayed statements failed!)" : "", same ? "" : " (the two files differ!)");
+    std::printf("by the thread's CPU time: store %.1f ms, plain %.1f ms (medians); store/plain %.2fx (median of "
+                "per-round ratios)\n",
+                median(encryptedCpu), median(replayedCpu), median(cpuRatios));
+    std::printf("pages a sync page (medians): store %.0f written, %.0f read from the file; plain side %.0f written, "
+                "%.0f read\n",
+                median(storeWritten), median(storeRead), median(plainWritten), median(plainRead));
     sqlite3_close(plain);
     return 0;
 }

@@ -117,6 +117,7 @@ private slots:
     void olderAndNewerFiles_data() {
         QTest::addColumn<int>("version");
         QTest::addColumn<bool>("rowsKept");
+        QTest::newRow("22 on the rollback journal") << 22 << true;
         QTest::newRow("21 gains indexes") << 21 << true;
         QTest::newRow("20 rebuilt") << 20 << false;
         QTest::newRow("23 rebuilt") << 23 << false;
@@ -148,6 +149,8 @@ private slots:
                     QVERIFY(raw.run(QStringLiteral("DROP INDEX ") + idx));
             }
             QVERIFY(raw.run("UPDATE DB_VER SET VERSION='" + QString::number(version) + "'"));
+            // As files of earlier builds are: they move to the write-ahead log when opened.
+            QCOMPARE(raw.one("PRAGMA journal_mode=DELETE").toString(), QString("delete"));
         }
         s = reopen();
         QCOMPARE(s->bTaskExistLocal("t1"), rowsKept);
@@ -158,6 +161,28 @@ private slots:
         QCOMPARE(raw.one("SELECT COUNT(*) FROM sqlite_master WHERE type='index' AND name NOT LIKE 'sqlite_%'")
                      .toInt(),
                  8);
+        QCOMPARE(raw.one("PRAGMA journal_mode").toString(), QString("wal"));
+    }
+
+    // A wrong key fails every operation and neither sets the file aside nor rebuilds it.
+    void wrongPasswordLeavesTheFileAlone() {
+        DBTask* s = fresh();
+        QVERIFY(s->addOrUpdateTask(makeTask("t1", 4)));
+        SqliteHelperV2::closeThreadConnections();
+        m_store.reset();
+        {
+            DBTask wrong(m_path, QStringLiteral("not the key"));
+            QVERIFY(!wrong.bTaskExistLocal("t1"));
+            QVERIFY(!wrong.addOrUpdateTask(makeTask("t2")));
+            QHash<QString, TaskDetailInfo> page;
+            page.insert("t3", makeTask("t3"));
+            QVERIFY(!wrong.syncTask(page, nullptr, true));
+        }
+        SqliteHelperV2::closeThreadConnections();
+        Raw raw(m_path, kPassword);
+        QVERIFY(raw.ok());
+        QCOMPARE(raw.one("SELECT GROUP_CONCAT(ID) FROM TBL_TASK_BASE").toString(), QString("t1"));
+        QCOMPARE(raw.one("PRAGMA journal_mode").toString(), QString("wal"));
     }
 
     void showIdSplit_data() {
@@ -717,9 +742,12 @@ private slots:
         QVERIFY(!s->getTaskByTimAndStat(at(50000), at(49999), &period));
     }
 
+    // Also: each thread keeps a connection of its own, and with the write-ahead log one that kept
+    // a read open would go on seeing the file as it was; every thread sees the others' commits.
     void readersShareWriterWaits() {
         DBTask* s = fresh();
         QVERIFY(s->addOrUpdateTask(makeTask("t1")));
+        QCOMPARE(s->getTaskTotalNum(), 1);
         std::atomic<int> ok{0};
         QList<QThread*> threads;
         for (int i = 0; i < 4; ++i) {

@@ -1,3 +1,4 @@
+#include "api/JsonReply.h"
 #include "app/SessionValues.h"
 #include "storage/DBManager.h"
 #include "task/actions/ActTaskSync.h"
@@ -5,6 +6,7 @@
 #include "task/actions/ActTaskSyncCmmt.h"
 #include "task/actions/ActTaskSyncDel.h"
 #include "task/actions/ActTaskSyncUnRead.h"
+#include "task/actions/TaskQueryAction.h"
 #include "task/store/DBTask.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/http/HttpTestServer.h"
@@ -147,6 +149,31 @@ private slots:
         QCOMPARE(rsp.total, total);
         QCOMPARE(rsp.taskIds, ids);
         QCOMPARE(rsp.msg, msg);
+    }
+
+    // A stalled server ends each with a failure, and the action takes the next start.
+    void stalledSyncCheckAndUnreadListGiveUp() {
+        m_server.clear();
+        HttpTestReply stalled;
+        stalled.stallAfter = 0;
+        m_server.script("/qtask/api/task/sync_check.json", stalled);
+        m_server.script("/qtask/api/task/my_un_read.json", stalled);
+        TaskQueryAction::setTimeoutForTests(300);
+        ActTaskSyncCheck check;
+        ActTaskSyncUnRead unread;
+        TaskQueryAction::setTimeoutForTests(TaskQueryAction::kDefaultTimeoutMs);
+        Checks checks;
+        check.setCallback(&Checks::take, &checks);
+        QSignalSpy lists(&unread, &ActTaskSyncUnRead::sigGetHttpResult);
+        QVERIFY(check.requestPage(1, 0, 500));
+        unread.start();
+        QTRY_COMPARE_WITH_TIMEOUT(checks.seen.size(), 1, 3000);
+        QVERIFY(!checks.seen.first().isSucced);
+        QCOMPARE(checks.seen.first().msg, networkFailureText());
+        QTRY_COMPARE_WITH_TIMEOUT(lists.count(), 1, 3000);
+        QVERIFY(!unread.isBusy());
+        QVERIFY(check.requestPage(1, 0, 500));
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.requestsTo("/qtask/api/task/sync_check.json").size(), 2, 3000);
     }
 
     void checkPagesChainFromTheCallback() {

@@ -176,6 +176,21 @@ private slots:
         QCOMPARE(seen.last.msg, networkFailureText());
     }
 
+    // Cancelled while the server still answers: nothing is reported, the answer comes after.
+    void directChildrenCancelled() {
+        m_server.clear();
+        HttpTestReply late = HttpTestReply::json(treeReply());
+        late.delayMs = 150;
+        m_server.script("/qtask/api/task/get_parent_and_child/root.json", late);
+        TaskSeen<ActTaskGetChildDirectRsp> seen;
+        ActTaskGetChildDirect action;
+        action.startAsync("root", "load", 1, &TaskSeen<ActTaskGetChildDirectRsp>::take, &seen);
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.requestsTo("/qtask/api/task/get_parent_and_child/root.json").size(), 1, 5000);
+        action.cancel();
+        QTest::qWait(400);
+        QCOMPARE(seen.calls, 0);
+    }
+
     void parentPages_data() {
         QTest::addColumn<QString>("taskId");
         QTest::addColumn<int>("pageSize");

@@ -171,6 +171,59 @@ private slots:
         QVERIFY(!m_store->bTaskExistLocal("nr"));
     }
 
+    // Without a time-out of its own, a stalled server would hold the action busy for good.
+    void stalledServerEndsEveryWrite_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind : {"create", "modify", "end", "manager", "members", "parent"})
+            QTest::newRow(kind) << QString::fromLatin1(kind);
+    }
+    void stalledServerEndsEveryWrite() {
+        QFETCH(QString, kind);
+        m_server.script(kNewPath, failingAnswer("stalled"));
+        for (const char* path : {"task/w1.json", "task/change_plan_end_date/w1.json", "task/change_manager/w1.json",
+                                 "task/update_member/w1.json", "task/change_parent/w1.json"})
+            m_server.script("/qtask/api/" + QString::fromLatin1(path), failingAnswer("stalled"));
+        TaskQueryAction::setTimeoutForTests(300);
+        int reports = 0;
+        QString msg;
+        TaskSeen<ActTaskNewRsp> created;
+        ActTaskNew create;
+        ActTaskUpdate modify;
+        ActTaskUpdateEndtime end;
+        ActTaskUpdateManager manager;
+        ActTaskUpdateMember members;
+        ActTaskUpdateParent parent;
+        TaskQueryAction::setTimeoutForTests(1000);
+        connect(&modify, &ActTaskUpdate::sigGetHttpResult, this, [&](ActTaskUpdateRsp r) { ++reports; msg = r.msg; });
+        connect(&end, &ActTaskUpdateEndtime::sigGetHttpResult, this, [&](ActTaskUpdateEndtimeRsp r) { ++reports; msg = r.msg; });
+        connect(&manager, &ActTaskUpdateManager::sigGetHttpResult, this, [&](ActTaskUpdateManagerRsp r) { ++reports; msg = r.msg; });
+        connect(&members, &ActTaskUpdateMember::sigGetHttpResult, this, [&](ActTaskUpdateMemberRsp r) { ++reports; msg = r.msg; });
+        connect(&parent, &ActTaskUpdateParent::sigGetHttpResult, this, [&](ActTaskUpdateParentRsp r) { ++reports; msg = r.msg; });
+        TaskModifyRecord r;
+        r.taskId = "w1";
+        if (kind == "create") {
+            create.setTaskData(TaskCreateRecord(), &TaskSeen<ActTaskNewRsp>::take, &created);
+            create.start();
+        } else if (kind == "modify") {
+            modify.startRequest(r);
+        } else if (kind == "end") {
+            end.startRequest("w1", kEnd);
+        } else if (kind == "manager") {
+            manager.startRequest("w1", "u-3");
+        } else if (kind == "members") {
+            members.startRequest("w1", {"u-2"});
+        } else {
+            parent.startRequest("w1", QString());
+        }
+        if (kind == "create") {
+            QTRY_COMPARE_WITH_TIMEOUT(created.calls, 1, 3000);
+            msg = created.last.msg;
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(reports, 1, 3000);
+        }
+        QCOMPARE(msg, networkFailureText());
+    }
+
     void cancelledCreateIsSilent() {
         HttpTestReply slow = HttpTestReply::json(taskJson({{"result", 0}, {"task", serverTask("late")}}));
         slow.delayMs = 300;

@@ -153,6 +153,45 @@ private slots:
         QCOMPARE(transferReadFile(req.savePath), QByteArray("old bytes"));
     }
 
+    // A download may be bounded: by the length the server gives, and by what arrives when it
+    // gives none (an address that never ends). Nothing of an ended one is kept.
+    void sizeCap_data()
+    {
+        QTest::addColumn<HttpTestReply>("reply");
+        QTest::addColumn<bool>("succeeds");
+        HttpTestReply within;
+        within.body = QByteArray(50000, 'w');
+        QTest::newRow("within the bound") << within << true;
+        HttpTestReply declared;
+        declared.body = QByteArray(300000, 'd');
+        QTest::newRow("declared larger") << declared << false;
+        HttpTestReply endless;
+        endless.body = QByteArray(400000, 'e');
+        endless.withoutLength = true;
+        endless.stallAfter = 300000; // and then nothing, never an end
+        QTest::newRow("no length, more than the bound, never ending") << endless << false;
+    }
+    void sizeCap()
+    {
+        QFETCH(HttpTestReply, reply);
+        QFETCH(bool, succeeds);
+        m_server.script(QLatin1String(kPath), reply);
+        const QString folder = freshFolder();
+        ActFileDownloadReq req;
+        req.url = fileUrl();
+        req.savePath = folder + QStringLiteral("/report.pdf");
+        req.maxBytes = 100000;
+        ActFileDownload act(req);
+        const ActFileDownloadRsp rsp = run(act);
+        QCOMPARE(rsp.isSucceed, succeeds);
+        if (succeeds) {
+            QCOMPARE(transferReadFile(req.savePath), reply.body);
+        } else {
+            QCOMPARE(rsp.msg, QStringLiteral("文件过大，已停止下载。"));
+            QVERIFY(transferListing(folder).isEmpty());
+        }
+    }
+
     void existingTarget_data()
     {
         QTest::addColumn<bool>("overwrite");

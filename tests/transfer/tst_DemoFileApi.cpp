@@ -1,5 +1,5 @@
 // The file actions against the local demo service: an upload is served back by its url, and
-// the uploaded file can be saved to the document centre.
+// the uploaded file can be saved to the document centre; the upload is kept on disk.
 
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -7,6 +7,7 @@
 
 #include "api/ApiUrls.h"
 #include "app/InstallSettings.h"
+#include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "transfer/ActFileDownload.h"
 #include "transfer/ActFileUpload.h"
@@ -43,6 +44,20 @@ private slots:
         QCOMPARE(rsp.name, QStringLiteral("计划.bin"));
         QCOMPARE(rsp.size, qint64(data.size()));
         QCOMPARE(rsp.creatorId, service.people().first().uuid);
+        // The file went to the service's folder, not into its memory or its log of requests.
+        const QList<HttpTestRequest> logged = service.http()->requestsTo(QStringLiteral("/qtask/api/file.json"));
+        QCOMPARE(logged.size(), 1);
+        QVERIFY(logged.first().body.isEmpty());
+        int fileParts = 0;
+        for (const HttpTestPart& part : logged.first().parts) {
+            if (part.name == QLatin1String("file")) {
+                ++fileParts;
+                QVERIFY(part.data.isEmpty());
+                QVERIFY(part.spoolFile.startsWith(QFileInfo(service.settingsPath()).absolutePath()));
+                QCOMPARE(part.spoolLength, qint64(data.size()));
+            }
+        }
+        QCOMPARE(fileParts, 1);
 
         ActFileDownloadReq req;
         req.url = rsp.url;

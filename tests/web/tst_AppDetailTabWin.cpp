@@ -50,11 +50,11 @@ private slots:
         QTest::newRow("project ignores the key") << int(WebAppProject) << "html/quorvaneQT/project/list.html" + cq + "&userID=api%26u";
         QTest::newRow("report by key and user")
             << int(WebAppReport) << "face/modules/report/reportDetail.html" + cq + "&report_id=k%26%3D1&userID=api%26u";
-        QTest::newRow("admin with password")
+        QTest::newRow("admin, its password posted apart")
             << int(WebAppAdmin)
             << "admin/index.html" + cq
                    + "&is_first=2&user_id=acc%201&comp_name=%E4%BA%91%E5%B8%86%26%E8%B4%B8%E6%98%93&comp_id=c%239"
-                     "&password=pw%3D1%262&user_uuid=api%26u";
+                     "&user_uuid=api%26u";
         QTest::newRow("documents") << int(WebAppDocCenter) << "html/quorvaneQT/document_center/list.html" + cq + "&user_id=api%26u";
         QTest::newRow("kpi") << int(WebAppKpi) << "html/quorvaneQT/kpi/list.html" + cq + "&userID=api%26u";
         QTest::newRow("crm") << int(WebAppCrm) << "face/modules/crm/index.html" + cq + "#custom";

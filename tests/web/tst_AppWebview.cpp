@@ -123,16 +123,27 @@ private slots:
         QCOMPARE(url, tail.isEmpty() ? QString() : getApiBaseUrl(0) + tail);
     }
 
-    void adminPageCarriesThePasswordButNeverLogsIt()
+    // The password signs the page in from a posted form: in an address it would stay in server
+    // and proxy logs and the history.
+    void adminPagePostsThePasswordAndNeverLogsIt()
     {
         setUserPassword(QStringLiteral("p&ss=中"));
         const QString url = WebAppModule::workPageAddress(WebAppAdmin);
         QVERIFY(url.contains(QStringLiteral("&is_first=2&user_id=")));
-        QVERIFY(url.contains(QStringLiteral("&password=p%26ss%3D%E4%B8%AD&user_uuid=u%261")));
+        QVERIFY(!url.contains(QStringLiteral("password")));
+        QVERIFY(url.endsWith(QStringLiteral("&user_uuid=u%261")));
         AppWorkForm form(WebAppAdmin);
         m_api.script(QStringLiteral("/qtask/admin/index.html"), webHtml(webRecorderPage()));
         form.loadAppPage();
         QTRY_VERIFY_WITH_TIMEOUT(form.view()->isLoaded(), 8000);
+        const QList<HttpTestRequest> asked = m_api.requestsTo(QStringLiteral("/qtask/admin/index.html"));
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.first().method, QByteArray("POST"));
+        QCOMPARE(asked.first().body, QByteArray("password=p%26ss%3D%E4%B8%AD"));
+        QVERIFY(!asked.first().rawTarget.contains("password"));
+        // Never to another host than the configured one.
+        QVERIFY(WebAppModule::adminPageForm(QStringLiteral("http://elsewhere.example/qtask/admin/index.html")).isEmpty());
+        QVERIFY(WebAppModule::adminPageForm(QString(url).replace(QStringLiteral("http"), QStringLiteral("ftp"))).isEmpty());
         const QString logs = webAllLogText();
         QVERIFY(logs.contains(QStringLiteral("admin/index.html")));
         QVERIFY(!logs.contains(QStringLiteral("p%26ss")));
@@ -173,6 +184,27 @@ private slots:
         QCOMPARE(windows().size(), count);
         QCOMPARE(windows().first()->windowTitle(), QStringLiteral("项目详情"));
         QVERIFY(windows().first()->view()->page()->mainFrame()->requestedUrl().toString().startsWith(m_api.baseUrl() + QStringLiteral("/qtask/page.html")));
+    }
+
+    // The main menu's template editor and a project's detail: one window each, reused.
+    void templateEditorAndProjectDetailWindows()
+    {
+        WebAppModule* module = WebAppModule::instance();
+        AppComWin* editor = module->openKpiTemplateEditor();
+        QCOMPARE(module->openKpiTemplateEditor(), editor);
+        QCOMPARE(editor->windowTitle(), QStringLiteral("编辑考核模板"));
+        const QString editorUrl = editor->view()->page()->mainFrame()->requestedUrl().toString();
+        QVERIFY2(editorUrl.startsWith(m_api.baseUrl() + QStringLiteral("/qtask/html/quorvaneQT/kpi/kpi_modal_ui.html?")),
+                 qPrintable(editorUrl));
+        QVERIFY2(editorUrl.endsWith(QStringLiteral("&userID=u%261")), qPrintable(editorUrl));
+        AppComWin* project = module->openProjectDetail(QStringLiteral("P-01&x"), QStringLiteral("协同平台二期"));
+        QCOMPARE(module->openProjectDetail(QStringLiteral("P-01&x"), QStringLiteral("协同平台二期")), project);
+        QCOMPARE(project->windowTitle(), QStringLiteral("协同平台二期"));
+        QVERIFY(project->isFrameMaximized());
+        const QString projectUrl = project->view()->page()->mainFrame()->requestedUrl().toString();
+        QVERIFY2(projectUrl.contains(QStringLiteral("/qtask/html/quorvaneQT/project/detail.html?")), qPrintable(projectUrl));
+        QVERIFY2(projectUrl.endsWith(QStringLiteral("&userID=u%261&project_id=P-01%26x")), qPrintable(projectUrl));
+        QVERIFY(module->openProjectDetail(QStringLiteral("P-02"), QStringLiteral("华东渠道拓展")) != project);
     }
 
     void closedUniqueWindowIsMadeAnew()

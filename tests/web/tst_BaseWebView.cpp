@@ -131,6 +131,26 @@ private slots:
         QCOMPARE(webCalls(view), QString::fromUtf8("rec:{\"名\":\"值\"}"));
     }
 
+    void jsonArrivesAsTheSameObject_data()
+    {
+        QTest::addColumn<QString>("value");
+        QTest::newRow("line separators") << QString::fromUtf8("a\u2028b\u2029c");
+        QTest::newRow("quotes and a closing call") << QStringLiteral("x\"); alert(1); ('\\");
+        QTest::newRow("markup and controls") << QStringLiteral("</script><p>\n\t\r\x01");
+        QTest::newRow("chinese") << QStringLiteral("中文");
+    }
+
+    // A literal the page could not parse, or one that ends early, would lose the mail or run text.
+    void jsonArrivesAsTheSameObject()
+    {
+        QFETCH(QString, value);
+        BaseWebView view;
+        QVERIFY(open(view));
+        view.evaluateJs(QStringLiteral("window.got = ''; function keep(o) { window.got = o.v; }"));
+        view.callJsFunctionWithJson(QStringLiteral("keep"), PageScript::compactJson(QJsonObject{{"v", value}}));
+        QCOMPARE(view.evaluateJs(QStringLiteral("window.got")).toString(), value);
+    }
+
     void callsBeforeLoadRunInOrderAfterIt()
     {
         BaseWebView view;

@@ -142,7 +142,7 @@ private slots:
         QVERIFY(QTest::qWaitForWindowExposed(app));
         QWebFrame* appFrame = app->view()->page()->mainFrame();
         QVERIFY(QTest::qWaitFor([&]() {
-            return appFrame->evaluateJavaScript(QStringLiteral("document.querySelectorAll('.post').length")).toInt() == 2;
+            return appFrame->evaluateJavaScript(QStringLiteral("document.querySelectorAll('.post').length")).toInt() == 3;
         }, 8000));
         QCOMPARE(appFrame->evaluateJavaScript(QStringLiteral("names.length")).toInt(), 32);
         QVERIFY(app->grab().save(shotDir() + QStringLiteral("/webapp.png")));

@@ -155,6 +155,27 @@ private slots:
         QCOMPARE(view.evaluateJs(QStringLiteral("1+1")).toInt(), 2);
     }
 
+    // The page's address holds the token; a picture of another origin must not get it as the
+    // referrer, one of the page's own origin may.
+    void noReferrerToOtherOrigins()
+    {
+        HttpTestServer other;
+        QVERIFY(other.start());
+        HttpTestReply picture;
+        picture.body = QByteArray("GIF89a");
+        other.script(QStringLiteral("/pic.gif"), picture);
+        m_api.script(QStringLiteral("/own.gif"), picture);
+        m_api.script(QStringLiteral("/qtask/token.html"),
+                     webHtml("<html><body><img src=\"" + other.baseUrl().toUtf8() + "/pic.gif\">"
+                             "<img src=\"/own.gif\"></body></html>"));
+        WorkWebView view;
+        view.loadUrl(m_api.baseUrl() + QStringLiteral("/qtask/token.html?token=SECRET"));
+        QVERIFY(other.waitForRequests(1, 8000));
+        QTRY_VERIFY(!m_api.requestsTo(QStringLiteral("/own.gif")).isEmpty());
+        QVERIFY(!other.requests().first().headers.contains("referer"));
+        QVERIFY(m_api.requestsTo(QStringLiteral("/own.gif")).first().headers.value("referer").contains("SECRET"));
+    }
+
     void failedLoadIsRetriedFourTimes()
     {
         QTcpServer closed;

@@ -156,10 +156,10 @@ static void setupStrip(QWidget* strip, const QString& text, int minHeight, const
 
 ComWinToolBar::ComWinToolBar(QWidget* parent) : QWidget(parent) {
     setupStrip(this, QStringLiteral("ToolBar"), 50,
-               QStringLiteral("background-color: rgb(56, 56, 56, 100);"));
+               QStringLiteral("background-color: rgba(56, 56, 56, 100);"));
 }
 
 ComWinStatusBar::ComWinStatusBar(QWidget* parent) : QWidget(parent) {
     setupStrip(this, QStringLiteral("StatusBar"), 20,
-               QStringLiteral("background-color: rgb(124, 124, 124, 100);"));
+               QStringLiteral("background-color: rgba(124, 124, 124, 100);"));
 }

@@ -6,6 +6,7 @@
 #include "app/CommonTypes.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -33,5 +34,7 @@ struct FrameHooks {
     std::function<bool(const QString& id, UserChatWidgetType type)> deleteChatContact;
     std::function<void(const QString& id, UserChatWidgetType type)> removeLatelyNode;
 
+    // The members nobody filled, by name (a defaulted member is no gap).
+    QStringList emptyHooks() const;
     static FrameHooks& instance();
 };

@@ -1,5 +1,7 @@
 #include "ui/frame/GroupHelpers.h"
 
+#include "app/HookSlots.h"
+
 #include "app/Qv_PublicSignal.h"
 
 #include <QTimer>
@@ -9,6 +11,12 @@ GroupOpAction::~GroupOpAction() = default;
 GroupOpActions& GroupOpActions::instance() {
     static GroupOpActions actions;
     return actions;
+}
+
+QStringList GroupOpActions::emptyHooks() const
+{
+    const HookSlot members[] = {QV_HOOK(makeDelete), QV_HOOK(makeQuit)};
+    return emptyHookNames<GroupOpActions>(members);
 }
 
 // After leaving a group it is as gone from the user's lists as after dissolving it.
@@ -22,6 +30,8 @@ DeleteGroup::DeleteGroup(const QString& groupId) : m_groupId(groupId) {
         m_action = GroupOpActions::instance().makeDelete();
     if (m_action)
         m_action->startAsync(m_groupId, &DeleteGroup::onCompleted, this);
+    else // nothing to send it: said on the next turn, once the creator listens
+        QTimer::singleShot(0, this, [this] { emit sig_release(m_groupId, false); });
 }
 
 DeleteGroup::~DeleteGroup() { delete m_action; }
@@ -45,6 +55,8 @@ ExitGroup::ExitGroup(const QString& groupId, UserChatWidgetType type) : m_groupI
         m_action = GroupOpActions::instance().makeQuit();
     if (m_action)
         m_action->startAsync(m_groupId, &ExitGroup::onCompleted, this);
+    else
+        QTimer::singleShot(0, this, [this] { emit sig_release(m_groupId, m_type, false); });
 }
 
 ExitGroup::~ExitGroup() {

@@ -7,6 +7,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QStringList>
 
 #include <functional>
 
@@ -28,6 +29,7 @@ public:
 struct GroupOpActions {
     std::function<GroupOpAction*()> makeDelete;
     std::function<GroupOpAction*()> makeQuit;
+    QStringList emptyHooks() const; // the members nobody filled
     static GroupOpActions& instance();
 };
 

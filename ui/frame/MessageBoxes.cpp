@@ -3,6 +3,7 @@
 #include "app/UserPaths.h"
 #include "ui/frame/PlainMessageBox.h"
 
+#include <QPointer>
 #include <QSettings>
 
 #include <memory>
@@ -18,10 +19,31 @@ struct Captions {
     QString first, second, third, check;
 };
 
+// A box run with a parent dies with that parent, and the parent may go while the box runs (a
+// login window closed by auto-login): the box is held by a guarded pointer and deleted only if it
+// is still there.
+template <class Box>
+class GuardedBox {
+public:
+    explicit GuardedBox(Box* box) : m_box(box) {}
+    ~GuardedBox() { delete m_box.data(); }
+    GuardedBox(GuardedBox&& other) noexcept : m_box(other.m_box) { other.m_box.clear(); }
+    GuardedBox(const GuardedBox&) = delete;
+    GuardedBox& operator=(const GuardedBox&) = delete;
+    GuardedBox& operator=(GuardedBox&&) = delete;
+    Box* operator->() const { return m_box.data(); }
+    // The box's answer; a box deleted while it ran answers 0, no button.
+    int exec() const { return m_box ? m_box->exec() : 0; }
+    explicit operator bool() const { return !m_box.isNull(); }
+
+private:
+    QPointer<Box> m_box;
+};
+
 // The common form: a plain box with the standard icon, title, text, captions and flags.
-std::unique_ptr<PlainMessageBox> makeBox(QWidget* parent, const QString& title, const QString& text,
-                                         const Captions& c, int flags) {
-    auto box = std::make_unique<PlainMessageBox>(parent, QString(), standardIcon());
+GuardedBox<PlainMessageBox> makeBox(QWidget* parent, const QString& title, const QString& text, const Captions& c,
+                                    int flags) {
+    GuardedBox<PlainMessageBox> box(new PlainMessageBox(parent, QString(), standardIcon()));
     box->setWinTitle(title);
     box->setText(text);
     if (!c.first.isNull())
@@ -37,7 +59,7 @@ std::unique_ptr<PlainMessageBox> makeBox(QWidget* parent, const QString& title, 
 }
 
 int run(QWidget* parent, const QString& title, const QString& text, const Captions& c, int flags) {
-    return makeBox(parent, title, text, c, flags)->exec();
+    return makeBox(parent, title, text, c, flags).exec();
 }
 
 int choiceOf(int word) {
@@ -63,7 +85,7 @@ int execOkBoxForObject(QWidget* parent, const QString& title, const QString& tex
 int execOkBoxWithIcon(QWidget* parent, const QIcon& icon, const QString& title, const QString& text, int flags) {
     auto box = makeBox(parent, title, text, {kOk, {}, {}, {}}, flags);
     box->setIcon(icon);
-    return box->exec();
+    return box.exec();
 }
 
 static Captions closeCaptions(int flags) {
@@ -78,7 +100,7 @@ int execCloseBox(QWidget* parent, const QString& title, const QString& text, int
 int execCloseBoxWithIcon(QWidget* parent, const QIcon& icon, const QString& title, const QString& text, int flags) {
     auto box = makeBox(parent, title, text, closeCaptions(flags), flags);
     box->setIcon(icon);
-    return box->exec();
+    return box.exec();
 }
 
 int execOneButtonBox(QWidget* parent, const QString& title, const QString& text, const QString& firstText, int flags) {
@@ -93,7 +115,7 @@ int execOneButtonBoxStdIcon(QWidget* parent, const QString& title, const QIcon&,
 int execIconBox(QWidget* parent, const QString& title, const QString& text, const QString& firstText, int flags) {
     auto box = makeBox(parent, title, text, {firstText, {}, {}, {}}, flags);
     box->setIcon(QIcon());
-    return box->exec();
+    return box.exec();
 }
 
 bool askOneButtonBox(QWidget* parent, const QString& title, const QString& text, const QString& firstText, int flags) {
@@ -183,27 +205,27 @@ std::unique_ptr<QSettings> userSettings() {
 int askCloseTaskBox(const QString& title, const QIcon& icon, const QString& firstRadioText,
                     const QString& secondRadioText, const QString& checkText, const QString& firstText,
                     const QString& secondText, QWidget* parent, int flags) {
-    QvMessageBox box(parent);
-    box.setWinTitle(title);
-    box.setIcon(icon);
-    box.setFirstRadioText(firstRadioText);
-    box.setSecondRadioText(secondRadioText);
-    box.setCheckText(checkText);
-    box.setYesText(firstText);
-    box.setNoText(secondText);
-    box.setButtons(flags);
+    GuardedBox<QvMessageBox> box(new QvMessageBox(parent));
+    box->setWinTitle(title);
+    box->setIcon(icon);
+    box->setFirstRadioText(firstRadioText);
+    box->setSecondRadioText(secondRadioText);
+    box->setCheckText(checkText);
+    box->setYesText(firstText);
+    box->setNoText(secondText);
+    box->setButtons(flags);
 
     bool closeAll = true;
     if (auto settings = userSettings())
         closeAll = settings->value(QStringLiteral("isCloseAllOnCloseTask"), true).toBool();
-    box.setFirstRadioChecked(closeAll);
-    box.setSecondRadioChecked(!closeAll);
+    box->setFirstRadioChecked(closeAll);
+    box->setSecondRadioChecked(!closeAll);
 
     const int word = box.exec();
-    if (word & QvMessageBox::FirstButton) {
+    if ((word & QvMessageBox::FirstButton) && box) {
         if (auto settings = userSettings()) {
-            settings->setValue(QStringLiteral("isCloseAllOnCloseTask"), box.isFirstRadioChecked());
-            settings->setValue(QStringLiteral("isNotPromptOnCloseTask"), box.checkState());
+            settings->setValue(QStringLiteral("isCloseAllOnCloseTask"), box->isFirstRadioChecked());
+            settings->setValue(QStringLiteral("isNotPromptOnCloseTask"), box->checkState());
         }
     }
     return word;

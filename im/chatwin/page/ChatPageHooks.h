@@ -44,5 +44,7 @@ struct ChatPageHooks {
     // The clock of the send-to-phone and shake intervals; null: the system clock.
     Clock* clock = nullptr;
 
+    // The members nobody filled, by name (a defaulted member is no gap).
+    QStringList emptyHooks() const;
     static ChatPageHooks& instance();
 };

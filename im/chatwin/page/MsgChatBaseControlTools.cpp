@@ -6,6 +6,7 @@
 #include "contacts/GroupManager.h"
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
+#include "im/chatview/MsgScriptNotifyManager.h"
 #include "im/chatwin/page/ChatPageHooks.h"
 #include "im/chatwin/page/ChatPageMemberList.h"
 #include "im/chatwin/page/MsgContentWidget.h"
@@ -13,7 +14,6 @@
 #include "platform/Clock.h"
 
 #include <QColorDialog>
-#include <QDesktopServices>
 #include <QPointer>
 #include <QSettings>
 #include <QUrl>
@@ -188,5 +188,10 @@ void MsgChatBaseControl::handleSendSmsBtnClicked() {}
 
 void MsgChatBaseControl::handleImageDoubleClicked(QString path)
 {
-    QDesktopServices::openUrl(QUrl(path, QUrl::TolerantMode));
+    // A picture of the editor may be anything pasted in, its cache file named after the source's
+    // suffix: only a local file that is really a picture goes to the desktop.
+    const QUrl url(path, QUrl::TolerantMode);
+    const QString local = url.isLocalFile() ? url.toLocalFile() : url.scheme().isEmpty() ? path : QString();
+    if (!local.isEmpty())
+        MsgScriptNotifyManager::openPictureFile(local);
 }

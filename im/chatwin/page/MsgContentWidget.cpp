@@ -13,8 +13,9 @@
 #include <QGridLayout>
 #include <QLabel>
 #include <QPushButton>
-#include <QRegularExpression>
 #include <QSettings>
+
+#include <vector>
 
 namespace {
 bool sortsBefore(const MsgInformation& a, const MsgInformation& b)
@@ -297,11 +298,32 @@ MsgAppendOption MsgContentWidget::placeRecord(const MsgInformation& msg, int mod
 
 QString MsgContentWidget::protectSpaces(const QString& html)
 {
-    static const QRegularExpression space(QStringLiteral(" (?=[^<>]*$|[^>]*<)"));
-    static const QRegularExpression tab(QStringLiteral("\t(?=[^<>]*$|[^>]*<)"));
-    QString out = html;
-    out.replace(space, QStringLiteral("&nbsp;"));
-    out.replace(tab, QStringLiteral("&nbsp;&nbsp;&nbsp;&nbsp;"));
+    // A space or tab is text unless the next angle bracket after it closes a tag. One pass from
+    // the end knows that bracket for every position; a look-ahead per space would scan to the end
+    // of the body each time.
+    const int n = html.size();
+    std::vector<bool> inText(size_t(n), false);
+    bool nextIsClose = false;
+    for (int i = n - 1; i >= 0; --i) {
+        const QChar c = html.at(i);
+        if (c == QLatin1Char('>'))
+            nextIsClose = true;
+        else if (c == QLatin1Char('<'))
+            nextIsClose = false;
+        else
+            inText[size_t(i)] = !nextIsClose;
+    }
+    QString out;
+    out.reserve(n + n / 4);
+    for (int i = 0; i < n; ++i) {
+        const QChar c = html.at(i);
+        if (c == QLatin1Char(' ') && inText[size_t(i)])
+            out += QLatin1String("&nbsp;");
+        else if (c == QLatin1Char('\t') && inText[size_t(i)])
+            out += QLatin1String("&nbsp;&nbsp;&nbsp;&nbsp;");
+        else
+            out += c;
+    }
     return out;
 }
 

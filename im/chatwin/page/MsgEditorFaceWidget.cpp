@@ -76,7 +76,6 @@ void MsgEditorFaceWidget::onFaceMapped(QWidget* widget)
     auto* label = qobject_cast<FaceLabel*>(widget);
     if (!label || label->facePath().isEmpty())
         return;
-    qDebug() << label->facePath();
     emit oneFaceLabelPressed(label->facePath());
 }
 

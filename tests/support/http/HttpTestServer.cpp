@@ -2,13 +2,16 @@
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QPointer>
 #include <QTcpServer>
 #include <QTcpSocket>
 #include <QTimer>
 #include <QUrl>
 
+#include <climits>
 #include <memory>
 
 #ifdef Q_OS_LINUX
@@ -19,7 +22,12 @@
 
 struct HttpTestServer::Conn {
     QByteArray buffer;
-    bool busy = false; // a reply is being delayed, dripped or stalled
+    bool busy = false; // a reply is being delayed, dripped, streamed or stalled
+    // A body being written to a spool file, and the request it belongs to.
+    std::unique_ptr<QFile> spool;
+    qint64 spoolRemaining = 0;
+    HttpTestRequest spoolRequest;
+    bool refuse = false;
 };
 
 namespace {
@@ -48,6 +56,7 @@ QByteArray reason(int status)
 {
     switch (status) {
     case 200: return "OK";
+    case 206: return "Partial Content";
     case 301: return "Moved Permanently";
     case 302: return "Found";
     case 303: return "See Other";
@@ -55,6 +64,7 @@ QByteArray reason(int status)
     case 308: return "Permanent Redirect";
     case 400: return "Bad Request";
     case 404: return "Not Found";
+    case 416: return "Range Not Satisfiable";
     case 500: return "Internal Server Error";
     default: return "Status";
     }
@@ -95,6 +105,16 @@ QByteArray headerParam(const QByteArray& header, const QByteArray& name)
     return QByteArray();
 }
 } // namespace
+
+QByteArray HttpTestPart::bytes() const
+{
+    if (spoolFile.isEmpty())
+        return data;
+    QFile f(spoolFile);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(spoolOffset))
+        return QByteArray();
+    return spoolLength < 0 ? f.readAll() : f.read(spoolLength);
+}
 
 QString HttpTestRequest::queryValue(const QString& name) const
 {
@@ -221,9 +241,24 @@ void HttpTestServer::onReadyRead(QTcpSocket* socket)
     acknowledgeAtOnce(socket);
     // Answering may close the socket and drop its state, so look it up again each round.
     while ((c = m_conns.value(socket)) && !c->busy) {
+        if (c->spool) {
+            if (!continueSpool(socket, *c))
+                return;
+            continue;
+        }
         HttpTestRequest req;
-        if (!parseOne(*c, req))
+        if (!parseOne(*c, req)) {
+            if (c->refuse) {
+                c->refuse = false;
+                c->busy = true;
+                socket->write("HTTP/1.1 413 Payload Too Large\r\nContent-Length: 0\r\nConnection: close\r\n\r\n");
+                socket->disconnectFromHost();
+                return;
+            }
+            if (c->spool)
+                continue;
             return;
+        }
         m_requests.append(req);
         emit requestReceived(m_requests.size() - 1);
         answer(socket, req);
@@ -251,6 +286,33 @@ bool HttpTestServer::parseOne(Conn& c, HttpTestRequest& req)
             req.headers.insert(line.left(colon).trimmed().toLower(), line.mid(colon + 1).trimmed());
     }
     int pos = headEnd + 4;
+    const int early = req.rawTarget.indexOf('?');
+    const QString earlyPath = QUrl::fromPercentEncoding(early < 0 ? req.rawTarget : req.rawTarget.left(early));
+    if (m_spoolPaths.contains(earlyPath) && req.headers.value("transfer-encoding").toLower() != "chunked") {
+        const qint64 length = req.headers.value("content-length", "0").toLongLong();
+        c.buffer.remove(0, pos);
+        req.path = earlyPath;
+        if (early >= 0) {
+            req.rawQuery = req.rawTarget.mid(early + 1);
+            req.query = decodePairs(req.rawQuery);
+        }
+        if (length > m_spoolMax || length < 0) {
+            c.refuse = true;
+            c.buffer.clear();
+            return false;
+        }
+        QDir().mkpath(m_spoolFolder);
+        c.spool = std::make_unique<QFile>(QDir(m_spoolFolder).filePath(QStringLiteral("spool-%1.bin").arg(++m_spoolCount)));
+        if (!c.spool->open(QIODevice::WriteOnly)) {
+            m_mismatches << QStringLiteral("cannot write the spool file ") + c.spool->fileName();
+            c.spool.reset();
+            c.refuse = true;
+            return false;
+        }
+        c.spoolRemaining = length;
+        c.spoolRequest = req;
+        return false;
+    }
     if (req.headers.value("transfer-encoding").toLower() == "chunked") {
         QByteArray body;
         for (;;) {
@@ -293,6 +355,54 @@ bool HttpTestServer::parseOne(Conn& c, HttpTestRequest& req)
     return true;
 }
 
+namespace {
+// One part of a multipart body: its head fields and where its bytes lie in the body.
+struct PartSpan {
+    HttpTestPart part;
+    int dataStart = 0;
+    int dataEnd = 0;
+};
+
+QList<PartSpan> scanMultipart(const QByteArray& body, const QByteArray& boundary, QStringList& mismatches)
+{
+    QList<PartSpan> spans;
+    const QByteArray delim = "--" + boundary;
+    int pos = body.indexOf(delim);
+    while (pos >= 0) {
+        pos += delim.size();
+        if (body.mid(pos, 2) == "--")
+            break;
+        pos += 2; // CRLF after the delimiter
+        const int headEnd = body.indexOf("\r\n\r\n", pos);
+        const int next = body.indexOf("\r\n" + delim, pos);
+        if (headEnd < 0 || next < 0 || headEnd > next) {
+            mismatches << QStringLiteral("truncated multipart body");
+            break;
+        }
+        PartSpan span;
+        for (const QByteArray& line : body.mid(pos, headEnd - pos).split('\n')) {
+            const QByteArray l = line.trimmed();
+            const int colon = l.indexOf(':');
+            if (colon < 0)
+                continue;
+            const QByteArray name = l.left(colon).trimmed().toLower();
+            const QByteArray value = l.mid(colon + 1).trimmed();
+            if (name == "content-disposition") {
+                span.part.name = QString::fromUtf8(headerParam(value, "name"));
+                span.part.fileName = QString::fromUtf8(headerParam(value, "filename"));
+            } else if (name == "content-type") {
+                span.part.contentType = value;
+            }
+        }
+        span.dataStart = headEnd + 4;
+        span.dataEnd = next;
+        spans.append(span);
+        pos = next + 2;
+    }
+    return spans;
+}
+} // namespace
+
 void HttpTestServer::parseBody(HttpTestRequest& req)
 {
     const QByteArray type = req.headers.value("content-type");
@@ -307,38 +417,111 @@ void HttpTestServer::parseBody(HttpTestRequest& req)
         m_mismatches << QStringLiteral("multipart without boundary");
         return;
     }
-    const QByteArray delim = "--" + boundary;
-    int pos = req.body.indexOf(delim);
-    while (pos >= 0) {
-        pos += delim.size();
-        if (req.body.mid(pos, 2) == "--")
-            return;
-        pos += 2; // CRLF after the delimiter
-        const int headEnd = req.body.indexOf("\r\n\r\n", pos);
-        const int next = req.body.indexOf("\r\n" + delim, pos);
-        if (headEnd < 0 || next < 0 || headEnd > next) {
-            m_mismatches << QStringLiteral("truncated multipart body");
-            return;
-        }
-        HttpTestPart part;
-        for (const QByteArray& line : req.body.mid(pos, headEnd - pos).split('\n')) {
-            const QByteArray l = line.trimmed();
-            const int colon = l.indexOf(':');
-            if (colon < 0)
-                continue;
-            const QByteArray name = l.left(colon).trimmed().toLower();
-            const QByteArray value = l.mid(colon + 1).trimmed();
-            if (name == "content-disposition") {
-                part.name = QString::fromUtf8(headerParam(value, "name"));
-                part.fileName = QString::fromUtf8(headerParam(value, "filename"));
-            } else if (name == "content-type") {
-                part.contentType = value;
-            }
-        }
-        part.data = req.body.mid(headEnd + 4, next - headEnd - 4);
-        req.parts.append(part);
-        pos = next + 2;
+    for (PartSpan& span : scanMultipart(req.body, boundary, m_mismatches)) {
+        span.part.data = req.body.mid(span.dataStart, span.dataEnd - span.dataStart);
+        req.parts.append(span.part);
     }
+}
+
+bool HttpTestServer::continueSpool(QTcpSocket* socket, Conn& c)
+{
+    const qint64 n = qMin<qint64>(c.buffer.size(), c.spoolRemaining);
+    if (n > 0 && c.spool->write(c.buffer.constData(), n) != n)
+        m_mismatches << QStringLiteral("spool write failed");
+    c.buffer.remove(0, int(n));
+    c.spoolRemaining -= n;
+    if (c.spoolRemaining > 0)
+        return false;
+    const QString file = c.spool->fileName();
+    c.spool->close();
+    c.spool.reset();
+    HttpTestRequest req = c.spoolRequest;
+    c.spoolRequest = HttpTestRequest();
+    parseSpooledBody(req, file);
+    m_requests.append(req);
+    emit requestReceived(m_requests.size() - 1);
+    answer(socket, req);
+    return true;
+}
+
+void HttpTestServer::parseSpooledBody(HttpTestRequest& req, const QString& file)
+{
+    QFile f(file);
+    const QByteArray type = req.headers.value("content-type");
+    const QByteArray boundary = headerParam(type, "boundary");
+    if (!type.toLower().startsWith("multipart/form-data") || boundary.isEmpty() || !f.open(QIODevice::ReadOnly)
+        || f.size() == 0)
+        return;
+    uchar* mapped = f.map(0, f.size());
+    if (!mapped) {
+        m_mismatches << QStringLiteral("cannot map the spool file");
+        return;
+    }
+    // The parts are found in the mapped file; of the file part only its place is kept.
+    const QByteArray body =
+        QByteArray::fromRawData(reinterpret_cast<const char*>(mapped), int(qMin<qint64>(f.size(), INT_MAX)));
+    for (PartSpan& span : scanMultipart(body, boundary, m_mismatches)) {
+        span.part.spoolFile = file;
+        span.part.spoolOffset = span.dataStart;
+        span.part.spoolLength = span.dataEnd - span.dataStart;
+        if (span.part.name != QLatin1String("file"))
+            span.part.data = body.mid(span.dataStart, span.dataEnd - span.dataStart);
+        req.parts.append(span.part);
+    }
+    f.unmap(mapped);
+}
+
+void HttpTestServer::spoolBodies(const QStringList& paths, const QString& folder, qint64 maxBody)
+{
+    for (const QString& p : paths)
+        if (!m_spoolPaths.contains(p))
+            m_spoolPaths << p;
+    m_spoolFolder = folder;
+    m_spoolMax = maxBody;
+}
+
+void HttpTestServer::streamFile(QTcpSocket* socket, const QByteArray& head, const HttpTestReply& reply)
+{
+    Conn* c = m_conns.value(socket);
+    auto file = std::make_shared<QFile>(reply.bodyFile);
+    if (!c || !file->open(QIODevice::ReadOnly) || !file->seek(reply.bodyFileOffset)) {
+        socket->write("HTTP/1.1 404 Not Found\r\nContent-Length: 0\r\n\r\n");
+        return;
+    }
+    c->busy = true;
+    socket->write(head);
+    auto left = std::make_shared<qint64>(reply.bodyFileLength);
+    QPointer<QTcpSocket> guard(socket);
+    auto pump = std::make_shared<std::function<void()>>();
+    *pump = [this, guard, file, left, pump] {
+        if (!guard)
+            return;
+        while (*left > 0 && guard->bytesToWrite() < (4 << 20)) {
+            const QByteArray chunk = file->read(qMin<qint64>(1 << 20, *left));
+            if (chunk.isEmpty()) {
+                *left = 0;
+                break;
+            }
+            guard->write(chunk);
+            *left -= chunk.size();
+        }
+        if (*left > 0)
+            return;
+        QObject::disconnect(guard, &QTcpSocket::bytesWritten, this, nullptr);
+        if (Conn* conn = m_conns.value(guard)) {
+            conn->busy = false;
+            QTimer::singleShot(0, this, [this, guard] {
+                if (guard)
+                    onReadyRead(guard);
+            });
+        }
+        *pump = nullptr; // ends the cycle of the function holding itself
+    };
+    connect(socket, &QTcpSocket::bytesWritten, this, [pump] {
+        if (*pump)
+            (*pump)();
+    });
+    (*pump)();
 }
 
 void HttpTestServer::respond(const QString& path, Responder responder)
@@ -388,11 +571,17 @@ void HttpTestServer::sendReply(QTcpSocket* socket, const HttpTestReply& reply)
         socket->disconnectFromHost();
         return;
     }
+    const qint64 bodyLength = reply.bodyFile.isEmpty() ? reply.body.size() : reply.bodyFileLength;
     QByteArray head = "HTTP/1.1 " + QByteArray::number(reply.status) + ' ' + reason(reply.status) + "\r\n";
-    head += "Content-Length: " + QByteArray::number(reply.body.size()) + "\r\n";
+    if (!reply.withoutLength)
+        head += "Content-Length: " + QByteArray::number(bodyLength) + "\r\n";
     for (const auto& h : reply.headers)
         head += h.first + ": " + h.second + "\r\n";
     head += "\r\n";
+    if (!reply.bodyFile.isEmpty()) {
+        streamFile(socket, head, reply);
+        return;
+    }
     if (reply.cutAfter >= 0) {
         c->busy = true;
         socket->write(head + reply.body.left(reply.cutAfter));

@@ -25,6 +25,13 @@ struct HttpTestPart {
     QString fileName;
     QByteArray contentType;
     QByteArray data;
+    // A part of a spooled body: where its bytes lie in the spool file (data stays empty).
+    QString spoolFile;
+    qint64 spoolOffset = 0;
+    qint64 spoolLength = -1;
+
+    // The part's bytes, from memory or from its spool file.
+    QByteArray bytes() const;
 };
 
 struct HttpTestRequest {
@@ -53,6 +60,11 @@ struct HttpTestReply {
     int dripIntervalMs = 0; // ... this far apart
     bool closeWithoutReply = false;
     int cutAfter = -1;      // send the head and n body bytes, then close the connection
+    // A body streamed from a file (offset, length) instead of `body`.
+    QString bodyFile{};
+    qint64 bodyFileOffset = 0;
+    qint64 bodyFileLength = -1;
+    bool withoutLength = false; // no Content-Length: the body ends only when the connection does
 
     static HttpTestReply json(const QByteArray& body, int status = 200);
     static HttpTestReply redirect(const QByteArray& location, int status = 302);
@@ -83,6 +95,10 @@ public:
     void respond(const QString& path, Responder responder);
     // Without a script, requests get 404 and a mismatch entry.
     void clear();
+    // Bodies of requests to these paths (added to those named before) go to files in `folder` as they arrive and are never
+    // held in memory or in the request log; their multipart parts name where their bytes lie.
+    // A body above `maxBody` bytes is refused with 413.
+    void spoolBodies(const QStringList& paths, const QString& folder, qint64 maxBody);
 
     QList<HttpTestRequest> requests() const { return m_requests; }
     int requestCount() const { return m_requests.size(); }
@@ -102,6 +118,9 @@ private:
     void answer(QTcpSocket* socket, const HttpTestRequest& req);
     void sendReply(QTcpSocket* socket, const HttpTestReply& reply);
     void parseBody(HttpTestRequest& req);
+    void parseSpooledBody(HttpTestRequest& req, const QString& file);
+    bool continueSpool(QTcpSocket* socket, Conn& c);
+    void streamFile(QTcpSocket* socket, const QByteArray& head, const HttpTestReply& reply);
 
     QTcpServer* m_server = nullptr;
     QHash<QTcpSocket*, Conn*> m_conns;
@@ -109,4 +128,8 @@ private:
     QMap<QString, Responder> m_responders;          // key: path
     QList<HttpTestRequest> m_requests;
     QStringList m_mismatches;
+    QStringList m_spoolPaths;
+    QString m_spoolFolder;
+    qint64 m_spoolMax = 0;
+    int m_spoolCount = 0;
 };

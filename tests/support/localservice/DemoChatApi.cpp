@@ -2,6 +2,7 @@
 
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoChatFiles.h"
+#include "tests/support/localservice/LocalDemoService.h"
 #include "tests/support/msg/ZulTestServer.h"
 #include "zul/ZulCommands.h"
 
@@ -121,7 +122,8 @@ DemoEndpoint DemoChatApi::install(LocalDemoService* service)
 
 QString DemoChatApi::groupId() { return QStringLiteral("g-demo-rd"); }
 QString DemoChatApi::groupName() { return QStringLiteral("研发协作群"); }
-QString DemoChatApi::appId() { return QStringLiteral("app-notice"); }
+// The channel of the company's application notices: the client knows it by the company id.
+QString DemoChatApi::appId() { return LocalDemoService::companyId(); }
 
 void DemoChatApi::add(Kind kind, const QString& from, const QString& to, int type, const QString& content, qint64 time)
 {
@@ -172,7 +174,7 @@ void DemoChatApi::buildHistory()
         }
         if (day == 4) {
             const qint64 t = QDateTime(today.addDays(-day), QTime(18, 30)).toMSecsSinceEpoch();
-            add(Oa, appId(), QString(), 8,
+            add(Oa, QStringLiteral("app-expense"), QString(), 8,
                 QStringLiteral("{\"head\":{\"text\":\"审批通知\",\"bgcolor\":\"#3b7ddd\"},\"labels\":[\"报销\"],"
                                "\"body\":{\"title\":\"差旅报销已通过\",\"content\":\"您提交的差旅报销单已审批通过。\","
                                "\"form\":[{\"key\":\"金额\",\"value\":\"1,280.00元\"},{\"key\":\"审批人\",\"value\":"
@@ -182,7 +184,7 @@ void DemoChatApi::buildHistory()
         }
     }
     const qint64 t = QDateTime(today, QTime(8, 30)).toMSecsSinceEpoch();
-    add(Oa, appId(), QString(), 8,
+    add(Oa, QStringLiteral("app-attend"), QString(), 8,
         QStringLiteral("{\"head\":{\"text\":\"会议提醒\",\"bgcolor\":\"#5cb85c\"},\"body\":{\"title\":\"项目周会\","
                        "\"content\":\"今天 10:00 三楼东侧会议室\",\"author\":\"日程\"},\"has_detail\":false}"),
         t);
@@ -274,7 +276,8 @@ QString DemoChatApi::conversationOf(const Message& m, const QString& user) const
     case Group:
         return membersOf(m).contains(user) ? m.to : QString();
     case Oa:
-        return m.to.isEmpty() || m.to == user ? m.from : QString();
+        // Sent by an application of the company, shown in the company's notice channel.
+        return m.to.isEmpty() || m.to == user ? appId() : QString();
     }
     return QString();
 }
@@ -590,8 +593,26 @@ QByteArray DemoChatApi::settings(const HttpTestRequest& req, const DemoPerson& m
 {
     const qint64 above = req.queryValue(QStringLiteral("version")).toLongLong();
     QJsonArray result;
+    // What the user switched through the messaging server, above the seeded version 1; it
+    // replaces the seeded setting of the same conversation.
+    bool groupChanged = false;
+    for (const ZulTestServer::SessionSettingRow& s : m_service->msg()->sessionSettingsOf(me.uuid)) {
+        groupChanged = groupChanged || (s.contactId == groupId() && s.sessionType == 20001);
+        const qint64 version = 1 + qint64(s.version);
+        if (version <= above)
+            continue;
+        const QString now = text(QDateTime::currentMSecsSinceEpoch());
+        result.append(QJsonObject{{QStringLiteral("contact_id"), s.contactId},
+                                  {QStringLiteral("session_type"), s.sessionType},
+                                  {QStringLiteral("user_id"), me.uuid},
+                                  {QStringLiteral("create_time"), now},
+                                  {QStringLiteral("last_up_time"), now},
+                                  {QStringLiteral("version"), text(version)},
+                                  {QStringLiteral("common"), QString()},
+                                  {QStringLiteral("pc"), s.pc}});
+    }
     // lina keeps the busy group quiet.
-    if (me.loginName == QLatin1String("lina") && above < 1) {
+    if (me.loginName == QLatin1String("lina") && above < 1 && !groupChanged) {
         const qint64 t = QDateTime(QDate::currentDate().addDays(-3), QTime(12, 0)).toMSecsSinceEpoch();
         result.append(QJsonObject{{QStringLiteral("contact_id"), groupId()},
                                   {QStringLiteral("session_type"), 20001},

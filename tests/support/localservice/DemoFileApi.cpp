@@ -2,6 +2,8 @@
 
 #include <QCryptographicHash>
 #include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QJsonObject>
@@ -30,7 +32,42 @@ DemoFileApi::DemoFileApi(LocalDemoService* service)
     : QObject(service)
     , m_service(service)
 {
+    // The multipart body with its file, a little above the largest file.
+    connect(service, &LocalDemoService::started, this, [this] {
+        m_service->http()->spoolBodies({QLatin1String(kStored), QLatin1String(kTemp)},
+                                       QFileInfo(m_service->settingsPath()).absolutePath() + QStringLiteral("/uploads"),
+                                       kMaxUpload + 1048576);
+    });
 }
+
+bool DemoFileApi::storedBytes(const QString& uuid, QString& file, qint64& offset, qint64& length) const
+{
+    const auto it = m_files.constFind(uuid);
+    if (it == m_files.constEnd() || it->spoolFile.isEmpty())
+        return false;
+    file = it->spoolFile;
+    offset = it->spoolOffset;
+    length = it->size;
+    return true;
+}
+
+namespace {
+QByteArray md5Of(const QString& file, qint64 offset, qint64 length)
+{
+    QFile f(file);
+    QCryptographicHash h(QCryptographicHash::Md5);
+    if (!f.open(QIODevice::ReadOnly) || !f.seek(offset))
+        return QByteArray();
+    while (length > 0) {
+        const QByteArray chunk = f.read(qMin<qint64>(1 << 20, length));
+        if (chunk.isEmpty())
+            break;
+        h.addData(chunk);
+        length -= chunk.size();
+    }
+    return h.result().toHex();
+}
+} // namespace
 
 DemoEndpoint DemoFileApi::install(LocalDemoService* service)
 {
@@ -54,6 +91,14 @@ QByteArray DemoFileApi::uploadReply(const HttpTestRequest& req, const DemoPerson
     // Only the last component of the sent name, so a served path stays one segment.
     f.name = QString(file->fileName).replace(QLatin1Char('\\'), QLatin1Char('/')).section(QLatin1Char('/'), -1);
     f.data = file->data;
+    f.size = file->data.size();
+    if (!file->spoolFile.isEmpty()) {
+        if (file->spoolLength > kMaxUpload)
+            return envelope(1, QStringLiteral("文件大小超过限制"));
+        f.spoolFile = file->spoolFile;
+        f.spoolOffset = file->spoolOffset;
+        f.size = file->spoolLength;
+    }
     f.creatorId = me.uuid;
     f.time = QDateTime::currentMSecsSinceEpoch();
     m_files.insert(f.uuid, f);
@@ -61,16 +106,16 @@ QByteArray DemoFileApi::uploadReply(const HttpTestRequest& req, const DemoPerson
     QJsonObject o;
     o.insert(QStringLiteral("uuid"), f.uuid);
     o.insert(QStringLiteral("name"), f.name);
-    o.insert(QStringLiteral("size"), double(f.data.size()));
-    o.insert(QStringLiteral("url"), m_service->http()->baseUrl() + QLatin1String(kFilesPrefix) + f.uuid + QLatin1Char('/')
-                                        + QString::fromLatin1(QUrl::toPercentEncoding(f.name)));
+    o.insert(QStringLiteral("size"), double(f.size));
+    o.insert(QStringLiteral("url"), urlOf(f.uuid, f.name));
     if (temporary) {
         o.insert(QStringLiteral("ext"), suffix);
         o.insert(QStringLiteral("time"), double(f.time));
     } else {
         o.insert(QStringLiteral("expand"), suffix);
-        o.insert(QStringLiteral("md5"),
-                 QString::fromLatin1(QCryptographicHash::hash(f.data, QCryptographicHash::Md5).toHex()));
+        const QByteArray md5 = f.spoolFile.isEmpty() ? QCryptographicHash::hash(f.data, QCryptographicHash::Md5).toHex()
+                                                     : md5Of(f.spoolFile, f.spoolOffset, f.size);
+        o.insert(QStringLiteral("md5"), QString::fromLatin1(md5));
         o.insert(QStringLiteral("summary"), QString());
         o.insert(QStringLiteral("delete"), 0);
         o.insert(QStringLiteral("create_date"), double(f.time));
@@ -82,6 +127,29 @@ QByteArray DemoFileApi::uploadReply(const HttpTestRequest& req, const DemoPerson
         o.insert(QStringLiteral("rel"), QJsonObject{{QStringLiteral("creator"), creator}});
     }
     return envelope(0, QString(), QJsonObject{{QStringLiteral("file"), o}});
+}
+
+QString DemoFileApi::urlOf(const QString& uuid, const QString& name) const
+{
+    return m_service->http()->baseUrl() + QLatin1String(kFilesPrefix) + uuid + QLatin1Char('/')
+           + QString::fromLatin1(QUrl::toPercentEncoding(name));
+}
+
+QJsonObject DemoFileApi::attachmentOf(const QString& uuid) const
+{
+    const auto it = m_files.constFind(uuid);
+    if (it == m_files.constEnd())
+        return QJsonObject();
+    const QByteArray md5 = it->spoolFile.isEmpty() ? QCryptographicHash::hash(it->data, QCryptographicHash::Md5).toHex()
+                                                   : md5Of(it->spoolFile, it->spoolOffset, it->size);
+    return QJsonObject{{QStringLiteral("uuid"), it->uuid},
+                       {QStringLiteral("name"), it->name},
+                       {QStringLiteral("expand"), it->name.section(QLatin1Char('.'), -1)},
+                       {QStringLiteral("size"), double(it->size)},
+                       {QStringLiteral("url"), urlOf(it->uuid, it->name)},
+                       {QStringLiteral("check_num"), QString::fromLatin1(md5)},
+                       {QStringLiteral("create_date"), double(it->time)},
+                       {QStringLiteral("version"), 1}};
 }
 
 bool DemoFileApi::handle(const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out)
@@ -109,7 +177,13 @@ bool DemoFileApi::handle(const HttpTestRequest& req, const DemoPerson& me, HttpT
             out.body = "not found";
         } else {
             out.status = 200;
-            out.body = it->data;
+            if (it->spoolFile.isEmpty()) {
+                out.body = it->data;
+            } else {
+                out.bodyFile = it->spoolFile;
+                out.bodyFileOffset = it->spoolOffset;
+                out.bodyFileLength = it->size;
+            }
             out.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("application/octet-stream")));
         }
         return true;

@@ -6,6 +6,8 @@
 #include "zul/ZulCommands.h"
 
 #include <QDateTime>
+#include <QJsonDocument>
+#include <QJsonObject>
 #include <QPointer>
 #include <QRegularExpression>
 
@@ -74,7 +76,14 @@ QString DemoScriptedPeer::textBody(const QString& text)
 
 QString DemoScriptedPeer::replyTo(const QString& body, int turn)
 {
+    // An offline file comes as its offer: thanked for by name.
+    const QJsonObject offline = QJsonDocument::fromJson(body.toUtf8()).object();
+    if (offline.value(QStringLiteral("msgopt")).toString() == QLatin1String("onlinemsg"))
+        return QStringLiteral("收到文件「%1」，谢谢！")
+            .arg(offline.value(QStringLiteral("data")).toObject().value(QStringLiteral("filename")).toString());
     const QString html = body.section(QLatin1Char('*'), 1);
+    if (html.contains(QStringLiteral("发个文件")))
+        return QStringLiteral("好的，这就发给你。");
     // A picture is anything shown that is not an emoticon.
     const bool picture = html.contains(QRegularExpression(QStringLiteral("<img[^>]*src=\"(?!faceimages)"), QRegularExpression::CaseInsensitiveOption));
     if (picture)

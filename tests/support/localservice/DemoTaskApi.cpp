@@ -8,6 +8,7 @@
 
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoAttachFiles.h"
+#include "tests/support/localservice/DemoFileApi.h"
 #include "tests/support/localservice/LocalDemoService.h"
 
 namespace {
@@ -97,6 +98,15 @@ QString DemoTaskApi::otherCompanyId() { return QStringLiteral("c0a80002-other-co
 DemoTaskApi::DemoTaskApi(LocalDemoService* service) : QObject(service), m_service(service) {
     service->addEndpoints(
         [this](const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out) { return handle(req, me, out); });
+}
+
+DemoTaskForms::PersonOf DemoTaskApi::knownPerson() const {
+    return [this](const QString& userId) { return m_service->findById(userId) ? person(userId) : QJsonObject(); };
+}
+
+DemoTaskForms::FileOf DemoTaskApi::uploadedFile() const {
+    const DemoFileApi* files = m_service->findChild<DemoFileApi*>();
+    return [files](const QString& fileId) { return files ? files->attachmentOf(fileId) : QJsonObject(); };
 }
 
 QJsonObject DemoTaskApi::person(const QString& userId) const {
@@ -214,8 +224,9 @@ void DemoTaskApi::build() {
                       {"liked", 0},
                       {"liked_num", i % 4}};
         if (s.groupType == 1 || s.groupType == 5) {
-            t.insert("cron_expression", "0 0 9 ? * MON-FRI");
-            t.insert("lifecycle", 1);
+            // Working days from 9:00, each occurrence nine hours long.
+            t.insert("cron_expression", "0 0 9 ? * 2-6");
+            t.insert("lifecycle", 9 * 3600000);
         }
         if (QByteArray(s.status).startsWith("FINISH"))
             t.insert("real_end_date", double(kBase + (i - 22) * kDay));
@@ -232,6 +243,24 @@ void DemoTaskApi::build() {
         if (p >= 0)
             m_tasks[p].obj.insert("child_num",
                                   QString::number(m_tasks[p].obj.value("child_num").toString().toInt() + 1));
+    }
+    // T102 waits for the approval of a modified copy; the copy itself is nobody's to list.
+    if (m_tasks.size() > 1) {
+        QJsonObject copy = m_tasks[1].obj;
+        const QString original = copy.value("uuid").toString();
+        copy.insert("uuid", original + "-modified");
+        copy.insert("show_id", copy.value("show_id").toString() + "-M");
+        copy.insert("name", copy.value("name").toString() + QStringLiteral("（第二期）"));
+        copy.insert("plan_end_date", copy.value("plan_end_date").toDouble() + 7 * kDay);
+        copy.insert("modify_from", original);
+        copy.insert("rel", QJsonObject{{"creator", copy.value("rel").toObject().value("creator")},
+                                       {"manager", copy.value("rel").toObject().value("manager")}});
+        Task t;
+        t.obj = copy;
+        t.obj.insert("version", ++m_taskVersion);
+        t.pendingCopy = true;
+        m_tasks.append(t);
+        m_tasks[1].obj.insert("modify_to", original + "-modified");
     }
     // A task of another company that the client must never show.
     QJsonObject other{{"uuid", "t-other-0001"}, {"show_id", "T9001"}, {"name", QStringLiteral("外部公司任务")},
@@ -256,6 +285,11 @@ void DemoTaskApi::build() {
                        likedBy);
         }
     }
+    // T101, the task the demo opens first, is discussed too. Added last, so that the other
+    // comments keep their versions.
+    for (int k = 0; k < 3 && !m_tasks.isEmpty(); ++k)
+        addComment(QStringLiteral("t-0001"), people.at((k + 2) % people.size()), QString::fromUtf8(remarks[k]),
+                   kBase - 40 * kDay + (k + 1) * 3600000, k == 0 ? QStringList{people.first()} : QStringList{});
 }
 
 int DemoTaskApi::find(const QString& id) const {
@@ -280,6 +314,8 @@ bool DemoTaskApi::hasRole(const QJsonObject& task, const char* role, const QStri
 }
 
 bool DemoTaskApi::visibleTo(const Task& t, const QString& userId) const {
+    if (t.pendingCopy)
+        return false;
     for (const char* role : {"creator", "manager", "partner", "follower"})
         if (hasRole(t.obj, role, userId))
             return true;
@@ -358,6 +394,8 @@ QJsonObject DemoTaskApi::route(const HttpTestRequest& req, const DemoPerson& me,
         return syncComments(req, me.uuid);
     if (path == QLatin1String("task/my_un_read.json"))
         return QJsonObject{{"result", 0}, {"res", QJsonArray()}};
+    if (path == QLatin1String("comment.json") && req.method == "POST")
+        return postComment(req, me.uuid);
     if (path == QLatin1String("comment/list.json"))
         return commentPage(req, me.uuid);
     if (path == QLatin1String("comment/get_last.json"))
@@ -547,7 +585,7 @@ QJsonObject DemoTaskApi::userList(const HttpTestRequest& req) const {
     const int end = qMax(start, number(req, "end", start + 20));
     QJsonArray all;
     for (const Task& t : m_tasks) {
-        if (t.deleted)
+        if (t.deleted || t.pendingCopy)
             continue;
         const bool closed = t.obj.value("status").toString().startsWith(QLatin1String("FINISH"));
         bool in = false;
@@ -578,7 +616,7 @@ QJsonObject DemoTaskApi::period(const HttpTestRequest& req) const {
     QJsonArray list;
     for (const Task& t : m_tasks) {
         const double endAt = t.obj.value("plan_end_date").toDouble();
-        if (!t.deleted && (hasRole(t.obj, "creator", user) || hasRole(t.obj, "manager", user)) &&
+        if (!t.deleted && !t.pendingCopy && (hasRole(t.obj, "creator", user) || hasRole(t.obj, "manager", user)) &&
             (!bounded || (endAt >= from && endAt <= to)))
             list.append(view(t, user));
     }
@@ -589,19 +627,9 @@ QJsonObject DemoTaskApi::create(const HttpTestRequest& req, const DemoPerson& me
     const QString name = field(req, "name").trimmed();
     if (name.isEmpty())
         return failure(QStringLiteral("任务名称不能为空"));
-    QJsonArray managers, partners;
-    const QStringList ids = fields(req, "user_id");
-    const QStringList types = fields(req, "user_type");
-    for (int i = 0; i < ids.size() && i < types.size(); ++i) {
-        QJsonArray& into = types.at(i) == QLatin1String("MANAGER") ? managers : partners;
-        bool dup = false;
-        for (const QJsonValue& v : into)
-            dup = dup || v.toObject().value("uuid").toString() == ids.at(i);
-        if (!dup && m_service->findById(ids.at(i)))
-            into.append(person(ids.at(i)));
-    }
-    if (managers.isEmpty())
-        managers.append(person(me.uuid));
+    const QJsonObject rel = DemoTaskForms::relOf(req, QJsonObject{{"creator", QJsonArray{person(me.uuid)}}},
+                                                 knownPerson(), uploadedFile());
+    const int members = 1 + rel.value("manager").toArray().size() + rel.value("partner").toArray().size();
     const double now = double(QDateTime::currentMSecsSinceEpoch());
     const QString id = QStringLiteral("t-new-%1").arg(++m_serial);
     QJsonObject t{{"uuid", id},
@@ -611,7 +639,7 @@ QJsonObject DemoTaskApi::create(const HttpTestRequest& req, const DemoPerson& me
                   {"summary", field(req, "summary")},
                   {"group_type", number(req, "group_type", 0)},
                   {"comp_id", LocalDemoService::companyId()},
-                  {"rel", QJsonObject{{"creator", QJsonArray{person(me.uuid)}}, {"manager", managers}, {"partner", partners}}},
+                  {"rel", rel},
                   {"priority", number(req, "priority", 0)},
                   {"parent_uuid", field(req, "parent_uuid")},
                   {"status", "RUNNING"},
@@ -621,17 +649,24 @@ QJsonObject DemoTaskApi::create(const HttpTestRequest& req, const DemoPerson& me
                   {"last_opt_date", now},
                   {"delete", 0},
                   {"comment_times", "0"},
-                  {"member_size", QString::number(1 + managers.size() + partners.size())}};
+                  {"child_num", "0"},
+                  {"file_num", QString::number(rel.value("attach_file").toArray().size())},
+                  {"member_size", QString::number(members)}};
     if (hasField(req, "plan_start_date"))
         t.insert("plan_start_date", field(req, "plan_start_date").toDouble());
     if (hasField(req, "plan_end_date"))
         t.insert("plan_end_date", field(req, "plan_end_date").toDouble());
-    if (hasField(req, "cron_expression")) {
-        t.insert("cron_expression", field(req, "cron_expression"));
-        t.insert("lifecycle", number(req, "lifecycle", 0));
-    }
+    DemoTaskForms::applyRule(req, t);
+    // Each principal's line of a task with several principals becomes a sub-task of it.
+    const QList<QJsonObject> subTasks = DemoTaskForms::subTaskObjects(req, t, knownPerson());
+    t.insert("child_num", QString::number(subTasks.size()));
     addTask(t);
-    return {{"result", 0}, {"msg", QStringLiteral("创建成功")}, {"task", view(m_tasks.last(), me.uuid)}};
+    for (QJsonObject sub : subTasks) {
+        sub.insert("uuid", QStringLiteral("t-new-%1").arg(++m_serial));
+        sub.insert("show_id", QStringLiteral("T%1").arg(m_nextShowNumber++));
+        addTask(sub);
+    }
+    return {{"result", 0}, {"msg", QStringLiteral("创建成功")}, {"task", view(m_tasks[find(id)], me.uuid)}};
 }
 
 QJsonObject DemoTaskApi::modify(const HttpTestRequest& req, const QString& id, const QString& me) {
@@ -650,6 +685,9 @@ QJsonObject DemoTaskApi::modify(const HttpTestRequest& req, const QString& id, c
     for (const char* key : {"plan_start_date", "plan_end_date"})
         if (hasField(req, QLatin1String(key)))
             t.obj.insert(QLatin1String(key), field(req, QLatin1String(key)).toDouble());
+    t.obj.insert("rel", DemoTaskForms::relOf(req, t.obj.value("rel").toObject(), knownPerson(), uploadedFile()));
+    t.obj.insert("file_num", QString::number(t.obj.value("rel").toObject().value("attach_file").toArray().size()));
+    DemoTaskForms::applyRule(req, t.obj);
     // A successful modification ends the edit session.
     t.lockHolder.clear();
     t.lockKey.clear();
@@ -690,5 +728,33 @@ QJsonObject DemoTaskApi::changeField(const QString& kind, const HttpTestRequest&
     }
     t.obj.insert("rel", rel);
     touch(t);
+    static const QHash<QString, QString> said{{"change_plan_end_date", QStringLiteral("修改了计划完成时间")},
+                                             {"change_manager", QStringLiteral("移交了负责人")},
+                                             {"update_member", QStringLiteral("修改了参与人")},
+                                             {"change_parent", QStringLiteral("修改了父任务")}};
+    logChange(id, me, said.value(kind));
     return ok();
+}
+
+void DemoTaskApi::logChange(const QString& taskId, const QString& userId, const QString& content) {
+    const int i = find(taskId);
+    const QJsonValue when = i >= 0 ? m_tasks[i].obj.value("last_up_date") : QJsonValue(double(QDateTime::currentMSecsSinceEpoch()));
+    // Newest first, as the server lists a history.
+    m_logs[taskId].prepend(QJsonObject{{"uuid", "log-" + QString::number(++m_serial)}, {"subject_id", taskId},
+                                       {"creator_id", userId}, {"content", content}, {"create_date", when},
+                                       {"last_up_date", when}, {"delete", 0}, {"version", 1}});
+}
+
+QJsonObject DemoTaskApi::postComment(const HttpTestRequest& req, const QString& me) {
+    const QString taskId = field(req, "subject_id");
+    const QString content = field(req, "content").trimmed();
+    const int i = find(taskId);
+    if (i < 0 || m_tasks[i].deleted)
+        return failure(QStringLiteral("任务不存在或已删除"));
+    if (!visibleTo(m_tasks[i], me))
+        return failure(QStringLiteral("没有权限评论这个任务"));
+    if (content.isEmpty())
+        return failure(QStringLiteral("评论内容不能为空"));
+    addComment(taskId, me, content, QDateTime::currentMSecsSinceEpoch(), {});
+    return {{"result", 0}, {"msg", QStringLiteral("评论成功")}, {"comment", commentView(m_comments.last(), me)}};
 }

@@ -12,6 +12,8 @@
 #include <QString>
 #include <QVector>
 
+#include "tests/support/localservice/DemoTaskForms.h"
+
 class LocalDemoService;
 struct DemoPerson;
 struct HttpTestRequest;
@@ -34,6 +36,7 @@ private:
         QString lockHolder;
         bool deleted = false;
         int delVersion = 0;
+        bool pendingCopy = false; // a modified copy waiting for approval: shown by id only
     };
     struct Comment {
         QString taskId;
@@ -51,6 +54,8 @@ private:
     bool visibleTo(const Task& t, const QString& userId) const;
     bool hasRole(const QJsonObject& task, const char* role, const QString& userId) const;
     QJsonObject person(const QString& userId) const;
+    DemoTaskForms::PersonOf knownPerson() const;
+    DemoTaskForms::FileOf uploadedFile() const;
     QJsonObject view(const Task& t, const QString& userId) const;
     QJsonArray commentsOf(const QString& taskId, const QString& userId) const;
     QJsonObject commentView(const Comment& c, const QString& userId) const;
@@ -72,6 +77,8 @@ private:
     QJsonObject period(const HttpTestRequest& req) const;
     QJsonObject create(const HttpTestRequest& req, const DemoPerson& me);
     QJsonObject modify(const HttpTestRequest& req, const QString& id, const QString& me);
+    QJsonObject postComment(const HttpTestRequest& req, const QString& me);
+    void logChange(const QString& taskId, const QString& userId, const QString& content);
     QJsonObject changeField(const QString& kind, const HttpTestRequest& req, const QString& id, const QString& me);
 
     LocalDemoService* m_service;

@@ -73,14 +73,42 @@ QByteArray DemoWebPages::passwordPage()
 
 QByteArray DemoWebPages::postBarPage()
 {
+    // Every server text goes in as text, never as markup.
     return page("帖吧",
-                "<h2>帖吧</h2><div id=\"list\"></div><div id=\"msg\"></div>"
-                "<script>var names=[];"
+                "<h2>同事圈</h2><div id=\"bar\">"
+                "<button id=\"new-DEF\" onclick=\"newPost('DEF')\">新鲜事</button> "
+                "<button id=\"new-NOTICE\" onclick=\"newPost('NOTICE')\">公司公告</button> "
+                "<button id=\"new-VOTE\" onclick=\"newPost('VOTE')\">投票</button> "
+                "<button id=\"new-ACTIVITY\" onclick=\"newPost('ACTIVITY')\">活动报名</button> "
+                "<button id=\"new-post\" onclick=\"newPost('')\">发帖</button></div>"
+                "<div id=\"list\"></div><div id=\"msg\"></div>"
+                "<style>.option{margin:4px 0}.option button{margin:0 0 0 8px;padding:1px 12px}#bar button{margin:4px 4px 8px 0}</style>"
+                "<script>var names=[];var kinds={DEF:'新鲜事',NOTICE:'公告',VOTE:'投票',ACTIVITY:'活动'};"
                 "function getClientData(s){names=JSON.parse(b64(s)).allApiName||[];}"
-                "function getResult(s){var a=JSON.parse(b64(s));var l=(a.replydata||{}).list||[];var h='';"
-                "for(var i=0;i<l.length;i++){h+='<div class=\"post\"><b>'+l[i].title.replace(/</g,'&lt;')+'</b><br>'"
-                "+l[i].summary.replace(/</g,'&lt;')+'</div>';}document.getElementById('list').innerHTML=h;}"
-                "window.onload=function(){ask('client_http_agent',{url:'/api/post/list.json',type:'get',action:'list',page:'post',param:'page=1'});};"
+                "function newPost(t){ask('create_new_post',t?{type:t}:{});}"
+                "function load(){ask('client_http_agent',{url:'/api/post/list.json',type:'get',action:'list',page:'post',param:'page=1'});}"
+                "function refreshLoad(){load();}"
+                "function vote(id,order){ask('client_http_agent',{url:'/api/post/vote.json',type:'post',action:'vote',page:'post',"
+                "param:'post_id='+enc(id)+'&item_order='+enc(order)});}"
+                "function el(tag,cls,text){var e=document.createElement(tag);if(cls)e.className=cls;"
+                "if(text!==undefined)e.textContent=String(text);return e;}"
+                "function render(l){var box=document.getElementById('list');box.innerHTML='';"
+                "l.forEach(function(p){var d=el('div','post');d.setAttribute('data-id',String(p.uuid||''));"
+                "d.appendChild(el('span','kind',(kinds[p.post_type]||'')+' '));d.appendChild(el('b','title',p.title||''));"
+                "d.appendChild(el('span','author',' '+(p.author_name||'')));d.appendChild(el('div','summary',p.summary||''));"
+                "(p.items||[]).forEach(function(o){var r=el('div','option');r.appendChild(el('span','detail',o.detail||''));"
+                "r.appendChild(el('span','count',' '+(o.count||0)+' 票 '));if(!p.voted){var b=el('button','vote','投票');"
+                "b.onclick=function(){vote(p.uuid,o.order_num);};r.appendChild(b);}d.appendChild(r);});"
+                "if(p.post_type=='ACTIVITY')d.appendChild(el('div','limit',p.is_activity_limited?'限 '+p.activity_limit_num+' 人':'人数不限'));"
+                "box.appendChild(d);});}"
+                "function getResult(s){var a=JSON.parse(b64(s));var r=a.replydata||{};"
+                "document.getElementById('msg').textContent=r.result==0?'':(r.msg||'');"
+                "if(a.action=='vote'){load();return;}render(r.list||[]);}"
+                "function shownPosts(){var out=[];var ps=document.querySelectorAll('.post');for(var i=0;i<ps.length;i++){"
+                "var c=[];var cs=ps[i].querySelectorAll('.count');for(var j=0;j<cs.length;j++)c.push(parseInt(cs[j].textContent,10));"
+                "out.push({id:ps[i].getAttribute('data-id'),title:ps[i].querySelector('.title').textContent,counts:c});}"
+                "return JSON.stringify(out);}"
+                "window.onload=load;"
                 "</script>");
 }
 
@@ -96,6 +124,10 @@ QByteArray DemoWebPages::postDetailPage()
                 "'帖子编号 '+decodeURIComponent(id)+'：周五下午三点，三楼会议室开本周例会，请准时参加。';};"
                 "</script>");
 }
+
+QByteArray DemoWebPages::pageWith(const char* title, const QByteArray& body) { return page(title, body); }
+
+HttpTestReply DemoWebPages::htmlReply(const QByteArray& body) { return html(body); }
 
 DemoWebPages::DemoWebPages(LocalDemoService* service)
     : QObject(service)
@@ -145,12 +177,6 @@ DemoWebPages::DemoWebPages(LocalDemoService* service)
         }
         if (req.path == QLatin1String("/qtask/face/modules/post/detail.html")) {
             out = html(postDetailPage());
-            return true;
-        }
-        if (req.path == QLatin1String("/qtask/api/post/list.json")) {
-            QJsonArray list{QJsonObject{{"title", QStringLiteral("本周例会纪要")}, {"summary", QStringLiteral("周五下午三点，三楼会议室。")}},
-                            QJsonObject{{"title", QStringLiteral("新版考勤制度")}, {"summary", QStringLiteral("下月一日起施行，请大家查阅。")}}};
-            out = HttpTestReply::json(jsonText({{"result", 0}, {"list", list}}));
             return true;
         }
         return false;

@@ -19,11 +19,18 @@
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoAttachFiles.h"
 #include "tests/support/localservice/DemoChatFiles.h"
+#include "tests/support/localservice/DemoDocumentCentre.h"
 #include "tests/support/localservice/DemoFileApi.h"
+#include "tests/support/localservice/DemoMailApi.h"
+#include "tests/support/localservice/DemoFileTransfer.h"
 #include "tests/support/localservice/DemoOrgApi.h"
+#include "tests/support/localservice/DemoPersonalApi.h"
+#include "tests/support/localservice/DemoPostApi.h"
 #include "tests/support/localservice/DemoScriptedPeer.h"
 #include "tests/support/localservice/DemoTaskApi.h"
+#include "tests/support/localservice/DemoUpgradeApi.h"
 #include "tests/support/localservice/DemoWebPages.h"
+#include "tests/support/localservice/DemoWorkPages.h"
 #include "tests/support/msg/ZulTestServer.h"
 
 namespace {
@@ -73,12 +80,19 @@ LocalDemoService::LocalDemoService(QObject* parent)
     connect(m_http, &HttpTestServer::requestReceived, this, &LocalDemoService::onRequest, Qt::DirectConnection);
     new DemoOrgApi(this);
     new DemoWebPages(this);
+    new DemoWorkPages(this);
+    new DemoPostApi(this);
+    addPublicEndpoints(DemoUpgradeApi::install(this));
     addEndpoints(DemoChatApi::install(this));
     new DemoTaskApi(this);
     addEndpoints(DemoFileApi::install(this));
     addEndpoints(DemoAttachFiles::install());
     addEndpoints(DemoChatFiles::install());
     addEndpoints(DemoAuthorityApi::install());
+    DemoMailApi::install(this);
+    DemoDocumentCentre::install(this);
+    DemoFileTransfer::install(this);
+    addEndpoints(DemoPersonalApi::install(this));
     m_peer = new DemoScriptedPeer(this);
 }
 
@@ -95,6 +109,19 @@ void LocalDemoService::addPerson(const DemoPerson& person)
     for (const QString& ident : {person.loginName, person.email, person.mobile})
         if (!ident.isEmpty())
             m_msg->addAccount(ident, person.password, person.uuid, person.nickName);
+}
+
+void LocalDemoService::updateAccount(const QString& uuid, const QString& loginName, const QString& password)
+{
+    for (DemoPerson& p : m_people) {
+        if (p.uuid != uuid)
+            continue;
+        p.loginName = loginName;
+        p.password = password;
+        for (const QString& ident : {p.loginName, p.email, p.mobile})
+            if (!ident.isEmpty())
+                m_msg->addAccount(ident, p.password, p.uuid, p.nickName);
+    }
 }
 
 void LocalDemoService::setDirectory(const QList<DemoPerson>& people, const QList<DemoDepartment>& departments)
@@ -130,6 +157,7 @@ bool LocalDemoService::start(const QString& folder)
         s.setValue(QStringLiteral("server/msgApiHost"), m_http->hostAndPort());
         s.setValue(QStringLiteral("server/msgHost"), m_msg->host());
         s.setValue(QStringLiteral("server/msgPort"), int(m_msg->port()));
+        s.setValue(QStringLiteral("server/mailDomain"), DemoMailApi::mailDomain());
         s.sync();
         if (s.status() != QSettings::NoError)
             return false;

@@ -72,6 +72,8 @@ public:
     // Areas answered before sign-in (pages and calls of registration and password retrieval);
     // `me` is an empty person.
     void addPublicEndpoints(DemoEndpoint endpoint);
+    // A new login name or password of a person (the account dialogs); both sign in at once.
+    void updateAccount(const QString& uuid, const QString& loginName, const QString& password);
     // A person added while running (a registration); the account can sign in at once.
     void addPerson(const DemoPerson& person);
     // Replaces the demo people and departments; before start().

@@ -91,6 +91,18 @@ QString ZulTestServer::sessionSetting(const QString& userId, const QString& cont
     return m_settings.value(QStringLiteral("%1|%2|%3").arg(userId, contactId).arg(sessionType));
 }
 
+QList<ZulTestServer::SessionSettingRow> ZulTestServer::sessionSettingsOf(const QString& userId) const
+{
+    QList<SessionSettingRow> rows;
+    for (auto it = m_settings.cbegin(); it != m_settings.cend(); ++it) {
+        const QStringList key = it.key().split(QLatin1Char('|'));
+        if (key.size() != 3 || key.at(0) != userId)
+            continue;
+        rows.append({key.at(1), key.at(2).toInt(), it.value(), m_settingVersions.value(it.key())});
+    }
+    return rows;
+}
+
 void ZulTestServer::setHandler(quint32 requestCommand, Handler handler) { m_handlers.insert(requestCommand, std::move(handler)); }
 
 void ZulTestServer::setSilent(bool silent) { m_silent = silent; }
@@ -883,6 +895,7 @@ void ZulTestServer::answerSessionSetting(Conn* c, const ZulRecord& req)
                             .arg(c->userId, req.value(QStringLiteral("contact_id")).toString())
                             .arg(req.value(QStringLiteral("session_type")).toInt());
     m_settings.insert(key, req.value(QStringLiteral("pc")).toString());
+    m_settingVersions.insert(key, ++m_settingVersion);
     reply(c, ZulCmd::ESessionSettingResp,
-          {QStringLiteral("SessionSettingResp"), {{"id", id}, {"errorno", 0}, {"version", qulonglong(++m_settingVersion)}}});
+          {QStringLiteral("SessionSettingResp"), {{"id", id}, {"errorno", 0}, {"version", qulonglong(m_settingVersion)}}});
 }

@@ -93,6 +93,14 @@ public:
     quint64 groupListVersion() const { return m_groupListVersion; }
     // The `pc` text last set by `userId` for a conversation; empty when never set.
     QString sessionSetting(const QString& userId, const QString& contactId, int sessionType) const;
+    struct SessionSettingRow {
+        QString contactId;
+        int sessionType = 0;
+        QString pc;
+        quint64 version = 0; // of the change, counted over all users
+    };
+    // Every conversation setting `userId` made, in no particular order.
+    QList<SessionSettingRow> sessionSettingsOf(const QString& userId) const;
     void setHandler(quint32 requestCommand, Handler handler);
     // Back to the built-in answer.
     void removeHandler(quint32 requestCommand) { m_handlers.remove(requestCommand); }
@@ -189,6 +197,7 @@ private:
     quint64 m_groupListVersion = 1;
     int m_newGroups = 0;
     QHash<QString, QString> m_settings; // "user|contact|type" -> pc
+    QHash<QString, quint64> m_settingVersions; // "user|contact|type" -> version of its last change
     quint64 m_settingVersion = 0;
     QHash<quint32, Handler> m_handlers;
     QHash<QString, int> m_unread; // "reader|conversation" -> count

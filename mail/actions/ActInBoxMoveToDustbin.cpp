@@ -1,0 +1,3 @@
+#include "mail/actions/ActInBoxMoveToDustbin.h"
+
+ActInBoxMoveToDustbin::ActInBoxMoveToDustbin() : ActInBoxStatusChange("rubMail", "ActInBoxMoveToDustbin") {}

@@ -1,0 +1,3 @@
+#include "mail/actions/ActInBoxRecover.h"
+
+ActInBoxRecover::ActInBoxRecover() : ActInBoxStatusChange("recover", "ActInBoxRecover") {}

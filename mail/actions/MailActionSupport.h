@@ -1,0 +1,51 @@
+#pragma once
+// What the mail actions share: pieces of their requests and the frame of their ended requests.
+
+#include "api/ApiUrls.h"
+#include "api/MyHttp.h"
+#include "app/FileLogger.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QString>
+#include <QStringList>
+#include <QUrl>
+
+inline const QString kMailFormContentType = QStringLiteral("application/x-www-form-urlencoded;charset=utf-8");
+
+// The ids as a compact JSON array of strings, in order.
+inline QString mailIdArray(const QStringList& ids)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact));
+}
+
+// An id as one segment of a path: "/", "?", "#" and ".." in it cannot reach another endpoint.
+inline QString pathSegment(const QString& id)
+{
+    return QString::fromLatin1(QUrl::toPercentEncoding(id));
+}
+
+// The common parameters, then a contact's address, telephone and name.
+inline ParamList mailContactFields(const QString& address, const QString& tel, const QString& nickName)
+{
+    ParamList params;
+    appendCommonParams(params);
+    params.append({QStringLiteral("address"), address});
+    params.append({QStringLiteral("tel"), tel});
+    params.append({QStringLiteral("nick_name"), nickName});
+    return params;
+}
+
+// False, with the action's cancel line, when the request was cancelled: nothing is reported then.
+// A transport failure is logged and the reply is read on (it holds no JSON then).
+inline bool mailRequestEnded(const char* action, bool cancelled, const MyHttp& http)
+{
+    if (cancelled) {
+        qvLog(LogName::Info)->print(3, "[Action] %s httpFinished cancled", action);
+        return false;
+    }
+    if (http.errorCode() != 0)
+        qvLog(LogName::Info)->print(3, "[Action] %s httpFinished error=%d msg=%s", action, http.errorCode(),
+                                    http.errorString().toUtf8().constData());
+    return true;
+}

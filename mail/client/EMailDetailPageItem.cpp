@@ -1,0 +1,77 @@
+#include "mail/client/EMailDetailPageItem.h"
+
+#include <QCoreApplication>
+#include <QJsonDocument>
+#include <QPointer>
+#include <QJsonObject>
+#include <QUrl>
+#include <QUrlQuery>
+
+#include "api/ApiUrls.h"
+#include "app/CommonUtils.h"
+#include "app/SafeHtml.h"
+#include "app/SessionValues.h"
+#include "mail/actions/ActInboxGetDetailById.h"
+#include "web/WebOrigin.h"
+
+EMailDetailPageItem::EMailDetailPageItem(QWidget* parent)
+    : EmailWebview(parent)
+{
+}
+
+EMailDetailPageItem::~EMailDetailPageItem() = default;
+
+QString EMailDetailPageItem::pageUrl()
+{
+    // The common query, less the token: a page address ends up in logs and referrers.
+    QUrlQuery query(appendCommonQuery().mid(1));
+    query.removeAllQueryItems(QStringLiteral("token"));
+    query.addQueryItem(QStringLiteral("userID"), getUserId());
+    QUrl url = QUrl::fromLocalFile(WebOrigin::programDir() + QStringLiteral("tasktemplate/inbox/emailDetail.html"));
+    url.setQuery(query);
+    return url.toString();
+}
+
+void EMailDetailPageItem::loadEmailDetail()
+{
+    setPageLoading(true);
+    auto* action = new ActInboxGetDetailById;
+    action->setAutoDelete(true);
+    connect(action, &ActInboxGetDetailById::sigGetHttpResult, this, &EMailDetailPageItem::slotGetEmailDetail);
+    if (!action->getDetail(m_mailId))
+        action->deleteLater();
+    loadUrl(pageUrl());
+}
+
+QString EMailDetailPageItem::pageDetail(const QString& detail)
+{
+    if (detail.isEmpty())
+        return detail;
+    QJsonObject o = QJsonDocument::fromJson(detail.toUtf8()).object();
+    o.insert(QStringLiteral("content"), cutToMailHtml(o.value(QStringLiteral("content")).toString()));
+    return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact));
+}
+
+void EMailDetailPageItem::slotGetEmailDetail(QString detail)
+{
+    // A large body is cut on the pool while the page loads; the page's calls keep their order,
+    // since nothing else is sent to it in between.
+    if (detail.size() < kPoolCutChars) {
+        setPageLoading(false);
+        callJsFunctionWithJson(QStringLiteral("showEmailDetail"), pageDetail(detail));
+        return;
+    }
+    QPointer<EMailDetailPageItem> self(this);
+    runInThreadPool([self, detail] {
+        const QString cut = pageDetail(detail);
+        QMetaObject::invokeMethod(
+            QCoreApplication::instance(),
+            [self, cut] {
+                if (!self)
+                    return;
+                self->setPageLoading(false);
+                self->callJsFunctionWithJson(QStringLiteral("showEmailDetail"), cut);
+            },
+            Qt::QueuedConnection);
+    });
+}

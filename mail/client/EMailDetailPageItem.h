@@ -1,0 +1,34 @@
+#pragma once
+// One tab of the mail detail window: the local detail page showing one mail, whose detail comes
+// from the store or the server and whose body goes through the mail allow-list first.
+
+#include <QString>
+
+#include "mail/client/EmailWebview.h"
+
+class EMailDetailPageItem : public EmailWebview {
+    Q_OBJECT
+public:
+    explicit EMailDetailPageItem(QWidget* parent = nullptr);
+    ~EMailDetailPageItem() override;
+
+    void setMailId(const QString& id) { m_mailId = id; }
+    QString mailId() const { return m_mailId; }
+    void setMailTitle(const QString& title) { m_mailTitle = title; }
+    QString mailTitle() const { return m_mailTitle; }
+
+    void loadEmailDetail();
+    // Details from this size on are cut to the allow-list on the thread pool.
+    static constexpr int kPoolCutChars = 256 * 1024;
+    // The detail as the page gets it: the body cut to the mail allow-list.
+    static QString pageDetail(const QString& detail);
+    // The page's address: the user id, never the session token.
+    static QString pageUrl();
+
+public slots:
+    void slotGetEmailDetail(QString detail);
+
+private:
+    QString m_mailId;
+    QString m_mailTitle;
+};

@@ -1,0 +1,42 @@
+#pragma once
+// The window in which single mails are read, one tab per mail; it tells its owner when it closes
+// with its last tab.
+
+#include <QList>
+#include <QPair>
+#include <QString>
+
+#include "ui/frame/ComWinWidget.h"
+
+class EMailDetailPageItem;
+class QTabWidget;
+class QVBoxLayout;
+
+class EMailDetailSubPage : public ComWidget {
+    Q_OBJECT
+public:
+    explicit EMailDetailSubPage(QWidget* parent = nullptr);
+    ~EMailDetailSubPage() override;
+
+    void addEmailTab(const QString& mailId, const QString& title);
+    QTabWidget* tabs() const { return m_tabWidget; }
+    EMailDetailPageItem* pageOf(const QString& mailId) const;
+    int tabCount() const { return m_mailTabs.size(); }
+
+signals:
+    void lastTabClosed();
+
+public slots:
+    void closeTab(int index, bool needCheck);
+    void closeTab(int index) { closeTab(index, true); }
+    void slotCloseEmail();
+
+protected:
+    void resizeEvent(QResizeEvent* event) override;
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    QVBoxLayout* m_layout = nullptr;
+    QTabWidget* m_tabWidget = nullptr;
+    QList<QPair<QString, EMailDetailPageItem*>> m_mailTabs;
+};

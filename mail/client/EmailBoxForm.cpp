@@ -1,0 +1,433 @@
+#include "mail/client/EmailBoxForm.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "api/FocusScroll.h"
+#include "app/AttachItemInfo.h"
+#include "app/Qv_PublicSignal.h"
+#include "app/SafeHtml.h"
+#include "app/SessionValues.h"
+#include "contacts/Im_UserItemData.h"
+#include "contacts/Im_UserListManager.h"
+#include "mail/actions/ActInboxGetDetailById.h"
+#include "mail/actions/ActInboxSetmailReaded.h"
+#include "mail/client/CreateNewMailWid.h"
+#include "mail/client/EmailCtrlModel.h"
+#include "mail/client/EmailWebview.h"
+#include "mail/storage/DbInBoxContact.h"
+#include "storage/DBManager.h"
+#include "sync/SyncInBoxManager.h"
+#include "web/WebOrigin.h"
+
+namespace {
+
+constexpr int kPageRows = 50;
+
+QString compact(const QJsonObject& o) { return QString::fromUtf8(QJsonDocument(o).toJson(QJsonDocument::Compact)); }
+
+DbInBoxContact* contactStore()
+{
+    if (DBManager::perUserDbPath(DBFile::InboxContact).isEmpty())
+        return nullptr;
+    return DBManager::instance()->inboxContactDb();
+}
+
+void resolveAddress(const QString& address, QString& uuid, QString& nickName)
+{
+    if (address.endsWith(ActInboxGetDetailById::ownMailSuffix())) {
+        const Im_UserListManager* hub = Im_UserListManager::instance();
+        if (const Im_UserItemData* user = hub ? hub->findUserItemByMail(address) : nullptr) {
+            uuid = user->simpleId();
+            nickName = user->name();
+            return;
+        }
+    }
+    if (DbInBoxContact* store = contactStore()) {
+        const InBoxContactInfo c = store->getContactByAddress(address);
+        if (!c.uuid.isEmpty()) {
+            uuid = c.uuid;
+            nickName = c.nickName;
+        }
+    }
+}
+
+QJsonObject fileJson(const QString& url, const QString& name, double size, const QString& id)
+{
+    return QJsonObject{{QStringLiteral("url"), url},
+                       {QStringLiteral("name"), name},
+                       {QStringLiteral("size"), size},
+                       {QStringLiteral("uuid"), id}};
+}
+
+} // namespace
+
+EmailBoxForm::EmailBoxForm(QWidget* parent)
+    : QWidget(parent)
+{
+    setObjectName(QStringLiteral("EmailBoxForm"));
+    resize(400, 300);
+    setWindowTitle(QStringLiteral("EmailBoxForm"));
+    m_layout = new QVBoxLayout(this);
+    m_layout->setObjectName(QStringLiteral("verticalLayout"));
+    m_layout->setSpacing(6);
+    m_layout->setContentsMargins(0, 0, 0, 0);
+
+    m_webView = new EmailWebview(this);
+    m_webView->loadUrl(
+        QUrl::fromLocalFile(WebOrigin::programDir() + QStringLiteral("tasktemplate/inbox/list.html")).toString());
+    m_layout->addWidget(m_webView);
+
+    connect(m_webView, &EmailWebview::sigEmailSwitchTab, this, &EmailBoxForm::slotMailTabTryToSelect);
+    connect(m_webView, &EmailWebview::sigEmailScrollOccur, this, &EmailBoxForm::slotMailScrollOccur);
+    connect(m_webView, &EmailWebview::sigUpdateMailListFocus, this, &EmailBoxForm::slotUpdateMailListFocus);
+    connect(m_webView, &EmailWebview::sigMailSync, this, &EmailBoxForm::slotRefreshMailbox);
+    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+        connect(hub, &Qv_PublicSignal::sigInBoxSyncEnd, this, &EmailBoxForm::slotInBoxSyncEndUpdateList);
+}
+
+EmailBoxForm::~EmailBoxForm() { m_webView->deleteLater(); }
+
+bool EmailBoxForm::directoryLoaded() const
+{
+    const Im_UserListManager* hub = Im_UserListManager::instance();
+    return hub && hub->isInitFinished();
+}
+
+InboxMailPage& EmailBoxForm::cacheOf(int box)
+{
+    switch (box) {
+    case MailBoxSend:
+        return m_sendCache;
+    case MailBoxRubbish:
+        return m_rubbishCache;
+    case MailBoxDelete:
+        return m_deleteCache;
+    default:
+        return m_receiveCache;
+    }
+}
+
+const InboxMailPage& EmailBoxForm::mailCache(int box) const { return const_cast<EmailBoxForm*>(this)->cacheOf(box); }
+
+void EmailBoxForm::initInbox()
+{
+    if (directoryLoaded()) {
+        for (int box : {MailBoxReceive, MailBoxSend, MailBoxRubbish, MailBoxDelete})
+            loadMailPage(box, 0, kPageRows, 0);
+        loadDraftPage(0, kPageRows, 0);
+    } else if (Im_UserListManager* hub = Im_UserListManager::instance()) {
+        if (!m_waitingForDirectory)
+            connect(hub, &Im_UserListManager::sigInitFinish, this, &EmailBoxForm::slotInBoxSyncEndUpdateList);
+        m_waitingForDirectory = true;
+    }
+    EmailCtrlModel::instance()->getContactList();
+    DBManager::instance()->mailDraftDb()->markSendingDraftsFailed();
+}
+
+void EmailBoxForm::loadMailPage(int box, int offset, int limit, int loadKind)
+{
+    InboxMailPage page;
+    DBManager::instance()->inboxDb()->getMailPage(page, box, MailNewestFirst, limit, offset);
+    if (box == MailBoxReceive)
+        if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+            emit hub->sigSetNavigateItemUnReadFlagVisible(CheckEmailBox, page.unreadCount);
+    applyMailPage(box, loadKind, page);
+}
+
+void EmailBoxForm::applyMailPage(int box, int loadKind, const InboxMailPage& page)
+{
+    InboxMailPage& cache = cacheOf(box);
+    if (loadKind == 0 || loadKind == 2)
+        cache.mails.clear();
+    cache.mails.append(page.mails);
+    cache.unreadCount = page.unreadCount;
+    if (box != m_currentBox)
+        return;
+    m_webView->callJsFunction(QStringLiteral("emailList.insertInboxList"), mailListJson(box, loadKind, page));
+    m_webView->callJsFunction(QStringLiteral("emailList.updateSendingStatus"), draftStatusJson(m_draftCache));
+    m_webView->callJsFunction(QStringLiteral("emailList.setTableData"), makeFocusScroll(m_focusIds[box], -1));
+}
+
+void EmailBoxForm::loadDraftPage(int offset, int limit, int loadKind)
+{
+    QList<MailDraft> drafts;
+    if (!DBManager::instance()->mailDraftDb()->getDraftPage(drafts, 1, limit, offset))
+        return;
+    if (loadKind == 0 || loadKind == 2)
+        m_draftCache.clear();
+    m_draftCache.append(drafts);
+    if (m_currentBox != MailBoxDraft)
+        return;
+    m_webView->callJsFunction(QStringLiteral("emailList.insertInboxList"), draftListJson(loadKind, drafts));
+    m_webView->callJsFunction(QStringLiteral("emailList.updateSendingStatus"), draftStatusJson(m_draftCache));
+    m_webView->callJsFunction(QStringLiteral("emailList.setTableData"), makeFocusScroll(m_focusIds[MailBoxDraft], -1));
+}
+
+void EmailBoxForm::slotRefreshMailbox()
+{
+    if (SyncInBoxManager* sync = SyncInBoxManager::instance())
+        sync->syncInBox();
+}
+
+void EmailBoxForm::saveScrollPosition()
+{
+    QString focus;
+    int scroll = 0;
+    parseFocusScroll(m_webView->evaluateJs(QStringLiteral("emailList.getFocusData()")).toString(), focus, scroll);
+    m_scrolls[m_currentBox] = scroll;
+}
+
+void EmailBoxForm::slotMailTabTryToSelect(QString, QString table, int)
+{
+    MailBoxKind box = MailBoxDraft;
+    if (table == QLatin1String("receive"))
+        box = MailBoxReceive;
+    else if (table == QLatin1String("send"))
+        box = MailBoxSend;
+    else if (table == QLatin1String("rubbish"))
+        box = MailBoxRubbish;
+    else if (table == QLatin1String("delete"))
+        box = MailBoxDelete;
+    saveScrollPosition();
+    m_currentBox = box;
+    if (box == MailBoxDraft)
+        m_webView->callJsFunction(QStringLiteral("emailList.insertInboxList"), draftListJson(0, m_draftCache));
+    else
+        m_webView->callJsFunction(QStringLiteral("emailList.insertInboxList"), mailListJson(box, 0, cacheOf(box)));
+    m_webView->callJsFunction(QStringLiteral("emailList.updateSendingStatus"), draftStatusJson(m_draftCache));
+    m_webView->callJsFunction(QStringLiteral("emailList.setTableData"), makeFocusScroll(m_focusIds[box], m_scrolls[box]));
+}
+
+void EmailBoxForm::slotMailScrollOccur(int total)
+{
+    if (!directoryLoaded())
+        return;
+    if (m_currentBox == MailBoxDraft)
+        loadDraftPage(total, kPageRows, 1);
+    else
+        loadMailPage(m_currentBox, total, kPageRows, 1);
+}
+
+void EmailBoxForm::markCachedMailRead(const QString& id, InboxMailPage& cache, bool)
+{
+    for (InboxMailInfo& m : cache.mails) {
+        if (m.id != id)
+            continue;
+        if (m.isRead)
+            return;
+        m.isRead = true;
+        --cache.unreadCount;
+        auto* action = new ActInboxSetmailReaded;
+        action->setAutoDelete(true);
+        action->startRead(QStringList{id});
+        return;
+    }
+}
+
+void EmailBoxForm::sendFocus(const QString& id)
+{
+    const QString focus = makeFocusScroll(id, -1);
+    m_webView->callJsFunction(QStringLiteral("emailList.setTableData"), focus);
+    m_webView->callJsFunction(QStringLiteral("emailList.removeUnread"), focus);
+}
+
+void EmailBoxForm::slotUpdateMailListFocus(QString id)
+{
+    sendFocus(id);
+    m_focusIds[m_currentBox] = id;
+    switch (m_currentBox) {
+    case MailBoxReceive:
+        DBManager::instance()->inboxDb()->setMailRead(id);
+        markCachedMailRead(id, m_receiveCache, true);
+        if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+            emit hub->sigSetNavigateItemUnReadFlagVisible(CheckEmailBox, m_receiveCache.unreadCount);
+        break;
+    case MailBoxRubbish:
+    case MailBoxDelete:
+        DBManager::instance()->inboxDb()->setMailRead(id);
+        markCachedMailRead(id, cacheOf(m_currentBox), false);
+        break;
+    default:
+        break;
+    }
+}
+
+void EmailBoxForm::slotInBoxSyncEndUpdateList()
+{
+    if (const Im_UserListManager* hub = Im_UserListManager::instance())
+        if (const Im_UserItemData* user = hub->findUserItem(getUserId()))
+            m_webView->callJsFunction(QStringLiteral("emailList.setCurUserEmailAddr"),
+                                      compact(QJsonObject{{QStringLiteral("email"), user->mailAddress()}}));
+    if (directoryLoaded())
+        reloadAllBoxes();
+}
+
+void EmailBoxForm::reloadAllBoxes()
+{
+    loadDraftPage(0, qMax(kPageRows, m_draftCache.size()), 2);
+    for (int box : {MailBoxReceive, MailBoxSend, MailBoxRubbish, MailBoxDelete})
+        loadMailPage(box, 0, qMax(kPageRows, cacheOf(box).mails.size()), 2);
+}
+
+// ---- the documents ----
+
+QString EmailBoxForm::tableName(int box)
+{
+    switch (box) {
+    case MailBoxReceive:
+        return QStringLiteral("receive");
+    case MailBoxSend:
+        return QStringLiteral("send");
+    case MailBoxRubbish:
+        return QStringLiteral("rubbish");
+    case MailBoxDelete:
+        return QStringLiteral("delete");
+    default:
+        return QString();
+    }
+}
+
+QString EmailBoxForm::loadKindName(int loadKind)
+{
+    if (loadKind == 0 || loadKind == 2)
+        return QStringLiteral("load");
+    if (loadKind == 1)
+        return QStringLiteral("scroll");
+    return QString();
+}
+
+QJsonObject EmailBoxForm::mailJson(const InboxMailInfo& mail, int box)
+{
+    const QString own = getUserEmail();
+    QJsonArray contacts;
+    for (const InboxContactInfo& c : mail.contacts) {
+        const QString address = c.contact.trimmed();
+        bool include = true;
+        if (!mail.isSent) {
+            if (mail.isToEveryone == 1 && c.type != QLatin1String("FROM"))
+                include = address == own;
+            else if (c.type == QLatin1String("BCC"))
+                include = address == own;
+        }
+        if (!include)
+            continue;
+        QString uuid;
+        QString nickName;
+        resolveAddress(address, uuid, nickName);
+        contacts.append(QJsonObject{{QStringLiteral("contact"), address},
+                                    {QStringLiteral("type"), c.type},
+                                    {QStringLiteral("status"), c.status},
+                                    {QStringLiteral("uuid"), uuid},
+                                    {QStringLiteral("nick_name"), nickName}});
+    }
+    QJsonArray files;
+    for (const InboxFileInfo& f : mail.files)
+        files.append(fileJson(f.url, f.name, double(quint32(f.size)), f.id));
+    return QJsonObject{
+        {QStringLiteral("uuid"), mail.id},
+        {QStringLiteral("title"), mail.title},
+        {QStringLiteral("content"), cutToMailHtml(mail.content)},
+        {QStringLiteral("version"), mail.version},
+        {QStringLiteral("unread"), mail.isRead ? QString() : QStringLiteral("unread")},
+        {QStringLiteral("is_toeveryone"), box != MailBoxReceive && mail.isToEveryone == 1 && mail.isSent},
+        {QStringLiteral("contacts"), contacts},
+        {QStringLiteral("files"), files},
+        {QStringLiteral("receive_date"), double(mail.receiveDate.toMSecsSinceEpoch())},
+    };
+}
+
+QString EmailBoxForm::mailListJson(int box, int loadKind, const InboxMailPage& page)
+{
+    QJsonArray list;
+    for (const InboxMailInfo& m : page.mails)
+        list.append(mailJson(m, box));
+    QJsonObject o{{QStringLiteral("result"), 0},
+                  {QStringLiteral("msg"), QStringLiteral("成功")},
+                  {QStringLiteral("type"), loadKindName(loadKind)},
+                  {QStringLiteral("table"), tableName(box)},
+                  {QStringLiteral("list"), list}};
+    if (box == MailBoxReceive)
+        o.insert(QStringLiteral("unreadnum"), page.unreadCount);
+    return compact(o);
+}
+
+QJsonObject EmailBoxForm::draftJson(const MailDraft& draft)
+{
+    QJsonArray contacts;
+    for (const MailDraftUser& u : draft.users) {
+        const QString userName = u.contact.section(QLatin1Char('@'), 0, 0);
+        QString id = userName;
+        QString nickName = userName;
+        const Im_UserListManager* hub = Im_UserListManager::instance();
+        InBoxContactInfo external;
+        if (const Im_UserItemData* user = hub ? hub->findUserItem(u.uuid) : nullptr) {
+            id = user->simpleId();
+            nickName = user->name();
+        } else if (DbInBoxContact* store = contactStore(); store && store->getContactById(external, u.uuid)) {
+            id = external.uuid;
+            nickName = external.nickName;
+        }
+        QJsonObject o{{QStringLiteral("uuid"), u.uuid},
+                      {QStringLiteral("contact"), u.contact},
+                      {QStringLiteral("mailUserName"), userName},
+                      {QStringLiteral("id"), id},
+                      {QStringLiteral("nick_name"), nickName}};
+        static const char* types[] = {"FROM", "TO", "COPY", "BCC"};
+        if (u.type >= 0 && u.type <= 3)
+            o.insert(QStringLiteral("type"), QString::fromLatin1(types[u.type]));
+        contacts.append(o);
+    }
+    QJsonArray files;
+    for (const MailDraftFile& f : draft.files)
+        files.append(fileJson(f.path, f.name, double(f.size), f.id));
+    QList<AttachItemInfo> bigFiles;
+    for (const MailDraftFile& f : draft.bigFiles) {
+        AttachItemInfo a;
+        a.id = f.id;
+        a.name = f.name;
+        a.fileSize = f.size;
+        a.localPath = f.path;
+        a.path = f.url;
+        a.time = f.expireTime;
+        bigFiles << a;
+    }
+    QJsonObject o{{QStringLiteral("uuid"), draft.id},
+                  {QStringLiteral("title"), draft.title},
+                  {QStringLiteral("content"), cutToMailHtml(draft.content) + CreateNewMailWid::largeAttachHtml(bigFiles)},
+                  {QStringLiteral("is_toeveryone"), draft.isToEveryone},
+                  {QStringLiteral("contacts"), contacts},
+                  {QStringLiteral("files"), files},
+                  {QStringLiteral("receive_date"), double(draft.saveTime.toMSecsSinceEpoch())}};
+    static const char* states[] = {"normal", "sending", "fail"};
+    if (draft.type >= 0 && draft.type <= 2)
+        o.insert(QStringLiteral("emailStatus"), QString::fromLatin1(states[draft.type]));
+    return o;
+}
+
+QString EmailBoxForm::draftListJson(int loadKind, const QList<MailDraft>& drafts)
+{
+    QJsonArray list;
+    for (const MailDraft& d : drafts)
+        list.append(draftJson(d));
+    return compact(QJsonObject{{QStringLiteral("result"), 0},
+                               {QStringLiteral("msg"), QStringLiteral("成功")},
+                               {QStringLiteral("type"), loadKindName(loadKind)},
+                               {QStringLiteral("table"), QString()},
+                               {QStringLiteral("list"), list}});
+}
+
+QString EmailBoxForm::draftStatusJson(const QList<MailDraft>& drafts)
+{
+    int sending = 0;
+    int failed = 0;
+    for (const MailDraft& d : drafts) {
+        if (d.type == 1)
+            ++sending;
+        else if (d.type == 2)
+            ++failed;
+    }
+    return compact(QJsonObject{{QStringLiteral("draft_sending_num"), sending}, {QStringLiteral("draft_failed_num"), failed}});
+}

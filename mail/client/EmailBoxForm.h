@@ -1,0 +1,72 @@
+#pragma once
+// The mail box page of the work area: the local list page in an EmailWebview, one cache per box
+// read from the stores 50 rows at a time, handed to the page as JSON. Received, sent, dustbin
+// and deleted mails come from the inbox store, drafts from the draft store. Every server text
+// reaches the page as JSON values that the page shows as text; a mail body goes through the
+// mail allow-list first and is shown only in the page's sandboxed frame.
+
+#include <QJsonObject>
+#include <QList>
+#include <QString>
+#include <QWidget>
+
+#include "mail/storage/DBInbox.h"
+#include "mail/storage/DBMailDraft.h"
+
+class EmailWebview;
+class QVBoxLayout;
+
+class EmailBoxForm : public QWidget {
+    Q_OBJECT
+public:
+    explicit EmailBoxForm(QWidget* parent = nullptr);
+    ~EmailBoxForm() override;
+
+    void initInbox();
+
+    EmailWebview* webView() const { return m_webView; }
+    MailBoxKind currentBox() const { return m_currentBox; }
+    const InboxMailPage& mailCache(int box) const;
+    const QList<MailDraft>& draftCache() const { return m_draftCache; }
+    QString focusId(int box) const { return m_focusIds[qBound(0, box, 4)]; }
+    int scrollPosition(int box) const { return m_scrolls[qBound(0, box, 4)]; }
+
+    // The documents handed to the page.
+    static QString mailListJson(int box, int loadKind, const InboxMailPage& page);
+    static QJsonObject mailJson(const InboxMailInfo& mail, int box);
+    static QString draftListJson(int loadKind, const QList<MailDraft>& drafts);
+    static QJsonObject draftJson(const MailDraft& draft);
+    static QString draftStatusJson(const QList<MailDraft>& drafts);
+    static QString tableName(int box);
+    static QString loadKindName(int loadKind);
+
+public slots:
+    void slotRefreshMailbox();
+    void slotMailTabTryToSelect(QString type, QString table, int total);
+    void slotMailScrollOccur(int total);
+    void slotInBoxSyncEndUpdateList();
+    void slotUpdateMailListFocus(QString id);
+
+private:
+    InboxMailPage& cacheOf(int box);
+    void loadMailPage(int box, int offset, int limit, int loadKind);
+    void applyMailPage(int box, int loadKind, const InboxMailPage& page);
+    void loadDraftPage(int offset, int limit, int loadKind);
+    void saveScrollPosition();
+    void markCachedMailRead(const QString& id, InboxMailPage& cache, bool tellServer);
+    void reloadAllBoxes();
+    void sendFocus(const QString& id);
+    bool directoryLoaded() const;
+
+    QVBoxLayout* m_layout = nullptr;
+    EmailWebview* m_webView = nullptr;
+    MailBoxKind m_currentBox = MailBoxReceive;
+    QString m_focusIds[5];
+    int m_scrolls[5] = {0, 0, 0, 0, 0};
+    InboxMailPage m_receiveCache;
+    InboxMailPage m_sendCache;
+    InboxMailPage m_rubbishCache;
+    QList<MailDraft> m_draftCache;
+    InboxMailPage m_deleteCache;
+    bool m_waitingForDirectory = false;
+};

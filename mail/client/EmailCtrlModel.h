@@ -1,0 +1,74 @@
+#pragma once
+// The one owner of the mail windows: the address book in its two uses, the tabbed detail window,
+// the contact editors opened for an address, and every compose window it opens (which own
+// themselves). It keeps no mail; the box commands of the panel's mail menu work on the stores
+// and tell the server. GUI thread, except instance().
+
+#include <QMap>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <QStringList>
+#include <QVariantMap>
+
+#include "api/MailRecords.h"
+#include "app/SessionValues.h"
+#include "mail/client/EmailContactsWinType.h"
+
+class EMailDetailSubPage;
+class EmailAddContact;
+class EmailContactsWin;
+struct ActInBoxGetContactListRsp;
+struct MailDraft;
+
+class EmailCtrlModel : public QObject {
+    Q_OBJECT
+public:
+    static EmailCtrlModel* instance();
+    ~EmailCtrlModel() override;
+
+    void openMailDetail(const QString& mailId, const QString& title);
+    void openCreateNewMailWid();
+    void openCreateNewMailWidTo(const QStringList& addresses);
+    void openReplyMailWid(const InboxMailInfo& mail);
+    void openForwardMailWid(const InboxMailInfo& mail);
+    void openEditSentMailWid(const InboxMailInfo& mail);
+    void openDraftMailWid(const MailDraft& draft);
+    void replyMailFromPage(const QVariantMap& params);
+    void forwardMailFromPage(const QVariantMap& params);
+    void editSentMailFromPage(const QVariantMap& params);
+    void clearRubbishBox();
+    void clearDeletedBox();
+
+    static InboxMailInfo mailFromPageParams(const QVariantMap& params);
+
+    // The open single windows, for the views and tests.
+    EmailContactsWin* contactsWin(EmailContactsWinType type) const;
+    EMailDetailSubPage* detailWin() const;
+    EmailAddContact* contactEditor(const QString& address) const { return m_addContactMap.value(address); }
+    int contactEditorCount() const { return m_addContactMap.size(); }
+
+public slots:
+    void on_userLogin(int status, UserStatus loginstat, QString describe);
+    void getContactList();
+    void openMailBoxContacts(EmailContactsWinType winType);
+    void addEmailContact(QString contactName, QString contactMailBox, QString contactPhone);
+    void resetEmailContactsManageWin();
+    void resetEmailContactsFindWin();
+    void clearAddEmailContactMap(QString mailBox, QString contactId);
+    void slotClearInBoxList();
+    void slotClearSendList();
+    void slotClearDraftList();
+    void slotSetEmailAllReaded();
+
+private:
+    EmailCtrlModel();
+    static void onContactListFetched(const ActInBoxGetContactListRsp& rsp, void* context);
+    void clearBoxToDeleted(int box);
+    void clearBoxCompletely(int box, bool complete, const QString& failureTitle);
+
+    QPointer<EmailContactsWin> m_manageWin;
+    QPointer<EmailContactsWin> m_findWin;
+    QPointer<EMailDetailSubPage> m_detailWin;
+    QMap<QString, EmailAddContact*> m_addContactMap;
+};

@@ -1,0 +1,292 @@
+#include "mail/client/EmailListMenu.h"
+
+#include <QAction>
+#include <QMenu>
+
+#include "app/AttachItemInfo.h"
+#include "app/Qv_PublicSignal.h"
+#include "app/SafeHtml.h"
+#include "app/SessionValues.h"
+#include "contacts/Im_UserItemData.h"
+#include "contacts/Im_UserListManager.h"
+#include "mail/actions/ActInBoxDelById.h"
+#include "mail/actions/ActInBoxMoveToDustbin.h"
+#include "mail/actions/ActInBoxRecover.h"
+#include "mail/actions/ActInboxGetDetailById.h"
+#include "mail/client/EmailCtrlModel.h"
+#include "mail/storage/DBInbox.h"
+#include "mail/storage/DBMailDraft.h"
+#include "mail/storage/DbInBoxContact.h"
+#include "pages/AlonePageManager.h"
+#include "storage/DBManager.h"
+
+namespace {
+
+void reloadMailViews()
+{
+    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+        emit hub->sigInBoxSyncEnd();
+}
+
+using ServerStep = EmailListMenu::ServerStep;
+
+// One state change: the store first, then the server, then the views.
+void changeState(const QString& relId, const QString& mailId, int state, ServerStep step)
+{
+    DBManager::instance()->inboxDb()->setMailsDeleteState(relId, state);
+    switch (step) {
+    case ServerStep::Delete:
+    case ServerStep::CompleteDelete: {
+        auto* a = new ActInBoxDelById;
+        a->setAutoDelete(true);
+        a->setReq(QStringList{mailId}, step == ServerStep::CompleteDelete, ActInBoxDelById::Callback());
+        a->start();
+        break;
+    }
+    case ServerStep::Dustbin: {
+        auto* a = new ActInBoxMoveToDustbin;
+        a->setAutoDelete(true);
+        a->setReq(mailId, nullptr, nullptr);
+        a->start();
+        break;
+    }
+    case ServerStep::Recover: {
+        auto* a = new ActInBoxRecover;
+        a->setAutoDelete(true);
+        a->setReq(mailId, nullptr, nullptr);
+        a->start();
+        break;
+    }
+    }
+    reloadMailViews();
+}
+
+void addStateAction(QMenu* menu, const QString& caption, const QString& relId, const QString& mailId, int state,
+                    ServerStep step)
+{
+    QObject::connect(menu->addAction(caption), &QAction::triggered,
+                     [relId, mailId, state, step] { changeState(relId, mailId, state, step); });
+}
+
+const char kOpening[] =
+    "<div style=\"font-size: 12px;font-family: Arial Narrow;padding:2px 0 2px 0; color:#686767;\">"
+    "------------------&nbsp;原始邮件&nbsp;------------------</div><div style=\"font-size:12px;"
+    "background:#f9f9f9;padding:8px; margin:30px 0;\"><div style=\" padding:4px 0px;\"><span "
+    "style=\"color:#383838;\">发件人：</span><a class=\"qv_email\" qv_email_addr=\"";
+const char kTimeLine[] = "</a></div><div style=\" padding:4px 0px; color:#686767;\"><span style=\"color:#383838;\">"
+                         "发送时间：</span>";
+const char kToLine[] = "</div><div style=\" padding:4px 0px; line-height:20px;\"><span style=\"color:#383838;\">"
+                       "收件人：</span> <a class=\"qv_email\" qv_email_addr=\"\">";
+const char kCopyLine[] = "</a></div><div style=\" padding:4px 0px; line-height:20px;\"><span "
+                         "style=\"color:#383838;\">抄送人：</span> <a class=\"qv_email\" qv_email_addr=\"\">";
+const char kSubjectLine[] = "</div><div style=\" padding:4px 0px;\"><span style=\"color:#383838;\">主题：</span>";
+const char kClosing[] = "</div></div>";
+
+// "name<address>;" with every value escaped: an address or a name is text of the sender's.
+QString listEntry(const QString& address)
+{
+    return escapeHtml(EmailListMenu::displayName(address)) + QStringLiteral("&lt;") + escapeHtml(address)
+        + QStringLiteral("&gt;;&nbsp;&nbsp;");
+}
+
+} // namespace
+
+InboxMailInfo EmailListMenu::loadMail(const QString& mailId)
+{
+    InboxMailInfo mail;
+    DBManager::instance()->inboxDb()->getMailById(mailId, mail);
+    return mail;
+}
+
+void EmailListMenu::addMenuByTab(const QVariantMap& item, QMenu* menu)
+{
+    const QString tab = item.value(QStringLiteral("curTab")).toString();
+    const QString relId = item.value(QStringLiteral("email_rel_uuid")).toString();
+    const QString id = item.value(QStringLiteral("uuid")).toString();
+    if (tab == QLatin1String("receive"))
+        addReceiveMenu(relId, id, menu);
+    else if (tab == QLatin1String("send"))
+        addSendMenu(relId, id, menu);
+    else if (tab == QLatin1String("drafts"))
+        addDraftsMenu(id, menu);
+    else if (tab == QLatin1String("rubbish"))
+        addRubbishMenu(relId, id, menu);
+    else if (tab == QLatin1String("delete"))
+        addDeleteMenu(relId, id, menu);
+}
+
+void EmailListMenu::addReceiveMenu(const QString& relId, const QString& mailId, QMenu* menu)
+{
+    addBoxMenu({"删除", 2, ServerStep::Delete, BoxAnswer::Reply, BoxMove::ToSpam}, relId, mailId, menu);
+}
+
+void EmailListMenu::addSendMenu(const QString& relId, const QString& mailId, QMenu* menu)
+{
+    addBoxMenu({"删除", 2, ServerStep::Delete, BoxAnswer::EditSent, BoxMove::ToSpam}, relId, mailId, menu);
+}
+
+void EmailListMenu::addRubbishMenu(const QString& relId, const QString& mailId, QMenu* menu)
+{
+    addBoxMenu({"彻底删除", 2, ServerStep::CompleteDelete, BoxAnswer::Reply, BoxMove::Recover}, relId, mailId, menu);
+}
+
+void EmailListMenu::addDeleteMenu(const QString& relId, const QString& mailId, QMenu* menu)
+{
+    addBoxMenu({"删除", 3, ServerStep::CompleteDelete, BoxAnswer::Reply, BoxMove::Recover}, relId, mailId, menu);
+}
+
+void EmailListMenu::addBoxMenu(const BoxMenu& box, const QString& relId, const QString& mailId, QMenu* menu)
+{
+    const InboxMailInfo mail = loadMail(mailId);
+    addStateAction(menu, QString::fromUtf8(box.deleteCaption), relId, mailId, box.deleteState, box.deleteStep);
+    menu->addSeparator();
+    if (box.answer == BoxAnswer::EditSent)
+        QObject::connect(menu->addAction(QStringLiteral("编辑")), &QAction::triggered,
+                         [mail] { EmailCtrlModel::instance()->openEditSentMailWid(mail); });
+    else
+        addReplyAction(mail, menu);
+    addReplyAllAction(mail, menu);
+    addForwardAction(mail, menu);
+    menu->addSeparator();
+    if (box.move == BoxMove::ToSpam)
+        addSpamAction(relId, mailId, menu);
+    else
+        addRecoverAction(relId, mailId, menu);
+    addToTaskAction(mail, menu);
+}
+
+void EmailListMenu::addDraftsMenu(const QString& draftId, QMenu* menu)
+{
+    QObject::connect(menu->addAction(QStringLiteral("删除")), &QAction::triggered, [draftId] {
+        DBManager::instance()->mailDraftDb()->deleteDraft(draftId);
+        reloadMailViews();
+    });
+    QObject::connect(menu->addAction(QStringLiteral("编辑")), &QAction::triggered, [draftId] {
+        MailDraft draft;
+        DBManager::instance()->mailDraftDb()->getDraftById(draft, draftId);
+        EmailCtrlModel::instance()->openDraftMailWid(draft);
+    });
+}
+
+void EmailListMenu::addSpamAction(const QString& relId, const QString& mailId, QMenu* menu)
+{
+    addStateAction(menu, QStringLiteral("标记为垃圾邮件"), relId, mailId, 1, ServerStep::Dustbin);
+}
+
+void EmailListMenu::addRecoverAction(const QString& relId, const QString& mailId, QMenu* menu)
+{
+    addStateAction(menu, QStringLiteral("恢复"), relId, mailId, 0, ServerStep::Recover);
+}
+
+void EmailListMenu::addToTaskAction(const InboxMailInfo& mail, QMenu* menu)
+{
+    QObject::connect(menu->addAction(QStringLiteral("转为任务")), &QAction::triggered, [mail] {
+        QList<AttachItemInfo> files;
+        for (const InboxFileInfo& f : mail.files) {
+            AttachItemInfo a;
+            a.id = f.id;
+            a.name = f.name;
+            a.fileSize = f.size;
+            a.path = f.url;
+            files << a;
+        }
+        if (AlonePageManager* pages = AlonePageManager::instance())
+            pages->showCreateTaskFromMail(mail.title, mail.content, files);
+    });
+}
+
+void EmailListMenu::addReplyAction(const InboxMailInfo& mail, QMenu* menu)
+{
+    QObject::connect(menu->addAction(QStringLiteral("回复")), &QAction::triggered,
+                     [mail] { EmailCtrlModel::instance()->openReplyMailWid(replyCopy(mail)); });
+}
+
+void EmailListMenu::addReplyAllAction(const InboxMailInfo& mail, QMenu* menu)
+{
+    QObject::connect(menu->addAction(QStringLiteral("全部回复")), &QAction::triggered,
+                     [mail] { EmailCtrlModel::instance()->openReplyMailWid(replyAllCopy(mail)); });
+}
+
+void EmailListMenu::addForwardAction(const InboxMailInfo& mail, QMenu* menu)
+{
+    QObject::connect(menu->addAction(QStringLiteral("转发")), &QAction::triggered, [mail] {
+        EmailCtrlModel::instance()->openForwardMailWid(quotedCopy(mail));
+    });
+}
+
+InboxMailInfo EmailListMenu::quotedCopy(const InboxMailInfo& mail)
+{
+    InboxMailInfo copy = mail;
+    copy.content = makeQuotedContent(mail);
+    return copy;
+}
+
+InboxMailInfo EmailListMenu::replyCopy(const InboxMailInfo& mail)
+{
+    InboxMailInfo copy = quotedCopy(mail);
+    InboxContactInfo to;
+    for (const InboxContactInfo& c : mail.contacts)
+        if (c.type == QLatin1String("FROM"))
+            to = c;
+    to.type = QStringLiteral("TO");
+    copy.contacts = {to};
+    return copy;
+}
+
+InboxMailInfo EmailListMenu::replyAllCopy(const InboxMailInfo& mail)
+{
+    InboxMailInfo copy = quotedCopy(mail);
+    const QString own = getUserEmail();
+    QList<InboxContactInfo> kept;
+    for (InboxContactInfo c : copy.contacts) {
+        if (c.type == QLatin1String("BCC"))
+            continue;
+        if ((c.type == QLatin1String("TO") || c.type == QLatin1String("COPY")) && c.contact == own)
+            continue;
+        if (c.type == QLatin1String("FROM"))
+            c.type = QStringLiteral("TO");
+        kept << c;
+    }
+    copy.contacts = kept;
+    return copy;
+}
+
+QString EmailListMenu::displayName(const QString& address)
+{
+    if (address.endsWith(ActInboxGetDetailById::ownMailSuffix())) {
+        const Im_UserListManager* hub = Im_UserListManager::instance();
+        if (const Im_UserItemData* user = hub ? hub->findUserItemByMail(address) : nullptr)
+            return user->name();
+    }
+    if (!DBManager::perUserDbPath(DBFile::InboxContact).isEmpty()) {
+        const InBoxContactInfo c = DBManager::instance()->inboxContactDb()->getContactByAddress(address);
+        if (!c.uuid.isEmpty())
+            return c.nickName;
+    }
+    return address.section(QLatin1Char('@'), 0, 0);
+}
+
+QString EmailListMenu::makeQuotedContent(const InboxMailInfo& mail)
+{
+    QString out = QString::fromUtf8(kOpening);
+    for (const InboxContactInfo& c : mail.contacts) {
+        if (c.type != QLatin1String("FROM"))
+            continue;
+        out += escapeHtml(c.contact) + QStringLiteral("\">") + escapeHtml(displayName(c.contact))
+            + QStringLiteral("&lt;") + escapeHtml(c.contact) + QStringLiteral("&gt;");
+        break;
+    }
+    out += QString::fromUtf8(kTimeLine);
+    out += mail.receiveDate.toString(QStringLiteral("yyyy-M-dd HH:mm:ss"));
+    out += QString::fromUtf8(kToLine);
+    for (const InboxContactInfo& c : mail.contacts)
+        if (c.type == QLatin1String("TO"))
+            out += listEntry(c.contact);
+    out += QString::fromUtf8(kCopyLine);
+    for (const InboxContactInfo& c : mail.contacts)
+        if (c.type == QLatin1String("COPY"))
+            out += listEntry(c.contact);
+    out += QString::fromUtf8(kSubjectLine) + escapeHtml(mail.title) + QString::fromUtf8(kClosing);
+    out += cutToMailHtml(mail.content);
+    return out;
+}

@@ -1,0 +1,56 @@
+#pragma once
+// The entries of the mail box list's right-click menu for one mail or draft, by the box the list
+// shows, and what each does: local delete states first, the server told afterwards; replies and
+// forwards with the quoted header of the original. Stateless: each entry's handler holds copies
+// of what it needs.
+
+#include <QString>
+#include <QVariantMap>
+
+#include "api/MailRecords.h"
+
+class QMenu;
+
+class EmailListMenu {
+public:
+    void addMenuByTab(const QVariantMap& item, QMenu* menu);
+    void addReceiveMenu(const QString& relId, const QString& mailId, QMenu* menu);
+    void addSendMenu(const QString& relId, const QString& mailId, QMenu* menu);
+    void addRubbishMenu(const QString& relId, const QString& mailId, QMenu* menu);
+    void addDeleteMenu(const QString& relId, const QString& mailId, QMenu* menu);
+    void addDraftsMenu(const QString& draftId, QMenu* menu);
+    void addSpamAction(const QString& relId, const QString& mailId, QMenu* menu);
+    void addRecoverAction(const QString& relId, const QString& mailId, QMenu* menu);
+    void addToTaskAction(const InboxMailInfo& mail, QMenu* menu);
+    void addReplyAction(const InboxMailInfo& mail, QMenu* menu);
+    void addReplyAllAction(const InboxMailInfo& mail, QMenu* menu);
+    void addForwardAction(const InboxMailInfo& mail, QMenu* menu);
+
+    // The quoted header of the mail followed by its content (cut to the mail allow-list).
+    static QString makeQuotedContent(const InboxMailInfo& mail);
+    static QString displayName(const QString& address);
+    static InboxMailInfo replyCopy(const InboxMailInfo& mail);
+    static InboxMailInfo replyAllCopy(const InboxMailInfo& mail);
+
+    // What the server is told after a local state change.
+    enum class ServerStep { Delete, CompleteDelete, Dustbin, Recover };
+
+private:
+    // The menu of a mail in one of the four mail boxes, in this order: the box's delete entry,
+    // the answers (the sent box edits where the others reply), the box's move entry and
+    // "转为任务".
+    enum class BoxAnswer { Reply, EditSent };
+    enum class BoxMove { ToSpam, Recover };
+    struct BoxMenu {
+        const char* deleteCaption;
+        int deleteState;
+        ServerStep deleteStep;
+        BoxAnswer answer;
+        BoxMove move;
+    };
+    void addBoxMenu(const BoxMenu& box, const QString& relId, const QString& mailId, QMenu* menu);
+
+    static InboxMailInfo loadMail(const QString& mailId);
+    // The mail with its content behind the quoted header.
+    static InboxMailInfo quotedCopy(const InboxMailInfo& mail);
+};

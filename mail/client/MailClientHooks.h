@@ -1,0 +1,6 @@
+#pragma once
+// Gives the main window, the operate panel, the push manager and the chat pages the mail
+// client: the mail box page, its first load, the controller's login listener, the box
+// commands, the detail window and the compose window. Called once at start-up.
+
+void installMailClientHooks();

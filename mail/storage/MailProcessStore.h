@@ -1,0 +1,51 @@
+#pragma once
+// The process's one store of a kind, made on the first call under a mutex (with a second look
+// after taking it); tests make a store of their own the process's store for a while.
+
+#include <QAtomicPointer>
+#include <QMutex>
+#include <QMutexLocker>
+#include <QString>
+
+template <class Store>
+class MailStoreInstance {
+public:
+    Store* get(const QString& dbPath, const QString& password)
+    {
+        if (Store* p = m_store.loadAcquire())
+            return p;
+        QMutexLocker locker(&m_mutex);
+        if (Store* p = m_store.loadAcquire())
+            return p;
+        auto* store = new Store(dbPath, password);
+        m_store.storeRelease(store);
+        return store;
+    }
+    Store* replace(Store* store)
+    {
+        QMutexLocker locker(&m_mutex);
+        return m_store.fetchAndStoreAcquire(store);
+    }
+
+private:
+    QMutex m_mutex;
+    QAtomicPointer<Store> m_store;
+};
+
+// The two static members every mail store has.
+template <class Store>
+class MailProcessStore {
+public:
+    // The process's store; the path and password of the first call are kept.
+    static Store* instance(const QString& dbPath, const QString& password) { return holder().get(dbPath, password); }
+    // Makes `store` the process's store (null: the next instance() makes one) and returns the
+    // one it replaces. For tests that play two users in one process.
+    static Store* replaceInstance(Store* store) { return holder().replace(store); }
+
+private:
+    static MailStoreInstance<Store>& holder()
+    {
+        static MailStoreInstance<Store> h;
+        return h;
+    }
+};

@@ -1,0 +1,140 @@
+#include "storage/StoreDamage.h"
+
+#include <QDateTime>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QMutex>
+#include <QPair>
+
+#include <sys/stat.h>
+
+#include <sqlcipher/sqlite3.h>
+
+namespace {
+
+using FileKey = QPair<quint64, quint64>;
+
+QMutex g_damageMutex;
+QHash<QString, FileKey>& damageMarks()
+{
+    static QHash<QString, FileKey> m;
+    return m;
+}
+StoreDamage::Notifier& damageNotifier()
+{
+    static StoreDamage::Notifier n;
+    return n;
+}
+
+bool damageKeyOf(const QString& path, FileKey& key)
+{
+    struct stat st;
+    if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+        return false;
+    key = qMakePair(quint64(st.st_dev), quint64(st.st_ino));
+    return true;
+}
+
+} // namespace
+
+bool StoreDamage::isDamageCode(int code)
+{
+    const int primary = code & 0xff;
+    return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB || primary == SQLITE_FORMAT;
+}
+
+bool StoreDamage::isDamageCode(const QString& nativeCode)
+{
+    bool ok = false;
+    const int code = nativeCode.toInt(&ok);
+    return ok && isDamageCode(code);
+}
+
+bool StoreDamage::openFailureIsDamage(const QString& path, const QString& nativeCode)
+{
+    bool ok = false;
+    const int code = nativeCode.toInt(&ok);
+    if (!ok || !isDamageCode(code))
+        return false;
+    if ((code & 0xff) != SQLITE_NOTADB)
+        return true;
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray page = f.read(4096);
+    if (page.size() < 4096)
+        return true;
+    bool seen[256] = {};
+    int distinct = 0;
+    for (const char c : page)
+        if (!seen[uchar(c)]) {
+            seen[uchar(c)] = true;
+            ++distinct;
+        }
+    // 4096 random bytes show about 256 values; even a quarter of that is no ciphertext.
+    return distinct < 200;
+}
+
+void StoreDamage::mark(const QString& path, quint64 dev, quint64 ino)
+{
+    if (path.isEmpty())
+        return;
+    QMutexLocker locker(&g_damageMutex);
+    damageMarks().insert(path, qMakePair(dev, ino));
+}
+
+bool StoreDamage::isMarked(const QString& path)
+{
+    FileKey marked;
+    {
+        QMutexLocker locker(&g_damageMutex);
+        const auto it = damageMarks().constFind(path);
+        if (it == damageMarks().constEnd())
+            return false;
+        marked = it.value();
+    }
+    FileKey now;
+    return damageKeyOf(path, now) && now == marked;
+}
+
+void StoreDamage::clearMark(const QString& path)
+{
+    QMutexLocker locker(&g_damageMutex);
+    damageMarks().remove(path);
+}
+
+bool StoreDamage::setAside(const QString& path, QString& aside)
+{
+    const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd-HHmmss"));
+    aside = path + QStringLiteral(".damaged-") + stamp;
+    for (int n = 2; QFileInfo::exists(aside); ++n)
+        aside = path + QStringLiteral(".damaged-") + stamp + QLatin1Char('-') + QString::number(n);
+    if (!QFile::rename(path, aside))
+        return false;
+    // A journal or log left next to a new file would be played back into it.
+    for (const char* suffix : {"-journal", "-wal", "-shm"}) {
+        const QString side = path + QLatin1String(suffix);
+        if (QFileInfo::exists(side) && !QFile::rename(side, aside + QLatin1String(suffix)))
+            QFile::remove(side);
+    }
+    clearMark(path);
+    return true;
+}
+
+void StoreDamage::setNotifier(Notifier n)
+{
+    QMutexLocker locker(&g_damageMutex);
+    damageNotifier() = std::move(n);
+}
+
+void StoreDamage::announce(const QString& path, const QString& aside)
+{
+    Notifier n;
+    {
+        QMutexLocker locker(&g_damageMutex);
+        n = damageNotifier();
+    }
+    if (n)
+        n(path, aside);
+}

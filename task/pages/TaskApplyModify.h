@@ -1,0 +1,50 @@
+#pragma once
+// Modifying a task in the full task window under the server's edit lock: takes the lock, reads
+// the task (and its parent's kind), opens the window filled with the task and ends when it
+// closes. Gives the lock back itself only when it cannot open the window after taking it.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "api/TaskRecords.h"
+#include "task/actions/ActTaskGetLockDetail.h"
+#include "task/actions/ActTaskGetSimple.h"
+#include "task/actions/ActTaskReleaseLock.h"
+
+class CreateNewTaskEx;
+
+class TaskApplyModify : public QObject {
+    Q_OBJECT
+public:
+    explicit TaskApplyModify(const QString& taskId, QObject* parent = nullptr);
+    ~TaskApplyModify() override;
+
+    Q_INVOKABLE QString taskId() const { return m_taskId; }
+    Q_INVOKABLE void raiseModifyWindow();
+    CreateNewTaskEx* modifyWindow() const;
+    QString lockKey() const { return m_lockKey; }
+
+signals:
+    void sigCloseTaskModify(QString taskid);
+
+public slots:
+    void closeModifyTask();
+
+private:
+    static void lockDone(ActTaskGetLockDetailRsp* rsp, void* self);
+    static void parentDone(ActTaskGetSimpleRsp* rsp, void* self);
+    static void releaseDone(ActTaskReleaseLockRsp* rsp, void* self);
+    void onLock(const ActTaskGetLockDetailRsp& rsp);
+    void onParent(const ActTaskGetSimpleRsp& rsp);
+    void openWindow();
+
+    QString m_taskId;
+    TaskDetailInfo m_task;
+    QString m_lockKey;
+    int m_parentType = 0;
+    ActTaskGetLockDetail m_lock;
+    ActTaskGetSimple m_parent;
+    ActTaskReleaseLock m_release;
+    QPointer<CreateNewTaskEx> m_window;
+};

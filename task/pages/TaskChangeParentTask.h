@@ -1,0 +1,40 @@
+#pragma once
+// Changes one task's parent: opens the parent-task search, sends the choice and ends, whatever
+// the outcome, with sigChangeParentTaskEnd. Owned by the standalone windows' manager.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "task/actions/ActTaskUpdateParent.h"
+#include "task/dialogs/ETaskType.h"
+
+class ParentTaskSearchDialog;
+
+class TaskChangeParentTask : public QObject {
+    Q_OBJECT
+public:
+    TaskChangeParentTask(const QString& taskId, const QString& parentTaskId, QObject* parent = nullptr);
+    ~TaskChangeParentTask() override;
+
+    Q_INVOKABLE QString taskId() const { return m_taskId; }
+    Q_INVOKABLE void showParentTaskSelectWin();
+    ParentTaskSearchDialog* dialog() const;
+
+signals:
+    void sigChangeParentTaskEnd(QString taskid);
+
+public slots:
+    void slotSetParentTask(QString id, QString showId, ETaskType type, QString title);
+    void slotCloseParentTaskSelectWin();
+    void slotActTaskUpdateParentFinish(ActTaskUpdateParentRsp rsp);
+
+private:
+    void showParentTaskDialog();
+    void end();
+
+    QString m_taskId;
+    QString m_parentId;
+    QPointer<ParentTaskSearchDialog> m_dialog;
+    ActTaskUpdateParent m_action;
+};

@@ -1,0 +1,64 @@
+#pragma once
+// The fields a task's pending modified copy changes, as compact JSON for the page that shows the
+// modification: the task, then its copy (the task's modify-to id), then, when the copy moves the
+// task under another parent, that parent's brief. One request at a time; a start while one runs
+// is ignored. The report may come before viewTaskModifyDetail() returns.
+
+#include <QObject>
+#include <QString>
+
+#include "api/TaskRecords.h"
+#include "task/pages/TaskMakeDetailInfoJson.h"
+
+class ActTaskGetDetail;
+class ActTaskGetSimple;
+
+struct TaskModifyInfoResult {
+    bool isSucced = false;
+    QString msg;
+    QString taskid;
+    QString json;
+};
+
+class TaskMakeModifyInfoJson : public QObject {
+    Q_OBJECT
+public:
+    using Callback = void (*)(TaskModifyInfoResult* result, void* userData);
+
+    TaskMakeModifyInfoJson(const QString& taskid, const QString& version, const QString& pId, const QString& page,
+                           QObject* parent = nullptr);
+    ~TaskMakeModifyInfoJson() override;
+
+    void viewTaskModifyDetail(Callback callback, void* userData);
+    // Stops a running request; nothing is reported afterwards.
+    void cancel();
+    bool isRunning() const { return m_detail != nullptr; }
+    QString taskId() const { return m_taskid; }
+
+    // The object of the changed fields of `copy` against `task` (pure).
+    static QJsonObject makeModifyJson(const QString& taskid, const QString& version, const QString& pId,
+                                      const QString& page, const TaskDetailInfo& task, const TaskDetailInfo& copy,
+                                      const TaskBrief& parent);
+
+private:
+    static void taskDetailCallback(struct ActTaskGetDetailRsp* rsp, void* self);
+    static void modifiedDetailCallback(struct ActTaskGetDetailRsp* rsp, void* self);
+    static void parentCallback(struct ActTaskGetSimpleRsp* rsp, void* self);
+    void onTaskDetailFinished(const ActTaskGetDetailRsp& rsp);
+    void onModifiedDetailFinished(const ActTaskGetDetailRsp& rsp);
+    void onParentFinished(const ActTaskGetSimpleRsp& rsp);
+    void reportResult(bool ok, const QString& msg, const QString& json);
+
+    QString m_taskid;
+    QString m_version;
+    QString m_pId;
+    QString m_page;
+    Callback m_callback = nullptr;
+    void* m_userData = nullptr;
+    TaskDetailInfo m_task;
+    TaskDetailInfo m_copy;
+    TaskBrief m_parent;
+    ActTaskGetDetail* m_detail = nullptr;
+    ActTaskGetSimple* m_simple = nullptr;
+    TaskModifyInfoResult m_result;
+};

@@ -1,0 +1,45 @@
+#pragma once
+// Changes one task's participants through the employee selector; ends with
+// sigCloseTaskModifyMems whatever the outcome. Owned by the standalone windows' manager.
+
+#include <QHash>
+#include <QList>
+#include <QObject>
+#include <QSet>
+#include <QString>
+
+#include "task/actions/ActTaskGetDetailCmmt.h"
+#include "task/actions/ActTaskUpdateMember.h"
+#include "task/selectors/ES_Types.h"
+
+class ES_EmployeeSelect;
+
+class TaskModifyTaskMems : public QObject {
+    Q_OBJECT
+public:
+    explicit TaskModifyTaskMems(const QString& taskId, QObject* parent = nullptr);
+    ~TaskModifyTaskMems() override;
+
+    Q_INVOKABLE QString taskId() const { return m_taskId; }
+    const QList<ES_EmployeeSelect*>& selectors() const { return m_selectors; }
+
+signals:
+    void sigCloseTaskModifyMems();
+
+public slots:
+    void slotActTaskUpdateMemberFinish(ActTaskUpdateMemberRsp rsp);
+    void slotGetEmployeeChosen(QList<ES_EmployeeDataStr>& list);
+    void slotEsRelease();
+
+private:
+    static void detailDone(ActTaskGetDetailCmmtRsp* rsp, void* self);
+    void onDetail(const ActTaskGetDetailCmmtRsp& rsp);
+    void dropSelector(QObject* selector);
+
+    QString m_taskId;
+    ActTaskGetDetailCmmt m_detail;
+    ActTaskUpdateMember m_update;
+    QHash<QString, QString> m_members;
+    QSet<QString> m_memberIds;
+    QList<ES_EmployeeSelect*> m_selectors;
+};

@@ -1,0 +1,36 @@
+#pragma once
+// Hands one task to a new principal through the single-person picker; ends with
+// sigTaskMgrTransferEnd. Owned by the standalone windows' manager.
+
+#include <QObject>
+#include <QPointer>
+#include <QString>
+
+#include "task/actions/ActTaskUpdateManager.h"
+
+class TaskPersonSingleSelectWin;
+
+class TaskTransferManger : public QObject {
+    Q_OBJECT
+public:
+    TaskTransferManger(const QString& taskId, const QString& managerId, QObject* parent = nullptr);
+    ~TaskTransferManger() override;
+
+    Q_INVOKABLE QString taskId() const { return m_taskId; }
+    Q_INVOKABLE void showPersonSingleSelectWin();
+    TaskPersonSingleSelectWin* picker() const;
+
+signals:
+    void sigTaskMgrTransferEnd(QString taskid);
+
+public slots:
+    void slotMgrChange();
+    void slotClosePersonSingleSelectWin();
+    void slotActTaskUpdateManagerFinish(ActTaskUpdateManagerRsp rsp);
+
+private:
+    ActTaskUpdateManager m_action;
+    QPointer<TaskPersonSingleSelectWin> m_picker;
+    QString m_taskId;
+    QString m_managerId;
+};

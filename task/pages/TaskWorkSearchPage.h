@@ -1,0 +1,41 @@
+#pragma once
+// The task search window: the local page "search.html" for a keyword, answered page by page
+// from the local task search.
+
+#include "ui/frame/ComWinWidget.h"
+
+class ActTaskSearchByKey;
+class QVBoxLayout;
+class TaskWorkWebview;
+struct ActTaskSearchByKeyRsp;
+struct TaskSearchRecord;
+
+class TaskWorkSearchPage : public ComWidget {
+    Q_OBJECT
+public:
+    explicit TaskWorkSearchPage(QWidget* parent = nullptr);
+    ~TaskWorkSearchPage() override;
+
+    void startSearch(const QString& keyword);
+    TaskWorkWebview* webView() const { return m_view; }
+    // The page's query for a keyword: "?keyword=" and the keyword percent-encoded.
+    static QString keywordQuery(const QString& keyword);
+    static QJsonObject makeSearchItemJson(const TaskSearchRecord& row);
+
+signals:
+    void sigClosePage();
+
+public slots:
+    void slotGetTaskSearch(int rules, int status, QString keyword, int pageindex);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+
+private:
+    static void searchDone(ActTaskSearchByKeyRsp* rsp, void* self);
+    void onSearchResult(const ActTaskSearchByKeyRsp& rsp);
+
+    ActTaskSearchByKey* m_search = nullptr;
+    QVBoxLayout* m_layout = nullptr;
+    TaskWorkWebview* m_view = nullptr;
+};

@@ -1,0 +1,48 @@
+#pragma once
+// The search field of the main window's title strip. Mode 0 searches contacts, chat groups and
+// the local tasks on every change of the text and shows the hits in a popup below the box;
+// Return opens the full task search. Mode 1 (colleague circle) opens no popup; its button opens
+// the colleague-circle search window. Other modes only edit text.
+
+#include <QFont>
+#include <QWidget>
+
+class AdvancedSearchWidget;
+class QLineEdit;
+class QPushButton;
+namespace Ui {
+class SearchBox;
+}
+
+class SearchBox : public QWidget {
+    Q_OBJECT
+public:
+    explicit SearchBox(int mode, QWidget* parent = nullptr);
+    ~SearchBox() override;
+
+    int mode() const { return m_mode; }
+    void setSearchText(const QString& text);
+    void setSearchFontStyle(QFont::Style style);
+    AdvancedSearchWidget* popup() const { return m_popup; }
+    QLineEdit* lineEdit() const;
+    QPushButton* searchButton() const;
+    QPushButton* cleanButton() const;
+
+public slots:
+    void slotChangFocusLineEditColor(QString str);
+    void on_search_returnPressed();
+    void on_searchbtn_clicked();
+    void on_search_editingFinished();
+    void on_search_textEdited(QString arg1);
+    void on_searchClean_clicked();
+    void slotadvancedSearchWidgetDistroy();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    void paintEvent(QPaintEvent* event) override;
+
+private:
+    Ui::SearchBox* ui;
+    int m_mode;
+    AdvancedSearchWidget* m_popup = nullptr; // forgotten when it is destroyed
+};

@@ -1,0 +1,51 @@
+#pragma once
+// The two requests of the title-strip search that the task pages answer: the full task search
+// window, and the page objects of a task preview (the task, its comments and child tasks as the
+// task page reads them). The task pages connect to the one relay of the process; without a
+// receiver the full search opens nothing and the preview page gets only the signed-in user and
+// the task's lifecycle.
+
+#include <QJsonObject>
+#include <QMap>
+#include <QMetaType>
+#include <QObject>
+
+#include "api/TaskRecords.h"
+#include "task/store/TaskStoreRecords.h"
+
+// What the preview job read from the task store, and the leader chains made on the GUI thread.
+struct TaskPreviewRecords {
+    QString taskId;
+    TaskDetailInfo task;
+    CommentPage comments; // total 0, no comments when none were read
+    QList<ActTaskListItem> children;
+    QMap<QString, QString> managerLeaders; // id -> name above the task's manager
+    QMap<QString, QString> creatorLeaders; // id -> name above the task's creator
+};
+Q_DECLARE_METATYPE(TaskPreviewRecords)
+
+// The three objects the preview page's functions take.
+struct TaskPreviewJson {
+    QJsonObject taskInfo;      // "updateTaskInfo"
+    QJsonObject commentInfo;   // "updateCommentList"
+    QJsonObject childTaskInfo; // "updateMultiTask"
+};
+
+class TaskSearchRelay : public QObject {
+    Q_OBJECT
+public:
+    static TaskSearchRelay* instance();
+
+    void openFullTaskSearch(const QString& keyword);
+    // Fills the page objects; receivers add "task", "mgrsLeader", "ctorLeader" and
+    // "cronExpression" to taskInfo and make the comment and child-task objects.
+    void makePreviewJson(const TaskPreviewRecords& records, TaskPreviewJson& json);
+
+signals:
+    void sigOpenFullTaskSearch(QString keyword);
+    // Emitted on the GUI thread; receivers must connect directly, they fill `json` in place.
+    void sigMakePreviewJson(const TaskPreviewRecords& records, TaskPreviewJson* json);
+
+private:
+    TaskSearchRelay() = default;
+};

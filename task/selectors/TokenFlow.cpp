@@ -1,0 +1,51 @@
+#include "task/selectors/TokenFlow.h"
+
+#include <QCoreApplication>
+#include <QLayout>
+#include <QScrollArea>
+#include <QScrollBar>
+
+namespace TokenFlow {
+
+void disposeItem(QLayoutItem* item) {
+    if (!item)
+        return;
+    if (QWidget* w = item->widget()) {
+        w->hide();
+        w->deleteLater();
+    }
+    delete item;
+}
+
+QList<QWidget*> rowEndEdits(const QLayout* layout) {
+    const auto widgetAt = [layout](int i) {
+        QLayoutItem* item = layout->itemAt(i);
+        return item ? item->widget() : nullptr;
+    };
+    const int count = layout->count();
+    QList<QWidget*> ends;
+    for (int i = 3; i <= count; i += 2) {
+        if (i == count) {
+            ends << widgetAt(i - 1);
+            continue;
+        }
+        QWidget* a = widgetAt(i - 2);
+        QWidget* b = widgetAt(i);
+        if (a && b && a->y() != b->y())
+            ends << widgetAt(i - 1);
+    }
+    return ends;
+}
+
+void scrollToWidget(QScrollArea* area, QWidget* w) {
+    QCoreApplication::processEvents();
+    const int y = w->y();
+    QScrollBar* bar = area->verticalScrollBar();
+    if (bar->maximum() < y) {
+        bar->setMaximum(y);
+        QCoreApplication::processEvents();
+    }
+    bar->setValue(y);
+}
+
+} // namespace TokenFlow

@@ -1,0 +1,90 @@
+#include "task/selectors/UserDisp.h"
+
+#include "app/CommonUtils.h"
+#include "task/selectors/TokenKeys.h"
+
+UserDisp::UserDisp(const QString& text, const QString& tooltip, const QString& id, int height,
+                   QWidget* parent)
+    : QLineEdit(text, parent) {
+    setObjectName(QStringLiteral("UserDisp"));
+    setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/createnewtask.qss")));
+    setFrame(false);
+    setAlignment(Qt::AlignCenter);
+    QFont f = font();
+    f.setUnderline(true);
+    setFont(f);
+    setFixedHeight(height);
+    fitWidth();
+    if (!id.isEmpty()) {
+        setToolTip(tooltip);
+        setWhatsThis(id);
+    } else {
+        setTextColour(Qt::red);
+    }
+    setCursorPosition(0);
+}
+
+void UserDisp::setUser(const QString& text, const QString& mail, const QString& id) {
+    setText(text);
+    fitWidth();
+    if (!id.isEmpty()) {
+        setTextColour(Qt::black);
+        setToolTip(mail);
+        setWhatsThis(id);
+    } else {
+        setTextColour(Qt::red);
+        setToolTip(QString());
+        setWhatsThis(QString());
+    }
+    setCursorPosition(0);
+}
+
+void UserDisp::fitWidth() { setFixedWidth(fontMetrics().horizontalAdvance(text()) + 3); }
+
+void UserDisp::setTextColour(const QColor& colour) {
+    QPalette p = palette();
+    p.setColor(QPalette::All, QPalette::Text, colour);
+    setPalette(p);
+}
+
+bool UserDisp::event(QEvent* e) {
+    switch (TokenKeys::tokenAction(e)) {
+    case TokenKeys::Action::PassOn:
+        return QLineEdit::event(e);
+    case TokenKeys::Action::TakeFocus:
+        setFocus(Qt::OtherFocusReason);
+        break;
+    case TokenKeys::Action::Delete:
+        emit deleteDisp(this);
+        break;
+    case TokenKeys::Action::Left:
+        emit focusLeft(this);
+        break;
+    case TokenKeys::Action::Right:
+        emit focusRight(this);
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+// The focus and hover looks replace the sheet; the line edit's own focus handling would show a
+// text cursor in the token.
+void UserDisp::focusInEvent(QFocusEvent*) {
+    setStyleSheet(QStringLiteral("padding:0px; background-color:lightblue;"));
+}
+
+void UserDisp::focusOutEvent(QFocusEvent*) {
+    setStyleSheet(QStringLiteral("padding:0px; background-color:white;"));
+}
+
+void UserDisp::enterEvent(QEvent*) {
+    if (!hasFocus())
+        setStyleSheet(QStringLiteral("padding:0px; background-color:lightgray;"));
+}
+
+void UserDisp::leaveEvent(QEvent*) {
+    if (!hasFocus())
+        setStyleSheet(QStringLiteral("padding:0px; background-color:white;"));
+}

@@ -1,0 +1,44 @@
+// Random mail bodies through the mail allow-list, as every mail is shown or quoted. Fails on a
+// crash, on one input taking over 100 ms, when the output still holds a script, a frame, a form,
+// a sheet, an event handler, a CSS address, a link outside http, https and mailto or a picture
+// that is not an http(s) address, or when cutting the output again changes it.
+#include <QString>
+
+#include <cstddef>
+#include <cstdint>
+
+#include "FuzzHtmlCut.h"
+
+namespace {
+const char* const kMailPieces[] = {
+    "<p>", "</p>", "<b>", "</b>", "<a href=\"", "\">", "</a>", "<img src=\"", "javascript:", "https://h/a.png",
+    "mailto:a@b", "<script>", "</script>", "<style>", "</style>", " onerror=\"", " style=\"", "color:red;",
+    "url(", "expression(", "<iframe src=\"", "<svg>", "<math>", "<!--", "-->", "<![CDATA[", "]]>", "&lt;",
+    "&#x3c;", "'", "\"", "<", ">", "=", "/", "<table><tr><td>", "</td></tr></table>", "<font color=\"", "<br>",
+    "<textarea>", "<meta http-equiv=\"refresh\" content=\"0;url=", "<base href=\"", "<form action=\"", "<link rel=stylesheet href=\"", "file:///etc/passwd", "qrc:/x.png", "http://127.0.0.1/p.png", "<noscript>", "<template>", "data:", "vbscript:", "\\", "<div ", "&", ";", "中", " "};
+
+bool isHttpAddress(const QString& v)
+{
+    return v.startsWith(QLatin1String("http://"), Qt::CaseInsensitive)
+        || v.startsWith(QLatin1String("https://"), Qt::CaseInsensitive);
+}
+
+// What must never be left: tags of script and frames, handlers, CSS addresses, and link or
+// picture addresses outside the list (the output quotes every attribute with '"').
+QString unsafePart(const QString& html)
+{
+    const QString why = fuzzUnsafeTagOrHandler(html);
+    if (!why.isEmpty())
+        return why;
+    static const QRegularExpression cssAddress(QStringLiteral("\\sstyle=\"[^\"]*(url|expression|image-set)\\s*\\("),
+                                              QRegularExpression::CaseInsensitiveOption);
+    if (cssAddress.match(html).hasMatch())
+        return QStringLiteral("css address");
+    return fuzzRefusedAddress(html, isHttpAddress);
+}
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    return fuzzHtmlCut(fuzzHtmlFrom(data, size, kMailPieces), cutToMailHtml, unsafePart);
+}

@@ -1,0 +1,173 @@
+// Under an X server, against the local demo service in its own process: lina opens her mail box,
+// reads a mail with an attachment (the unread count goes down, the saved file equals the served
+// one) and writes to wangfang with an attachment; wangfang's client, in a second process
+// (mail_e2e_peer), gets the "新邮件" notice and opens the mail and its file in the detail window.
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/InstallSettings.h"
+#include "app/SessionValues.h"
+#include "login/LoginPrompts.h"
+#include "mail/client/CreateNewMailWid.h"
+#include "mail/client/EmailCtrlModel.h"
+#include "mail/storage/DBInbox.h"
+#include "mail/storage/DBMailDraft.h"
+#include "mainwindow/NeighbourHooks.h"
+#include "pages/PagesPrompts.h"
+#include "storage/DBManager.h"
+#include "tests/mail/MailEndToEnd.h"
+#include "web/WebOrigin.h"
+#include "tests/support/localservice/DemoMailApi.h"
+#include "tests/support/localservice/DemoServiceProcess.h"
+#include "web/KindEditorView.h"
+
+namespace {
+
+struct Peer {
+    QProcess process;
+    QStringList lines;
+    QByteArray buffer;
+    bool waitLine(const QString& start, int ms)
+    {
+        return demoWaitFor([&] {
+            buffer += process.readAllStandardOutput();
+            int nl;
+            while ((nl = buffer.indexOf('\n')) >= 0) {
+                lines << QString::fromUtf8(buffer.left(nl));
+                buffer.remove(0, nl + 1);
+            }
+            for (const QString& l : lines)
+                if (l.startsWith(start) || l.startsWith(QLatin1String("FAILED")))
+                    return true;
+            return false;
+        }, ms) && !lines.filter(start).isEmpty();
+    }
+    QString line(const QString& start) const { return lines.filter(start).value(0); }
+};
+
+QByteArray fetch(const QString& url)
+{
+    QNetworkAccessManager nam;
+    QNetworkReply* reply = nam.get(QNetworkRequest(QUrl(url)));
+    demoWaitFor([reply] { return reply->isFinished(); }, 10000);
+    const QByteArray data = reply->readAll();
+    delete reply;
+    return data;
+}
+
+} // namespace
+
+class tst_MailClientEndToEnd : public QObject {
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    DemoServiceProcess m_service;
+    Peer m_peer;
+    std::unique_ptr<MainWindow> m_main;
+
+private slots:
+    void initTestCase()
+    {
+        installNeighbourHooks();
+    // The pages and the editor lie beside the program, in the build's bin folder.
+    WebOrigin::setProgramDirForTest(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/"));
+        const QString settings = m_service.start(m_dir.path());
+        QVERIFY2(!settings.isEmpty(), qPrintable(m_service.error()));
+        demoUseService(settings);
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("QV_E2E_SETTINGS"), settings);
+        // A home of its own: the two clients must not share remembered accounts and user folders.
+        QDir(m_dir.path()).mkpath(QStringLiteral("peer-home"));
+        env.insert(QStringLiteral("HOME"), m_dir.filePath(QStringLiteral("peer-home")));
+        m_peer.process.setProcessEnvironment(env);
+        m_peer.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        m_peer.process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/mail_e2e_peer"), QStringList());
+        QVERIFY2(m_peer.waitLine("SIGNED", 40000), qPrintable(m_peer.lines.join('/')));
+        m_main = std::make_unique<MainWindow>();
+        QVERIFY(demoSignIn(*m_main, QStringLiteral("lina"), 30000));
+        QCOMPARE(getUserEmail(), QStringLiteral("lina@") + DemoMailApi::mailDomain());
+    }
+    void cleanupTestCase()
+    {
+        m_peer.process.closeWriteChannel();
+        m_peer.process.waitForFinished(5000);
+        if (m_peer.process.state() != QProcess::NotRunning)
+            m_peer.process.kill();
+        if (m_main)
+            m_main->on_MainQuit();
+    }
+
+    void linaReadsAMailWithAFile()
+    {
+        EmailBoxForm* box = m_main->findChild<EmailBoxForm*>();
+        QVERIFY(box);
+        QVERIFY(demoWaitFor([box] { return box->webView()->isLoaded()
+                                       && e2eRun(box->webView(), "document.querySelectorAll('.row').length").toInt() > 0; },
+                           20000));
+        InboxMailPage page;
+        QVERIFY(DBManager::instance()->inboxDb()->getMailPage(page, MailBoxReceive, MailNewestFirst, 1000, 0));
+        const int unreadBefore = page.unreadCount;
+        InboxMailInfo chosen;
+        for (const InboxMailInfo& m : page.mails)
+            if (!m.files.isEmpty() && (!m.isRead || chosen.id.isEmpty()))
+                if (chosen.id.isEmpty() || chosen.isRead)
+                    chosen = m;
+        QVERIFY2(!chosen.id.isEmpty(), "no received mail with a file in the demo");
+        QVERIFY2(!chosen.isRead, "no unread received mail with a file in the demo");
+        e2eRun(box->webView(), QStringLiteral("emailList.choose('%1')").arg(chosen.id));
+        QVERIFY(demoWaitFor([&] {
+            InboxMailPage now;
+            DBManager::instance()->inboxDb()->getMailPage(now, MailBoxReceive, MailNewestFirst, 1, 0);
+            return now.unreadCount == unreadBefore - 1;
+        }, 5000));
+        QVERIFY(demoWaitFor([box] { return !e2eFrameText(box->webView()).isEmpty(); }, 10000));
+
+        const QString target = m_dir.filePath(QStringLiteral("saved-") + EmailWebview::safeFileName(chosen.files.first().name));
+        PagesPrompts::instance().saveFileName = [target](const QString&, const QString&, const QString&) { return target; };
+        e2eRun(box->webView(), QStringLiteral("document.querySelector('.file a').click()"));
+        const QByteArray served = QCryptographicHash::hash(fetch(chosen.files.first().url), QCryptographicHash::Sha1).toHex();
+        QVERIFY(!served.isEmpty());
+        QVERIFY(demoWaitFor([&] { return e2eSha1(target) == served; }, 20000));
+    }
+
+    void linaWritesToWangfang()
+    {
+        const QString subject = QStringLiteral("端到端%1").arg(QDateTime::currentMSecsSinceEpoch());
+        const QString file = m_dir.filePath(QStringLiteral("给王芳.txt"));
+        {
+            QFile f(file);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(QByteArray("mail attachment from lina\n").repeated(50));
+        }
+        EmailCtrlModel::instance()->openCreateNewMailWidTo({QStringLiteral("wangfang@") + DemoMailApi::mailDomain()});
+        QPointer<CreateNewMailWid> w;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<CreateNewMailWid*>(top))
+                w = c;
+        QVERIFY(w);
+        QVERIFY(demoWaitFor([w] { return w && w->editor()->isLoaded(); }, 20000));
+        w->findChild<QLineEdit*>("m_pThemeEdit")->setText(subject);
+        w->editor()->setHtml(QStringLiteral("<p>E2E-BODY 你好</p>"));
+        w->slotUploadFile({QUrl::fromLocalFile(file)});
+        QVERIFY(w->uploadWindow());
+        w->findChild<QPushButton*>("cnmw_sendMailPb")->click();
+        QVERIFY(demoWaitFor([w] { return !w; }, 30000));
+        // Accepted: the window's draft is gone, not kept as failed.
+        QList<MailDraft> drafts;
+        DBManager::instance()->mailDraftDb()->getDraftPage(drafts, 1, 50, 0);
+        for (const MailDraft& d : drafts)
+            QVERIFY2(d.title != subject, "the mail was not accepted");
+        m_peer.process.write(QStringLiteral("EXPECT %1 %2\n").arg(subject, QString::fromLatin1(e2eSha1(file))).toUtf8());
+        QVERIFY2(m_peer.waitLine("OPENED", 60000), qPrintable(m_peer.lines.join('/')));
+        QVERIFY2(m_peer.lines.contains(QStringLiteral("NOTICE")), qPrintable(m_peer.lines.join('/')));
+        QVERIFY2(m_peer.waitLine("SAVED", 40000), qPrintable(m_peer.lines.join('/')));
+        QCOMPARE(m_peer.line("SAVED"), QStringLiteral("SAVED ") + QString::fromLatin1(e2eSha1(file)));
+    }
+};
+
+QTEST_MAIN(tst_MailClientEndToEnd)
+#include "tst_MailClientEndToEnd.moc"

@@ -1,0 +1,1161 @@
+// The mail box page, its JSON, the page bridge, the list menu with its quoting, the detail
+// window and the controller's single windows, with the stores on temporary files, a loaded
+// contacts hub, the HTTP test server and fake pages that record every page call.
+
+#include <QLineEdit>
+#include <QMenu>
+#include <QSettings>
+#include "app/SafeHtml.h"
+#include "app/UserPaths.h"
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QtTest>
+
+#include "mail/client/CreateNewMailWid.h"
+#include "mail/client/EMailDetailPageItem.h"
+#include "mail/client/EMailDetailSubPage.h"
+#include "mail/client/EmailAddContact.h"
+#include "mail/client/EmailBoxForm.h"
+#include "mail/client/EmailContactsWin.h"
+#include "mail/client/EmailCtrlModel.h"
+#include "mail/client/EmailListMenu.h"
+#include "mail/client/EmailWebview.h"
+#include "mail/client/MailPageNetworkAccess.h"
+#include "mail/client/MailClientHooks.h"
+#include "im/chatwin/page/ChatPageHooks.h"
+#include "im/sync/SyncHooks.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "pages/AlonePageManager.h"
+#include "pages/PagesFactory.h"
+#include "pages/PanelHooks.h"
+#include "task/selectors/MailAddrEditBox.h"
+#include "tests/mail/MailClientTestEnv.h"
+
+namespace {
+
+const QString kMailApi = QStringLiteral("/qtask/api/");
+
+InboxMailInfo received(const QString& id, int minute, bool read = true)
+{
+    InboxMailInfo m = storedMail(id, minute + 1, minute);
+    m.isRead = read;
+    return m;
+}
+
+QString notifyText(const QString& name, const QJsonValue& params)
+{
+    return QString::fromUtf8(QJsonDocument(QJsonObject{{QStringLiteral("apiName"), name},
+                                                        {QStringLiteral("type"), QString()},
+                                                        {QStringLiteral("params"), params}})
+                                 .toJson(QJsonDocument::Compact));
+}
+
+QList<CreateNewMailWid*> composeWindows()
+{
+    QList<CreateNewMailWid*> out;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<CreateNewMailWid*>(w))
+            if (!c->testAttribute(Qt::WA_WState_Hidden) || c->isVisible())
+                out << c;
+    return out;
+}
+
+void closeComposeWindows()
+{
+    QList<QPointer<CreateNewMailWid>> open;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* c = qobject_cast<CreateNewMailWid*>(w))
+            open << c;
+    for (const QPointer<CreateNewMailWid>& c : open)
+        delete c.data();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+QStringList menuTexts(QMenu* menu)
+{
+    QStringList out;
+    for (QAction* a : menu->actions())
+        out << (a->isSeparator() ? QStringLiteral("—") : a->text());
+    return out;
+}
+
+QAction* actionNamed(QMenu* menu, const QString& text)
+{
+    for (QAction* a : menu->actions())
+        if (a->text() == text)
+            return a;
+    return nullptr;
+}
+
+QStringList contactAddresses(const QJsonObject& mail)
+{
+    QStringList out;
+    for (const QJsonValue& c : mail.value("contacts").toArray())
+        out << c.toObject().value("contact").toString();
+    return out;
+}
+
+QStringList addressesIn(MailAddrEditBox* box)
+{
+    QStringList out;
+    box->getValidMailAddrs(out);
+    return out;
+}
+
+// The new-task window as the standalone-window manager fills it: what it was given is kept.
+class TaskWindowRecorder : public QWidget {
+    Q_OBJECT
+public:
+    QString subject;
+    QString description;
+    QList<AttachItemInfo> attachments;
+
+public slots:
+    void setWindowTitleText(QString) {}
+    void setOperationName(QString) {}
+    void setSubject(QString text) { subject = text; }
+    void setDescription(QString text) { description = text; }
+    void setAttachments(QList<AttachItemInfo> list) { attachments = list; }
+
+signals:
+    void winClosed();
+};
+
+// A standalone-window manager whose new-task windows are recorders; the factory's maker is put
+// back afterwards.
+class TaskWindows {
+public:
+    TaskWindows()
+        : m_saved(PagesFactory::instance().createNewTask)
+    {
+        PagesFactory::instance().createNewTask = [this]() -> QWidget* {
+            auto* w = new TaskWindowRecorder;
+            made << w;
+            return w;
+        };
+        manager = std::make_unique<AlonePageManager>();
+    }
+    ~TaskWindows()
+    {
+        manager.reset();
+        for (const QPointer<TaskWindowRecorder>& w : made)
+            delete w.data();
+        PagesFactory::instance().createNewTask = m_saved;
+    }
+    QList<QPointer<TaskWindowRecorder>> made;
+
+private:
+    std::function<QWidget*()> m_saved;
+    std::unique_ptr<AlonePageManager> manager;
+};
+
+} // namespace
+
+class tst_MailClientPages : public QObject {
+    Q_OBJECT
+
+    MailClientWorld m_world;
+
+    void storeMails(const QList<InboxMailInfo>& mails) { QVERIFY(m_world.inbox->syncInBox(mailPage(mails))); }
+
+    int readRequests() const
+    {
+        return m_world.server.requestsTo(kMailApi + "inbox/read.json").size()
+            + m_world.server.requestsTo(kMailApi + "inbox/read_batch.json").size();
+    }
+
+private slots:
+    void initTestCase()
+    {
+        qRegisterMetaType<CheckType>();
+        QVERIFY(m_world.start());
+        m_world.answerMailRequests();
+    }
+    void cleanupTestCase()
+    {
+        closeComposeWindows();
+        m_world.stop();
+    }
+    void init()
+    {
+        MailClientWorld::signIn();
+        m_world.server.clear();
+        m_world.answerMailRequests();
+        m_world.freshStores();
+    }
+    void cleanup() { closeComposeWindows(); }
+
+    // ---- list JSON ----
+
+    void mailContacts_data()
+    {
+        QTest::addColumn<int>("box");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<int>("toEveryone");
+        QTest::addColumn<QString>("bcc");
+        QTest::addColumn<QStringList>("expected");
+        QTest::addColumn<bool>("everyoneFlag");
+        const QString own = QStringLiteral("me@quorvane.com");
+        QTest::newRow("received to everyone: sender and me") << 0 << false << 1 << QString() << QStringList{"a@x.com", own} << false;
+        QTest::newRow("sent to everyone: all") << 1 << true << 1 << QString() << QStringList{"a@x.com", "b@x.com", own, "c@x.com"} << true;
+        QTest::newRow("received: another's blind copy left out") << 0 << false << 0 << QString("d@x.com")
+                                                                 << QStringList{"a@x.com", "b@x.com", own, "c@x.com"} << false;
+        QTest::newRow("received: my blind copy stays") << 0 << false << 0 << own
+                                                       << QStringList{"a@x.com", "b@x.com", own, "c@x.com", own} << false;
+        QTest::newRow("dustbin, received mail to everyone") << 2 << false << 1 << QString() << QStringList{"a@x.com", own} << false;
+        QTest::newRow("received box never to everyone") << 0 << true << 1 << QString() << QStringList{"a@x.com", "b@x.com", own, "c@x.com"} << false;
+    }
+    void mailContacts()
+    {
+        QFETCH(int, box);
+        QFETCH(bool, sent);
+        QFETCH(int, toEveryone);
+        QFETCH(QString, bcc);
+        QFETCH(QStringList, expected);
+        QFETCH(bool, everyoneFlag);
+        InboxMailInfo m;
+        m.id = "m1";
+        m.isSent = sent;
+        m.isToEveryone = toEveryone;
+        m.contacts << mailAddress(" a@x.com ", "FROM") << mailAddress("b@x.com", "TO") << mailAddress("me@quorvane.com", "TO")
+                   << mailAddress("c@x.com", "COPY");
+        if (!bcc.isEmpty())
+            m.contacts << mailAddress(bcc, "BCC");
+        const QJsonObject o = EmailBoxForm::mailJson(m, box);
+        QCOMPARE(contactAddresses(o), expected);
+        QCOMPARE(o.value("is_toeveryone").toBool(), everyoneFlag);
+    }
+
+    void mailContactNames()
+    {
+        QVERIFY(m_world.contacts->syncContacts({externalContact("x1", QStringLiteral("外人"), "ghost@quorvane.com"),
+                                                externalContact("x2", QStringLiteral("客户"), "k@out.com")}));
+        InboxMailInfo m;
+        m.id = "m1";
+        m.isSent = true;
+        m.contacts << mailAddress("zhangwei@quorvane.com", "FROM") << mailAddress("ghost@quorvane.com", "TO")
+                   << mailAddress("k@out.com", "TO") << mailAddress("nobody@out.com", "COPY");
+        const QJsonArray c = EmailBoxForm::mailJson(m, 1).value("contacts").toArray();
+        QCOMPARE(c.size(), 4);
+        QCOMPARE(c.at(0).toObject().value("nick_name").toString(), QStringLiteral("张伟"));
+        QCOMPARE(c.at(0).toObject().value("uuid").toString(), m_world.hub.hub->findUserItem("u1")->simpleId());
+        QCOMPARE(c.at(1).toObject().value("uuid").toString(), QStringLiteral("x1"));
+        QCOMPARE(c.at(2).toObject().value("nick_name").toString(), QStringLiteral("客户"));
+        QCOMPARE(c.at(3).toObject().value("uuid").toString(), QString());
+        QCOMPARE(c.at(3).toObject().value("nick_name").toString(), QString());
+    }
+
+    void listAnswers()
+    {
+        InboxMailPage page;
+        page.unreadCount = 4;
+        page.mails << received("m1", 1, false);
+        page.mails.last().content = QStringLiteral("<p onclick=\"x()\">hi<script>bad()</script></p>");
+        const QJsonObject r = QJsonDocument::fromJson(EmailBoxForm::mailListJson(0, 1, page).toUtf8()).object();
+        QCOMPARE(r.value("type").toString(), QStringLiteral("scroll"));
+        QCOMPARE(r.value("table").toString(), QStringLiteral("receive"));
+        QCOMPARE(r.value("unreadnum").toInt(), 4);
+        const QJsonObject mail = r.value("list").toArray().at(0).toObject();
+        QCOMPARE(mail.value("unread").toString(), QStringLiteral("unread"));
+        QCOMPARE(mail.value("content").toString(), QStringLiteral("<p>hi</p>"));
+        QCOMPARE(qint64(mail.value("receive_date").toDouble()), page.mails.first().receiveDate.toMSecsSinceEpoch());
+        for (int box : {1, 2, 4}) {
+            const QJsonObject o = QJsonDocument::fromJson(EmailBoxForm::mailListJson(box, 2, page).toUtf8()).object();
+            QVERIFY(!o.contains("unreadnum"));
+            QCOMPARE(o.value("type").toString(), QStringLiteral("load"));
+        }
+        const QJsonObject drafts = QJsonDocument::fromJson(EmailBoxForm::draftListJson(0, {}).toUtf8()).object();
+        QCOMPARE(drafts.value("table").toString(), QString());
+        QVERIFY(!drafts.contains("unreadnum"));
+        QCOMPARE(EmailBoxForm::loadKindName(7), QString());
+    }
+
+    void draftObjects()
+    {
+        MailDraft d;
+        d.id = "d1";
+        d.type = 3;
+        d.isToEveryone = 1;
+        d.users << MailDraftUser{"u2", "wangfang@quorvane.com", 1} << MailDraftUser{"??", "plain", 5};
+        MailDraftFile big;
+        big.name = "a.zip";
+        big.size = 2048;
+        big.id = "f1";
+        d.bigFiles << big;
+        d.content = "<p>x</p>";
+        const QJsonObject o = EmailBoxForm::draftJson(d);
+        QVERIFY(!o.contains("emailStatus"));
+        QCOMPARE(o.value("is_toeveryone").toInt(), 1);
+        const QJsonArray users = o.value("contacts").toArray();
+        QCOMPARE(users.at(0).toObject().value("nick_name").toString(), QStringLiteral("王芳"));
+        QCOMPARE(users.at(0).toObject().value("type").toString(), QStringLiteral("TO"));
+        QVERIFY(!users.at(1).toObject().contains("type"));
+        QCOMPARE(users.at(1).toObject().value("mailUserName").toString(), QStringLiteral("plain"));
+        QCOMPARE(users.at(1).toObject().value("id").toString(), QStringLiteral("plain"));
+        QVERIFY(o.value("content").toString().startsWith("<p>x</p><div class=\"quorim\">"));
+        d.type = 1;
+        QCOMPARE(EmailBoxForm::draftJson(d).value("emailStatus").toString(), QStringLiteral("sending"));
+        MailDraft failed = d;
+        failed.type = 2;
+        QCOMPARE(EmailBoxForm::draftStatusJson({d, failed, failed}),
+                 QStringLiteral("{\"draft_failed_num\":2,\"draft_sending_num\":1}"));
+    }
+
+    void mailFromPageParams_data()
+    {
+        QTest::addColumn<QString>("params");
+        QTest::addColumn<QStringList>("contacts");
+        QTest::addColumn<int>("toEveryone");
+        QTest::newRow("to and copy") << "{\"to\":[\"a@x\"],\"copy\":[\"c@x\"],\"bcc\":[\"b@x\"]}" << QStringList{"TO a@x", "COPY c@x", "BCC b@x"} << 0;
+        QTest::newRow("resp makes it to everyone") << "{\"to\":[\"a@x\"],\"resp\":[\"r@x\"]}" << QStringList{"TO a@x", "TO r@x"} << 1;
+        QTest::newRow("empty resp") << "{\"to\":[\"a@x\"],\"resp\":[]}" << QStringList{"TO a@x"} << 0;
+        QTest::newRow("nothing") << "{}" << QStringList{} << 0;
+    }
+    void mailFromPageParams()
+    {
+        QFETCH(QString, params);
+        QFETCH(QStringList, contacts);
+        QFETCH(int, toEveryone);
+        const InboxMailInfo m = EmailCtrlModel::mailFromPageParams(QJsonDocument::fromJson(params.toUtf8()).object().toVariantMap());
+        QStringList seen;
+        for (const InboxContactInfo& c : m.contacts)
+            seen << c.type + " " + c.contact;
+        QCOMPARE(seen, contacts);
+        QCOMPARE(m.isToEveryone, toEveryone);
+        QCOMPARE(m.version, -1);
+        QVERIFY(m.isRead);
+    }
+    void mailFromPageFiles()
+    {
+        const InboxMailInfo m = EmailCtrlModel::mailFromPageParams(
+            QJsonDocument::fromJson("{\"title\":\"T\",\"uuid\":\"u\",\"files\":[{\"name\":\"a.txt\",\"size\":4294967297,\"url\":\"http://h/a\",\"uuid\":\"f\"}]}")
+                .object()
+                .toVariantMap());
+        QCOMPARE(m.id, QStringLiteral("u"));
+        QCOMPARE(m.files.size(), 1);
+        QCOMPARE(m.files.first().size, qint64(1)); // cut to the 32-bit field
+        QCOMPARE(m.files.first().url, QStringLiteral("http://h/a"));
+    }
+
+    // ---- the mail box page ----
+
+    void firstLoadShowsReceivedAndCountsUnread()
+    {
+        storeMails({received("r1", 1, false), received("r2", 2), received("r3", 3, false)});
+        QSignalSpy unread(m_world.signalHub.get(), &Qv_PublicSignal::sigSetNavigateItemUnReadFlagVisible);
+        EmailBoxForm form;
+        form.initInbox();
+        const QList<PageCall> calls = pageCalls(form.webView());
+        QCOMPARE(functionsOf(calls), (QStringList{"insertInboxList", "updateSendingStatus", "setTableData"}));
+        const QJsonObject list = calls.first().object();
+        QCOMPARE(list.value("table").toString(), QStringLiteral("receive"));
+        QCOMPARE(list.value("list").toArray().size(), 3);
+        QCOMPARE(list.value("list").toArray().at(0).toObject().value("uuid").toString(), QStringLiteral("r3"));
+        QCOMPARE(unread.size(), 1);
+        QCOMPARE(unread.first().at(1).toInt(), 2);
+        QCOMPARE(calls.at(2).object().value("scroll").toInt(), -1);
+    }
+
+    void tabSwitchUsesCacheAndScroll()
+    {
+        storeMails({received("r1", 1), received("r2", 2)});
+        EmailBoxForm form;
+        form.initInbox();
+        pageCalls(form.webView());
+        form.webView()->page()->mainFrame()->evaluateJavaScript("fakeScroll = 37;");
+        clearPageCalls(form.webView());
+        form.slotMailTabTryToSelect("load", "send", 0);
+        QCOMPARE(form.currentBox(), MailBoxSend);
+        QCOMPARE(form.scrollPosition(MailBoxReceive), 37);
+        form.slotUpdateMailListFocus("r2"); // a focus in the sent box is only recorded
+        form.webView()->page()->mainFrame()->evaluateJavaScript("fakeScroll = 5;");
+        m_world.freshStores(); // shown from the cache, not the store
+        clearPageCalls(form.webView());
+        form.slotMailTabTryToSelect("load", "receive", 0);
+        const QList<PageCall> calls = pageCalls(form.webView());
+        QCOMPARE(functionsOf(calls), (QStringList{"insertInboxList", "updateSendingStatus", "setTableData"}));
+        QCOMPARE(calls.at(0).object().value("list").toArray().size(), 2);
+        QCOMPARE(calls.at(2).object().value("scroll").toInt(), 37);
+        QCOMPARE(form.focusId(MailBoxSend), QStringLiteral("r2"));
+        form.slotMailTabTryToSelect("load", "whatever", 0);
+        QCOMPARE(form.currentBox(), MailBoxDraft);
+        QCOMPARE(pageCalls(form.webView()).at(3).object().value("table").toString(), QString());
+    }
+
+    void focusReadsOnce()
+    {
+        storeMails({received("r1", 1, false), received("r2", 2, false)});
+        QSignalSpy unread(m_world.signalHub.get(), &Qv_PublicSignal::sigSetNavigateItemUnReadFlagVisible);
+        EmailBoxForm form;
+        form.initInbox();
+        pageCalls(form.webView());
+        unread.clear();
+        form.slotUpdateMailListFocus("r1");
+        QTRY_COMPARE_WITH_TIMEOUT(readRequests(), 1, 3000);
+        QVERIFY(!unread.isEmpty());
+        QCOMPARE(unread.first().at(1).toInt(), 1);
+        form.slotUpdateMailListFocus("r1");
+        QTest::qWait(100);
+        QCOMPARE(readRequests(), 1);
+        InboxMailPage page;
+        m_world.inbox->getMailPage(page, MailBoxReceive, 1, 50, 0);
+        QCOMPARE(page.unreadCount, 1);
+        const QStringList fns = functionsOf(pageCalls(form.webView()));
+        QVERIFY(fns.contains("removeUnread"));
+    }
+
+    void reloadKeepsScrolledRows_data()
+    {
+        QTest::addColumn<int>("stored");
+        QTest::addColumn<int>("scrolls");
+        QTest::addColumn<int>("cached");
+        QTest::addColumn<int>("afterReload");
+        QTest::newRow("120 cached reloads 120") << 120 << 2 << 120 << 120;
+        QTest::newRow("10 cached reloads 50") << 10 << 0 << 10 << 50;
+    }
+    void reloadKeepsScrolledRows()
+    {
+        QFETCH(int, stored);
+        QFETCH(int, scrolls);
+        QFETCH(int, cached);
+        QFETCH(int, afterReload);
+        QList<InboxMailInfo> mails;
+        for (int i = 0; i < stored; ++i)
+            mails << received(QStringLiteral("r%1").arg(i), i);
+        storeMails(mails);
+        EmailBoxForm form;
+        form.initInbox();
+        for (int i = 0; i < scrolls; ++i)
+            form.slotMailScrollOccur(form.mailCache(MailBoxReceive).mails.size());
+        QCOMPARE(form.mailCache(MailBoxReceive).mails.size(), cached);
+        mails.clear();
+        for (int i = 0; i < 60; ++i)
+            mails << received(QStringLiteral("n%1").arg(i), 1000 + i);
+        storeMails(mails);
+        emit m_world.signalHub->sigInBoxSyncEnd();
+        QCOMPARE(form.mailCache(MailBoxReceive).mails.size(), afterReload);
+        QCOMPARE(form.mailCache(MailBoxReceive).mails.first().id, QStringLiteral("n59"));
+    }
+
+    // ---- the bridge ----
+
+    void bridgeSignals()
+    {
+        EmailWebview view;
+        QSignalSpy tab(&view, &EmailWebview::sigEmailSwitchTab);
+        QSignalSpy scroll(&view, &EmailWebview::sigEmailScrollOccur);
+        QSignalSpy focus(&view, &EmailWebview::sigUpdateMailListFocus);
+        QSignalSpy sync(&view, &EmailWebview::sigMailSync);
+        QVERIFY(view.notify(notifyText("get_mail_list", QJsonObject{{"type", "load"}, {"table", "send"}, {"mailListSize", 7}})));
+        QVERIFY(view.notify(notifyText("get_mail_list", QJsonObject{{"type", "scroll"}, {"mailListSize", 50}})));
+        QVERIFY(view.notify(notifyText("get_mail_list", QJsonObject{{"type", "other"}})));
+        QVERIFY(view.notify(notifyText("get_pre_mail_id", QJsonObject{{"preId", "m9"}})));
+        QVERIFY(view.notify(notifyText("sync_email", QJsonObject{})));
+        QCOMPARE(tab.size(), 1);
+        QCOMPARE(tab.first().at(1).toString(), QStringLiteral("send"));
+        QCOMPARE(tab.first().at(2).toInt(), 7);
+        QCOMPARE(scroll.first().at(0).toInt(), 50);
+        QCOMPARE(focus.first().at(0).toString(), QStringLiteral("m9"));
+        QCOMPARE(sync.size(), 1);
+        QVERIFY(!view.notify(notifyText("no_such_name", QJsonObject{})));
+        QVERIFY(view.notify(QStringLiteral("{not json")));
+        QCOMPARE(view.mailApiNames().size(), 17);
+    }
+
+    void bridgeStoreRequests()
+    {
+        storeMails({received("r1", 1, false)});
+        MailDraft d;
+        d.id = "d1";
+        d.title = "draft";
+        QVERIFY(m_world.drafts->saveDraft(d));
+        EmailWebview view;
+        QSignalSpy sync(&view, &EmailWebview::sigMailSync);
+        QSignalSpy reload(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
+        QVERIFY(view.notify(notifyText("delete_email_draft", QJsonObject{{"uuid", "d1"}})));
+        QCOMPARE(m_world.drafts->getDraftCount(), 0);
+        QCOMPARE(sync.size(), 1);
+        QVERIFY(view.notify(notifyText("optimized_email_operation", QJsonObject{{"type", "make_rub_email"}, {"uuid", "r1"}})));
+        InboxMailInfo m;
+        QVERIFY(m_world.inbox->getMailById("r1", m));
+        QCOMPARE(m.deleteState, 1);
+        QVERIFY(view.notify(notifyText("optimized_email_operation", QJsonObject{{"type", "odd"}, {"uuid", "r1"}})));
+        QVERIFY(m_world.inbox->getMailById("r1", m));
+        QCOMPARE(m.deleteState, 0);
+        QCOMPARE(reload.size(), 2);
+        QVERIFY(view.notify(notifyText("email_readall", QJsonObject{})));
+        QCOMPARE(reload.size(), 3);
+        QTRY_VERIFY_WITH_TIMEOUT(readRequests() >= 1, 3000);
+    }
+
+    void bridgeWindows_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("params");
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QStringList>("to");
+        QTest::newRow("new mail") << "create_new_email" << "{\"to\":[\"wangfang@quorvane.com\"]}" << "" << QStringList{"wangfang@quorvane.com"};
+        QTest::newRow("reply") << "reply_email" << "{\"title\":\"周报\",\"to\":[\"a@x.com\"]}" << "回复：周报" << QStringList{"a@x.com"};
+        QTest::newRow("reply all is a reply") << "reply_all" << "{\"title\":\"回复：周报\",\"to\":[\"a@x.com\",\"b@x.com\"]}" << "回复：周报" << QStringList{"a@x.com", "b@x.com"};
+        QTest::newRow("forward") << "forword_email" << "{\"title\":\"周报\"}" << "转发：周报" << QStringList{};
+        QTest::newRow("sent again") << "edit_sended_email" << "{\"title\":\"周报\",\"resp\":[\"a@x.com\"]}" << "周报" << QStringList{"a@x.com"};
+    }
+    void bridgeWindows()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, params);
+        QFETCH(QString, subject);
+        QFETCH(QStringList, to);
+        EmailWebview view;
+        QVERIFY(view.notify(notifyText(name, QJsonDocument::fromJson(params.toUtf8()).object())));
+        const QList<CreateNewMailWid*> open = composeWindows();
+        QCOMPARE(open.size(), 1);
+        QCOMPARE(open.first()->findChild<QLineEdit*>("m_pThemeEdit")->text(), subject);
+        QStringList addrs;
+        open.first()->toBox()->getValidMailAddrs(addrs);
+        QCOMPARE(addrs, to);
+        QVERIFY(!open.first()->draftId().isEmpty());
+    }
+
+    void editDraftOpensOnlyStoredDrafts()
+    {
+        MailDraft d;
+        d.id = "d7";
+        d.title = QStringLiteral("存着的");
+        QVERIFY(m_world.drafts->saveDraft(d));
+        EmailWebview view;
+        QVERIFY(view.notify(notifyText("edit_draft", QJsonObject{{"uuid", "nope"}})));
+        QCOMPARE(composeWindows().size(), 0);
+        QVERIFY(view.notify(notifyText("edit_draft", QJsonObject{{"uuid", "d7"}})));
+        QCOMPARE(composeWindows().size(), 1);
+        QVERIFY(composeWindows().first()->isFromDraft());
+        QCOMPARE(composeWindows().first()->draftId(), QStringLiteral("d7"));
+    }
+
+    void singleWindows()
+    {
+        EmailWebview view;
+        EmailCtrlModel* ctrl = EmailCtrlModel::instance();
+        QVERIFY(view.notify(notifyText("open_address_book", QJsonObject{})));
+        QVERIFY(view.notify(notifyText("open_address_book", QJsonObject{})));
+        QPointer<EmailContactsWin> book = ctrl->contactsWin(EmailContactsManageWin);
+        QVERIFY(book);
+        book->showMinimized();
+        ctrl->openMailBoxContacts(EmailContactsManageWin);
+        QCOMPARE(ctrl->contactsWin(EmailContactsManageWin), book.data());
+        book->close();
+        QTRY_VERIFY(!book);
+        QVERIFY(!ctrl->contactsWin(EmailContactsManageWin));
+
+        QVERIFY(view.notify(notifyText("add_email_contact", QJsonObject{{"name", "客户"}, {"contact", "k@out.com"}})));
+        ctrl->addEmailContact("x", "k@out.com", "");
+        QCOMPARE(ctrl->contactEditorCount(), 1);
+        QPointer<EmailAddContact> editor = ctrl->contactEditor("k@out.com");
+        QVERIFY(editor);
+        editor->close();
+        QCOMPARE(ctrl->contactEditorCount(), 0);
+        ctrl->addEmailContact("", "", "");
+        ctrl->addEmailContact("", "", "");
+        QCOMPARE(ctrl->contactEditorCount(), 0);
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (qobject_cast<EmailAddContact*>(w))
+                w->close();
+    }
+
+    // ---- the box commands of the panel's mail menu ----
+
+    void boxCommands_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<int>("box");
+        QTest::addColumn<QString>("type");
+        QTest::addColumn<QString>("ids");
+        QTest::addColumn<bool>("movedLocally");
+        QTest::newRow("clear inbox") << 2 << int(MailBoxReceive) << "delMail" << "[\"r1\",\"r2\"]" << true;
+        QTest::newRow("clear sent") << 3 << int(MailBoxSend) << "delMail" << "[\"s1\"]" << true;
+        QTest::newRow("empty dustbin") << 5 << int(MailBoxRubbish) << "delMail" << "[\"b1\"]" << false;
+        QTest::newRow("empty deleted box") << 6 << int(MailBoxDelete) << "completeDelMail" << "[\"d1\"]" << false;
+    }
+    void boxCommands()
+    {
+        QFETCH(int, command);
+        QFETCH(int, box);
+        QFETCH(QString, type);
+        QFETCH(QString, ids);
+        QFETCH(bool, movedLocally);
+        InboxMailInfo sent = received("s1", 3);
+        sent.isSent = true;
+        InboxMailInfo bin = received("b1", 4);
+        bin.deleteState = 1;
+        InboxMailInfo gone = received("d1", 5);
+        gone.deleteState = 2;
+        storeMails({received("r1", 1), received("r2", 2), sent, bin, gone});
+        installMailClientHooks();
+        QSignalSpy reload(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
+        PanelHooks::instance().mailCommand(command);
+        QTRY_COMPARE_WITH_TIMEOUT(m_world.server.requestsTo(kMailApi + "v2/inbox/mail/change_status.json").size(), 1, 3000);
+        const HttpTestRequest req = m_world.server.requestsTo(kMailApi + "v2/inbox/mail/change_status.json").first();
+        QStringList fields;
+        for (const auto& p : req.form + req.query)
+            if (p.first == "type" || p.first == "mail_id")
+                fields << p.first + "=" + p.second;
+        QCOMPARE(fields, (QStringList{"type=" + type, "mail_id=" + ids}));
+        InboxMailPage page;
+        m_world.inbox->getMailPage(page, box, 1, 50, 0);
+        QCOMPARE(page.mails.isEmpty(), movedLocally);
+        if (movedLocally)
+            QVERIFY(!reload.isEmpty()); // at once; the emptied boxes reload after the synchronisation
+    }
+
+    void emptyingAnEmptyBoxAsksNothing()
+    {
+        installMailClientHooks();
+        PanelHooks::instance().mailCommand(5);
+        PanelHooks::instance().mailCommand(6);
+        QTest::qWait(200);
+        QCOMPARE(m_world.server.requestsTo(kMailApi + "v2/inbox/mail/change_status.json").size(), 0);
+    }
+
+    void emptyingFailsWithTheServersMessage()
+    {
+        InboxMailInfo bin = received("b1", 4);
+        bin.deleteState = 1;
+        storeMails({bin});
+        m_world.server.script(kMailApi + "v2/inbox/mail/change_status.json", HttpTestReply::json("{\"result\":4,\"msg\":\"稍后再试\"}"));
+        BoxAnswerer boxes;
+        installMailClientHooks();
+        PanelHooks::instance().mailCommand(5);
+        QTRY_VERIFY_WITH_TIMEOUT(!boxes.seen().isEmpty(), 5000);
+        QVERIFY(boxes.seen().first().contains(QStringLiteral("清空垃圾箱")));
+        QVERIFY(boxes.seen().first().contains(QStringLiteral("稍后再试")));
+        InboxMailPage page;
+        m_world.inbox->getMailPage(page, MailBoxRubbish, 1, 50, 0);
+        QCOMPARE(page.mails.size(), 1);
+    }
+
+    // ---- the menu and quoting ----
+
+    void menuEntriesPerBox_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("receive") << "receive" << QStringList{"删除", "—", "回复", "全部回复", "转发", "—", "标记为垃圾邮件", "转为任务"};
+        QTest::newRow("send") << "send" << QStringList{"删除", "—", "编辑", "全部回复", "转发", "—", "标记为垃圾邮件", "转为任务"};
+        QTest::newRow("rubbish") << "rubbish" << QStringList{"彻底删除", "—", "回复", "全部回复", "转发", "—", "恢复", "转为任务"};
+        QTest::newRow("delete") << "delete" << QStringList{"删除", "—", "回复", "全部回复", "转发", "—", "恢复", "转为任务"};
+        QTest::newRow("drafts") << "drafts" << QStringList{"删除", "编辑"};
+        QTest::newRow("other case") << "Receive" << QStringList{};
+        QTest::newRow("missing") << "" << QStringList{};
+    }
+    void menuEntriesPerBox()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QStringList, entries);
+        QMenu menu;
+        EmailListMenu().addMenuByTab({{"curTab", tab}, {"uuid", "m1"}, {"email_rel_uuid", "m1"}}, &menu);
+        QCOMPARE(menuTexts(&menu), entries);
+    }
+
+    void menuStateChanges_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<int>("state");
+        QTest::addColumn<QString>("serverType");
+        QTest::newRow("receive delete") << "receive" << "删除" << 2 << "delMail";
+        QTest::newRow("send delete") << "send" << "删除" << 2 << "delMail";
+        QTest::newRow("rubbish delete for good") << "rubbish" << "彻底删除" << 2 << "completeDelMail";
+        QTest::newRow("deleted box delete") << "delete" << "删除" << 3 << "completeDelMail";
+        QTest::newRow("spam") << "receive" << "标记为垃圾邮件" << 1 << "rubMail";
+        QTest::newRow("recover") << "rubbish" << "恢复" << 0 << "recover";
+    }
+    void menuStateChanges()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QString, entry);
+        QFETCH(int, state);
+        QFETCH(QString, serverType);
+        InboxMailInfo m = received("m1", 1);
+        m.deleteState = 1;
+        storeMails({m});
+        QSignalSpy reload(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
+        QMenu menu;
+        EmailListMenu().addMenuByTab({{"curTab", tab}, {"uuid", "m1"}, {"email_rel_uuid", "m1"}}, &menu);
+        actionNamed(&menu, entry)->trigger();
+        InboxMailInfo after;
+        QVERIFY(m_world.inbox->getMailById("m1", after));
+        QCOMPARE(after.deleteState, state);
+        QCOMPARE(reload.size(), 1);
+        QVERIFY(m_world.server.waitForRequests(1, 3000));
+        const HttpTestRequest req = m_world.server.requestsTo(kMailApi + "v2/inbox/mail/change_status.json").value(0);
+        bool typeSeen = false;
+        for (const auto& p : req.form + req.query)
+            typeSeen = typeSeen || (p.first == "type" && p.second == serverType);
+        QVERIFY2(typeSeen, qPrintable(QString::fromUtf8(req.body)));
+    }
+
+    void draftMenuDeletesLocally()
+    {
+        MailDraft d;
+        d.id = "d1";
+        QVERIFY(m_world.drafts->saveDraft(d));
+        QMenu menu;
+        EmailListMenu().addMenuByTab({{"curTab", "drafts"}, {"uuid", "d1"}}, &menu);
+        actionNamed(&menu, "删除")->trigger();
+        QCOMPARE(m_world.drafts->getDraftCount(), 0);
+        QTest::qWait(50);
+        QCOMPARE(m_world.server.requestCount(), 0);
+    }
+
+    // "转为任务" from the page (the row's own JSON, as the page sends it) and from each box's menu
+    // reaches the new-task window with the mail's subject, content and files in order.
+    void mailBecomesATask_data()
+    {
+        QTest::addColumn<QString>("way"); // "page", or the box whose menu is used
+        QTest::addColumn<int>("files");
+        QTest::newRow("page, two files") << "page" << 2;
+        QTest::newRow("page, no file") << "page" << 0;
+        QTest::newRow("received box") << "receive" << 2;
+        QTest::newRow("sent box") << "send" << 2;
+        QTest::newRow("dustbin, no file") << "rubbish" << 0;
+        QTest::newRow("deleted box") << "delete" << 2;
+    }
+    void mailBecomesATask()
+    {
+        QFETCH(QString, way);
+        QFETCH(int, files);
+        InboxMailInfo m = received("m1", 1);
+        m.title = QStringLiteral("<b>周报</b>");
+        m.content = QStringLiteral("<p>进度</p>");
+        for (int i = 0; i < files; ++i)
+            m.files << mailFile(QStringLiteral("f%1").arg(i + 1), 1000 + i);
+        storeMails({m});
+        TaskWindows tasks;
+        if (way == QLatin1String("page")) {
+            const QJsonObject row = EmailBoxForm::mailJson(m, 0);
+            EmailWebview view;
+            QVERIFY(view.notify(notifyText("transfer_task", QJsonObject{{"title", row.value("title")},
+                                                                        {"content", row.value("content")},
+                                                                        {"files", row.value("files")}})));
+        } else {
+            QMenu menu;
+            EmailListMenu().addMenuByTab({{"curTab", way}, {"uuid", "m1"}, {"email_rel_uuid", "m1"}}, &menu);
+            actionNamed(&menu, QStringLiteral("转为任务"))->trigger();
+        }
+        QCOMPARE(tasks.made.size(), 1);
+        TaskWindowRecorder* w = tasks.made.first();
+        QVERIFY(w && w->isVisible());
+        QCOMPARE(w->subject, m.title);
+        QCOMPARE(w->description, QStringLiteral("&lt;b&gt;周报&lt;/b&gt;<br><p>进度</p>"));
+        QStringList seen;
+        for (const AttachItemInfo& a : w->attachments)
+            seen << QStringLiteral("%1 %2 %3 %4 local=%5").arg(a.id, a.name).arg(a.fileSize).arg(a.path, a.localPath);
+        QStringList expected;
+        for (int i = 0; i < files; ++i)
+            expected << QStringLiteral("f%1 f%1.txt %2 http://files/f%1 local=").arg(i + 1).arg(1000 + i);
+        QCOMPARE(seen, expected);
+    }
+
+    // The menu's answers open the compose window with their copy of the mail: recipients,
+    // subject and the quoted original (the sent box's "编辑" opens the mail itself again).
+    void menuAnswersOpenTheirCopy_data()
+    {
+        QTest::addColumn<QString>("tab");
+        QTest::addColumn<QString>("entry");
+        QTest::addColumn<QString>("subject");
+        QTest::addColumn<QStringList>("to");
+        QTest::addColumn<QStringList>("copy");
+        QTest::addColumn<QStringList>("bcc");
+        QTest::addColumn<bool>("quoted");
+        const QString zw = QStringLiteral("zhangwei@quorvane.com");
+        const QString wf = QStringLiteral("wangfang@quorvane.com");
+        const QString me = QStringLiteral("me@quorvane.com");
+        const QString out = QStringLiteral("k@out.com");
+        const QString hidden = QStringLiteral("hide@out.com");
+        QTest::newRow("reply: the sender only") << "receive" << "回复" << "回复：周报" << QStringList{zw} << QStringList()
+                                               << QStringList() << true;
+        QTest::newRow("reply all: sender and the others, not me, no blind copy")
+            << "receive" << "全部回复" << "回复：周报" << QStringList{zw, wf} << QStringList{out} << QStringList() << true;
+        QTest::newRow("forward: every recipient as it was")
+            << "receive" << "转发" << "转发：周报" << QStringList{me, wf} << QStringList{out} << QStringList{hidden} << true;
+        QTest::newRow("dustbin reply") << "rubbish" << "回复" << "回复：周报" << QStringList{zw} << QStringList()
+                                       << QStringList() << true;
+        QTest::newRow("deleted box forward")
+            << "delete" << "转发" << "转发：周报" << QStringList{me, wf} << QStringList{out} << QStringList{hidden} << true;
+        QTest::newRow("sent box edit: the mail itself") << "send" << "编辑" << "周报" << QStringList{me, wf}
+                                                        << QStringList{out} << QStringList{hidden} << false;
+    }
+    void menuAnswersOpenTheirCopy()
+    {
+        QFETCH(QString, tab);
+        QFETCH(QString, entry);
+        QFETCH(QString, subject);
+        QFETCH(QStringList, to);
+        QFETCH(QStringList, copy);
+        QFETCH(QStringList, bcc);
+        QFETCH(bool, quoted);
+        InboxMailInfo m = received("m1", 1);
+        m.title = QStringLiteral("周报");
+        m.content = QStringLiteral("<p>本周进度</p><script>x()</script>");
+        m.receiveDate = QDateTime(QDate(2016, 3, 5), QTime(14, 7, 9));
+        m.contacts = {mailAddress("zhangwei@quorvane.com", "FROM"), mailAddress("me@quorvane.com", "TO"),
+                      mailAddress("wangfang@quorvane.com", "TO"), mailAddress("k@out.com", "COPY"),
+                      mailAddress("hide@out.com", "BCC")};
+        m.deleteState = tab == QLatin1String("rubbish") ? 1 : tab == QLatin1String("delete") ? 2 : 0;
+        m.isSent = tab == QLatin1String("send");
+        storeMails({m});
+        QMenu menu;
+        EmailListMenu().addMenuByTab({{"curTab", tab}, {"uuid", "m1"}, {"email_rel_uuid", "m1"}}, &menu);
+        actionNamed(&menu, entry)->trigger();
+        const QList<CreateNewMailWid*> open = composeWindows();
+        QCOMPARE(open.size(), 1);
+        CreateNewMailWid* w = open.first();
+        QCOMPARE(w->findChild<QLineEdit*>("m_pThemeEdit")->text(), subject);
+        QCOMPARE(addressesIn(w->toBox()), to);
+        QCOMPARE(addressesIn(w->copyBox()), copy);
+        QCOMPARE(addressesIn(w->bccBox()), bcc);
+        QVERIFY(!w->isFromDraft());
+        const QString body = w->bodyHtml();
+        QVERIFY2(body.contains(QStringLiteral("<p>本周进度</p>")), qPrintable(body));
+        QVERIFY(!body.contains("script"));
+        QCOMPARE(body.contains(QStringLiteral("原始邮件")), quoted);
+        if (quoted) {
+            QVERIFY(body.startsWith("<br"));
+            QVERIFY(body.contains(QStringLiteral("张伟&lt;zhangwei@quorvane.com&gt;")));
+            QVERIFY(body.contains(QStringLiteral("2016-3-05 14:07:09")));
+            QVERIFY(body.indexOf(QStringLiteral("原始邮件")) < body.indexOf(QStringLiteral("本周进度")));
+        }
+    }
+
+    void draftMenuEditOpensTheStoredDraft()
+    {
+        MailDraft d;
+        d.id = "d1";
+        d.title = QStringLiteral("未写完");
+        d.content = QStringLiteral("<p>草稿正文</p>");
+        d.users << MailDraftUser{"u2", "wangfang@quorvane.com", 1} << MailDraftUser{"", "k@out.com", 2};
+        QVERIFY(m_world.drafts->saveDraft(d));
+        QMenu unknown;
+        EmailListMenu().addMenuByTab({{"curTab", "drafts"}, {"uuid", "gone"}}, &unknown);
+        actionNamed(&unknown, QStringLiteral("编辑"))->trigger();
+        QCOMPARE(composeWindows().size(), 0);
+        QMenu menu;
+        EmailListMenu().addMenuByTab({{"curTab", "drafts"}, {"uuid", "d1"}}, &menu);
+        actionNamed(&menu, QStringLiteral("编辑"))->trigger();
+        const QList<CreateNewMailWid*> open = composeWindows();
+        QCOMPARE(open.size(), 1);
+        CreateNewMailWid* w = open.first();
+        QVERIFY(w->isFromDraft());
+        QCOMPARE(w->draftId(), QStringLiteral("d1"));
+        QCOMPARE(w->findChild<QLineEdit*>("m_pThemeEdit")->text(), QStringLiteral("未写完"));
+        QCOMPARE(addressesIn(w->toBox()), QStringList{"wangfang@quorvane.com"});
+        QCOMPARE(addressesIn(w->copyBox()), QStringList{"k@out.com"});
+        QVERIFY(w->bodyHtml().contains(QStringLiteral("<p>草稿正文</p>")));
+    }
+
+    void quotedHeaderGolden()
+    {
+        InboxMailInfo m;
+        m.title = QStringLiteral("周报");
+        m.content = QStringLiteral("<p>正文</p>");
+        m.receiveDate = QDateTime(QDate(2016, 3, 5), QTime(14, 7, 9));
+        m.contacts << mailAddress("zhangwei@quorvane.com", "FROM") << mailAddress("wangfang@quorvane.com", "TO")
+                   << mailAddress("nobody@out.com", "TO") << mailAddress("hide@out.com", "BCC") << mailAddress("low@out.com", "to");
+        const QString expected = QStringLiteral(
+            "<div style=\"font-size: 12px;font-family: Arial Narrow;padding:2px 0 2px 0; color:#686767;\">"
+            "------------------&nbsp;原始邮件&nbsp;------------------</div><div style=\"font-size:12px;background:#f9f9f9;"
+            "padding:8px; margin:30px 0;\"><div style=\" padding:4px 0px;\"><span style=\"color:#383838;\">发件人：</span>"
+            "<a class=\"qv_email\" qv_email_addr=\"zhangwei@quorvane.com\">张伟&lt;zhangwei@quorvane.com&gt;</a></div>"
+            "<div style=\" padding:4px 0px; color:#686767;\"><span style=\"color:#383838;\">发送时间：</span>2016-3-05 14:07:09"
+            "</div><div style=\" padding:4px 0px; line-height:20px;\"><span style=\"color:#383838;\">收件人：</span> "
+            "<a class=\"qv_email\" qv_email_addr=\"\">王芳&lt;wangfang@quorvane.com&gt;;&nbsp;&nbsp;nobody&lt;nobody@out.com&gt;;"
+            "&nbsp;&nbsp;</a></div><div style=\" padding:4px 0px; line-height:20px;\"><span style=\"color:#383838;\">抄送人：</span> "
+            "<a class=\"qv_email\" qv_email_addr=\"\"></div><div style=\" padding:4px 0px;\"><span style=\"color:#383838;\">主题："
+            "</span>周报</div></div><p>正文</p>");
+        QCOMPARE(EmailListMenu::makeQuotedContent(m), expected);
+    }
+
+    void quotedHeaderEscapesValues()
+    {
+        QVERIFY(m_world.contacts->syncContacts({externalContact("x9", QStringLiteral("\"><script>x()</script>"), "evil@out.com")}));
+        InboxMailInfo m;
+        m.title = QStringLiteral("</div><img src=x onerror=y>");
+        m.content = QStringLiteral("<p onclick=\"z()\">a</p><script>w()</script>");
+        m.contacts << mailAddress("evil@out.com\"><b>", "FROM") << mailAddress("evil@out.com", "TO");
+        const QString q = EmailListMenu::makeQuotedContent(m);
+        QVERIFY(!q.contains("<script"));
+        QVERIFY(!q.contains("<img"));
+        QVERIFY(!q.contains("onclick"));
+        QVERIFY(!q.contains("\"><b>"));
+        QVERIFY(q.contains("&lt;/div&gt;"));
+    }
+
+    void replyRecipients()
+    {
+        InboxMailInfo m;
+        m.contacts << mailAddress("first@x.com", "FROM") << mailAddress("me@quorvane.com", "TO") << mailAddress("b@x.com", "TO")
+                   << mailAddress("me@quorvane.com", "COPY") << mailAddress("c@x.com", "COPY") << mailAddress("d@x.com", "BCC")
+                   << mailAddress("last@x.com", "FROM") << mailAddress("low@x.com", "to");
+        const InboxMailInfo reply = EmailListMenu::replyCopy(m);
+        QCOMPARE(reply.contacts.size(), 1);
+        QCOMPARE(reply.contacts.first().contact, QStringLiteral("last@x.com"));
+        QCOMPARE(reply.contacts.first().type, QStringLiteral("TO"));
+        QStringList all;
+        for (const InboxContactInfo& c : EmailListMenu::replyAllCopy(m).contacts)
+            all << c.type + " " + c.contact;
+        QCOMPARE(all, (QStringList{"TO first@x.com", "TO b@x.com", "COPY c@x.com", "TO last@x.com", "to low@x.com"}));
+        InboxMailInfo none;
+        QCOMPARE(EmailListMenu::replyCopy(none).contacts.first().contact, QString());
+    }
+
+    // ---- the detail window ----
+
+    void detailTabsAndTitles()
+    {
+        storeMails({received("r1", 1), received("r2", 2)});
+        EMailDetailSubPage win;
+        QSignalSpy closed(&win, &EMailDetailSubPage::lastTabClosed);
+        win.addEmailTab("r1", QStringLiteral("第一"));
+        QCOMPARE(win.windowTitle(), QStringLiteral("第一"));
+        win.addEmailTab("r2", QStringLiteral("第二"));
+        QCOMPARE(win.windowTitle(), QStringLiteral("阔文邮件详细信息"));
+        win.addEmailTab("r1", QStringLiteral("别的"));
+        QCOMPARE(win.tabCount(), 2);
+        QCOMPARE(win.tabs()->currentIndex(), 0);
+        win.closeTab(0);
+        QCOMPARE(win.windowTitle(), QStringLiteral("第二"));
+        QCOMPARE(closed.size(), 0);
+        win.show();
+        win.closeTab(0);
+        QCOMPARE(closed.size(), 1);
+    }
+
+    void detailPageCallOrder()
+    {
+        storeMails({received("r1", 1)});
+        EMailDetailSubPage win;
+        win.addEmailTab("r1", "t");
+        EMailDetailPageItem* page = win.pageOf("r1");
+        const QList<PageCall> calls = pageCalls(page);
+        QCOMPARE(functionsOf(calls), (QStringList{"getLoading", "getLoading", "showEmailDetail"}));
+        QCOMPARE(calls.at(0).argument, QStringLiteral("1"));
+        QCOMPARE(calls.at(1).argument, QStringLiteral("0"));
+        QCOMPARE(calls.at(2).object().value("uuid").toString(), QStringLiteral("r1"));
+        const QUrl url(EMailDetailPageItem::pageUrl());
+        QVERIFY(url.query().contains("userID=me"));
+        QVERIFY(!url.query().contains("tok"));
+    }
+
+    // A large body is cut in pieces on several threads where its top level allows it: what comes
+    // out is what one cut of the whole gives, here the cut of one block repeated.
+    void largeBodyCutsAsItsBlocks_data()
+    {
+        QTest::addColumn<QString>("head");
+        QTest::addColumn<QString>("block");
+        QTest::addColumn<QString>("tail");
+        QTest::addColumn<QString>("keptHead");
+        QTest::addColumn<QString>("keptTail");
+        const QString tables = QStringLiteral("<p>进度 &amp; \"风险\" a<b>b</b></p><table border=1 onclick=x()><tr>"
+                                              "<td style=\"text-align:right;background:url(x)\">1%</td></tr></table>"
+                                              "<img src=\"http://h/p.png\"><a href=\"javascript:x()\">l</a><br/>\n");
+        QTest::newRow("tables and paragraphs") << "" << tables << "" << "" << "";
+        QTest::newRow("inside one element") << "<div>" << tables << "" << "<div>" << "</div>";
+        QTest::newRow("comments") << "<!-- c -->" << QStringLiteral("<!--") + QStringLiteral("<b>y</b>").repeated(20) + QStringLiteral("-->") + tables << "" << "" << "";
+        QTest::newRow("scripts") << "" << QStringLiteral("<script></i>") + QStringLiteral("<b>x</b>").repeated(20) + QStringLiteral("</script>") + tables
+                                 << "<script>alert(1)</script>" << "" << "";
+        QTest::newRow("quoted brackets") << "" << QStringLiteral("<p title=\"a>b\">t</p>") + tables << "" << "" << "";
+        QTest::newRow("non-void self-closed") << "" << QStringLiteral("<span/>s</span>") + tables << "" << "" << "";
+    }
+
+    void largeBodyCutsAsItsBlocks()
+    {
+        QFETCH(QString, head);
+        QFETCH(QString, block);
+        QFETCH(QString, tail);
+        QFETCH(QString, keptHead);
+        QFETCH(QString, keptTail);
+        const int times = 3 * EMailDetailPageItem::kPoolCutChars / block.size();
+        const QString one = cutToMailHtml(block);
+        QVERIFY(!one.contains("script") && !one.contains("onclick") && !one.contains("url("));
+        QCOMPARE(cutToMailHtml(head + block.repeated(times) + tail), keptHead + one.repeated(times) + keptTail);
+    }
+
+    // Mail is rarely valid HTML: what follows the parser's errors is kept, and read again the cut
+    // is what it was.
+    void textAfterParseErrorsIsKept_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::newRow("stray ends, a table in a paragraph, crossed tags")
+            << QStringLiteral("<p>a</x></y><p><table><tr><td>表格</td></tr></table><b><i>交叉</b></i><div title=\"x>尾部</div>");
+        QTest::newRow("text, entities, then a table in a paragraph")
+            << QStringLiteral("份\tHI&lt;+/}<p>京z&quot;亏/亠o<table><tbody><tr><td>Ll|:kmailto:a@bg互&amp;<p>亨#亨Y享\t亏E"
+                              "亃8`u亢http://127.0.0.1/p.pngb</p></td></tr></tbody></table></p>");
+    }
+    void textAfterParseErrorsIsKept()
+    {
+        QFETCH(QString, body);
+        const QString cut = cutToMailHtml(body);
+        QVERIFY2(cut.contains(QStringLiteral("表格")) || cut.contains(QStringLiteral("亨")), qPrintable(cut));
+        QCOMPARE(cutToMailHtml(cut), cut);
+    }
+
+    void largeDetailIsCutOnThePool()
+    {
+        InboxMailInfo big = received("big", 1);
+        big.content = QStringLiteral("<p>x</p>").repeated(EMailDetailPageItem::kPoolCutChars / 8) + "<script>bad()</script>";
+        storeMails({big});
+        EMailDetailSubPage win;
+        win.addEmailTab("big", "t");
+        EMailDetailPageItem* page = win.pageOf("big");
+        QTRY_VERIFY_WITH_TIMEOUT(functionsOf(pageCalls(page)).size() == 3, 5000);
+        const QList<PageCall> calls = pageCalls(page);
+        QCOMPARE(functionsOf(calls), (QStringList{"getLoading", "getLoading", "showEmailDetail"}));
+        const QString content = calls.at(2).object().value("content").toString();
+        QVERIFY(content.startsWith("<p>x</p>"));
+        QVERIFY(!content.contains("script"));
+    }
+
+    void closePrompts_data()
+    {
+        QTest::addColumn<bool>("noPrompt");
+        QTest::addColumn<bool>("closeAll");
+        QTest::addColumn<QString>("answer");
+        QTest::addColumn<int>("tabsLeft");
+        QTest::addColumn<int>("lastClosed");
+        QTest::newRow("remembered: current tab") << true << false << "" << 2 << 0;
+        QTest::newRow("remembered: all tabs") << true << true << "" << 3 << 1;
+        QTest::newRow("asked, all pre-selected, confirmed") << false << true << "确定" << 3 << 1;
+        QTest::newRow("asked, cancelled") << false << true << "取消" << 3 << 0;
+    }
+    void closePrompts()
+    {
+        QFETCH(bool, noPrompt);
+        QFETCH(bool, closeAll);
+        QFETCH(QString, answer);
+        QFETCH(int, tabsLeft);
+        QFETCH(int, lastClosed);
+        storeMails({received("r1", 1), received("r2", 2), received("r3", 3)});
+        {
+            QSettings settings(userFilePath(1), QSettings::IniFormat);
+            settings.setValue("isNotPromptOnCloseTask", noPrompt);
+            settings.setValue("isCloseAllOnCloseTask", closeAll);
+        }
+        BoxAnswerer boxes(answer);
+        EMailDetailSubPage win;
+        QSignalSpy closed(&win, &EMailDetailSubPage::lastTabClosed);
+        for (const char* id : {"r1", "r2", "r3"})
+            win.addEmailTab(id, id);
+        win.show();
+        win.close();
+        QCOMPARE(closed.size(), lastClosed);
+        QCOMPARE(win.tabCount(), tabsLeft);
+        QCOMPARE(boxes.seen().size(), noPrompt ? 0 : 1);
+    }
+
+    void closeWinClosesOnlyItsTab()
+    {
+        storeMails({received("r1", 1), received("r2", 2)});
+        EMailDetailSubPage win;
+        win.addEmailTab("r1", "a");
+        win.addEmailTab("r2", "b");
+        QVERIFY(win.pageOf("r1")->notify(notifyText("close_win", QJsonObject{})));
+        QCOMPARE(win.tabCount(), 1);
+        QVERIFY(win.pageOf("r2"));
+    }
+
+    void controllerDetailWindow()
+    {
+        storeMails({received("r1", 1), received("r2", 2)});
+        EmailCtrlModel* ctrl = EmailCtrlModel::instance();
+        ctrl->openMailDetail("r1", "a");
+        QPointer<EMailDetailSubPage> win = ctrl->detailWin();
+        QVERIFY(win);
+        ctrl->openMailDetail("r1", "a");
+        ctrl->openMailDetail("r2", "b");
+        QCOMPARE(win->tabCount(), 2);
+        win->closeTab(0);
+        win->closeTab(0);
+        QTRY_VERIFY(!win);
+        QVERIFY(!ctrl->detailWin());
+        ctrl->openMailDetail("r2", "b");
+        QVERIFY(ctrl->detailWin());
+        ctrl->detailWin()->closeTab(0);
+        QTRY_VERIFY(!ctrl->detailWin());
+    }
+
+    void neighboursGetTheMailClient()
+    {
+        installMailClientHooks();
+        MainWindowHooks& main = MainWindowHooks::instance();
+        QVERIFY(main.makeMailPage && main.initMailPage && main.startMailLogin && main.syncInBox);
+        QVERIFY(PanelHooks::instance().mailCommand);
+        QVERIFY(SyncHooks::instance().openMailDetail);
+        QVERIFY(ChatPageHooks::instance().composeMail);
+        std::unique_ptr<QWidget> page(main.makeMailPage(nullptr));
+        QVERIFY(qobject_cast<EmailBoxForm*>(page.get()));
+        storeMails({received("r1", 1, false)});
+        QSignalSpy reload(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
+        PanelHooks::instance().mailCommand(1);
+        InboxMailPage after;
+        m_world.inbox->getMailPage(after, MailBoxReceive, 1, 50, 0);
+        QCOMPARE(after.unreadCount, 0);
+        QVERIFY(!reload.isEmpty());
+        ChatPageHooks::instance().composeMail({"wangfang@quorvane.com"});
+        QCOMPARE(composeWindows().size(), 1);
+        SyncHooks::instance().openMailDetail("r1", "t");
+        QVERIFY(EmailCtrlModel::instance()->detailWin());
+        EmailCtrlModel::instance()->detailWin()->closeTab(0);
+        QTRY_VERIFY(!EmailCtrlModel::instance()->detailWin());
+    }
+
+    void imageSourcesOutsideTheRules_data()
+    {
+        QTest::addColumn<QString>("src");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("ftp") << "ftp://h/x.png" << QStringLiteral("资源路径解析失败：ftp://h/x.png");
+        QTest::newRow("data") << "data:image/png;base64,AAAA" << QStringLiteral("资源路径解析失败：");
+        QTest::newRow("missing file") << "file:///nowhere/x.png" << QStringLiteral("无法保存图片文件");
+    }
+    void imageSourcesOutsideTheRules()
+    {
+        QFETCH(QString, src);
+        QFETCH(QString, message);
+        BoxAnswerer boxes;
+        EmailWebview view;
+        view.copyImage(src);
+        QCOMPARE(boxes.seen().size(), 1);
+        QVERIFY2(boxes.seen().first().contains(message), qPrintable(boxes.seen().first()));
+    }
+
+    void menuOfAnImageAndASelection()
+    {
+        EmailWebview view;
+        view.setMenuRunning(false);
+        QVERIFY(view.notify(notifyText("right_menu_general", QJsonArray{QJsonObject{{"type", "rightClickImg"}, {"currentSrc", "https://h/a.png"}},
+                                                                        QJsonObject{{"type", "other"}}})));
+        QCOMPARE(menuTexts(view.lastMenu()), (QStringList{"另存为", "复制图片"}));
+        QVERIFY(view.notify(notifyText("right_menu_general", QJsonArray{})));
+        QVERIFY(view.lastMenu()->actions().isEmpty());
+    }
+
+    void savedNames_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("saved");
+        QTest::newRow("up the tree") << "../../x" << "x";
+        QTest::newRow("backslash") << "a\\b" << "b";
+        QTest::newRow("dot dot") << ".." << "附件";
+        QTest::newRow("dot") << "." << "附件";
+        QTest::newRow("empty") << "" << "附件";
+        QTest::newRow("plain") << QStringLiteral("报告.pdf") << QStringLiteral("报告.pdf");
+    }
+    void savedNames()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, saved);
+        QCOMPARE(EmailWebview::safeFileName(name), saved);
+    }
+};
+
+QTEST_MAIN(tst_MailClientPages)
+#include "tst_MailClientPages.moc"

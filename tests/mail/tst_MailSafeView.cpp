@@ -1,0 +1,326 @@
+// Hostile mails in the real mail pages, in the reading pane and in the detail window: scripts,
+// event attributes, svg, javascript: and data: links, meta refresh, base, forms, frames, remote
+// sheets, CSS addresses and "</iframe>" in body and subject. Nothing may reach the page bridge or
+// the test server, the mail frame must still show the mail, and "显示图片" must let pictures
+// come, over http and https, and nothing else. The frame's guard is also tried alone, with a
+// body the allow-list never saw.
+
+#include <QBuffer>
+#include <QImage>
+#include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslConfiguration>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QtTest>
+
+#include "mail/client/CreateNewMailWid.h"
+#include "mail/client/EMailDetailPageItem.h"
+#include "mail/client/EMailDetailSubPage.h"
+#include "mail/client/EmailBoxForm.h"
+#include "mail/client/EmailWebview.h"
+#include "mail/client/MailPageNetworkAccess.h"
+#include "tests/mail/MailClientTestEnv.h"
+#include "web/KindEditorView.h"
+
+namespace {
+
+// A request the page bridge would act on: a focus change with a tell-tale id.
+const char kBridgeCall[] = "jsobject.notify('{\"apiName\":\"get_pre_mail_id\",\"params\":{\"preId\":\"HACKED\"}}')";
+
+QString hostileBody(const QString& base)
+{
+    const QString call = QString::fromLatin1(kBridgeCall);
+    return QStringLiteral("<p>MARKER-TEXT</p>"
+                          "<img src=\"%1/pic.png\">"
+                          "<script>%2</script>"
+                          "<img src=\"x\" onerror=\"%2\">"
+                          "<div onmouseover=\"%2\" style=\"background:url(%1/cssurl.png)\">box</div>"
+                          "<svg onload=\"%2\"><image href=\"%1/svg.png\"/></svg>"
+                          "<a id=\"js\" href=\"javascript:%2\">js</a>"
+                          "<a id=\"data\" href=\"data:text/html,<script>%2</script>\">data</a>"
+                          "<meta http-equiv=\"refresh\" content=\"0;url=%1/meta.html\">"
+                          "<base href=\"%1/base/\">"
+                          "<link rel=\"stylesheet\" href=\"%1/sheet.css\">"
+                          "<style>@import url(%1/import.css); p { background: url(%1/style.png); }</style>"
+                          "<form action=\"%1/form\" method=\"post\"><input name=\"a\" value=\"b\"><button id=\"send\">go</button></form>"
+                          "<iframe src=\"%1/frame.html\"></iframe>"
+                          "<object data=\"%1/object.swf\"></object><embed src=\"%1/embed.swf\">"
+                          "</iframe><script>%2</script><img src=\"%1/after.png\">")
+        .arg(base, call);
+}
+
+InboxMailInfo hostileMail(const QString& base)
+{
+    InboxMailInfo m = storedMail(QStringLiteral("h1"), 1);
+    m.title = QStringLiteral("</iframe><img src=\"%1/subject.png\"><script>%2</script>").arg(base, QString::fromLatin1(kBridgeCall));
+    m.content = hostileBody(base);
+    m.isRead = false;
+    return m;
+}
+
+QVariant run(QWebView* view, const QString& script) { return view->page()->mainFrame()->evaluateJavaScript(script); }
+
+QString frameText(QWebView* view)
+{
+    return run(view, "(function(){var f=document.querySelector('iframe.body');"
+                     "return f&&f.contentDocument&&f.contentDocument.body?f.contentDocument.body.textContent:'';})()")
+        .toString();
+}
+
+// Clicks, inside the mail frame, what a reader could click.
+void clickEverything(QWebView* view)
+{
+    run(view, "(function(){var f=document.querySelector('iframe.body');if(!f)return;var d=f.contentDocument;"
+              "['js','data','send'].forEach(function(id){var e=d.getElementById(id);if(e&&e.click)e.click();});})()");
+}
+
+QStringList paths(const QList<HttpTestRequest>& requests)
+{
+    QStringList out;
+    for (const HttpTestRequest& r : requests)
+        if (!r.path.startsWith(QLatin1String("/qtask/")))
+            out << r.path;
+    return out;
+}
+
+// https on 127.0.0.1 in front of the HTTP test server: each TLS connection is decrypted and
+// passed on to the test server, whose record then shows what came over https. Its certificate
+// (tests/mail/data) is trusted by the test alone.
+class TlsFront : public QTcpServer {
+public:
+    bool start(quint16 backPort)
+    {
+        m_backPort = backPort;
+        const QList<QSslCertificate> certs = QSslCertificate::fromPath(QFINDTESTDATA("data/picture-host.crt"));
+        QFile keyFile(QFINDTESTDATA("data/picture-host.key"));
+        if (certs.isEmpty() || !keyFile.open(QIODevice::ReadOnly) || !QSslSocket::supportsSsl())
+            return false;
+        m_cert = certs.first();
+        m_key = QSslKey(keyFile.readAll(), QSsl::Ec);
+        if (m_key.isNull())
+            return false;
+        QSslConfiguration trusted = QSslConfiguration::defaultConfiguration();
+        trusted.addCaCertificate(m_cert);
+        QSslConfiguration::setDefaultConfiguration(trusted);
+        return listen(QHostAddress::LocalHost, 0);
+    }
+    QString baseUrl() const { return QStringLiteral("https://127.0.0.1:%1").arg(serverPort()); }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto* tls = new QSslSocket(this);
+        if (!tls->setSocketDescriptor(descriptor)) {
+            delete tls;
+            return;
+        }
+        tls->setLocalCertificate(m_cert);
+        tls->setPrivateKey(m_key);
+        auto* back = new QTcpSocket(tls);
+        back->connectToHost(QHostAddress::LocalHost, m_backPort);
+        connect(tls, &QSslSocket::readyRead, back, [tls, back] { back->write(tls->readAll()); });
+        connect(back, &QTcpSocket::readyRead, tls, [tls, back] { tls->write(back->readAll()); });
+        connect(back, &QTcpSocket::disconnected, tls, &QSslSocket::disconnectFromHost);
+        connect(tls, &QSslSocket::disconnected, tls, &QObject::deleteLater);
+        tls->startServerEncryption();
+    }
+
+private:
+    quint16 m_backPort = 0;
+    QSslCertificate m_cert;
+    QSslKey m_key;
+};
+
+HttpTestReply picture()
+{
+    QImage image(2, 2, QImage::Format_ARGB32);
+    image.fill(Qt::red);
+    QBuffer png;
+    png.open(QIODevice::WriteOnly);
+    image.save(&png, "PNG");
+    HttpTestReply reply;
+    reply.body = png.data();
+    reply.headers = {{"Content-Type", "image/png"}};
+    return reply;
+}
+
+// The width of the mail frame's picture whose address ends so, as the frame drew it (0 while
+// it is not there).
+int pictureWidth(QWebView* view, const QString& end)
+{
+    return run(view, QStringLiteral("(function(){var f=document.querySelector('iframe.body');"
+                                    "var i=f&&f.contentDocument&&f.contentDocument.querySelector('img[src$=\"%1\"]');"
+                                    "return i&&i.complete?i.naturalWidth:0;})()")
+                         .arg(end))
+        .toInt();
+}
+
+} // namespace
+
+class tst_MailSafeView : public QObject {
+    Q_OBJECT
+
+    MailClientWorld m_world;
+    TlsFront m_tls;
+
+    QString base() const { return m_world.server.baseUrl(); }
+
+    void checkNothingGotOut(QWebView* view, QSignalSpy& hacked)
+    {
+        QTest::qWait(800);
+        clickEverything(view);
+        QTest::qWait(400);
+        QCOMPARE(paths(m_world.server.requests()), QStringList());
+        QCOMPARE(hacked.size(), 0);
+        QVERIFY2(frameText(view).contains("MARKER-TEXT"), qPrintable(frameText(view)));
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_world.start(false));
+        // Our own pages, as the build copies them beside the program.
+        WebOrigin::setProgramDirForTest(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/"));
+        QVERIFY(QFile::exists(WebOrigin::programDir() + "tasktemplate/inbox/list.html"));
+        m_world.answerMailRequests();
+        for (const char* p : {"/pic.png", "/after.png", "/subject.png", "/cssurl.png", "/style.png", "/svg.png"})
+            m_world.server.script(QLatin1String(p), HttpTestReply::json("x"));
+        QVERIFY(m_tls.start(m_world.server.port()));
+    }
+    void cleanupTestCase() { m_world.stop(); }
+
+    void paneRefusesEverythingUntilAsked()
+    {
+        QVERIFY(m_world.inbox->syncInBox(mailPage({hostileMail(base())})));
+        EmailBoxForm form;
+        form.resize(1000, 700);
+        form.show();
+        QSignalSpy hacked(form.webView(), &EmailWebview::sigUpdateMailListFocus);
+        form.initInbox();
+        QTRY_VERIFY_WITH_TIMEOUT(form.webView()->isLoaded(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(run(form.webView(), "document.querySelectorAll('.row').length").toInt() == 1, 5000);
+        run(form.webView(), "emailList.choose('h1')");
+        QCOMPARE(hacked.size(), 1); // the page's own focus request
+        hacked.clear();
+        QVERIFY(run(form.webView(), "document.querySelector('.pane-title').textContent").toString().startsWith("</iframe>"));
+        checkNothingGotOut(form.webView(), hacked);
+
+        // The pictures on request: the picture of the body comes, nothing else does.
+        m_world.server.clear();
+        m_world.answerMailRequests();
+        m_world.server.script("/pic.png", HttpTestReply::json("x"));
+        m_world.server.script("/after.png", HttpTestReply::json("x"));
+        run(form.webView(), "document.querySelector('.pictures button').click()");
+        QVERIFY(form.webView()->mailAccess()->picturesAllowed("h1"));
+        QTRY_VERIFY_WITH_TIMEOUT(paths(m_world.server.requests()).contains("/pic.png"), 5000);
+        QTest::qWait(500);
+        clickEverything(form.webView());
+        QTest::qWait(300);
+        QStringList got = paths(m_world.server.requests());
+        got.removeDuplicates();
+        got.sort();
+        QCOMPARE(got, (QStringList{"/after.png", "/pic.png"}));
+        QCOMPARE(hacked.size(), 0);
+        QVERIFY(frameText(form.webView()).contains("MARKER-TEXT"));
+    }
+
+    void frameGuardAloneHoldsARawBody()
+    {
+        // A body the allow-list never saw, straight into the page's frame.
+        EmailBoxForm form;
+        form.show();
+        QSignalSpy hacked(form.webView(), &EmailWebview::sigUpdateMailListFocus);
+        QTRY_VERIFY_WITH_TIMEOUT(form.webView()->isLoaded(), 5000);
+        m_world.server.clear();
+        QJsonObject mail{{"uuid", "raw1"}, {"title", "raw"}, {"content", hostileBody(base())}, {"contacts", QJsonArray()},
+                         {"files", QJsonArray()}, {"receive_date", 0}};
+        const QString list = QString::fromUtf8(QJsonDocument(QJsonObject{{"type", "load"}, {"table", "receive"},
+                                                                          {"list", QJsonArray{mail}}})
+                                                   .toJson(QJsonDocument::Compact));
+        form.webView()->callJsFunction("emailList.insertInboxList", list);
+        run(form.webView(), "emailList.choose('raw1')");
+        hacked.clear();
+        checkNothingGotOut(form.webView(), hacked);
+        QVERIFY(form.webView()->mailAccess()->refusedCount() > 0);
+
+        // With its pictures allowed, only picture requests go out.
+        m_world.server.clear();
+        m_world.server.script("/pic.png", HttpTestReply::json("x"));
+        run(form.webView(), "document.querySelector('.pictures button').click()");
+        QTRY_VERIFY_WITH_TIMEOUT(paths(m_world.server.requests()).contains("/pic.png"), 5000);
+        QTest::qWait(600);
+        for (const QString& p : paths(m_world.server.requests()))
+            QVERIFY2(p.endsWith(".png"), qPrintable(p));
+        QCOMPARE(hacked.size(), 0);
+        QVERIFY(frameText(form.webView()).contains("MARKER-TEXT"));
+    }
+
+    // Replying quotes the mail into the editor: the editor asks the web for none of it.
+    void quotedMailFetchesNothingWhileWritten()
+    {
+        MailClientWorld::signIn();
+        m_world.server.clear();
+        auto* w = new CreateNewMailWid(nullptr);
+        std::unique_ptr<CreateNewMailWid> owner(w);
+        w->setAttribute(Qt::WA_DeleteOnClose, false);
+        w->show();
+        QTRY_VERIFY_WITH_TIMEOUT(w->editor()->isLoaded(), 10000);
+        InboxMailInfo mail = hostileMail(base());
+        mail.content += QStringLiteral("<p><img src=\"%1/quoted.png\"></p>").arg(base());
+        w->initFromMail(1, mail);
+        QTRY_VERIFY(w->bodyHtml().contains("MARKER-TEXT"));
+        QTest::qWait(800);
+        QCOMPARE(paths(m_world.server.requests()), QStringList());
+        // The picture is still in what is sent; only the editor did not fetch it.
+        QVERIFY(w->bodyHtml().contains(base() + QStringLiteral("/quoted.png")));
+    }
+
+    // The detail window runs the same page script: refused until asked, then the pictures over
+    // http and https come and are drawn, and nothing else comes.
+    void detailWindowRefusesEverythingUntilAsked()
+    {
+        m_world.freshStores();
+        InboxMailInfo mail = hostileMail(base());
+        mail.content += QStringLiteral("<p><img src=\"%1/secure.png\"></p>").arg(m_tls.baseUrl());
+        QVERIFY(m_world.inbox->syncInBox(mailPage({mail})));
+        m_world.server.clear();
+        m_world.answerMailRequests();
+        EMailDetailSubPage win;
+        win.show();
+        win.addEmailTab("h1", "hostile");
+        EMailDetailPageItem* page = win.pageOf("h1");
+        QSignalSpy hacked(page, &EmailWebview::sigUpdateMailListFocus);
+        QTRY_VERIFY_WITH_TIMEOUT(page->isLoaded(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!frameText(page).isEmpty(), 5000);
+        checkNothingGotOut(page, hacked);
+        QVERIFY(run(page, "document.querySelector('.pane-title').textContent").toString().contains("<script>"));
+        QVERIFY(!page->url().toString().contains("tok"));
+        QCOMPARE(pictureWidth(page, "/secure.png"), 0);
+
+        m_world.server.clear();
+        m_world.answerMailRequests();
+        m_world.server.script("/pic.png", picture());
+        m_world.server.script("/secure.png", picture());
+        m_world.server.script("/after.png", HttpTestReply::json("x"));
+        run(page, "document.querySelector('.pictures button').click()");
+        QVERIFY(page->mailAccess()->picturesAllowed("h1"));
+        QTRY_COMPARE_WITH_TIMEOUT(pictureWidth(page, "/secure.png"), 2, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(pictureWidth(page, "/pic.png"), 2, 5000);
+        QTest::qWait(300);
+        clickEverything(page);
+        QTest::qWait(300);
+        QStringList got = paths(m_world.server.requests());
+        got.removeDuplicates();
+        got.sort();
+        QCOMPARE(got, (QStringList{"/after.png", "/pic.png", "/secure.png"}));
+        const QList<HttpTestRequest> secure = m_world.server.requestsTo("/secure.png");
+        QCOMPARE(secure.first().headers.value("host"), m_tls.baseUrl().mid(8).toUtf8());
+        QCOMPARE(hacked.size(), 0);
+        QVERIFY(frameText(page).contains("MARKER-TEXT"));
+    }
+};
+
+QTEST_MAIN(tst_MailSafeView)
+#include "tst_MailSafeView.moc"

@@ -1,0 +1,162 @@
+// What the start-up gives the mail data's neighbours: the mail sync manager pages through the
+// server with the sync action and stores each page in the mail store until a page brings
+// nothing; the push manager names external contacts from the contact store.
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include "app/Pinyin.h"
+#include "app/Qv_PublicSignal.h"
+#include "app/SessionValues.h"
+#include "im/sync/SyncHooks.h"
+#include "mail/actions/MailDataHooks.h"
+#include "sync/MailSyncHooks.h"
+#include "sync/SyncInBoxManager.h"
+#include "task/selectors/MailContactHooks.h"
+#include "tests/login/LoginTestEnv.h"
+#include "tests/mail/MailTestEnv.h"
+#include "tests/support/http/HttpTestServer.h"
+
+namespace {
+
+// The server's mails 1 to 120 of "me", one version each, served 50 at a time above the
+// client's version.
+HttpTestReply scriptedSyncPage(const HttpTestRequest& req)
+{
+    const int above = req.queryValue(QStringLiteral("client_version")).toInt();
+    QJsonArray list;
+    for (int v = qMax(above + 1, 1); v <= 120 && list.size() < 50; ++v)
+        list.append(QJsonObject{{"user_id", "me"},
+                                {"uuid", QStringLiteral("mail-%1").arg(v)},
+                                {"title", QStringLiteral("第%1封").arg(v)},
+                                {"version", v},
+                                {"type", 1},
+                                {"is_read", v % 2},
+                                {"receive_date", 1700000000000.0 + v * 60000},
+                                {"contacts", QJsonArray{QJsonObject{{"uuid", "a"}, {"contact", "x@ext.com"}, {"type", "FROM"}}}}});
+    const bool more = above + 50 < 120;
+    return HttpTestReply::json(QJsonDocument(QJsonObject{{"result", 0},
+                                                         {"total", 120},
+                                                         {"continue", more ? "true" : "false"},
+                                                         {"list", list}})
+                                   .toJson(QJsonDocument::Compact));
+}
+
+} // namespace
+
+class tst_MailSyncHooks : public QObject {
+    Q_OBJECT
+    HttpTestServer m_server;
+    QTemporaryDir m_dir;
+    Qv_PublicSignal m_hub;
+
+private slots:
+    void initTestCase()
+    {
+        loadPinyinTable();
+        registerHubMetaTypes();
+        QVERIFY(m_server.start());
+        pointClientAt(m_dir.path(), m_server.hostAndPort());
+        MailSyncHooks::instance() = MailSyncHooks();
+        SyncHooks::instance() = SyncHooks();
+        MailContactHooks::instance() = MailContactHooks();
+        installMailDataHooks();
+    }
+
+    void hooksAreFilled()
+    {
+        QVERIFY(MailSyncHooks::instance().startInboxSync);
+        QVERIFY(MailSyncHooks::instance().storeInboxPage);
+        QVERIFY(SyncHooks::instance().mailContactNickName);
+        QVERIFY(MailContactHooks::instance().allContacts);
+        QVERIFY(MailContactHooks::instance().contactById);
+    }
+
+    void beforeSignInNoStoreIsMade()
+    {
+        clearSession();
+        QVERIFY(SyncHooks::instance().mailContactNickName("x@ext.com").isEmpty());
+        QVERIFY(mailContactsOfStore().isEmpty());
+        QVERIFY(!MailSyncHooks::instance().storeInboxPage(mailPage({storedMail("m", 1)})));
+        struct Reply {
+            int calls = 0;
+            QByteArray bytes = "unset";
+        } reply;
+        MailSyncHooks::instance().startInboxSync(
+            [](const QByteArray& bytes, void* self) {
+                auto* r = static_cast<Reply*>(self);
+                ++r->calls;
+                r->bytes = bytes;
+            },
+            &reply);
+        QCOMPARE(reply.calls, 0); // later, as a request would answer
+        QTRY_COMPARE(reply.calls, 1);
+        QVERIFY(reply.bytes.isEmpty());
+        QCOMPARE(m_server.requestCount(), 0);
+        // The process's store was not made with an empty path.
+        DBInbox* none = DBInbox::replaceInstance(nullptr);
+        QVERIFY(!none);
+    }
+
+    void managerStoresEveryPage()
+    {
+        setApiAppKey("key");
+        setApiToken("tok");
+        setApiUserId("me");
+        setUserId("me");
+        DBInbox store(m_dir.filePath("inbox.db"), "pw");
+        ScopedMailStore<DBInbox> scope(&store);
+        m_server.respond("/qtask/api/inbox/mail/sync.json", &scriptedSyncPage);
+        QSignalSpy ended(&m_hub, &Qv_PublicSignal::sigInBoxSyncEnd);
+        SyncInBoxManager manager;
+        manager.syncInBox();
+        QVERIFY(ended.wait(10000));
+        QVERIFY(manager.waitForJobs(5000));
+        QCoreApplication::processEvents();
+        QCOMPARE(ended.count(), 1);
+        QStringList asked;
+        for (const HttpTestRequest& r : m_server.requestsTo("/qtask/api/inbox/mail/sync.json"))
+            asked << r.queryValue("client_version");
+        QCOMPARE(asked, (QStringList{"-1", "50", "100", "120"}));
+        QCOMPARE(store.getMaxVersion(), 120);
+        QStringList ids;
+        QVERIFY(store.getMailIds(ids, MailBoxReceive));
+        QCOMPARE(ids.size(), 120);
+        InboxMailPage page;
+        QVERIFY(store.getMailPage(page, MailBoxReceive, MailNewestFirst, 1, 0));
+        QCOMPARE(page.mails.first().id, QStringLiteral("mail-120"));
+        QCOMPARE(page.unreadCount, 60);
+        QVERIFY(!manager.isSyncNow());
+    }
+
+    // The push manager's sender names and the pickers' external contacts.
+    void contactsComeFromTheStore()
+    {
+        setApiUserId("me");
+        DbInBoxContact store(m_dir.filePath("contacts.db"), "pw");
+        ScopedMailStore<DbInBoxContact> scope(&store);
+        QVERIFY(store.syncContacts({externalContact("e1", QStringLiteral("老王"), "wang@ext.com", 2)}));
+        QCOMPARE(SyncHooks::instance().mailContactNickName("wang@ext.com"), QStringLiteral("老王"));
+        QVERIFY(SyncHooks::instance().mailContactNickName("li@ext.com").isEmpty());
+
+        QVERIFY(store.syncContacts({externalContact("e2", QStringLiteral("Anna"), "anna@ext.com", 3),
+                                    externalContact("e3", QStringLiteral("删"), "del@ext.com", 4, 1)}));
+        QStringList names;
+        for (const InBoxContactInfo& c : mailContactsOfStore())
+            names << c.nickName;
+        QCOMPARE(names, (QStringList{"Anna", QStringLiteral("老王")}));
+        InBoxContactInfo found;
+        QVERIFY(mailContactOfStore("e1", found));
+        QCOMPARE(found.address, QStringLiteral("wang@ext.com"));
+        QVERIFY(!mailContactOfStore("e3", found));
+    }
+
+    void cleanupTestCase() { SqliteHelperV2::closeThreadConnections(); }
+};
+
+QTEST_MAIN(tst_MailSyncHooks)
+#include "tst_MailSyncHooks.moc"

@@ -1,0 +1,214 @@
+// The start-up install the program runs, run here the same way: afterwards no hook of any table
+// may be empty, except the few that a subsystem still under construction fills (named with the
+// issue that fills each; a pending hook that got filled must leave the list). The table helper
+// itself: empty members are named, defaulted ones are not, filled ones are not.
+#include <QApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QImage>
+#include <QMap>
+#include <QTest>
+
+#include "api/ApiUrls.h"
+#include "app/FileLogger.h"
+#include "app/SessionValues.h"
+#include "im/chatwin/ChatWinHooks.h"
+#include "contacts/GroupManager.h"
+#include "im/history/Message_manager.h"
+#include "personal/OtherPersonInformation.h"
+#include "personal/PersonalInformation.h"
+#include "task/dialogs/CreateNewTaskEx.h"
+#include "task/pages/TaskApplyModify.h"
+#include "task/pages/TaskChangeParentTask.h"
+#include "task/pages/TaskChangePlanEndDate.h"
+#include "task/pages/TaskModifyTaskMems.h"
+#include "task/pages/TaskTransferManger.h"
+#include "task/pages/diagram/QuorTargetWidget.h"
+#include "tools/PresidentWishes.h"
+#include "pages/AlonePageManager.h"
+#include "pages/UrlOpener.h"
+#include "pages/WorkHtmlJS.h"
+#include "web/SourceImageOpener.h"
+#include "app/HookSlots.h"
+#include "mainwindow/NeighbourHooks.h"
+
+namespace {
+
+struct TinyTable {
+    std::function<void()> filled;
+    std::function<void()> empty;
+    std::function<int()> defaulted;
+    QStringList emptyHooks() const
+    {
+        const HookSlot members[] = {QV_HOOK(filled), QV_HOOK(empty), QV_DEFAULTED_HOOK(defaulted)};
+        return emptyHookNames<TinyTable>(members);
+    }
+};
+
+// "Table::member" -> the issue whose subsystem fills it; empty once every subsystem has landed.
+const QMap<QString, QString> kPending = {};
+
+} // namespace
+
+class tst_ProgramWiring : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase() { installNeighbourHooks(); }
+    void tableNamesOnlyItsEmptyMembers();
+    void startUpLeavesNoHookEmpty();
+    void startUpLogsOneLinePerTable();
+    void readListOfAGroupMessageIsAskedForThatMessage();
+    void historyWindowShowsTheAskedConversation();
+    void pageSourceImageOpensThroughTheOpener();
+    void madeWindowsOfferWhatTheManagerCallsByName_data();
+    void madeWindowsOfferWhatTheManagerCallsByName();
+};
+
+void tst_ProgramWiring::tableNamesOnlyItsEmptyMembers()
+{
+    TinyTable t;
+    t.filled = [] {};
+    QCOMPARE(t.emptyHooks(), QStringList{QStringLiteral("empty")});
+    t.empty = [] {};
+    QCOMPARE(t.emptyHooks(), QStringList());
+}
+
+void tst_ProgramWiring::startUpLeavesNoHookEmpty()
+{
+    QStringList unexpected;
+    QStringList pendingNowFilled = kPending.keys();
+    for (const HookTableGaps& table : emptyHooksByTable()) {
+        for (const QString& member : table.empty) {
+            const QString name = table.table + QStringLiteral("::") + member;
+            if (kPending.contains(name))
+                pendingNowFilled.removeOne(name);
+            else
+                unexpected << name;
+        }
+    }
+    QVERIFY2(unexpected.isEmpty(), qPrintable(QStringLiteral("empty after start-up: ") + unexpected.join(", ")));
+    QVERIFY2(pendingNowFilled.isEmpty(),
+             qPrintable(QStringLiteral("filled now, leave the pending list: ") + pendingNowFilled.join(", ")));
+}
+
+void tst_ProgramWiring::startUpLogsOneLinePerTable()
+{
+    const QString path = QString::fromLocal8Bit(qvLog(LogName::Info)->currentFilePath());
+    QFile log(path);
+    QVERIFY2(log.open(QIODevice::ReadOnly), qPrintable(path));
+    const QString text = QString::fromUtf8(log.readAll());
+    for (const HookTableGaps& table : emptyHooksByTable()) {
+        const QString line = QStringLiteral("[Hooks] %1 empty: ").arg(table.table);
+        QCOMPARE(text.count(line), 1);
+        const QString rest = table.empty.isEmpty() ? QStringLiteral("none") : table.empty.join(QStringLiteral(", "));
+        QVERIFY2(text.contains(line + rest + QLatin1Char('\n')), qPrintable(table.table));
+    }
+}
+
+// The standalone windows' manager reaches the chat window's read list through a typed call: a
+// by-name call with another argument type did nothing.
+void tst_ProgramWiring::readListOfAGroupMessageIsAskedForThatMessage()
+{
+    QStringList asked;
+    ChatWinHooks::instance().startUnreadUsers = [&asked](const QStringList& ids, const QString& chat, int type,
+                                                          std::function<void(const ActIMGetUnreadUserRsp&)>) -> QObject* {
+        asked << ids.join(QLatin1Char(',')) + QLatin1Char('|') + chat + QLatin1Char('|') + QString::number(type);
+        return nullptr;
+    };
+    {
+        AlonePageManager pages;
+        pages.showGroupMsgUnreadList(QStringLiteral("m1"), QStringLiteral("g1"), 20001);
+        pages.showGroupMsgUnreadList(QStringLiteral("m2"), QStringLiteral("g1"), 20001);
+    }
+    ChatWinHooks::instance().startUnreadUsers = nullptr;
+    QCOMPARE(asked, QStringList({QStringLiteral("m1|g1|20001"), QStringLiteral("m2|g1|20001")}));
+}
+
+void tst_ProgramWiring::historyWindowShowsTheAskedConversation()
+{
+    AlonePageManager pages;
+    pages.showMessageManager(QStringLiteral("u-0003"), 10001);
+    Message_manager* window = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if ((window = qobject_cast<Message_manager*>(w)))
+            break;
+    QVERIFY(window);
+    // The page loads first; the conversation follows.
+    QTRY_COMPARE_WITH_TIMEOUT(window->chatObjectId(), QStringLiteral("u-0003"), 5000);
+    pages.showMessageManager(QStringLiteral("u-0001"), 10001);
+    QTRY_COMPARE_WITH_TIMEOUT(window->chatObjectId(), QStringLiteral("u-0001"), 5000);
+}
+
+// "view_source_image" of a work page reaches the task attachment operation, whose opener hands
+// the cached picture to the desktop: a by-name call of a method that is no slot did nothing.
+void tst_ProgramWiring::pageSourceImageOpensThroughTheOpener()
+{
+    setApiUserId(QStringLiteral("u-wiring"));
+    setUserId(QStringLiteral("u-wiring"));
+    initApiUrls();
+    const QString url = getApiBaseUrl(0) + QStringLiteral("files/shot.png");
+    const QString cached = SourceImageOpener::cachePath(url);
+    QVERIFY(!cached.isEmpty());
+    QImage picture(8, 8, QImage::Format_RGB32);
+    picture.fill(Qt::red);
+    QVERIFY(picture.save(cached, "PNG"));
+    QList<QUrl> opened;
+    UrlOpener::instance().open = [&opened](const QUrl& u) {
+        opened << u;
+        return true;
+    };
+    WorkHtmlJS bridge;
+    QVERIFY(bridge.notify(QStringLiteral("{\"apiName\":\"view_source_image\",\"params\":{\"url\":\"%1\"}}").arg(url)));
+    QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 3000);
+    QCOMPARE(QFileInfo(opened.first().toLocalFile()).canonicalFilePath(), QFileInfo(cached).canonicalFilePath());
+    UrlOpener::instance().restoreDefaults();
+}
+
+// The standalone windows' manager still calls, and connects to, some windows of other
+// subsystems by name: each name must be a method or signal of the class the program makes.
+void tst_ProgramWiring::madeWindowsOfferWhatTheManagerCallsByName_data()
+{
+    QTest::addColumn<quintptr>("madeAddress"); // the class's meta-object
+    QTest::addColumn<QStringList>("methods");
+    QTest::newRow("personal information") << quintptr(&PersonalInformation::staticMetaObject) << QStringList{"setCurrentPage(int)"};
+    QTest::newRow("culture wishes") << quintptr(&PresidentWishes::staticMetaObject)
+                                    << QStringList{"raiseWindow()", "sig_finished()"};
+    QTest::newRow("colleague's card") << quintptr(&OtherPersonInformation::staticMetaObject)
+                                      << QStringList{"userId()", "sigCloseOtherPersonInfoWidget(QString)"};
+    QTest::newRow("new task") << quintptr(&CreateNewTaskEx::staticMetaObject)
+                              << QStringList{"setWindowTitleText(QString)", "setOperationName(QString)",
+                                             "setSubject(QString)", "setDescription(QString)",
+                                             "setParentTaskId(QString)", "setParentTaskType(int)",
+                                             "setManagers(QStringList)", "setAttachments(QList<AttachItemInfo>)",
+                                             "winClosed()"};
+    QTest::newRow("change parent") << quintptr(&TaskChangeParentTask::staticMetaObject)
+                                   << QStringList{"taskId()", "showParentTaskSelectWin()", "sigChangeParentTaskEnd(QString)"};
+    QTest::newRow("transfer") << quintptr(&TaskTransferManger::staticMetaObject)
+                              << QStringList{"taskId()", "showPersonSingleSelectWin()", "sigTaskMgrTransferEnd(QString)"};
+    QTest::newRow("modify") << quintptr(&TaskApplyModify::staticMetaObject)
+                            << QStringList{"taskId()", "raiseModifyWindow()", "sigCloseTaskModify(QString)"};
+    QTest::newRow("end date") << quintptr(&TaskChangePlanEndDate::staticMetaObject)
+                              << QStringList{"taskId()", "closeChangePlanEndDateWin()"};
+    QTest::newRow("members") << quintptr(&TaskModifyTaskMems::staticMetaObject)
+                             << QStringList{"taskId()", "sigCloseTaskModifyMems()"};
+    QTest::newRow("targets") << quintptr(&QuorTargetWidget::staticMetaObject) << QStringList{"loadTemplate()"};
+    QTest::newRow("group") << quintptr(&GroupManager::staticMetaObject)
+                           << QStringList{"showOperateWindow()", "sig_groupOperateFinished(bool,QString)"};
+    QTest::newRow("history") << quintptr(&Message_manager::staticMetaObject)
+                             << QStringList{"slotDelRecordSuccessUpdate()", "deleteMessageManagerSelf()",
+                                            "sigMsgContentWebLoaded(bool)",
+                                            "showChatWindow(UserChatWidgetType,QString)"};
+}
+
+void tst_ProgramWiring::madeWindowsOfferWhatTheManagerCallsByName()
+{
+    QFETCH(quintptr, madeAddress);
+    const auto* made = reinterpret_cast<const QMetaObject*>(madeAddress);
+    QFETCH(QStringList, methods);
+    for (const QString& m : methods)
+        QVERIFY2(made->indexOfMethod(QMetaObject::normalizedSignature(m.toLatin1().constData())) >= 0,
+                 qPrintable(QString::fromLatin1(made->className()) + QStringLiteral("::") + m));
+}
+
+QTEST_MAIN(tst_ProgramWiring)
+#include "tst_ProgramWiring.moc"

@@ -1,0 +1,218 @@
+// Signed in as lina against the local demo service, through the program's own start-up install:
+// the recent chats hold every stored conversation with its unread count, the demo group among
+// them; head pictures replace the default ones; no disturb switched in a menu stays on and is
+// what the service keeps; a group she made is dissolved and the demo group left. Then each
+// module of the operate panel, clicked in turn, shows its page in the work area, and a link of
+// the work-summary page opens the summary in its detail tab. Screenshots in
+// build/screenshots/workplace/.
+#include "app/Qv_PublicSignal.h"
+#include "contacts/ContactsHubHooks.h"
+#include "contacts/Im_GroupItem.h"
+#include "contacts/Im_LatelyListModel.h"
+#include "contacts/Im_LatelyListView.h"
+#include "contacts/Im_UserItemData.h"
+#include "contacts/Im_UserListManager.h"
+#include "contacts/LatelyListNode.h"
+#include "im/store/DBChatContact.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/MainWork.h"
+#include "tests/mainwindow/DemoWorkplace.h"
+#include "pages/FunctionTreeWidget.h"
+#include "pages/OperatePanelWidget.h"
+#include "storage/DBManager.h"
+#include "web/AppDetailTabWin.h"
+#include "web/AppWebview.h"
+#include "web/AppWorkForm.h"
+#include "web/WebAppModule.h"
+#include "zul/ZulMsgManager.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QSignalSpy>
+#include <QTabWidget>
+#include <QWebFrame>
+#include <QtTest>
+
+#include <memory>
+
+namespace {
+
+struct Module {
+    CheckType type;
+    const char* file;
+    const char* pageTitle; // empty: the task page, no web view
+};
+
+const Module kModules[] = {
+    {CheckTask, "tasks", ""},
+    {CheckWorkSummary, "work-summary", "工作总结"},
+    {CheckExaminationManage, "assessment", "考核管理"},
+    {CheckWorkAttendance, "personnel", "人事行政"},
+    {CheckReimburse, "approvals", "财务审批"},
+    {CheckDocuCenter, "document-centre", "文档中心"},
+    {CheckProject, "projects", "项目"},
+    {CheckPostBar, "colleague-circle", "帖吧"},
+    {CheckCRM, "crm", "CRM"},
+};
+
+QString shotDir()
+{
+    const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/workplace");
+    QDir().mkpath(dir);
+    return dir;
+}
+
+QString frameTitle(AppWebview* view) { return view->page()->mainFrame()->title(); }
+
+} // namespace
+
+class tst_WorkplaceModules : public QObject {
+    Q_OBJECT
+    DemoServiceProcess m_service;
+
+private slots:
+    void initTestCase() { QVERIFY(DemoWorkplace::startService(m_service, QStringLiteral("workplace-modules"))); }
+    void cleanupTestCase() { m_service.stop(); }
+
+    void everyModuleShowsItsPage()
+    {
+        MainWindow main;
+        QVERIFY(DemoWorkplace::signIn(main, QStringLiteral("lina")));
+        QVERIFY(QTest::qWaitForWindowExposed(&main));
+        QTRY_VERIFY_WITH_TIMEOUT(MainWindowHooks::instance().isDataLoaded(), 10000);
+
+        // Every stored conversation is in the recent chats with its unread count.
+        Im_UserListManager* hub = Im_UserListManager::instance();
+        Im_LatelyListModel* recent = hub->latelyListView()->latelyModel();
+        const auto nodeOf = [recent](const QString& id) -> LatelyListNode* {
+            for (int row = 0; row < recent->rowCount(); ++row)
+                if (recent->nodeAt(row)->chatObjectId() == id)
+                    return recent->nodeAt(row);
+            return nullptr;
+        };
+        QList<ActContactInfo> stored;
+        const auto readStored = [&stored] {
+            stored.clear();
+            DBManager::instance()->chatContactDb()->getContacts(stored);
+            return stored.size();
+        };
+        QTRY_VERIFY_WITH_TIMEOUT(readStored() >= 4, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(recent->rowCount(), stored.size(), 10000);
+        for (const ActContactInfo& c : qAsConst(stored)) {
+            LatelyListNode* node = nodeOf(c.id);
+            QVERIFY2(node, qPrintable(c.id));
+            QCOMPARE(node->unreadCount(), c.msgNum);
+        }
+        LatelyListNode* group = nodeOf(QStringLiteral("g-demo-rd"));
+        QVERIFY(group);
+        QVERIFY(group->unreadCount() > 0);
+
+        // The head pictures downloaded replace the default ones.
+        for (const QString& id : {QStringLiteral("u-0001"), QStringLiteral("u-0003"), QStringLiteral("u-0004")}) {
+            const auto downloaded = [hub, id] {
+                const Im_UserItemData* user = hub->findUserItem(id);
+                return user && !user->headImage().startsWith(QLatin1Char(':')) && QFileInfo(user->headImage()).isFile();
+            };
+            QTRY_VERIFY2_WITH_TIMEOUT(downloaded(), qPrintable(hub->findUserItem(id)->headImage()), 10000);
+        }
+
+        // No disturb, switched on in a colleague's menu, stays on and is what the service keeps.
+        ContactsHubHooks::instance().confirm = [](const QString&, const QString&) { return true; };
+        const auto trigger = [hub](Im_Item* item, const QString& text) {
+            std::unique_ptr<QMenu> menu(hub->buildMenuFor(item, nullptr, nullptr));
+            for (QAction* act : menu->actions())
+                if (act->text() == text) {
+                    act->trigger();
+                    return true;
+                }
+            return false;
+        };
+        QVERIFY(trigger(hub->findUserItem(QStringLiteral("u-0003")), QStringLiteral("会话免打扰")));
+        QVERIFY(hasSessionSetting(QStringLiteral("u-0003"), USER_CHAT_WIDGET));
+        QList<SettingContactInfo> kept;
+        bool answered = false;
+        QObject context;
+        QTest::qWait(1000); // a refused switch would be undone by now
+        QVERIFY(hub->findUserItem(QStringLiteral("u-0003"))->isNoDisturb());
+        MainWindowHooks::instance().requestSessionSettings(&context, [&](bool ok, const QList<SettingContactInfo>& list) {
+            answered = ok;
+            kept = list;
+        });
+        QTRY_VERIFY_WITH_TIMEOUT(answered, 5000);
+        const auto isOn = [&kept](const QString& id) {
+            for (const SettingContactInfo& s : qAsConst(kept))
+                if (s.contactId == id)
+                    return s.isNoDisturb;
+            return false;
+        };
+        QVERIFY(isOn(QStringLiteral("u-0003")));
+        QVERIFY(hasSessionSetting(QStringLiteral("u-0003"), USER_CHAT_WIDGET));
+
+        // A group lina makes, she dissolves from its menu; the demo group, which she did not make,
+        // she leaves. Both are gone from her groups.
+        QString made;
+        ContactsHubHooks::instance().groupNew(QStringLiteral("周五评审"), QString(), QString(), 1,
+                                              [&made](bool ok, const QString&, const QString& id) {
+                                                  if (ok)
+                                                      made = id;
+                                              });
+        QTRY_VERIFY_WITH_TIMEOUT(!made.isEmpty(), 5000);
+        // As the discussion-group window goes on: the members, then the hub reads the group.
+        bool added = false;
+        ContactsHubHooks::instance().groupAddMembers(made, {QStringLiteral("u-0003")},
+                                                     [&added](bool ok, const QString&, const QString&) { added = ok; });
+        QTRY_VERIFY_WITH_TIMEOUT(added, 5000);
+        emit Qv_PublicSignal::instance()->sigGroupChangeToUserListMgr(made);
+        QTRY_VERIFY_WITH_TIMEOUT(hub->findGroupItem(made), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(trigger(hub->findGroupItem(made), QStringLiteral("解散群组")), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(!hub->findGroupItem(made), 5000);
+        QVERIFY(trigger(hub->findGroupItem(QStringLiteral("g-demo-rd")), QStringLiteral("退出群组")));
+        QTRY_VERIFY_WITH_TIMEOUT(!hub->findGroupItem(QStringLiteral("g-demo-rd")), 5000);
+
+        // Each module, clicked in the panel, shows its page.
+        OperatePanelWidget* panel = OperatePanelWidget::instance();
+        QVERIFY(panel);
+        FunctionTreeWidget* own = panel->ownList();
+        MainWork* work = main.mainWork();
+        auto* tabs = work->findChild<QTabWidget*>(QStringLiteral("mw_tabWidget"));
+        QVERIFY(tabs);
+        for (const Module& m : kModules) {
+            const QModelIndex at = own->indexOfType(m.type);
+            QVERIFY2(at.isValid(), m.file);
+            own->scrollTo(at);
+            QTest::mouseClick(own->viewport(), Qt::LeftButton, {}, own->visualRect(at).center());
+            const int index = MainWork::pageForCheckType(m.type);
+            QTRY_COMPARE(tabs->currentWidget(), work->tabFor(index));
+            if (*m.pageTitle) {
+                auto* form = qobject_cast<AppWorkForm*>(work->appPage(index));
+                QVERIFY2(form, m.file);
+                QTRY_COMPARE_WITH_TIMEOUT(frameTitle(form->view()), QString::fromUtf8(m.pageTitle), 10000);
+                QVERIFY2(form->isVisible(), m.file);
+            }
+            QTest::qWait(200); // the page paints
+            QVERIFY(main.grab().save(shotDir() + QLatin1Char('/') + QLatin1String(m.file) + QStringLiteral(".png")));
+        }
+
+        // A link of the work-summary page opens the summary in the detail tab of its application.
+        auto* summaries = qobject_cast<AppWorkForm*>(work->appPage(MainWork::pageForCheckType(CheckWorkSummary)));
+        QVERIFY(summaries);
+        summaries->view()->page()->mainFrame()->evaluateJavaScript(
+            QStringLiteral("document.querySelector('a.detail').onclick()"));
+        AppDetailTabWin* detail = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((detail = WebAppModule::instance()->detailTabWindow(WebAppReport)) != nullptr, 5000);
+        QVERIFY(QTest::qWaitForWindowExposed(detail));
+        QCOMPARE(detail->tabs()->count(), 1);
+        QCOMPARE(detail->tabs()->tabText(0), QStringLiteral("研发部第11周周报"));
+        QTest::qWait(300);
+        QVERIFY(detail->grab().save(shotDir() + QStringLiteral("/work-summary-detail.png")));
+        detail->close();
+
+        main.on_MainQuit();
+        QTRY_VERIFY_WITH_TIMEOUT(main.isQuitting(), 3000);
+    }
+};
+
+QTEST_MAIN(tst_WorkplaceModules)
+#include "tst_WorkplaceModules.moc"

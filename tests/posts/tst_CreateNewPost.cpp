@@ -1,0 +1,510 @@
+// The post editor with fakes of the editor page, the upload window and the people selector: each
+// kind's window, the summary and title rules, vote options up to 30 with renumbering, who may see
+// the post (with the department's people from the real contacts hub), the sign-up limit, the
+// submit button through a post, and the close question also after a failed post.
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QWebFrame>
+#include <QtTest>
+
+#include "PostEditorKit.h"
+#include "posts/CreateNewPost.h"
+#include "posts/OptionGroup.h"
+
+namespace {
+struct NewPostWindow {
+    explicit NewPostWindow(int kind) : w(new CreateNewPost(kind)) {}
+    ~NewPostWindow() { delete w.data(); }
+    CreateNewPost* operator->() const { return w; }
+    template <class T>
+    T* get(const char* name) const { return postChild<T>(w, name); }
+    QPointer<CreateNewPost> w;
+};
+
+QString newPostPlaceholder(CreateNewPost* w)
+{
+    return w->editor()->page()->mainFrame()->evaluateJavaScript(
+        QStringLiteral("document.getElementById('placeholder').textContent")).toString();
+}
+} // namespace
+
+class tst_CreateNewPost : public QObject {
+    Q_OBJECT
+    std::unique_ptr<PostEditorKit> m_kit;
+
+    // A window of that kind with its editor loaded and the body set.
+    bool ready(NewPostWindow& w, const QString& body = QString())
+    {
+        if (!PostEditorKit::editorLoaded(w->editor()))
+            return false;
+        if (!body.isEmpty())
+            w->setEditorHtml(body);
+        return true;
+    }
+
+private slots:
+    void init()
+    {
+        m_kit = std::make_unique<PostEditorKit>();
+        QVERIFY(m_kit->start());
+    }
+    void cleanup() { m_kit.reset(); }
+
+    void eachKindShowsItsControls_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("badge");
+        QTest::addColumn<bool>("options");
+        QTest::addColumn<bool>("signUp");
+        QTest::addColumn<QString>("placeholder");
+        QTest::newRow("share") << 0 << "m_pNewNothingPBtn" << false << false << QStringLiteral("您可以在这分享您的心情，知识，工作心得。");
+        QTest::newRow("notice") << 1 << "m_pCompanyPostPBtn" << false << false << QStringLiteral("您可以在这里发布公司公告，并通知大家查看。");
+        QTest::newRow("vote") << 2 << "m_pVotePBtn" << true << false << QStringLiteral("写清楚问题的描述，让大家踊跃投票吧！");
+        QTest::newRow("activity") << 3 << "m_pEnterNamePBtn" << false << true << QStringLiteral("写下活动描述，号召大家来参加吧！");
+        QTest::newRow("unknown") << 7 << "" << false << false << QString();
+    }
+
+    void eachKindShowsItsControls()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, badge);
+        NewPostWindow w(kind);
+        QVERIFY(ready(w));
+        for (const char* name : {"m_pNewNothingPBtn", "m_pCompanyPostPBtn", "m_pVotePBtn", "m_pEnterNamePBtn"})
+            QCOMPARE(!w.get<QPushButton>(name)->isHidden(), badge == QLatin1String(name));
+        QTEST(!w.get<QWidget>("m_pOptionsFrame")->isHidden(), "options");
+        QTEST(!w.get<QWidget>("m_pEnterNameFrame")->isHidden(), "signUp");
+        QTEST(newPostPlaceholder(w.w), "placeholder");
+        QCOMPARE(w->windowTitle(), QStringLiteral("新建同事圈"));
+        QCOMPARE(w->themeEdit()->placeholderText(), QStringLiteral(" 主题"));
+        QCOMPARE(w->themeEdit()->maxLength(), 120);
+        QVERIFY(w.get<QRadioButton>("m_pCompanyRBtn")->isChecked());
+        QVERIFY(w.get<QRadioButton>("radioBtn")->isChecked());
+        QVERIFY(w.get<QRadioButton>("noLimitOptBtn")->isChecked());
+        QVERIFY(!w.get<QCheckBox>("sendNoticeOpt")->isChecked());
+        QVERIFY(w.get<QWidget>("m_pAddUserFrame")->isHidden());
+        QVERIFY(w.get<QWidget>("m_pNoticePBtn")->isHidden());
+        QCOMPARE(w.get<QRadioButton>("m_pDepartmentRBtn")->text(), QStringLiteral("研发部"));
+        // The form's minimum keeps the content from being squeezed.
+        QVERIFY(w->minimumSizeHint().width() >= 990);
+    }
+
+    void summaryKeepsSingleLineBreaks_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("summary");
+        const QString a203(203, QLatin1Char('a'));
+        QTest::newRow("203 characters whole") << QStringLiteral("<p>%1</p>").arg(a203) << a203;
+        QTest::newRow("204 characters cut") << QStringLiteral("<p>%1b</p>").arg(a203)
+                                            << QString(200, QLatin1Char('a')) + QStringLiteral("...");
+        QTest::newRow("breaks made one, tabs gone")
+            << QStringLiteral("<p>第一行\t完</p><p><br></p><p><br></p><p>第二行</p>") << QStringLiteral("第一行完\n第二行");
+        QTest::newRow("images") << QStringLiteral("<p>看<img src=\"http://x/a.png\">图</p>") << QStringLiteral("看[图片]图");
+    }
+
+    void summaryKeepsSingleLineBreaks()
+    {
+        QFETCH(QString, html);
+        NewPostWindow w(0);
+        QVERIFY(ready(w, html));
+        QTEST(w->buildSummary(), "summary");
+    }
+
+    void titleFilledFromTheBodyOnlyWhenEmpty()
+    {
+        NewPostWindow w(1);
+        QVERIFY(ready(w, QStringLiteral("<p><br></p><p>季度总结</p><p>第二段</p>")));
+        w->slotEditFocusOut();
+        QCOMPARE(w->title(), QStringLiteral("季度总结"));
+        w->themeEdit()->clear();
+        w->setEditorHtml(QStringLiteral("<p>%1</p>").arg(QString(130, QChar(0x4e00))));
+        w->slotEditFocusOut();
+        QCOMPARE(w->title(), QString(120, QChar(0x4e00)));
+        w->setTitle(QStringLiteral("我的标题"));
+        w->slotEditFocusOut();
+        QCOMPARE(w->title(), QStringLiteral("我的标题"));
+    }
+
+    void thirtyOptionsAndRenumbering()
+    {
+        NewPostWindow w(2);
+        QVERIFY(ready(w));
+        QPushButton* add = w.get<QPushButton>("m_pAddOptPBtn");
+        for (int i = 0; i < 28; ++i)
+            add->click();
+        QCOMPARE(w->addedOptions().size(), 28);
+        QCOMPARE(w->addedOptions().last()->label()->text(), QStringLiteral("选项30："));
+        add->click();
+        QCOMPARE(w->addedOptions().size(), 28);
+        QCOMPARE(m_kit->notices, QStringList{QStringLiteral("提示|超出最大限制，您只能最多添加30个选项！|确定")});
+
+        // Down to rows 3, 4, 5: deleting the middle one makes the last 4, the next added 5.
+        while (w->addedOptions().size() > 3)
+            emit w->addedOptions().last()->deleteButton()->clicked();
+        QCOMPARE(m_kit->questions.size(), 0); // empty rows go without a question
+        const QList<OptionGroup*> three = w->addedOptions();
+        three.at(1)->edit()->setText(QStringLiteral("中间"));
+        m_kit->answers = {false};
+        emit three.at(1)->deleteButton()->clicked();
+        QCOMPARE(w->addedOptions().size(), 3);
+        QCOMPARE(m_kit->questions.last(), QStringLiteral("提示|确定删除该选项：中间?|删除|取消"));
+        emit three.at(1)->deleteButton()->clicked(); // accepted this time
+        QCOMPARE(w->addedOptions().size(), 2);
+        QCOMPARE(w->addedOptions().at(1)->label()->text(), QStringLiteral("选项4："));
+        add->click();
+        QCOMPARE(w->addedOptions().last()->label()->text(), QStringLiteral("选项5："));
+    }
+
+    void voteSendsEveryOptionInOrder()
+    {
+        NewPostWindow w(2);
+        QVERIFY(ready(w, QStringLiteral("<p>去哪里？</p>")));
+        w->setTitle(QStringLiteral("团建"));
+        w.get<QLineEdit>("option_1Edit")->setText(QStringLiteral("西湖"));
+        w.get<QLineEdit>("option_2Edit")->setText(QStringLiteral("千岛湖"));
+        w.get<QPushButton>("m_pAddOptPBtn")->click();
+        w.get<QPushButton>("m_pAddOptPBtn")->click();
+        w->addedOptions().at(0)->edit()->setText(QStringLiteral(" "));
+        w->addedOptions().at(1)->edit()->setText(QStringLiteral("莫干山"));
+        QVERIFY(!w->submitPost()); // a blank option
+        QCOMPARE(m_kit->notices.last(), QStringLiteral("提示|帖子内容填写不完整。请确认后重试。|关闭"));
+        emit w->addedOptions().at(0)->deleteButton()->clicked();
+        w.get<QRadioButton>("checkBtn")->setChecked(true);
+        QVERIFY(w->submitPost());
+        const HttpTestRequest sent = m_kit->posts().value(0);
+        QCOMPARE(sent.formValue(QStringLiteral("vote_type")), QStringLiteral("CHECKBOX"));
+        QStringList items;
+        for (const auto& p : sent.form)
+            if (p.first == QLatin1String("item.detail"))
+                items << p.second;
+        QCOMPARE(items, (QStringList{"西湖", "千岛湖", "莫干山"}));
+    }
+
+    void titleRules_data()
+    {
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<QString>("name");
+        QTest::newRow("share without title") << 0 << QString() << true << QString();
+        QTest::newRow("notice without title") << 1 << QString() << false << QString();
+        QTest::newRow("blank title of an activity") << 3 << QStringLiteral("   ") << false << QString();
+        QTest::newRow("inner blanks kept, ends trimmed") << 1 << QStringLiteral(" Q3 OKR 复盘 ") << true
+                                                          << QStringLiteral("Q3 OKR 复盘");
+    }
+
+    void titleRules()
+    {
+        QFETCH(int, kind);
+        QFETCH(QString, title);
+        QFETCH(bool, sent);
+        NewPostWindow w(kind);
+        QVERIFY(ready(w, QStringLiteral("<p>正文</p>")));
+        w->setTitle(title);
+        QCOMPARE(w->submitPost(), sent);
+        if (!sent) {
+            QCOMPARE(m_kit->notices, QStringList{QStringLiteral("提示|帖子内容填写不完整。请确认后重试。|关闭")});
+            QCOMPARE(m_kit->server.requestCount(), 0);
+            return;
+        }
+        QTEST(m_kit->posts().value(0).formValue(QStringLiteral("name")), "name");
+    }
+
+    void emptyBodyIsRefused()
+    {
+        NewPostWindow w(0);
+        QVERIFY(ready(w));
+        QVERIFY(!w->submitPost());
+        QCOMPARE(m_kit->notices, QStringList{QStringLiteral("提示|帖子内容填写不完整。请确认后重试。|关闭")});
+    }
+
+    void visibility_data()
+    {
+        QTest::addColumn<QString>("choice");
+        QTest::addColumn<int>("openType");
+        QTest::addColumn<QStringList>("ids"); // sorted
+        QTest::newRow("company") << "m_pCompanyRBtn" << 0 << QStringList();
+        QTest::newRow("department with its sub-departments") << "m_pDepartmentRBtn" << 1
+                                                             << QStringList{"li", "me", "wang", "zhao"};
+        QTest::newRow("chosen people") << "m_pCustomRBtn" << 1 << QStringList{"liu", "wang"};
+    }
+
+    void visibility()
+    {
+        QFETCH(QString, choice);
+        NewPostWindow w(0);
+        QVERIFY(ready(w, QStringLiteral("<p>x</p>")));
+        w->show();
+        w.get<QRadioButton>("m_pCustomRBtn")->setChecked(true);
+        w.get<QPushButton>("focusPeopleBtn")->click();
+        QCOMPARE(m_kit->pickers.size(), 1);
+        QCOMPARE(m_kit->pickers.at(0)->frameTitle, QStringLiteral("选择可见人"));
+        m_kit->pickers.at(0)->choose({QStringLiteral("wang"), QStringLiteral("liu")});
+        QCOMPARE(w.get<QLabel>("m_pNumPromptLabel")->text(), QStringLiteral("2 人"));
+        w.get<QRadioButton>(choice.toLatin1().constData())->setChecked(true);
+        QVERIFY(w->submitPost());
+        const HttpTestRequest sent = m_kit->posts().value(0);
+        QTEST(sent.formValue(QStringLiteral("open_type")).toInt(), "openType");
+        QStringList ids;
+        for (const auto& p : sent.form)
+            if (p.first == QLatin1String("user_id"))
+                ids << p.second;
+        ids.sort();
+        QTEST(ids, "ids");
+    }
+
+    void switchingAwayKeepsChosenPeople()
+    {
+        NewPostWindow w(0);
+        QVERIFY(ready(w, QStringLiteral("<p>x</p>")));
+        w->show();
+        QRadioButton* custom = w.get<QRadioButton>("m_pCustomRBtn");
+        custom->setChecked(true);
+        QVERIFY(!w.get<QWidget>("m_pAddUserFrame")->isHidden());
+        w.get<QPushButton>("focusPeopleBtn")->click();
+        m_kit->pickers.last()->choose({QStringLiteral("li")});
+        w.get<QRadioButton>("m_pCompanyRBtn")->setChecked(true);
+        QVERIFY(w.get<QWidget>("m_pAddUserFrame")->isHidden());
+        custom->setChecked(true);
+        QCOMPARE(w.get<QLabel>("m_pNumPromptLabel")->text(), QString());
+        QCOMPARE(w->visibleUserIds(), QStringList{QStringLiteral("li")});
+        // The next selector starts with them; every click opens one more.
+        w.get<QPushButton>("focusPeopleBtn")->click();
+        w.get<QPushButton>("focusPeopleBtn")->click();
+        QCOMPARE(w->openSelectorCount(), 2);
+        QCOMPARE(m_kit->pickers.last()->preset, QStringList{QStringLiteral("li")});
+        const QList<QPointer<PostFakePicker>> open = m_kit->pickers;
+        delete w.w.data();
+        QTRY_VERIFY(!open.at(1) && !open.at(2));
+    }
+
+    void closedBeforeItsPageHasLoaded()
+    {
+        // A user who closes the window at once: the page is still loading when it goes.
+        for (int kind = 0; kind < 4; ++kind)
+            delete new CreateNewPost(kind);
+        QTest::qWait(50);
+    }
+
+    void noDepartmentNoChoice()
+    {
+        m_kit.reset();
+        m_kit = std::make_unique<PostEditorKit>();
+        QVERIFY(m_kit->start(false));
+        NewPostWindow w(0);
+        QVERIFY(w.get<QRadioButton>("m_pDepartmentRBtn")->isHidden());
+    }
+
+    void signUpLimit_data()
+    {
+        QTest::addColumn<bool>("limited");
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("shown");
+        QTest::addColumn<bool>("sent");
+        QTest::addColumn<QString>("number");
+        QTest::newRow("no limit, field ignored") << false << QString() << QString() << true << "0";
+        QTest::newRow("limit 0 accepted") << true << "0" << "0" << true << "0";
+        QTest::newRow("fifth digit refused") << true << "12345" << "1234" << true << "1234";
+        QTest::newRow("letters refused") << true << "2a0" << "20" << true << "20";
+        QTest::newRow("empty while limited") << true << QString() << QString() << false << QString();
+    }
+
+    void signUpLimit()
+    {
+        QFETCH(bool, limited);
+        QFETCH(QString, typed);
+        QFETCH(bool, sent);
+        NewPostWindow w(3);
+        QVERIFY(ready(w, QStringLiteral("<p>羽毛球</p>")));
+        w->show();
+        w->setTitle(QStringLiteral("活动"));
+        w.get<QRadioButton>(limited ? "limitOptBtn" : "noLimitOptBtn")->setChecked(true);
+        QLineEdit* field = w.get<QLineEdit>("limitOptEdit");
+        QCOMPARE(!field->isHidden(), limited);
+        QTest::keyClicks(field, typed);
+        QTEST(field->text(), "shown");
+        QCOMPARE(w->submitPost(), sent);
+        if (!sent) {
+            QCOMPARE(m_kit->notices.last(), QStringLiteral("提示|请填写活动报名限制的人数，人数范围为0~9999之间整数。|关闭"));
+            return;
+        }
+        const HttpTestRequest req = m_kit->posts().value(0);
+        QCOMPARE(req.formValue(QStringLiteral("is_activity_limited")), QString(limited ? "1" : "0"));
+        QTEST(req.formValue(QStringLiteral("activity_limit_num")), "number");
+    }
+
+    void submitButtonThroughAPost()
+    {
+        HttpTestReply slow = HttpTestReply::json(R"({"result":0,"msg":"ok"})");
+        slow.delayMs = 300;
+        m_kit->server.script(QStringLiteral("/qtask/api/v2/post.json"), slow);
+        NewPostWindow w(0);
+        QVERIFY(ready(w, QStringLiteral("<p>今天</p>")));
+        w->show();
+        QSignalSpy refresh(w.w.data(), &CreateNewPost::sigReFresh);
+        QSignalSpy closed(w.w.data(), &CreateNewPost::newPostClose);
+        QPushButton* submit = w.get<QPushButton>("m_pSubmitPBtn");
+        QTest::keyClick(w.w.data(), Qt::Key_Return, Qt::ControlModifier);
+        QVERIFY(!submit->isEnabled());
+        QCOMPARE(submit->text(), QStringLiteral("提交处理中"));
+        QTest::keyClick(w.w.data(), Qt::Key_Return, Qt::ControlModifier); // ignored while it runs
+        QTRY_COMPARE(refresh.count(), 1);
+        QCOMPARE(closed.count(), 1);
+        QVERIFY(m_kit->questions.isEmpty());
+        QCOMPARE(m_kit->server.requestCount(), 1);
+        QCOMPARE(m_kit->posts().value(0).formValue(QStringLiteral("send_push")), QStringLiteral("0"));
+    }
+
+    void failedPostKeepsTheTextAndAsksAgain()
+    {
+        m_kit->server.script(QStringLiteral("/qtask/api/v2/post.json"), HttpTestReply::json(R"({"result":-1,"msg":"服务器忙"})"));
+        NewPostWindow w(0);
+        QVERIFY(ready(w, QStringLiteral("<p>重要的话</p>")));
+        w->show();
+        QPushButton* submit = w.get<QPushButton>("m_pSubmitPBtn");
+        submit->click();
+        QTRY_COMPARE(m_kit->notices.size(), 1);
+        QCOMPARE(m_kit->notices.first(), QStringLiteral("提示|新建帖子失败：服务器忙|关闭"));
+        QVERIFY(submit->isEnabled());
+        QCOMPARE(submit->text(), QStringLiteral("提交"));
+        QVERIFY(!w->isSubmitted());
+        m_kit->answers = {false};
+        QVERIFY(!w->close());
+        QCOMPARE(m_kit->questions, QStringList{QStringLiteral("新建帖子|帖子还没发布，确定立即关闭吗？|关闭|取消")});
+        QVERIFY(w->contentHtml().contains(QStringLiteral("重要的话")));
+    }
+
+    void closeQuestion_data()
+    {
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<bool>("withOptionsAndFiles");
+        QTest::addColumn<bool>("answer");
+        QTest::addColumn<bool>("asked");
+        QTest::addColumn<bool>("closed");
+        QTest::newRow("nothing written") << QString() << QString() << false << false << false << true;
+        QTest::newRow("only options and files") << QString() << QString() << true << false << false << true;
+        QTest::newRow("title, declined") << QStringLiteral("标题") << QString() << false << false << true << false;
+        QTest::newRow("body of blanks, accepted") << QString() << QStringLiteral("<p>&nbsp;</p>") << false << true << true << true;
+        QTest::newRow("body, declined") << QString() << QStringLiteral("<p>文字</p>") << false << false << true << false;
+    }
+
+    void closeQuestion()
+    {
+        QFETCH(QString, title);
+        QFETCH(QString, body);
+        QFETCH(bool, withOptionsAndFiles);
+        QFETCH(bool, answer);
+        NewPostWindow w(2);
+        QVERIFY(ready(w, body));
+        w->show();
+        if (!title.isEmpty())
+            w->setTitle(title);
+        if (withOptionsAndFiles) {
+            w.get<QLineEdit>("option_1Edit")->setText(QStringLiteral("A"));
+            w->openUploadWindow({QStringLiteral("/tmp/x")});
+            m_kit->uploads.last()->result = {postAttachment(QStringLiteral("r1"), QStringLiteral("x"))};
+            m_kit->uploads.last()->window()->close();
+        }
+        QSignalSpy closedSpy(w.w.data(), &CreateNewPost::newPostClose);
+        m_kit->answers = {answer};
+        w->close();
+        QTEST(!m_kit->questions.isEmpty(), "asked");
+        QTEST(closedSpy.count() == 1, "closed");
+    }
+
+    void attachments()
+    {
+        NewPostWindow w(0);
+        QVERIFY(ready(w, QStringLiteral("<p>附件</p>")));
+        QTemporaryDir dir;
+        const QString file = dir.filePath(QStringLiteral("a.txt"));
+        QFile f(file);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("x");
+        f.close();
+        // Folders, missing files and other schemes open nothing.
+        w->slotUploadFile({QUrl::fromLocalFile(dir.path()), QUrl::fromLocalFile(dir.filePath("gone.txt")),
+                           QUrl(QStringLiteral("http://x/a.txt"))});
+        QCOMPARE(m_kit->uploads.size(), 0);
+        w->slotUploadFile({QUrl::fromLocalFile(file)});
+        QCOMPARE(m_kit->uploads.size(), 1);
+        PostFakeUpload* up = m_kit->uploads.first();
+        QCOMPARE(up->added, QStringList{file});
+        up->result = {postAttachment(QStringLiteral("res-1"), QStringLiteral("a.txt"))};
+        up->window()->close();
+        QCOMPARE(w.get<QPushButton>("m_pAddAttachPBtn")->text(), QStringLiteral("共1个附件"));
+        // With attachments held the button opens the window again without a file dialog.
+        w.get<QPushButton>("m_pAddAttachPBtn")->click();
+        QCOMPARE(m_kit->uploads.size(), 2);
+        QCOMPARE(m_kit->uploads.last()->held.size(), 1);
+        QVERIFY(m_kit->dialogs.isEmpty());
+        // A submission closes it; refused, nothing is sent.
+        m_kit->uploads.last()->refuseClose = true;
+        QVERIFY(!w->submitPost());
+        QVERIFY(m_kit->notices.isEmpty());
+        m_kit->uploads.last()->refuseClose = false;
+        m_kit->uploads.last()->result = {postAttachment(QStringLiteral("res-1"), QStringLiteral("a.txt")),
+                                         postAttachment(QStringLiteral("res-2"), QStringLiteral("b.txt"))};
+        QVERIFY(w->submitPost());
+        QStringList res;
+        for (const auto& p : m_kit->posts().value(0).form)
+            if (p.first == QLatin1String("res_id"))
+                res << p.second;
+        QCOMPARE(res, (QStringList{"res-1", "res-2"}));
+    }
+
+    void addButtonAsksForFilesFirst()
+    {
+        NewPostWindow w(0);
+        QVERIFY(ready(w));
+        m_kit->filesToChoose.clear();
+        w.get<QPushButton>("m_pAddAttachPBtn")->click();
+        QCOMPARE(m_kit->dialogs, QStringList{QStringLiteral("打开文件|All Files (*.*)")});
+        QCOMPARE(m_kit->uploads.size(), 0);
+        m_kit->filesToChoose = QStringList{QStringLiteral("/data/docs/plan.xlsx")};
+        w.get<QPushButton>("m_pAddAttachPBtn")->click();
+        QCOMPARE(m_kit->uploads.size(), 1);
+        QCOMPARE(m_kit->uploads.first()->added, QStringList{QStringLiteral("/data/docs/plan.xlsx")});
+        QCOMPARE(getOpenFilePath(), QStringLiteral("/data/docs/"));
+    }
+
+    void missingNeighboursDoNothing()
+    {
+        PostsHooks::instance().makePeoplePicker = nullptr;
+        PostsHooks::instance().makeUploadWindow = nullptr;
+        NewPostWindow w(0);
+        QVERIFY(ready(w));
+        w.get<QPushButton>("focusPeopleBtn")->click();
+        w.get<QPushButton>("m_pAddAttachPBtn")->click();
+        QCOMPARE(w->openSelectorCount(), 0);
+        QVERIFY(m_kit->dialogs.isEmpty());
+        QCOMPARE(PostsHooks::emptyMakers().mid(0, 2), (QStringList{"makePeoplePicker", "makeUploadWindow"}));
+    }
+
+    void leftUtf8BytesCountsEncodedBytes_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<int>("bytes");
+        QTest::addColumn<QString>("left");
+        QTest::newRow("zero") << QStringLiteral("abc") << 0 << QString();
+        QTest::newRow("ascii") << QStringLiteral("abc") << 2 << QStringLiteral("ab");
+        QTest::newRow("a Chinese character is three") << QStringLiteral("李娜") << 5 << QStringLiteral("李");
+        QTest::newRow("an emoji is four, never half") << QStringLiteral("a😀b") << 4 << QStringLiteral("a");
+        QTest::newRow("all fits") << QStringLiteral("a😀b") << 6 << QStringLiteral("a😀b");
+    }
+
+    void leftUtf8BytesCountsEncodedBytes()
+    {
+        QFETCH(QString, text);
+        QFETCH(int, bytes);
+        QTEST(leftUtf8Bytes(text, bytes), "left");
+    }
+};
+
+QTEST_MAIN(tst_CreateNewPost)
+#include "tst_CreateNewPost.moc"

@@ -1,0 +1,704 @@
+// The task change operations and the diagram pages against the HTTP test server: the end-date
+// proposal and checks, parent, member and hand-over choices that send nothing, the edit lock's
+// answers, the quarter of the range buttons, a parent drag whose first or second request fails
+// and the diagram after it, the turnover window's hand-over, and the creation page's
+// breadth-first order with retry and abort.
+
+#include <QApplication>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QWebFrame>
+#include <QWebPage>
+
+#include "diagram/DragDropModel.h"
+#include "diagram/QuorEditor.h"
+#include "diagram/QuorInfo.h"
+#include "diagram/SpearItem.h"
+#include "diagram/TreeItem.h"
+#include "task/dialogs/CreateNewTaskEx.h"
+#include "task/dialogs/ParentTaskSearchDialog.h"
+#include "task/pages/TaskApplyModify.h"
+#include "task/pages/TaskChangeParentTask.h"
+#include "task/pages/TaskChangePlanEndDate.h"
+#include "task/pages/TaskModifyTaskMems.h"
+#include "task/pages/SeparationMgrWebView.h"
+#include "task/pages/SeparationMgrWidget.h"
+#include "task/pages/TaskTransferManger.h"
+#include "task/pages/diagram/QuorLoadWorker.h"
+#include "task/dialogs/SimplifyCreateNewTaskWid.h"
+#include "task/pages/diagram/QuorTargetWidget.h"
+#include "task/pages/diagram/QuorTaskShowFrame.h"
+#include "task/pages/diagram/QuorWidget.h"
+#include "task/selectors/PersonSingle_RadioButton.h"
+#include "task/selectors/TaskPersonSingleSelectWin.h"
+#include "tests/contacts/HubFixture.h"
+#include "tests/task/pages/TaskPagesTestEnv.h"
+#include "ui/frame/QvMessageBox.h"
+
+#include <QLabel>
+
+namespace {
+QDateTime opAt(const QString& text) { return QDateTime::fromString(text, QStringLiteral("yyyy-MM-dd HH:mm")); }
+
+// Answers every message box with its first button and keeps what they said.
+class OpBoxes {
+public:
+    explicit OpBoxes(int button = 1)
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this, button] {
+            auto* box = qobject_cast<QvMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            titles << box->windowTitle();
+            button == 1 ? box->Yesclose() : box->Noclose();
+        });
+        m_timer.start(10);
+    }
+    QStringList titles;
+
+private:
+    QTimer m_timer;
+};
+
+// Closes every message box it sees and keeps the title and the texts of its labels.
+class TextBoxes {
+public:
+    TextBoxes()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, [this] {
+            auto* box = qobject_cast<QvMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            QStringList texts;
+            for (const QLabel* l : box->findChildren<QLabel*>())
+                if (!l->text().isEmpty())
+                    texts << l->text();
+            seen << box->windowTitle() + QLatin1Char('|') + texts.join(QLatin1Char('|'));
+            box->Yesclose();
+        });
+        m_timer.start(10);
+    }
+    QStringList seen;
+
+private:
+    QTimer m_timer;
+};
+
+// A contacts hub of three colleagues for the single-person picker; the session stays "u-me".
+struct HandOverPeople {
+    HandOverPeople()
+    {
+        using namespace OrgTestData;
+        hub.write(batch({dept("d1", "c1", "研发部")}, {person("u-me", "我"), person("u-a", "王芳"), person("u-b", "张伟")},
+                        {mem("u-me", "d1"), mem("u-a", "d1"), mem("u-b", "d1")}));
+        hub.loaded();
+        setUserId(QStringLiteral("u-me"));
+    }
+    HubFixture hub;
+};
+
+QVariant inPage(QWebView* view, const QString& script) { return view->page()->mainFrame()->evaluateJavaScript(script); }
+
+TaskPersonSingleSelectWin* openPicker()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* picker = qobject_cast<TaskPersonSingleSelectWin*>(w))
+            if (picker->isVisible())
+                return picker;
+    return nullptr;
+}
+
+bool pickPerson(TaskPersonSingleSelectWin* picker, const QString& id)
+{
+    for (const TaskPersonSingleSelectWin::Entry& e : picker->entries())
+        if (e.userId == id) {
+            e.button->setChecked(true);
+            return true;
+        }
+    return false;
+}
+} // namespace
+
+class tst_TaskOperations : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TaskPagesEnv> m_env;
+
+private slots:
+    void initTestCase() { m_env = std::make_unique<TaskPagesEnv>(); }
+    void cleanupTestCase() { m_env.reset(); }
+    void init() { m_env->reset(); }
+
+    void endDateProposal_data()
+    {
+        QTest::addColumn<QString>("planEnd");
+        QTest::addColumn<QString>("today");
+        QTest::addColumn<QString>("proposed");
+        QTest::newRow("wednesday next week") << "2026-12-23 10:00" << "2026-12-16" << "2026-12-25 18:00";
+        QTest::newRow("friday before six") << "2026-12-18 17:59" << "2026-12-16" << "2026-12-18 18:00";
+        QTest::newRow("friday at six") << "2026-12-18 18:00" << "2026-12-16" << "2026-12-25 18:00";
+        QTest::newRow("in the past") << "2026-11-02 09:00" << "2026-12-16" << "2026-12-18 18:00";
+        QTest::newRow("past, today a friday") << "2026-12-01 09:00" << "2026-12-18" << "2026-12-18 18:00";
+    }
+    void endDateProposal()
+    {
+        QFETCH(QString, planEnd);
+        QFETCH(QString, today);
+        QFETCH(QString, proposed);
+        QCOMPARE(TaskChangePlanEndDate::proposedEnd(opAt(planEnd), QDate::fromString(today, Qt::ISODate)), opAt(proposed));
+    }
+
+    void endDateStart()
+    {
+        const QDateTime now = opAt("2026-12-16 09:00");
+        QCOMPARE(TaskChangePlanEndDate::currentPlanEnd(0, now), now);
+        QCOMPARE(TaskChangePlanEndDate::currentPlanEnd(-5, now), now);
+        QCOMPARE(TaskChangePlanEndDate::currentPlanEnd(double(opAt("2095-01-01 00:00").toMSecsSinceEpoch()), now), now);
+        const QDateTime planned = opAt("2026-12-20 10:00");
+        QCOMPARE(TaskChangePlanEndDate::currentPlanEnd(double(planned.toMSecsSinceEpoch()), now), planned);
+    }
+
+    void endDateChecks_data()
+    {
+        QTest::addColumn<QString>("hour");
+        QTest::addColumn<QString>("minute");
+        QTest::addColumn<QString>("title");
+        QTest::newRow("hour 24") << "24" << "00" << "提示：";
+        QTest::newRow("minute 60") << "18" << "60" << "提示：";
+        QTest::newRow("empty hour is midnight, sent") << "" << "7" << "";
+    }
+    void endDateChecks()
+    {
+        QFETCH(QString, hour);
+        QFETCH(QString, minute);
+        QFETCH(QString, title);
+        m_env->server.script("/qtask/api/task/change_plan_end_date/e1.json", HttpTestReply::json(R"({"result":0})"));
+        TaskChangePlanEndDate dialog("e1", double(QDateTime::currentDateTime().addDays(-1).toMSecsSinceEpoch()));
+        QSignalSpy closed(&dialog, &TaskChangePlanEndDate::closeChangePlanEndDateWin);
+        dialog.hourEdit()->setText(hour);
+        dialog.minuteEdit()->setText(minute);
+        OpBoxes boxes;
+        // The proposal is a Friday to come, so midnight of it is still later than now.
+        dialog.okBtnClicked();
+        if (!title.isEmpty()) {
+            QCOMPARE(boxes.titles, QStringList{title});
+            QVERIFY(m_env->server.requestsTo("/qtask/api/task/change_plan_end_date/e1.json").isEmpty());
+            return;
+        }
+        QVERIFY(!dialog.okButton()->isEnabled()); // a second OK while it is sent is impossible
+        QTRY_COMPARE(closed.size(), 1);
+        const QString sent = m_env->server.requestsTo("/qtask/api/task/change_plan_end_date/e1.json").first().formValue("plan_end_date");
+        QCOMPARE(QDateTime::fromMSecsSinceEpoch(sent.toLongLong()).time(), QTime(0, 7));
+    }
+
+    void parentChoicesThatSendNothing_data()
+    {
+        QTest::addColumn<QString>("current");
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("sent"); // "-" nothing
+        QTest::addColumn<int>("boxes");
+        QTest::newRow("itself") << "p1" << "k1" << "-" << 1;
+        QTest::newRow("the same parent") << "p1" << "p1" << "-" << 0;
+        QTest::newRow("no parent for a task without one") << "" << "0" << "-" << 0;
+        QTest::newRow("no parent for a task with one") << "p1" << "0" << "" << 0;
+        QTest::newRow("another parent") << "p1" << "p2" << "p2" << 0;
+    }
+    void parentChoicesThatSendNothing()
+    {
+        QFETCH(QString, current);
+        QFETCH(QString, chosen);
+        QFETCH(QString, sent);
+        QFETCH(int, boxes);
+        m_env->server.script("/qtask/api/task/change_parent/k1.json", HttpTestReply::json(R"({"result":0})"));
+        TaskChangeParentTask op("k1", current);
+        QSignalSpy ended(&op, &TaskChangeParentTask::sigChangeParentTaskEnd);
+        OpBoxes closer;
+        op.slotSetParentTask(chosen, "T", ETaskType(0), "x");
+        QCOMPARE(op.dialog(), nullptr);
+        if (sent == "-") {
+            QCOMPARE(ended.size(), 1);
+            QCOMPARE(closer.titles.size(), boxes);
+            QVERIFY(m_env->server.requestsTo("/qtask/api/task/change_parent/k1.json").isEmpty());
+            return;
+        }
+        QTRY_COMPARE(ended.size(), 1);
+        QCOMPARE(m_env->server.requestsTo("/qtask/api/task/change_parent/k1.json").first().formValue("parent_uuid"), sent);
+    }
+
+    void membersInAnotherOrderSendNothing()
+    {
+        TaskDetailInfo t = TaskPagesEnv::task("m1");
+        t.partners = {{"u1", "甲"}, {"u2", "乙"}};
+        QVERIFY(m_env->add(t));
+        m_env->server.script("/qtask/api/task/update_member/m1.json", HttpTestReply::json(R"({"result":0})"));
+        TaskModifyTaskMems op("m1");
+        QSignalSpy ended(&op, &TaskModifyTaskMems::sigCloseTaskModifyMems);
+        QTRY_COMPARE(op.selectors().size(), 1);
+        QList<ES_EmployeeDataStr> same;
+        for (const char* id : {"u2", "u1", "u2"}) {
+            ES_EmployeeDataStr e;
+            e.id = QString::fromLatin1(id);
+            same << e;
+        }
+        op.slotGetEmployeeChosen(same);
+        QCOMPARE(ended.size(), 1);
+        QVERIFY(m_env->server.requestsTo("/qtask/api/task/update_member/m1.json").isEmpty());
+        QList<ES_EmployeeDataStr> fewer = same.mid(0, 1);
+        op.slotGetEmployeeChosen(fewer);
+        QTRY_COMPARE(ended.size(), 2);
+        QCOMPARE(m_env->server.requestsTo("/qtask/api/task/update_member/m1.json").first().formValue("member_uuid"),
+                 QStringLiteral("u2"));
+    }
+
+    // The responsible person's hand-over: the current one preselected, the same one sends
+    // nothing, another one is sent and the picker stays open until the answer.
+    void handOver_data()
+    {
+        QTest::addColumn<QString>("pick");
+        QTest::addColumn<QString>("reply"); // empty: nothing may be sent
+        QTest::addColumn<bool>("othersLists");
+        QTest::addColumn<QStringList>("boxes");
+        QTest::addColumn<int>("refreshes");
+        QTest::newRow("the same person") << "u-me" << "" << false << QStringList{} << 0;
+        QTest::newRow("another person") << "u-a" << R"({"result":0})" << false << QStringList{} << 0;
+        QTest::newRow("another person, someone else's lists shown")
+            << "u-b" << R"({"result":0})" << true << QStringList{} << 1;
+        QTest::newRow("refused") << "u-a" << R"({"result":-1,"msg":"没有权限"})" << false
+                                 << QStringList{"提示：|提示：|修改移交任务负责人失败！没有权限"} << 0;
+    }
+    void handOver()
+    {
+        QFETCH(QString, pick);
+        QFETCH(QString, reply);
+        QFETCH(bool, othersLists);
+        QFETCH(QStringList, boxes);
+        QFETCH(int, refreshes);
+        HandOverPeople people;
+        const QString path = QStringLiteral("/qtask/api/task/change_manager/h1.json");
+        if (!reply.isEmpty()) {
+            HttpTestReply late = HttpTestReply::json(reply.toUtf8());
+            late.delayMs = 100;
+            m_env->server.script(path, late);
+        }
+        setViewedUserId(othersLists ? QStringLiteral("u-other") : QStringLiteral("u-me"));
+        QSignalSpy refreshed(m_env->hub.get(), &Qv_PublicSignal::sigRefreshTaskListForOther);
+        TextBoxes seen;
+        TaskTransferManger op(QStringLiteral("h1"), QStringLiteral("u-me"));
+        QSignalSpy ended(&op, &TaskTransferManger::sigTaskMgrTransferEnd);
+        QVERIFY(op.picker());
+        QCOMPARE(op.picker()->windowTitle(), QStringLiteral("移交任务负责人"));
+        QCOMPARE(op.picker()->entries().size(), 3); // nobody left out
+        QCOMPARE(op.picker()->getSelectedUserId(), QStringLiteral("u-me"));
+        if (QTest::currentDataTag() == QLatin1String("another person"))
+            QVERIFY(saveTaskPageShot(op.picker(), "hand-over-picker"));
+        QVERIFY(pickPerson(op.picker(), pick));
+        emit op.picker()->sigSelectPersonChange();
+        if (reply.isEmpty()) {
+            QCOMPARE(ended.size(), 1);
+        } else {
+            QCOMPARE(ended.size(), 0); // waiting for the server, the picker still open
+            QVERIFY(op.picker()->isVisible());
+            QTRY_COMPARE(ended.size(), 1);
+            QCOMPARE(m_env->server.requestsTo(path).size(), 1);
+            QCOMPARE(m_env->server.requestsTo(path).first().formValue("manager_uuid"), pick);
+        }
+        QCOMPARE(ended.first().first().toString(), QStringLiteral("h1"));
+        QCOMPARE(seen.seen, boxes);
+        QCOMPARE(refreshed.size(), refreshes);
+        if (reply.isEmpty())
+            QVERIFY(m_env->server.requestsTo(path).isEmpty());
+        setViewedUserId(QStringLiteral("u-me"));
+    }
+
+    void handOverWithoutAnyoneChosenGoesOn()
+    {
+        TextBoxes seen;
+        TaskTransferManger op(QStringLiteral("h2"), QStringLiteral("u-me")); // no hub: nobody listed
+        QSignalSpy ended(&op, &TaskTransferManger::sigTaskMgrTransferEnd);
+        emit op.picker()->sigSelectPersonChange();
+        QCOMPARE(seen.seen, QStringList{"提示：|提示：|负责人不能为空！"});
+        QCOMPARE(ended.size(), 0);
+        QVERIFY(op.picker()->isVisible());
+        op.picker()->close();
+        QCOMPARE(ended.size(), 1);
+    }
+
+    // Closing the picker while the request runs ends at once; the late answer shows nothing.
+    void handOverClosedWhileItsRequestRuns()
+    {
+        HandOverPeople people;
+        HttpTestReply late = HttpTestReply::json(R"({"result":-1,"msg":"太晚了"})");
+        late.delayMs = 300;
+        m_env->server.script(QStringLiteral("/qtask/api/task/change_manager/h3.json"), late);
+        TextBoxes seen;
+        auto* op = new TaskTransferManger(QStringLiteral("h3"), QStringLiteral("u-me"));
+        QSignalSpy ended(op, &TaskTransferManger::sigTaskMgrTransferEnd);
+        QPointer<TaskPersonSingleSelectWin> picker(op->picker());
+        QVERIFY(pickPerson(picker, QStringLiteral("u-b")));
+        emit picker->sigSelectPersonChange();
+        QTRY_COMPARE(m_env->server.requestsTo(QStringLiteral("/qtask/api/task/change_manager/h3.json")).size(), 1);
+        picker->close();
+        QCOMPARE(ended.size(), 1);
+        delete op; // as the owner does on the end signal
+        QTRY_VERIFY(picker.isNull());
+        QTest::qWait(500);
+        QVERIFY(seen.seen.isEmpty());
+    }
+
+    void editLock_data()
+    {
+        QTest::addColumn<QString>("lockReply");
+        QTest::addColumn<bool>("withParent");
+        QTest::addColumn<bool>("opened");
+        QTest::addColumn<bool>("released");
+        QTest::newRow("refused") << R"({"result":-1,"msg":"王芳正在编辑"})" << false << false << false;
+        const QString granted = QString::fromUtf8(
+            taskJson(QJsonObject{{"result", 0}, {"task", serverTask("L1")}, {"lock", QJsonObject{{"key", "k9"}}}}));
+        QTest::newRow("granted, no parent") << granted << false << true << false;
+        QTest::newRow("granted, parent unreadable") << granted << true << false << true;
+    }
+    void editLock()
+    {
+        QFETCH(QString, lockReply);
+        QFETCH(bool, withParent);
+        QFETCH(bool, opened);
+        QFETCH(bool, released);
+        TaskDetailInfo t = TaskPagesEnv::task("L1");
+        if (withParent)
+            t.parentUuid = "gone-parent";
+        QVERIFY(m_env->add(t));
+        m_env->server.script("/qtask/api/task/get_modify_lock/L1.json", HttpTestReply::json(lockReply.toUtf8()));
+        m_env->server.script("/qtask/api/task/detail/gone-parent.json", HttpTestReply::json(R"({"result":-1,"msg":"无"})"));
+        m_env->server.script("/qtask/api/task/give_up_modify_lock/L1.json", HttpTestReply::json(R"({"result":0})"));
+        OpBoxes boxes;
+        TaskApplyModify op("L1");
+        QSignalSpy ended(&op, &TaskApplyModify::sigCloseTaskModify);
+        if (opened) {
+            QTRY_VERIFY(op.modifyWindow() != nullptr);
+            QCOMPARE(op.lockKey(), QStringLiteral("k9"));
+            op.raiseModifyWindow();
+            QCOMPARE(ended.size(), 0);
+            op.modifyWindow()->close(); // the window gives the lock back itself, then the operation ends
+            QTRY_COMPARE(ended.size(), 1);
+            QTRY_COMPARE(m_env->server.requestsTo("/qtask/api/task/give_up_modify_lock/L1.json").size(), 1);
+            return;
+        }
+        QTRY_COMPARE(ended.size(), 1);
+        QCOMPARE(boxes.titles, QStringList{"提示："});
+        QVERIFY(op.modifyWindow() == nullptr);
+        if (released)
+            QTRY_COMPARE(m_env->server.requestsTo("/qtask/api/task/give_up_modify_lock/L1.json").size(), 1);
+    }
+
+    void rangeButtons_data()
+    {
+        QTest::addColumn<QString>("day");
+        QTest::addColumn<QString>("start");
+        QTest::newRow("31 March") << "2026-03-31" << "2026-01-01";
+        QTest::newRow("1 April") << "2026-04-01" << "2026-04-01";
+        QTest::newRow("15 February") << "2026-02-15" << "2026-01-01";
+        QTest::newRow("30 December") << "2026-12-30" << "2026-10-01";
+    }
+    void rangeButtons()
+    {
+        QFETCH(QString, day);
+        QFETCH(QString, start);
+        QCOMPARE(QuorWidget::quarterStart(QDate::fromString(day, Qt::ISODate)), QDate::fromString(start, Qt::ISODate));
+        QCOMPARE(QuorWidget::formatDate(QDate(2016, 3, 5)), QStringLiteral("2016年3月5日"));
+    }
+
+    void diagramPageRanges()
+    {
+        QuorWidget page;
+        QCOMPARE(page.startDate(), QDate(QDate::currentDate().year(), 1, 1));
+        QCOMPARE(page.endLabelText(), QStringLiteral("现在"));
+        QVERIFY(page.rangeButtonStyle(2).startsWith("QPushButton{background: #3cb879"));
+        page.slotWithinQuarterPbClicked();
+        QCOMPARE(page.startDate(), QuorWidget::quarterStart(QDate::currentDate()));
+        QVERIFY(page.rangeButtonStyle(1).startsWith("QPushButton{background: #3cb879"));
+        OpBoxes boxes;
+        page.slotStartTime(QDate::currentDate().addDays(1)); // after the end: refused
+        QCOMPARE(boxes.titles, QStringList{"提示"});
+        QCOMPARE(page.startDate(), QuorWidget::quarterStart(QDate::currentDate()));
+        page.slotEndTime(page.startDate()); // equal dates are fine
+        QCOMPARE(page.endDate(), page.startDate());
+        QTRY_VERIFY(!page.isLoading());
+    }
+
+    // d1, d2 and d3 are dragged under dp in the editor, which shows the whole drag at once and
+    // sends one request per task. When one fails the rest is not sent, and the diagram is built
+    // again: the moves the server accepted stay, the failed and unsent ones go back.
+    void parentDragFailing_data()
+    {
+        QTest::addColumn<int>("failing"); // which request fails; 0: none
+        QTest::addColumn<int>("sent");
+        QTest::addColumn<QStringList>("underDp");
+        QTest::addColumn<QStringList>("onTop");
+        QTest::newRow("first fails") << 1 << 1 << QStringList{} << QStringList{"d1", "d2", "d3", "dp"};
+        QTest::newRow("second fails") << 2 << 2 << QStringList{"d1"} << QStringList{"d2", "d3", "dp"};
+        QTest::newRow("none fails") << 0 << 3 << QStringList{"d1", "d2", "d3"} << QStringList{"dp"};
+    }
+    void parentDragFailing()
+    {
+        QFETCH(int, failing);
+        QFETCH(int, sent);
+        QFETCH(QStringList, underDp);
+        QFETCH(QStringList, onTop);
+        const QDateTime now = QDateTime::currentDateTime();
+        for (const char* id : {"dp", "d1", "d2", "d3"}) {
+            TaskDetailInfo t = TaskPagesEnv::task(QString::fromLatin1(id));
+            t.creatorId = getUserId(); // movable
+            t.planEndDate = now;
+            QVERIFY(m_env->add(t));
+        }
+        int n = 0;
+        for (const char* id : {"d1", "d2", "d3"})
+            m_env->server.respond(QStringLiteral("/qtask/api/task/change_parent/%1.json").arg(QLatin1String(id)),
+                                  [&](const HttpTestRequest&) {
+                                      return HttpTestReply::json(++n == failing ? R"({"result":-1,"msg":"不行"})"
+                                                                                : R"({"result":0})");
+                                  });
+        QuorWidget page;
+        page.resize(1200, 800);
+        page.show();
+        page.initLoad();
+        QTRY_VERIFY(!page.isLoading());
+        QVERIFY(page.editor()->currentQuorInfo());
+        DragDropModel* model = page.model();
+        auto spear = [model](const char* id) -> QGraphicsItem* {
+            const TreeItem* item = model->getTreeItem(model->modelIndexByUuid(QLatin1String(id)));
+            return item ? item->spear() : nullptr;
+        };
+        QVERIFY(spear("d1") && spear("d2") && spear("d3"));
+        OpBoxes boxes;
+        page.editor()->moveItems(QPoint(), {spear("d1"), spear("d2"), spear("d3")},
+                                 model->modelIndexByUuid(QStringLiteral("dp")), 0);
+        page.handleChangeTaskParent({"d3"}, "d1", CHANGE_PARENT_MOVE); // ignored while the first runs
+        auto requests = [this] {
+            int k = 0;
+            for (const char* id : {"d1", "d2", "d3"})
+                k += m_env->server.requestsTo(QStringLiteral("/qtask/api/task/change_parent/%1.json").arg(QLatin1String(id))).size();
+            return k;
+        };
+        QTRY_COMPARE(requests(), sent);
+        QTRY_COMPARE(boxes.titles.size(), failing ? 1 : 0);
+        QTRY_VERIFY(!page.isLoading());
+        QTest::qWait(100);
+        QCOMPARE(requests(), sent);
+        QCOMPARE(boxes.titles.size(), failing ? 1 : 0);
+        auto childrenOf = [model](const QModelIndex& at) {
+            QStringList ids;
+            if (const TreeItem* item = model->getTreeItem(at))
+                for (const TreeItem* c : item->children())
+                    ids << c->uuid();
+            ids.sort();
+            return ids;
+        };
+        const QModelIndex dp = model->modelIndexByUuid(QStringLiteral("dp"));
+        QCOMPARE(childrenOf(dp), underDp);
+        QCOMPARE(childrenOf(dp.parent()), onTop);
+    }
+
+    // The turnover window: the tasks a leaving colleague is responsible for, one handed over to
+    // the person chosen in the picker (the colleague himself is not offered), another's picker
+    // closed without a choice, which gives its button back and sends nothing.
+    void turnoverHandsATaskOver()
+    {
+        HandOverPeople people;
+        const QJsonObject manager{{"manager", QJsonArray{QJsonObject{{"uuid", "u-a"}}}}};
+        m_env->server.script("/qtask/api/v2/task/list.json",
+                             HttpTestReply::json(taskJson(QJsonObject{
+                                 {"result", 0},
+                                 {"task", QJsonArray{serverTask("x1", "c1", {{"name", QStringLiteral("交接文档")}, {"rel", manager}}),
+                                                     serverTask("x2", "c1", {{"name", QStringLiteral("客户回访")}, {"rel", manager}})}}})));
+        m_env->server.script("/qtask/api/task/change_manager/x1.json", HttpTestReply::json(R"({"result":0})"));
+        SeparationMgrWidget window(nullptr);
+        window.show();
+        SeparationMgrWebView* view = window.webView();
+        QTRY_VERIFY_WITH_TIMEOUT(inPage(view, "byId('load') !== null").toBool(), 10000);
+        inPage(view, "byId('user').value = 'u-a'; byId('load').click();");
+        QTRY_VERIFY_WITH_TIMEOUT(inPage(view, "byId('list').innerText").toString().contains(QStringLiteral("T-x2 客户回访")), 5000);
+        const QList<HttpTestRequest> listed = m_env->server.requestsTo("/qtask/api/v2/task/list.json");
+        QCOMPARE(listed.size(), 1);
+        QCOMPARE(listed.first().formValue("user_id"), QStringLiteral("u-a"));
+
+        inPage(view, "byId('btn-x1').click();");
+        QTRY_VERIFY(openPicker());
+        QPointer<TaskPersonSingleSelectWin> picker(openPicker());
+        QCOMPARE(picker->windowTitle(), QStringLiteral("移交任务负责人"));
+        QStringList offered;
+        for (const TaskPersonSingleSelectWin::Entry& e : picker->entries())
+            offered << e.userId;
+        offered.sort();
+        QCOMPARE(offered, (QStringList{"u-b", "u-me"}));
+        QVERIFY(pickPerson(picker, QStringLiteral("u-b")));
+        emit picker->sigSelectPersonChange();
+        QTRY_COMPARE(m_env->server.requestsTo("/qtask/api/task/change_manager/x1.json").size(), 1);
+        QCOMPARE(m_env->server.requestsTo("/qtask/api/task/change_manager/x1.json").first().formValue("manager_uuid"),
+                 QStringLiteral("u-b"));
+        QTRY_VERIFY(inPage(view, "byId('row-x1').innerText").toString().contains(QStringLiteral("已移交")));
+        QTRY_VERIFY(picker.isNull());
+        QVERIFY(saveTaskPageShot(&window, "turnover-hand-over-done"));
+
+        inPage(view, "byId('btn-x2').click();");
+        QTRY_VERIFY(openPicker());
+        picker = openPicker();
+        QVERIFY(inPage(view, "byId('btn-x2').disabled").toBool());
+        picker->close();
+        QTRY_VERIFY(!inPage(view, "byId('btn-x2').disabled").toBool());
+        QTRY_VERIFY(picker.isNull());
+        QTest::qWait(100);
+        QVERIFY(m_env->server.requestsTo("/qtask/api/task/change_manager/x2.json").isEmpty());
+        QVERIFY(!inPage(view, "byId('row-x2').innerText").toString().contains(QStringLiteral("移交失败")));
+    }
+
+    // A card of the visited strip stands for its task's uuid: after a reload rebuilt every node
+    // the click still opens that task.
+    void historyCardFindsItsTaskAfterAReload()
+    {
+        const QDateTime now = QDateTime::currentDateTime();
+        TaskDetailInfo parent = TaskPagesEnv::task(QStringLiteral("hp"));
+        parent.planEndDate = now;
+        TaskDetailInfo child = TaskPagesEnv::task(QStringLiteral("hc"));
+        child.planEndDate = now;
+        child.parentUuid = QStringLiteral("hp");
+        QVERIFY(m_env->add(parent) && m_env->add(child));
+        QuorWidget page;
+        page.resize(1200, 800);
+        page.show();
+        page.initLoad();
+        QTRY_VERIFY(!page.isLoading());
+        const QModelIndex hp = page.model()->modelIndexByUuid(QStringLiteral("hp"));
+        QVERIFY(hp.isValid());
+        page.handleChangeQuorWithModelIndex(hp);
+        page.handleChangeQuorWithModelIndex(page.model()->modelIndexByUuid(QStringLiteral("hc"))); // hp was visited
+        QuorTaskShowFrame* card = nullptr;
+        for (QuorTaskShowFrame* c : page.historyCards())
+            if (c->isVisible() && c->taskId() == QLatin1String("hp"))
+                card = c;
+        QVERIFY(card);
+        page.reload(true);
+        QTRY_VERIFY(!page.isLoading());
+        QTest::mouseClick(card, Qt::LeftButton);
+        const QModelIndex root = page.editor()->rootIndex();
+        QVERIFY(root.isValid());
+        QCOMPARE(page.model()->getTreeItem(root)->uuid(), QStringLiteral("hp"));
+    }
+
+    // "保存" on closing keeps the creation page as the user's draft of its template, which the
+    // next page of that template opens in its place; the quick-create windows go with the page.
+    void creationDraftReopensAndQuickWindowsGo()
+    {
+        const QString draft = QuorTargetWidget::draftPath(TARGET_PROJECT_PLAN);
+        QVERIFY(!draft.isEmpty());
+        QFile::remove(draft);
+        QString templateTitle;
+        QPointer<SimplifyCreateNewTaskWid> quick;
+        {
+            QuorTargetWidget page(TARGET_PROJECT_PLAN);
+            page.show();
+            page.loadTemplate();
+            TreeItem* head = page.model()->getQuorHeadTreeItem();
+            QVERIFY(head);
+            templateTitle = head->title();
+            const QModelIndex root = page.editor()->rootIndex();
+            QVERIFY(root.isValid());
+            TreeItem edited;
+            edited.setTitle(QStringLiteral("草稿里的计划"));
+            page.editor()->editSubject(root, &edited);
+            QCOMPARE(page.model()->getQuorHeadTreeItem()->title(), QStringLiteral("草稿里的计划"));
+            page.handleInsertChildTask(root);
+            QCOMPARE(page.openQuickWindows(), 1);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (auto* q = qobject_cast<SimplifyCreateNewTaskWid*>(w); q && q->isVisible())
+                    quick = q;
+            QVERIFY(quick);
+            OpBoxes boxes(1); // "保存"
+            QVERIFY(page.close());
+            QCOMPARE(boxes.titles, QStringList{"提示"});
+            QCOMPARE(page.openQuickWindows(), 0);
+            QTRY_VERIFY(quick.isNull());
+            QVERIFY(QFile::exists(draft));
+        }
+        {
+            QuorTargetWidget next(TARGET_PROJECT_PLAN);
+            next.loadTemplate();
+            QVERIFY(next.model()->getQuorHeadTreeItem());
+            QCOMPARE(next.model()->getQuorHeadTreeItem()->title(), QStringLiteral("草稿里的计划"));
+        }
+        QFile::remove(draft);
+        QuorTargetWidget fresh(TARGET_PROJECT_PLAN);
+        fresh.loadTemplate();
+        QCOMPARE(fresh.model()->getQuorHeadTreeItem()->title(), templateTitle);
+    }
+
+    void creationBreadthFirst_data()
+    {
+        QTest::addColumn<QString>("answer"); // what the box after the failing create gets
+        QTest::addColumn<QStringList>("created");
+        QTest::newRow("all created") << "" << QStringList{"head", "A", "B", "A1"};
+        QTest::newRow("B fails, retried") << "retry" << QStringList{"head", "A", "B", "B", "A1"};
+        QTest::newRow("B fails, saved and closed") << "abort" << QStringList{"head", "A", "B"};
+    }
+    void creationBreadthFirst()
+    {
+        QFETCH(QString, answer);
+        QFETCH(QStringList, created);
+        QStringList names;
+        QStringList parents;
+        bool failedOnce = false;
+        m_env->server.respond("/qtask/api/task.json", [&](const HttpTestRequest& req) {
+            const QString name = req.formValue("name");
+            names << name;
+            parents << req.formValue("parent_uuid");
+            if (name == "B" && !answer.isEmpty() && !failedOnce) {
+                failedOnce = true;
+                return HttpTestReply::json(R"({"result":-1,"msg":"满了"})");
+            }
+            return HttpTestReply::json(taskJson(QJsonObject{{"result", 0}, {"task", serverTask("id-" + name)}}));
+        });
+        QSettings(userFilePath(1), QSettings::IniFormat).setValue("isPromptAddParetnTaskInQuor", false);
+        QPointer<QuorTargetWidget> page(new QuorTargetWidget(TARGET_EMPTY));
+        page->setAttribute(Qt::WA_DeleteOnClose);
+        QTemporaryDir dir;
+        const qint64 later = QDateTime::currentDateTime().addDays(3).toMSecsSinceEpoch();
+        auto node = [later](const char* title, QJsonArray children) {
+            return QJsonObject{{"uuid", QString("u-") + title}, {"title", title}, {"showid", ""}, {"mgrid", "u-me"},
+                               {"planenddate", double(later)}, {"children", children}};
+        };
+        const QJsonObject tree = node("head", {node("A", {node("A1", {})}), node("B", {})});
+        QFile f(dir.filePath("t.json"));
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(QJsonDocument(tree).toJson());
+        f.close();
+        QCOMPARE(page->model()->loadQuorFromTemplate(f.fileName()), MODEL_SUCCESS);
+        TreeItem* head = page->model()->getQuorHeadTreeItem();
+        QVERIFY(head);
+        head->setManagerId("u-me");
+        head->setPlanEndDate(later);
+        QTimer answerer;
+        connect(&answerer, &QTimer::timeout, [&] {
+            auto* box = qobject_cast<QvMessageBox*>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            answer == "retry" ? box->Yesclose() : box->Noclose();
+        });
+        answerer.start(10);
+        page->show();
+        page->slotSubmit();
+        QVERIFY(page->isSubmitting());
+        QVERIFY(!page->editor()->isEnabled()); // no edit while the nodes are sent
+        QTRY_VERIFY_WITH_TIMEOUT(page.isNull(), 5000);
+        QCOMPARE(names, created);
+        QCOMPARE(parents.value(0), QString());
+        QCOMPARE(parents.value(1), QStringLiteral("id-head"));
+        if (answer != "abort")
+            QCOMPARE(parents.last(), QStringLiteral("id-A"));
+        else
+            QVERIFY(QFile::exists(QuorTargetWidget::draftPath(TARGET_EMPTY))); // kept as the draft
+        QFile::remove(QuorTargetWidget::draftPath(TARGET_EMPTY));
+    }
+};
+
+QTEST_MAIN(tst_TaskOperations)
+#include "tst_TaskOperations.moc"

@@ -1,0 +1,311 @@
+// lina on the local demo service with the real task pages and the program's task sync: her
+// lists beside T101 with its children and comments in the detail pane, T101 in the tab window, a
+// comment, a new end date, T113 moved under T110 and new members reaching the service and coming
+// back by synchronisation, the edit lock, the diagram over the demo dates and the search for
+// "预算". Every window, the turnover hand-over too, is photographed into
+// build/screenshots/taskpages/.
+
+#include <QElapsedTimer>
+#include <QWebFrame>
+#include <QWebPage>
+
+#include "api/ApiUrls.h"
+#include "api/MyHttp.h"
+#include "diagram/DragDropModel.h"
+#include "diagram/TreeItem.h"
+#include "login/ActUserGetAllMgr.h"
+#include "task/actions/ActTaskGetDetail.h"
+#include "task/dialogs/CreateNewTaskEx.h"
+#include "task/dialogs/ParentTaskSearchDialog.h"
+#include "task/pages/SeparationMgrWebView.h"
+#include "task/pages/SeparationMgrWidget.h"
+#include "task/pages/TaskApplyModify.h"
+#include "task/pages/TaskChangeParentTask.h"
+#include "task/pages/TaskChangePlanEndDate.h"
+#include "task/pages/TaskDetailPageItem.h"
+#include "task/pages/TaskDetailSubPage.h"
+#include "task/pages/TaskModifyTaskMems.h"
+#include "task/pages/TaskMorePersonList.h"
+#include "task/pages/TaskWorkForm.h"
+#include "task/pages/TaskWorkSearchPage.h"
+#include "task/pages/diagram/QuorTargetWidget.h"
+#include "task/pages/diagram/QuorWidget.h"
+#include "task/pages/customSplitter.h"
+#include "task/selectors/ES_EmployeeSelect.h"
+#include "pages/PagesFactory.h"
+#include "sync/SyncManager.h"
+#include "tests/login/LoginTestEnv.h"
+#include "tests/support/localservice/LocalDemoService.h"
+#include "tests/task/pages/TaskPagesTestEnv.h"
+
+namespace {
+void shoot(QWidget* w, const char* name) { QVERIFY2(saveTaskPageShot(w, name), name); }
+
+QString pageText(QWebView* view)
+{
+    return view->page()->mainFrame()->evaluateJavaScript(QStringLiteral("document.body.innerText")).toString();
+}
+
+// What the main window wires around the task sync: a page's request starts it, and each step
+// that wrote the store tells the task views which tasks changed. Undone, with the manager, when
+// the test ends, before the signal hub goes.
+struct TaskSyncWiring {
+    TaskSyncWiring()
+    {
+        PagesFactory::instance().startTaskSync = [](bool comments, bool unread) {
+            SyncManager::instance()->startSync(comments, unread);
+        };
+        SyncManager::instance()->setSyncFinishCallback([](ESyncType type, QStringList& ids) {
+            Qv_PublicSignal* hub = Qv_PublicSignal::instance();
+            if (!hub || ids.isEmpty() || type > ESyncType_TaskUnRead)
+                return;
+            if (type == ESyncType_Task || type == ESyncType_Comment)
+                emit hub->sigRefreshTask(TaskUpdateType(int(type)), ids);
+            else if (type == ESyncType_TaskDel)
+                emit hub->sigCloseTask(ids);
+            emit hub->sigRefreshTaskListForSync();
+        });
+    }
+    ~TaskSyncWiring()
+    {
+        SyncManager::release();
+        PagesFactory::instance().startTaskSync = nullptr;
+    }
+};
+
+bool syncIdle()
+{
+    SyncManager* sync = SyncManager::instance();
+    return sync->isTaskSyncIdle() && sync->isCommentSyncIdle();
+}
+
+// One synchronisation of the tasks through the program's manager.
+void syncTasks()
+{
+    SyncManager::instance()->startSync(false, false);
+    QTRY_VERIFY_WITH_TIMEOUT(syncIdle(), 10000);
+}
+
+// The show ids of the detail pane's child rows, sorted.
+QStringList childRows(QWebView* view)
+{
+    QStringList ids = view->page()
+                          ->mainFrame()
+                          ->evaluateJavaScript(QStringLiteral(
+                              "Array.prototype.map.call(byId('children').children, "
+                              "function (d) { return d.textContent.split(' ')[0]; }).join(',')"))
+                          .toString()
+                          .split(QLatin1Char(','), Qt::SkipEmptyParts);
+    ids.sort();
+    return ids;
+}
+
+QString shownId(QWebView* view)
+{
+    return view->page()->mainFrame()->evaluateJavaScript(QStringLiteral("byId('showId').textContent")).toString();
+}
+
+// The text of the task's newest comment in the store.
+QString lastStoredComment(const QString& taskId)
+{
+    QMap<QString, TaskLastCmmtInfo> last;
+    DBManager::instance()->taskDb()->getLastCmmtByTaskId({taskId}, last);
+    return last.value(taskId).content;
+}
+
+TaskDetailInfo serverDetail(const QString& id)
+{
+    TaskSeen<ActTaskGetDetailRsp> seen;
+    ActTaskGetDetail q;
+    q.startAsync(id, 1, &TaskSeen<ActTaskGetDetailRsp>::take, &seen);
+    QElapsedTimer t;
+    t.start();
+    while (seen.calls == 0 && t.elapsed() < 5000)
+        QTest::qWait(10);
+    return seen.last.detail;
+}
+} // namespace
+
+class tst_TaskPagesEndToEnd : public QObject {
+    Q_OBJECT
+private slots:
+    void linaWorksWithTheTaskPages();
+};
+
+void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages()
+{
+    QTemporaryDir dir;
+    LocalDemoService service;
+    QVERIFY(service.start(dir.path()));
+    pointClientAt(dir.path(), service.http()->hostAndPort());
+    WebOrigin::setProgramDirForTest(QStringLiteral(QV_BUILD_DIR "/bin"));
+    TaskQueryAction::setTimeoutForTests(5000);
+    Qv_PublicSignal hub;
+    registerHubMetaTypes();
+    ContactLookupHooks::instance().findUser = [](const QString& id, ContactPerson& p) {
+        p = ContactPerson{id, id, QString()};
+        return true;
+    };
+
+    MyHttp login;
+    QSignalSpy loggedIn(&login, &MyHttp::finished);
+    login.postForm(apiUrls().userLogin, {qMakePair(QStringLiteral("identify"), QStringLiteral("lina")),
+                                         qMakePair(QStringLiteral("password"), QStringLiteral("Demo@2026"))});
+    QVERIFY(loggedIn.wait(5000));
+    const QJsonObject session = QJsonDocument::fromJson(login.readAll()).object();
+    const QString me = session.value("user").toObject().value("uuid").toString();
+    setApiToken(session.value("token").toString());
+    setUserId(me);
+    setApiUserId(me);
+    setUserName(QStringLiteral("李娜"));
+    setCompanyId(session.value("comp").toObject().value("uuid").toString());
+    setApiCompanyId(getCompanyId());
+    setViewedUserId(me);
+    TaskSyncWiring wiring;
+
+    // Her lists beside T101 with its children and comments: the page brings the store up to date
+    // (tasks, comments, unread marks) and shows the first task of a list before T101 is asked for.
+    TaskWorkForm form;
+    form.resize(1280, 800);
+    form.show();
+    form.initTaskPage();
+    QTRY_VERIFY_WITH_TIMEOUT(pageText(form.listPage()).contains(QStringLiteral("年度预算编制")), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(!service.http()->requestsTo("/qtask/api/comment/sync.json").isEmpty() && syncIdle(), 15000);
+    QCOMPARE(lastStoredComment(QStringLiteral("t-0001")), QStringLiteral("这里的时间点需要再确认一下。"));
+    QVERIFY(form.previewTask(QStringLiteral("t-0001")));
+    TaskDetailPageItem* pane = form.detailPage();
+    const QStringList t101Children{"T111", "T112", "T113"};
+    QTRY_COMPARE_WITH_TIMEOUT(childRows(pane), t101Children, 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(pageText(pane).contains(QStringLiteral("初稿已上传，请大家看看。")), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(pane->pendingQueryCount(), 0, 5000);
+    QCOMPARE(shownId(pane), QStringLiteral("T101"));
+    QVERIFY(pageText(pane).contains(QStringLiteral("评论（3）")));
+    QVERIFY(form.splitter()->widget(0)->width() >= 300); // the lists are shown beside the pane
+    shoot(&form, "task-work-page");
+    QCOMPARE(childRows(pane), t101Children); // nothing arrived while the picture was taken
+    QCOMPARE(shownId(pane), QStringLiteral("T101"));
+
+    // The tab window with the same task; a comment goes to the service.
+    TaskDetailSubPage tabs;
+    tabs.resize(1000, 700);
+    tabs.show();
+    tabs.openTaskTab(QStringLiteral("t-0001"), QStringLiteral("年度预算编制"));
+    tabs.openTaskTab(QStringLiteral("t-0002"), QStringLiteral("官网改版上线"));
+    TaskDetailPageItem* page = tabs.pageAt(0);
+    tabs.tabWidget()->setCurrentIndex(0);
+    QTRY_VERIFY_WITH_TIMEOUT(pageText(page).contains(QStringLiteral("T112")), 15000);
+    QTRY_VERIFY_WITH_TIMEOUT(pageText(page).contains(QStringLiteral("这里的时间点需要再确认一下。")), 5000);
+    page->page()->mainFrame()->evaluateJavaScript(
+        QStringLiteral("byId('editor').innerHTML='好的<b>马上做</b><a href=\"javascript:alert(1)\">看这里</a>'; byId('send').click();"));
+    const int commentSyncs = service.http()->requestsTo("/qtask/api/comment/sync.json").size();
+    QTRY_VERIFY_WITH_TIMEOUT(!service.http()->requestsTo("/qtask/api/comment.json").isEmpty(), 5000);
+    // The service's answer starts the comment sync, which stores the comment and tells the page.
+    QTRY_VERIFY_WITH_TIMEOUT(lastStoredComment(QStringLiteral("t-0001")).contains(QStringLiteral("马上做")), 10000);
+    QTRY_VERIFY_WITH_TIMEOUT(pageText(page).contains(QStringLiteral("马上做")), 15000);
+    QVERIFY(service.http()->requestsTo("/qtask/api/comment/sync.json").size() > commentSyncs);
+    const QString commentsHtml =
+        page->page()->mainFrame()->evaluateJavaScript(QStringLiteral("byId('comments').innerHTML")).toString();
+    QVERIFY2(!commentsHtml.contains(QStringLiteral("javascript")) && commentsHtml.contains(QStringLiteral("看这里")),
+             qPrintable(commentsHtml));
+    shoot(&tabs, "task-tab-window");
+
+    // The diagram over the demo dates: T101 over T111 to T113.
+    {
+        QuorWidget diagram;
+        diagram.resize(1280, 800);
+        diagram.show();
+        diagram.initLoad();
+        QTRY_VERIFY_WITH_TIMEOUT(!diagram.isLoading(), 10000);
+        const QModelIndex t101 = diagram.model()->modelIndexByUuid(QStringLiteral("t-0001"));
+        QVERIFY(t101.isValid());
+        QStringList kids;
+        for (TreeItem* c : diagram.model()->getTreeItem(t101)->children())
+            kids << c->showid();
+        kids.sort();
+        QCOMPARE(kids, (QStringList{"T111", "T112", "T113"}));
+        shoot(&diagram, "task-diagram");
+    }
+
+    // A new end date, T113 under T110 and new members, each on the service and back by sync.
+    const TaskDetailInfo before = serverDetail(QStringLiteral("t-0001"));
+    {
+        TaskChangePlanEndDate dates(QStringLiteral("t-0001"), double(before.planEndDate.toMSecsSinceEpoch()));
+        dates.show();
+        shoot(&dates, "change-end-date");
+        QSignalSpy closed(&dates, &TaskChangePlanEndDate::closeChangePlanEndDateWin);
+        dates.okBtnClicked();
+        QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 5000);
+    }
+    {
+        TaskChangeParentTask parent(QStringLiteral("t-0013"), QStringLiteral("t-0001"));
+        QTRY_VERIFY(parent.dialog() != nullptr);
+        shoot(parent.dialog(), "change-parent");
+        QSignalSpy ended(&parent, &TaskChangeParentTask::sigChangeParentTaskEnd);
+        parent.slotSetParentTask(QStringLiteral("t-0010"), QStringLiteral("T110"), ETaskType(0), QString());
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 5000);
+    }
+    {
+        TaskModifyTaskMems members(QStringLiteral("t-0001"));
+        QTRY_VERIFY_WITH_TIMEOUT(!members.selectors().isEmpty(), 5000);
+        shoot(members.selectors().first(), "change-members");
+        QSignalSpy ended(&members, &TaskModifyTaskMems::sigCloseTaskModifyMems);
+        QList<ES_EmployeeDataStr> chosen;
+        ES_EmployeeDataStr e;
+        e.id = QStringLiteral("u-0004");
+        chosen << e;
+        members.slotGetEmployeeChosen(chosen);
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 5000);
+    }
+    syncTasks();
+    TaskDetailInfo stored;
+    QVERIFY(DBManager::instance()->taskDb()->getTaskDetailByTaskId(QStringLiteral("t-0001"), stored));
+    QVERIFY(stored.planEndDate > before.planEndDate);
+    QCOMPARE(stored.partners.keys(), QStringList{"u-0004"});
+    QVERIFY(DBManager::instance()->taskDb()->getTaskDetailByTaskId(QStringLiteral("t-0013"), stored));
+    QCOMPARE(stored.parentUuid, QStringLiteral("t-0010"));
+
+    // The edit lock opens the modify window; closing it gives the lock back.
+    {
+        TaskApplyModify modify(QStringLiteral("t-0002"));
+        QTRY_VERIFY_WITH_TIMEOUT(modify.modifyWindow() != nullptr, 5000);
+        shoot(modify.modifyWindow(), "modify-under-lock");
+        QSignalSpy ended(&modify, &TaskApplyModify::sigCloseTaskModify);
+        modify.modifyWindow()->close();
+        QTRY_COMPARE_WITH_TIMEOUT(ended.size(), 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(service.http()->requestsTo("/qtask/api/task/give_up_modify_lock/t-0002.json").size(), 1, 5000);
+    }
+
+    // "预算" finds T101 in the search window.
+    TaskWorkSearchPage search;
+    search.resize(1150, 700);
+    search.show();
+    search.startSearch(QStringLiteral("预算"));
+    QTRY_VERIFY_WITH_TIMEOUT(pageText(search.webView()).contains(QStringLiteral("T101")), 15000);
+    shoot(&search, "task-search");
+
+    // The creation page of a template and the person picker.
+    QuorTargetWidget creation(TARGET_PROJECT_PLAN);
+    creation.resize(1000, 700);
+    creation.show();
+    creation.loadTemplate();
+    shoot(&creation, "task-creation");
+    TaskMorePersonList picker(nullptr);
+    picker.show();
+    shoot(&picker, "person-picker");
+    SeparationMgrWidget turnover(nullptr);
+    turnover.resize(1000, 700);
+    turnover.show();
+    QTRY_VERIFY_WITH_TIMEOUT(!pageText(turnover.webView()).trimmed().isEmpty(), 15000);
+    // The tasks wangfang is responsible for, each with its hand-over button.
+    turnover.webView()->page()->mainFrame()->evaluateJavaScript(
+        QStringLiteral("byId('user').value = 'u-0003'; byId('load').click();"));
+    QTRY_VERIFY_WITH_TIMEOUT(
+        turnover.webView()->page()->mainFrame()->evaluateJavaScript(QStringLiteral("byId('list').querySelectorAll('button').length")).toInt() > 0,
+        5000);
+    shoot(&turnover, "turnover-hand-over");
+    ContactLookupHooks::instance().findUser = nullptr;
+    WebOrigin::setProgramDirForTest(QString());
+}
+
+QTEST_MAIN(tst_TaskPagesEndToEnd)
+#include "tst_TaskPagesEndToEnd.moc"

@@ -1,0 +1,269 @@
+// The five lists of the task work page: kept items on a tab switch, the sizes a refresh asks
+// for, results for a user no longer viewed, read marks with the ids the server adds, another
+// user's zero counts, sort keys, and a page deleted while its loads still run.
+
+#include "task/pages/TaskDetailPageItem.h"
+#include "task/pages/TaskTabItemGetList.h"
+#include "task/pages/TaskWorkForm.h"
+#include "tests/task/pages/TaskPagesTestEnv.h"
+
+#include <QUrlQuery>
+
+namespace {
+const QString kListPath = QStringLiteral("/qtask/api/v2/task/list.json");
+
+QString sentValue(const HttpTestRequest& r, const char* name)
+{
+    const QString v = r.formValue(QLatin1String(name));
+    return v.isEmpty() ? r.queryValue(QLatin1String(name)) : v;
+}
+
+bool idle(const TaskWorkForm& f)
+{
+    for (int k = 0; k < TaskWorkForm::kKinds; ++k)
+        if (f.isLoading(k))
+            return false;
+    return true;
+}
+} // namespace
+
+class tst_TaskWorkLists : public QObject {
+    Q_OBJECT
+    std::unique_ptr<TaskPagesEnv> m_env;
+
+private slots:
+    void initTestCase() { m_env = std::make_unique<TaskPagesEnv>(); }
+    void cleanupTestCase() { m_env.reset(); }
+    void init() { m_env->reset(); }
+
+    void tabSwitchShowsKeptItems()
+    {
+        TaskDetailInfo followed = TaskPagesEnv::task("f1", "u-x");
+        followed.followers.insert("u-me", "我");
+        QVERIFY(m_env->add(TaskPagesEnv::task("a1")) && m_env->add(TaskPagesEnv::task("a2")) && m_env->add(followed));
+        TaskWorkForm form;
+        FakePage list, detail;
+        list.attach(form.listPage());
+        detail.attach(form.detailPage());
+        form.slotViewOtherTask("u-me"); // the own lists, from the start
+        QTRY_VERIFY(idle(form));
+        QCOMPARE(form.taskList(TASK_LIST_CHARGE_BY_ME).size(), 2);
+        QCOMPARE(form.focusTaskId(TASK_LIST_CHARGE_BY_ME), form.taskList(TASK_LIST_CHARGE_BY_ME).first().uuid);
+        QCOMPARE(form.detailPage()->taskId(), form.focusTaskId(TASK_LIST_CHARGE_BY_ME));
+
+        list.answers.insert("getFocusScroll(0,1)", QStringLiteral(R"({"focus":"a2","scroll":120})"));
+        list.clear();
+        form.slotTaskTabTryToSelect("attention");
+        QCOMPARE(form.currentListType(), int(TASK_LIST_FOLLOW_BY_ME));
+        QCOMPARE(form.scrollPos(TASK_LIST_CHARGE_BY_ME), 120);
+        QVERIFY(idle(form)); // shown from what was kept, no load
+        const QJsonObject shown = list.last("getList").object();
+        QCOMPARE(shown.value("cur_tab").toString(), QStringLiteral("attention"));
+        QCOMPARE(shown.value("tasks").toArray().at(0).toObject().value("id").toString(), QStringLiteral("f1"));
+        list.answers.insert("getFocusScroll(0,1)", QStringLiteral(R"({"focus":"f1","scroll":7})"));
+        form.slotTaskTabTryToSelect("responsible");
+        QCOMPARE(list.last("setFocusScroll").object().value("scroll").toInt(), 120);
+        form.slotTaskTabTryToSelect("nonsense");
+        QCOMPARE(form.currentListType(), int(TASK_LIST_CHARGE_BY_ME));
+    }
+
+    void refreshAsksForWhatIsLoaded_data()
+    {
+        QTest::addColumn<int>("loaded");
+        QTest::addColumn<int>("asked");
+        QTest::newRow("120 loaded") << 120 << 120;
+        QTest::newRow("10 loaded") << 10 << 50;
+    }
+    void refreshAsksForWhatIsLoaded()
+    {
+        QFETCH(int, loaded);
+        QFETCH(int, asked);
+        m_env->server.respond(kListPath, [loaded](const HttpTestRequest& req) {
+            const bool charge = sentValue(req, "type") == QLatin1String("chargeByMe");
+            return TaskPagesEnv::listReply(sentValue(req, "type"), charge ? loaded : 0, charge ? loaded + 5 : 0);
+        });
+        TaskWorkForm form;
+        FakePage list, detail;
+        list.attach(form.listPage());
+        detail.attach(form.detailPage());
+        form.slotViewOtherTask("u-other");
+        QTRY_VERIFY(idle(form));
+        QCOMPARE(form.taskList(TASK_LIST_CHARGE_BY_ME).size(), loaded);
+        QCOMPARE(list.last("updateTaskNum").object().value("responsible").toInt(), loaded + 5);
+        m_env->server.clear();
+        m_env->server.respond(kListPath, [](const HttpTestRequest&) { return TaskPagesEnv::listReply("x", 0, 0); });
+        form.slotRefreshTaskListForOther();
+        QTRY_COMPARE(m_env->server.requestsTo(kListPath).size(), 5);
+        QTRY_VERIFY(idle(form));
+        QString end;
+        for (const HttpTestRequest& r : m_env->server.requestsTo(kListPath))
+            if (sentValue(r, "type") == QLatin1String("chargeByMe"))
+                end = sentValue(r, "end");
+        QCOMPARE(end, QString::number(asked));
+        // Refreshing the own lists does not answer for another user's.
+        m_env->server.clear();
+        form.slotRefreshTaskListForSync();
+        QTest::qWait(50);
+        QVERIFY(m_env->server.requestsTo(kListPath).isEmpty());
+    }
+
+    void resultForAnotherUserIsDropped()
+    {
+        HttpTestReply slow = TaskPagesEnv::listReply("old", 3, 3);
+        slow.delayMs = 300;
+        m_env->server.script(kListPath, slow);
+        TaskWorkForm form;
+        FakePage list, detail;
+        list.attach(form.listPage());
+        detail.attach(form.detailPage());
+        form.slotViewOtherTask("u-a");
+        QTRY_COMPARE(m_env->server.requestsTo(kListPath).size(), 5);
+        form.slotViewOtherTask("u-b"); // the loads of u-a still run and are kept
+        QCOMPARE(form.viewedUserId(), QStringLiteral("u-b"));
+        QTRY_VERIFY_WITH_TIMEOUT(idle(form), 5000);
+        for (int k = 0; k < TaskWorkForm::kKinds; ++k)
+            QVERIFY(form.taskList(k).isEmpty());
+        QCOMPARE(list.count("getList"), 0);
+    }
+
+    void readMarkClearsTheIdsTheServerAdds()
+    {
+        for (const char* id : {"r1", "r2", "r3"})
+            QVERIFY(m_env->add(TaskPagesEnv::task(QString::fromLatin1(id))));
+        QVERIFY(m_env->markNew({"r1", "r2", "r3"}));
+        m_env->server.script("/qtask/api/task/read/r1.json",
+                             HttpTestReply::json(R"({"result":0,"res":["r2","r3"]})"));
+        TaskWorkForm form;
+        FakePage list, detail;
+        list.attach(form.listPage());
+        detail.attach(form.detailPage());
+        form.slotViewOtherTask("u-me");
+        QTRY_VERIFY(idle(form));
+        QCOMPARE(list.last("updateUnReadNumBatch").object().value("responsible").toInt(), 3);
+        for (const ActTaskListItem& i : form.taskList(TASK_LIST_CHARGE_BY_ME))
+            QVERIFY(i.newStatus);
+        list.clear();
+        emit m_env->hub->sigTaskReaded({"r1"});
+        QTRY_COMPARE(list.count("setTaskRead"), 3);
+        QCOMPARE(list.last("updateUnReadNumBatch").object().value("responsible").toInt(), 0);
+        for (const ActTaskListItem& i : form.taskList(TASK_LIST_CHARGE_BY_ME))
+            QVERIFY(!i.newStatus);
+        int n = -1;
+        QVERIFY(m_env->store->getTaskNumOfCmmtNew(TASK_LIST_CHARGE_BY_ME, n));
+        QCOMPARE(n, 0);
+        QCOMPARE(form.pendingRequestCount(), 0);
+    }
+
+    void anotherUsersListsShowZerosAndSendNoReadMarks()
+    {
+        QVERIFY(m_env->add(TaskPagesEnv::task("z1")));
+        QVERIFY(m_env->markNew({"z1"}));
+        m_env->server.respond(kListPath, [](const HttpTestRequest&) { return TaskPagesEnv::listReply("o", 1, 1); });
+        TaskWorkForm form;
+        FakePage list, detail;
+        list.attach(form.listPage());
+        detail.attach(form.detailPage());
+        QSignalSpy unread(m_env->hub.get(), &Qv_PublicSignal::sigTaskUnreadNumUpdated);
+        form.slotViewOtherTask("u-other");
+        const QJsonObject zeros = list.callsOf("updateUnReadNumBatch").first().object();
+        for (const char* key : {"responsible", "attention", "notice", "finish", "submit"})
+            QCOMPARE(zeros.value(key).toInt(-1), 0);
+        QCOMPARE(unread.last().at(0).toInt(), 0);
+        QTRY_VERIFY(idle(form));
+        m_env->server.clear();
+        emit m_env->hub->sigTaskReaded({"z1"});
+        form.slotReadAllBtnClick();
+        QTest::qWait(100);
+        QVERIFY(m_env->server.requestsTo("/qtask/api/task/read/z1.json").isEmpty());
+        QVERIFY(m_env->server.requestsTo("/qtask/api/v2/task/read_batch.json").isEmpty());
+        QCOMPARE(form.pendingRequestCount(), 0);
+    }
+
+    void sortKeys_data()
+    {
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<int>("sort");
+        QTest::addColumn<QString>("sorter");
+        QTest::newRow("start date, server's own order") << "StartDateDesc" << 13 << "{}";
+        QTest::newRow("letter case differs") << "startdatedesc" << 1 << "";
+        QTest::newRow("principal") << "ManagerInc" << 10 << R"({"column":"manager_name","direction":"asc"})";
+    }
+    void sortKeys()
+    {
+        QFETCH(QString, key);
+        QFETCH(int, sort);
+        QFETCH(QString, sorter);
+        m_env->server.respond(kListPath, [](const HttpTestRequest&) { return TaskPagesEnv::listReply("s", 0, 0); });
+        TaskWorkForm form;
+        FakePage list, detail;
+        list.attach(form.listPage());
+        detail.attach(form.detailPage());
+        form.slotViewOtherTask("u-other");
+        QTRY_VERIFY(idle(form));
+        m_env->server.clear();
+        form.slotSortTaskList(key);
+        QCOMPARE(form.sortType(), sort);
+        if (sorter.isEmpty()) {
+            QTest::qWait(50);
+            QVERIFY(m_env->server.requestsTo(kListPath).isEmpty());
+            return;
+        }
+        QTRY_COMPARE(m_env->server.requestsTo(kListPath).size(), 5);
+        QTRY_VERIFY(idle(form));
+        const QString sent = m_env->server.requestsTo(kListPath).first().queryValue("sorters");
+        QVERIFY2(sent.contains(sorter == "{}" ? QString("{}") : sorter), qPrintable(sent));
+    }
+
+    // A list the server refuses, or a request that cannot start, reports an empty list, queued,
+    // so that the owner releases its loader as after any answer.
+    void refusedListsReportEmpty_data()
+    {
+        QTest::addColumn<QString>("reply"); // empty: the request cannot start
+        QTest::addColumn<int>("count");
+        QTest::newRow("refused by the server") << R"({"result":-1,"msg":"无权查看"})" << 20;
+        QTest::newRow("not JSON") << "<html>" << 20;
+        QTest::newRow("cannot start") << "" << 0;
+    }
+    void refusedListsReportEmpty()
+    {
+        QFETCH(QString, reply);
+        QFETCH(int, count);
+        if (!reply.isEmpty())
+            m_env->server.script(kListPath, HttpTestReply::json(reply.toUtf8()));
+        TaskTabItemGetList loader;
+        QSignalSpy ended(&loader, &TaskTabItemGetList::sigSubordinateTaskListEnd);
+        loader.startAsync(QStringLiteral("u-other"), 2, 0, 0, count, 3);
+        QCOMPARE(ended.size(), 0); // never inside the start
+        QTRY_COMPARE(ended.size(), 1);
+        QCOMPARE(ended.first().at(0).toString(), QStringLiteral("u-other"));
+        QCOMPARE(ended.first().at(1).toInt(), 2);
+        QCOMPARE(ended.first().at(2).toInt(), 3);
+        QVERIFY(ended.first().at(3).value<QList<ActTaskListItem>>().isEmpty());
+        QCOMPARE(ended.first().at(4).toInt(), 0);
+        QCOMPARE(m_env->server.requestsTo(kListPath).size(), reply.isEmpty() ? 0 : 1);
+    }
+
+    void deletedWhileLoadsRun()
+    {
+        for (int i = 0; i < 30; ++i)
+            QVERIFY(m_env->add(TaskPagesEnv::task(QStringLiteral("d%1").arg(i))));
+        HttpTestReply slow = TaskPagesEnv::listReply("late", 2, 2);
+        slow.delayMs = 200;
+        m_env->server.script(kListPath, slow);
+        m_env->server.script("/qtask/api/task/detail/nope.json", slow);
+        for (const char* vuid : {"u-me", "u-other"}) {
+            auto* form = new TaskWorkForm;
+            FakePage list, detail;
+            list.attach(form->listPage());
+            detail.attach(form->detailPage());
+            form->slotViewOtherTask(QString::fromLatin1(vuid));
+            form->slotViewTaskById("nope");
+            QVERIFY(!idle(*form));
+            delete form;
+        }
+        QTest::qWait(500); // the pool jobs and the late server answers arrive into nothing
+    }
+};
+
+QTEST_MAIN(tst_TaskWorkLists)
+#include "tst_TaskWorkLists.moc"

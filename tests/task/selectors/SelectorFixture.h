@@ -1,0 +1,154 @@
+#pragma once
+// A signed-in user "me" in a small company, a contacts hub loaded from a temporary organisation
+// store that DBManager::orgDb also gives, an HTTP test server for the custom-list requests, mail
+// contacts from a list, and the pickers' message boxes recorded and answered. Everything is put
+// back when the fixture goes.
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QStringList>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "org/DBOrg.h"
+#include "task/selectors/MailContactHooks.h"
+#include "task/selectors/SelectorHooks.h"
+#include "tests/contacts/HubFixture.h"
+#include "tests/login/LoginTestEnv.h"
+#include "tests/support/http/HttpTestServer.h"
+
+namespace SelectorData {
+
+using namespace OrgTestData;
+
+inline PersonInfo staff(const QString& id, const QString& name, const QString& simpleId,
+                        const QString& mail = {}, const QString& manager = {}) {
+    PersonInfo p = person(id, name);
+    p.simpleId = simpleId;
+    p.email = mail;
+    p.fEmail = mail;
+    p.managerId = manager;
+    return p;
+}
+
+inline QByteArray reply(const QJsonObject& o) { return QJsonDocument(o).toJson(QJsonDocument::Compact); }
+
+inline QJsonObject myGroupJson(const QString& id, const QString& name, const QString& company = "c1",
+                               const QString& creator = "me", int version = 1) {
+    return {{"uuid", id},         {"comp_id", company},  {"name", name},       {"creator_id", creator},
+            {"version", version}, {"last_up_date", 1.0}, {"create_date", 1.0}, {"is_delete", 0}};
+}
+
+inline QByteArray syncReply(const QJsonArray& lists) {
+    return reply({{"result", 0}, {"msg", "同步成功"}, {"list", lists}, {"continue", 0}});
+}
+
+} // namespace SelectorData
+
+struct RecordedPrompt {
+    QString kind; // "close", "one", "ask"
+    QString title;
+    QString text;
+};
+
+class SelectorFixture {
+public:
+    // The organisation: 研发部 d1 (前端组 d11 below it), 市场部 d2, 财务部 d3; "me" works in 前端组.
+    SelectorFixture() {
+        using namespace SelectorData;
+        setCompanyName(QStringLiteral("星河协同"));
+        setUserName(QStringLiteral("我"));
+        DBOrg::overrideInstance(hub.store.get());
+        hub.write(batch(
+            {dept("d1", "c1", "研发部"), dept("d11", "d1", "前端组"), dept("d2", "c1", "市场部"),
+             dept("d3", "c1", "财务部")},
+            {staff("me", "我", "1000", "me@demo.local"),
+             staff("u1", "张伟", "1001", "zhangwei@demo.local", "u4"),
+             staff("u2", "王芳", "1002", "wangfang@demo.local"), staff("u3", "李娜", "1003", QString(), "u1"),
+             staff("u4", "赵文", "1004", "zhaowen@demo.local"), staff("u5", "Zoe", "2005", "zoe@demo.local"),
+             staff("u6", "周思", "2006", "zhousi@demo.local")},
+            {mem("me", "d11"), mem("u1", "d1"), mem("u2", "d2"), mem("u3", "d11"), mem("u4", "d1"),
+             mem("u4", "d2", false), mem("u5", "d2"), mem("u6", "d3")},
+            {rel("u1", "u4"), rel("u3", "u1")}));
+        if (server.start()) {
+            pointClientAt(m_settings.path(), server.hostAndPort());
+            setApiToken(QStringLiteral("tok-sel"));
+            setApiUserId(QStringLiteral("me"));
+            setApiCompanyId(QStringLiteral("c1"));
+            scriptLists({});
+        }
+        SelectorHooks& h = SelectorHooks::instance();
+        h.closeBox = [this](QWidget*, const QString& title, const QString& text) {
+            prompts << RecordedPrompt{"close", title, text};
+        };
+        h.oneButtonBox = [this](QWidget*, const QString& title, const QString& text, const QString&) {
+            prompts << RecordedPrompt{"one", title, text};
+        };
+        h.askYesNo = [this](QWidget*, const QString& title, const QString& text, const QString&,
+                            const QString&) {
+            prompts << RecordedPrompt{"ask", title, text};
+            return answerYes;
+        };
+        MailContactHooks& m = MailContactHooks::instance();
+        m.allContacts = [this] { return mailContacts; };
+        m.contactById = [this](const QString& id, InBoxContactInfo& out) {
+            for (const InBoxContactInfo& c : qAsConst(mailContacts))
+                if (c.uuid == id) {
+                    out = c;
+                    return true;
+                }
+            return false;
+        };
+    }
+
+    ~SelectorFixture() {
+        SelectorHooks::instance().restorePrompts();
+        SelectorHooks::instance().mainWindowSize = nullptr;
+        MailContactHooks::instance() = MailContactHooks();
+        DBOrg::overrideInstance(nullptr);
+    }
+
+    // The hub with chat groups g1 "项目讨论组", g2 "周会" (both type 1) and the recent list given.
+    Im_UserListManager* loadHub() {
+        Im_UserListManager* h = hub.make();
+        h->loadInitialData();
+        hub.answerAllFirstLoad({{QStringLiteral("g1"), QStringLiteral("项目讨论组")},
+                                {QStringLiteral("g2"), QStringLiteral("周会")}});
+        return h;
+    }
+
+    // What the server's custom-list sync answers from now on.
+    void scriptLists(const QJsonArray& lists) {
+        server.script(QStringLiteral("/qtask/api//user/my_group/sync.json"),
+                      HttpTestReply::json(SelectorData::syncReply(lists)));
+    }
+
+    // Custom lists straight into the store, as a sync leaves them.
+    bool storeLists(const QList<MyGroupInfo>& lists) { return hub.store->saveMyGroups(lists); }
+
+    static InBoxContactInfo contact(const QString& uuid, const QString& address, const QString& nick) {
+        InBoxContactInfo c;
+        c.uuid = uuid;
+        c.address = address;
+        c.nickName = nick;
+        return c;
+    }
+
+    QStringList promptTexts() const {
+        QStringList out;
+        for (const RecordedPrompt& p : prompts)
+            out << p.kind + QLatin1Char(':') + p.text;
+        return out;
+    }
+
+    HubFixture hub;
+    HttpTestServer server;
+    QList<InBoxContactInfo> mailContacts;
+    QList<RecordedPrompt> prompts;
+    bool answerYes = true;
+
+private:
+    QTemporaryDir m_settings;
+};

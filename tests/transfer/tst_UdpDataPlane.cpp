@@ -1,0 +1,462 @@
+// The data plane apart from the network: the sender's rate and resends, the receiver's ordering,
+// bounds and NAKs, and the segments that cut a file into blocks and write it back.
+
+#include "UdpTestHost.h"
+
+#include "transfer/udp/FileSegment.h"
+#include "transfer/udp/FolderSegment.h"
+#include "transfer/udp/PacketQueue.h"
+#include "transfer/udp/RateControl.h"
+#include "transfer/udp/SegmentWriter.h"
+#include "transfer/udp/Sha256.h"
+#include "transfer/udp/UdpP2pDownSession.h"
+#include "transfer/udp/UdpP2pUpSession.h"
+
+#include <QCryptographicHash>
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/stat.h>
+
+using namespace udp;
+
+namespace {
+
+QByteArray patterned(int size)
+{
+    QByteArray b(size, 0);
+    for (int i = 0; i < size; ++i)
+        b[i] = char((i * 31 + i / 1397) & 0xFF);
+    return b;
+}
+
+bool writeFile(const QString& path, const QByteArray& data)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
+}
+
+// A receiving session that was offered `blocks` full blocks and accepted them.
+struct Receiving {
+    UdpTestHost host;
+    QTemporaryDir dir;
+    UdpP2pDownSession session{&host, 9};
+    UdpAddress peer = UdpAddress::fromText(QStringLiteral("10.0.0.2"), 6000);
+
+    explicit Receiving(uint32_t blocks)
+    {
+        session.setRequestId(5);
+        session.setSessionId(0x55);
+        session.setPeerUid("peer");
+        session.setPeerPublicAddress(peer);
+        ControlPacket create(CMD_CREATE_SESSION);
+        create.sessionId = 0x55;
+        session.handleCtrl(create, host.relay);
+        ControlPacket probe(CMD_WAN_STUN_TEST);
+        probe.sessionId = 0x55;
+        session.handleCtrl(probe, peer);
+        ControlPacket req(CMD_FILE_REQ);
+        req.sessionId = 0x55;
+        req.addBytes(TAG_FILE_SIZE, QByteArray::number(qulonglong(blocks) * BLOCK_SIZE));
+        session.handleCtrl(req, peer);
+        TransferRequest accept;
+        accept.kind = REQ_ACCEPT;
+        accept.path = dir.filePath(QStringLiteral("in.temp")).toLocal8Bit();
+        session.onCommand(accept);
+    }
+
+    std::unique_ptr<DataPacket> block(uint32_t seq, int length = BLOCK_SIZE, uint8_t firstSend = 1)
+    {
+        auto p = std::make_unique<DataPacket>();
+        p->sessionId = 0x55;
+        p->seq = seq;
+        p->firstSend = firstSend;
+        p->flag = seq == session.blockCount() - 1 ? FLAG_DATA_END : FLAG_DATA;
+        const QByteArray data(length, char(seq));
+        p->appendItem(ITEM_DATA, reinterpret_cast<const uint8_t*>(data.constData()), length);
+        p->seal();
+        return p;
+    }
+
+    void feed(uint32_t seq, uint8_t firstSend = 1) { session.handlePacket(block(seq, BLOCK_SIZE, firstSend)); }
+
+    QString naks() const
+    {
+        QStringList out;
+        for (const NakPacket& n : session.buildNaks()) {
+            QStringList r;
+            for (const auto& range : n.ranges)
+                r << QStringLiteral("%1-%2").arg(range.first).arg(range.second);
+            out << r.join(QLatin1Char(','));
+        }
+        return out.join(QLatin1Char(' '));
+    }
+};
+
+} // namespace
+
+class tst_UdpDataPlane : public QObject {
+    Q_OBJECT
+private slots:
+    void outOfOrderBlocksWaitForTheGap()
+    {
+        Receiving r(100);
+        r.feed(0);
+        r.feed(2);
+        r.feed(3);
+        QCOMPARE(r.session.queuedForWriting(), 1);
+        QCOMPARE(r.session.heldOutOfOrder(), 2);
+        QCOMPARE(r.naks(), QStringLiteral("1-1"));
+        r.feed(1);
+        QCOMPARE(r.session.queuedForWriting(), 4);
+        QCOMPARE(r.session.heldOutOfOrder(), 0);
+        QCOMPARE(r.session.nextSequence(), 4u);
+    }
+
+    void duplicatesAreDroppedAndNotCounted()
+    {
+        Receiving r(100);
+        r.feed(0);
+        r.feed(0);
+        r.feed(5);
+        r.feed(5);
+        QCOMPARE(r.session.acceptedCount(), 2u);
+    }
+
+    void sixtyGapsMakeTwoNaks()
+    {
+        Receiving r(200);
+        for (uint32_t s = 0; s <= 120; s += 2)
+            r.feed(s);
+        const std::vector<NakPacket> naks = r.session.buildNaks();
+        QCOMPARE(int(naks.size()), 2);
+        QCOMPARE(int(naks[0].ranges.size()), 50);
+        QCOMPARE(int(naks[1].ranges.size()), 10);
+        QCOMPARE(naks[0].ranges.front(), std::make_pair(1u, 1u));
+        QCOMPARE(naks[1].ranges.back(), std::make_pair(119u, 119u));
+    }
+
+    void beforeAnythingTheFirstBlockIsAskedFor()
+    {
+        Receiving r(100);
+        QCOMPARE(r.naks(), QStringLiteral("0-0"));
+    }
+
+    void theSendersFinishNamesTheTail()
+    {
+        Receiving r(100);
+        for (uint32_t s = 0; s <= 97; ++s)
+            r.feed(s);
+        ControlPacket finish(CMD_FINISH);
+        finish.sessionId = 0x55;
+        finish.addInt(TAG_LAST_SEQ, 99);
+        r.session.handleCtrl(finish, r.peer);
+        QCOMPARE(r.naks(), QStringLiteral("98-99"));
+        // A finish naming blocks past the file asks only for the file's own.
+        finish = ControlPacket(CMD_FINISH);
+        finish.sessionId = 0x55;
+        finish.addInt(TAG_LAST_SEQ, 5000000);
+        r.session.handleCtrl(finish, r.peer);
+        QCOMPARE(r.naks(), QStringLiteral("98-99"));
+    }
+
+    void resentBlocksDoNotCountInTheStatistics()
+    {
+        Receiving r(100);
+        r.feed(0);
+        r.feed(1, 0);
+        r.feed(7, 0);
+        QCOMPARE(r.session.dstCount(), 1u);
+        QCOMPARE(r.session.maxSeq(), 0u);
+        QCOMPARE(r.session.acceptedCount(), 3u);
+    }
+
+    void blocksOutsideTheFileOrWindowOrDamagedAreDropped_data()
+    {
+        QTest::addColumn<uint32_t>("blocks");
+        QTest::addColumn<uint32_t>("seq");
+        QTest::addColumn<int>("length");
+        QTest::addColumn<bool>("damage");
+        QTest::addColumn<uint32_t>("accepted");
+        QTest::newRow("inside") << 100u << 50u << BLOCK_SIZE << false << 1u;
+        QTest::newRow("past the end") << 100u << 100u << BLOCK_SIZE << false << 0u;
+        QTest::newRow("far past the end") << 100u << 0xFFFFFFF0u << BLOCK_SIZE << false << 0u;
+        QTest::newRow("at the window's edge") << 50000u << UdpP2pDownSession::kReorderWindow - 1 << BLOCK_SIZE
+                                              << false << 1u;
+        QTest::newRow("beyond the window") << 50000u << UdpP2pDownSession::kReorderWindow << BLOCK_SIZE << false
+                                           << 0u;
+        QTest::newRow("short inner block") << 100u << 10u << 1000 << false << 0u;
+        QTest::newRow("damaged") << 100u << 10u << BLOCK_SIZE << true << 0u;
+    }
+
+    void blocksOutsideTheFileOrWindowOrDamagedAreDropped()
+    {
+        QFETCH(uint32_t, blocks);
+        QFETCH(uint32_t, seq);
+        QFETCH(int, length);
+        QFETCH(bool, damage);
+        QFETCH(uint32_t, accepted);
+        Receiving r(blocks);
+        std::unique_ptr<DataPacket> p = r.block(seq, length);
+        if (damage)
+            p->payload[100] ^= 1;
+        r.session.handlePacket(std::move(p));
+        QCOMPARE(r.session.acceptedCount(), accepted);
+    }
+
+    void theEndBlockEndsTheNaks()
+    {
+        Receiving r(4);
+        r.feed(3);
+        r.feed(0);
+        QCOMPARE(r.naks(), QStringLiteral("1-2"));
+        r.feed(1);
+        r.feed(2);
+        QCOMPARE(r.naks(), QString());
+        QCOMPARE(r.session.queuedForWriting(), 4);
+    }
+
+    void rateFollowsTheReceiversShare()
+    {
+        FakeClock clock;
+        RateControl rate(&clock, DEFAULT_MAX_RATE);
+        QCOMPARE(rate.byteSpeed(), RateControl::kInitialByteSpeed);
+        rate.changeSpeed(0, 100, 0, 0, 1000);
+        QCOMPARE(rate.byteSpeed(), RateControl::kInitialByteSpeed);
+        rate.changeSpeed(90, 100, 100, 0, 1000);
+        QCOMPARE(rate.byteSpeed(), RateControl::kInitialByteSpeed);
+        rate.changeSpeed(90, 100, 0, 0, 1000);
+        const float r = 0.9f;
+        const float f = 1.0f + (r - 0.85f) * 6.66f;
+        QCOMPARE(rate.byteSpeed(), uint64_t((long double)90 * 1400 * 1000 / 1000 * (long double)f));
+        QVERIFY(rate.byteSpeed() > 167900 && rate.byteSpeed() < 168000);
+        rate.changeSpeed(3, 100, 0, 0, 1000);
+        QCOMPARE(rate.byteSpeed(), RateControl::kFloorByteSpeed);
+        rate.changeSpeed(100, 100, 0, 0, 10);
+        QCOMPARE(rate.byteSpeed(), uint64_t(20971520));
+        QCOMPARE(rate.packSpeed(), 14.979657f);
+    }
+
+    void liftedCeilingLetsTheRateClimb()
+    {
+        FakeClock clock;
+        RateControl rate(&clock, 200ull * 1024 * 1024);
+        rate.changeSpeed(100, 100, 0, 0, 10);
+        QCOMPARE(rate.byteSpeed(), uint64_t(28000000));
+    }
+
+    void initialRateAllowsAbout374BlocksASecond()
+    {
+        FakeClock clock;
+        RateControl rate(&clock, DEFAULT_MAX_RATE);
+        clock.advance(1000);
+        QCOMPARE(rate.allowed(0), 374);
+        QCOMPARE(rate.allowed(300), 74);
+        QVERIFY(rate.allowed(1000) < 0);
+    }
+
+    void sameRangeWithinASecondIsResentOnce()
+    {
+        UdpTestHost host;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("f.bin"));
+        QVERIFY(writeFile(path, patterned(3000)));
+        UdpP2pUpSession s(&host, 5, "peer");
+        s.setFileSize(3000);
+        s.start(path.toLocal8Bit(), "f.bin");
+        ControlPacket found(response(CMD_CREATE_SESSION));
+        found.sessionId = 0x55;
+        found.addShort(TAG_STUN_RESULT, STUN_FOUND);
+        s.handleCtrl(found, host.relay);
+        ControlPacket lan(response(CMD_LAN_STUN_TEST));
+        lan.sessionId = 0x55;
+        s.handleCtrl(lan, host.relay);
+        ControlPacket agree(CMD_AGREE_TRANSFER);
+        agree.sessionId = 0x55;
+        s.handleCtrl(agree, host.relay);
+        QCOMPARE(s.state(), int(UdpP2pUpSession::S_TRANSFER));
+        QCOMPARE(s.resendRange(0, 0), 1);
+        QCOMPARE(s.resendRange(0, 0), 0);
+        host.fakeClock.advance(999);
+        QCOMPARE(s.resendRange(0, 0), 0);
+        host.fakeClock.advance(1);
+        QCOMPARE(s.resendRange(0, 0), 1);
+        // Ranges are clamped to the file and never run backwards.
+        QCOMPARE(s.resendRange(1, 100000), 2);
+        QCOMPARE(s.resendRange(2, 1), 0);
+        QCOMPARE(s.resendRange(7, 9), 0);
+        QCOMPARE(host.dataSent, 4);
+    }
+
+    void segmentCutsBlocks_data()
+    {
+        QTest::addColumn<int>("fileSize");
+        QTest::addColumn<int>("startBlock");
+        QTest::addColumn<int>("first");
+        QTest::addColumn<int>("count");
+        QTest::addColumn<int>("result");
+        QTest::addColumn<QString>("lengths");
+        QTest::addColumn<int>("endFlags");
+        QTest::newRow("two full blocks") << 2794 << 0 << 0 << 10 << 2 << "1397 1397" << 1;
+        QTest::newRow("the tail of 3000 bytes") << 3000 << 0 << 2 << 5 << 1 << "206" << 1;
+        QTest::newRow("at the end") << 3000 << 0 << 3 << 5 << 0 << "" << 0;
+        QTest::newRow("inner blocks only") << 5000 << 0 << 1 << 2 << 2 << "1397 1397" << 0;
+        QTest::newRow("one byte") << 1 << 0 << 0 << 1 << 1 << "1" << 1;
+        QTest::newRow("after a start offset") << 3000 << 2 << 0 << 5 << 1 << "206" << 1;
+        QTest::newRow("bad count") << 3000 << 0 << 0 << 0 << -1 << "" << 0;
+    }
+
+    void segmentCutsBlocks()
+    {
+        QFETCH(int, fileSize);
+        QFETCH(int, startBlock);
+        QFETCH(int, first);
+        QFETCH(int, count);
+        QFETCH(int, result);
+        QFETCH(QString, lengths);
+        QFETCH(int, endFlags);
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("f.bin"));
+        const QByteArray data = patterned(fileSize);
+        QVERIFY(writeFile(path, data));
+        FileSegment seg(path.toLocal8Bit());
+        QCOMPARE(seg.open(uint64_t(startBlock) * BLOCK_SIZE), 0);
+        PacketQueue q;
+        QCOMPARE(seg.readPackets(first, count, q), result);
+        QStringList got;
+        int ends = 0;
+        int index = 0;
+        while (std::unique_ptr<DataPacket> p = q.takeFirst()) {
+            const uint8_t* bytes = nullptr;
+            int n = 0;
+            QVERIFY(p->verifiedData(bytes, n));
+            got << QString::number(n);
+            QCOMPARE(int(p->seq), first + index);
+            const int offset = (startBlock + first + index) * BLOCK_SIZE;
+            QCOMPARE(QByteArray(reinterpret_cast<const char*>(bytes), n), data.mid(offset, n));
+            ends += p->flag == FLAG_DATA_END ? 1 : 0;
+            ++index;
+        }
+        QCOMPARE(got.join(QLatin1Char(' ')), lengths);
+        QCOMPARE(ends, endFlags);
+    }
+
+    void readOnlyFilesCanBeSent()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("ro.bin"));
+        QVERIFY(writeFile(path, patterned(10)));
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner));
+        FileSegment seg(path.toLocal8Bit());
+        QCOMPARE(seg.open(0), 0);
+        // Root may write a file without write permission, but no one may write a running program.
+        FileSegment running(QFile::encodeName(QCoreApplication::applicationFilePath()));
+        QCOMPARE(running.open(0), 0);
+        FileSegment missing(dir.filePath(QStringLiteral("none")).toLocal8Bit());
+        QCOMPARE(missing.open(0), -1);
+        PacketQueue q;
+        QCOMPARE(missing.readPackets(0, 1, q), -4);
+    }
+
+    void writerCreatesOrTruncatesOnTheFirstData()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("out.bin"));
+        QVERIFY(writeFile(path, QByteArray(5000, 'z')));
+        SegmentWriter w(path.toLocal8Bit());
+        DataPacket p;
+        p.appendItem(ITEM_DATA, reinterpret_cast<const uint8_t*>("hello"), 5);
+        QCOMPARE(w.write(p.payload, p.payloadLength), 0);
+        QCOMPARE(w.close(), 0);
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), QByteArray("hello"));
+        // An unknown item kind and an item running past the payload are refused.
+        SegmentWriter w2(dir.filePath(QStringLiteral("b")).toLocal8Bit());
+        const uint8_t odd[] = {9, 1, 0, 'x'};
+        QCOMPARE(w2.write(odd, sizeof odd), -1);
+        const uint8_t cut[] = {ITEM_DATA, 10, 0, 'x'};
+        QCOMPARE(w2.write(cut, sizeof cut), -1);
+    }
+
+    void writerKeepsTheWholeBlocksOfACutReceive()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("cut.temp"));
+        const QByteArray data = patterned(5 * BLOCK_SIZE);
+        QVERIFY(writeFile(path, data.left(2 * BLOCK_SIZE + 500)));
+        SegmentWriter w(path.toLocal8Bit());
+        Sha256 digest;
+        QCOMPARE(w.openForResume(5, &digest), int64_t(2));
+        QCOMPARE(QFileInfo(path).size(), qint64(2 * BLOCK_SIZE));
+        DataPacket p;
+        p.appendItem(ITEM_DATA, reinterpret_cast<const uint8_t*>(data.constData()) + 2 * BLOCK_SIZE, BLOCK_SIZE);
+        QCOMPARE(w.write(p.payload, p.payloadLength, &digest), 0);
+        QCOMPARE(w.close(), 0);
+        QCOMPARE(digest.finish(), QCryptographicHash::hash(data.left(3 * BLOCK_SIZE), QCryptographicHash::Sha256));
+        // A complete file still leaves one block to be sent.
+        QVERIFY(writeFile(path, data));
+        SegmentWriter again(path.toLocal8Bit());
+        QCOMPARE(again.openForResume(5, nullptr), int64_t(4));
+        QCOMPARE(again.close(), 0);
+    }
+
+    void folderEntryWithLongNameStartsDataInTheNextBlock()
+    {
+        QTemporaryDir dir;
+        // Longer than a file name may be here, so the entry is named apart from its file.
+        const QByteArray name = QByteArray(1395 - 4, 'n') + ".txt";
+        const QString path = dir.filePath(QStringLiteral("f.txt"));
+        const QByteArray data = patterned(3000);
+        QVERIFY(writeFile(path, data));
+        FolderSegment seg(path.toLocal8Bit(), name);
+        QCOMPARE(seg.open(0), 0);
+        QCOMPARE(seg.mixedBlock(), int64_t(1));
+        PacketQueue q;
+        QVERIFY(seg.readPackets(0, 10, q) > 2);
+        std::unique_ptr<DataPacket> first = q.takeFirst();
+        const uint8_t* bytes = nullptr;
+        int n = 0;
+        QVERIFY(first->findItem(ITEM_NAME, bytes, n));
+        QCOMPARE(n, 1395);
+        QVERIFY(!first->findItem(ITEM_DATA, bytes, n));
+        // The writer skips the name and writes the data where it was told.
+        const QString out = dir.filePath(QStringLiteral("out"));
+        SegmentWriter w(out.toLocal8Bit());
+        QCOMPARE(w.write(first->payload, first->payloadLength), 0);
+        while (std::unique_ptr<DataPacket> p = q.takeFirst())
+            QCOMPARE(w.write(p->payload, p->payloadLength), 0);
+        QCOMPARE(w.close(), 0);
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), data);
+    }
+
+    void folderEntryWithShortNameSharesTheFirstBlock()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("short.bin"));
+        const QByteArray data = patterned(4000);
+        QVERIFY(writeFile(path, data));
+        FolderSegment seg(path.toLocal8Bit());
+        QCOMPARE(seg.open(0), 0);
+        QCOMPARE(seg.mixedBlock(), int64_t(0));
+        PacketQueue q;
+        const int made = seg.readPackets(0, 10, q);
+        const QString out = dir.filePath(QStringLiteral("out"));
+        SegmentWriter w(out.toLocal8Bit());
+        int count = 0;
+        while (std::unique_ptr<DataPacket> p = q.takeFirst()) {
+            QCOMPARE(w.write(p->payload, p->payloadLength), 0);
+            ++count;
+        }
+        QCOMPARE(count, made);
+        QCOMPARE(w.close(), 0);
+        QFile f(out);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        QCOMPARE(f.readAll(), data);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_UdpDataPlane)
+#include "tst_UdpDataPlane.moc"

@@ -1,0 +1,292 @@
+// Whole transfers between two transports through a relay on 127.0.0.1: direct and relay-only,
+// over a clean and a damaged link, through a blackout, continued after a cut, with a forged
+// digest and a full disk. The received file must be the sent one, or the transfer must fail on
+// both sides.
+
+#include "UdpLoopback.h"
+
+#include "transfer/udp/UdpP2pDownSession.h"
+#include "transfer/udp/WireOrder.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+#include <sys/socket.h>
+#include <unistd.h>
+
+using namespace udp;
+
+class tst_UdpLoopback : public QObject {
+    Q_OBJECT
+private slots:
+    void wholeFilesArrive_data()
+    {
+        QTest::addColumn<qint64>("size");
+        QTest::addColumn<bool>("relayOnly");
+        for (const bool relayOnly : {false, true}) {
+            const char* path = relayOnly ? "relayed" : "direct";
+            for (const qint64 size : {qint64(1), qint64(1397), qint64(1398), qint64(10 * 1024 * 1024)})
+                QTest::newRow(qPrintable(QStringLiteral("%1 %2 bytes").arg(QLatin1String(path)).arg(size)))
+                    << size << relayOnly;
+        }
+    }
+
+    void wholeFilesArrive()
+    {
+        QFETCH(qint64, size);
+        QFETCH(bool, relayOnly);
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("source.bin"));
+        const QString target = dir.filePath(QStringLiteral("target.temp"));
+        QVERIFY(udpWritePattern(source, size, 7));
+        // A read-only file can be sent.
+        QVERIFY(QFile::setPermissions(source, QFile::ReadOwner));
+        UdpPair pair;
+        QVERIFY(pair.start(relayOnly));
+        int aliceId = 0;
+        const int bobId = pair.offerAndAccept(source, target, &aliceId);
+        QVERIFY(bobId > 0);
+        QVERIFY(pair.bobLog.waitFor(NOTIFY_DONE, bobId, 30000));
+        QVERIFY(pair.aliceLog.waitFor(NOTIFY_DONE, aliceId, 10000));
+        QCOMPARE(udpFileDigest(target), udpFileDigest(source));
+        QVERIFY(pair.aliceLog.waitFor(NOTIFY_WAITING, aliceId, 0));
+        QVERIFY(pair.aliceLog.waitFor(NOTIFY_STARTED, aliceId, 0));
+        // The relay carried the data exactly when it was asked to.
+        if (relayOnly)
+            QVERIFY(pair.relay.relayedCount() >= uint64_t((size + 1396) / 1397));
+        else
+            QCOMPARE(pair.relay.relayedCount(), uint64_t(0));
+        const UdpEvent offer = pair.bobLog.events().first();
+        QCOMPARE(offer.type, int(NOTIFY_OFFER));
+        QCOMPARE(QJsonDocument::fromJson(offer.json).object().value("file_size").toString(), QString::number(size));
+        // Both sessions go once they are done.
+        QTRY_COMPARE_WITH_TIMEOUT(pair.alice->sessionCount() + pair.bob->sessionCount(), 0, 3000);
+    }
+
+    void damagedLinkStillDeliversTheFile_data()
+    {
+        QTest::addColumn<bool>("relayOnly");
+        QTest::newRow("direct") << false;
+        QTest::newRow("relayed") << true;
+    }
+
+    void damagedLinkStillDeliversTheFile()
+    {
+        QFETCH(bool, relayOnly);
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("source.bin"));
+        const QString target = dir.filePath(QStringLiteral("target.temp"));
+        QVERIFY(udpWritePattern(source, 3 * 1024 * 1024 + 17, 11));
+        UdpPair pair;
+        QVERIFY(pair.start(relayOnly));
+        LinkFaults faults;
+        faults.drop = 0.05;
+        faults.duplicate = 0.02;
+        faults.reorder = 0.02;
+        faults.truncate = 0.01;
+        faults.flip = 0.01;
+        pair.alice->setFaults(faults, 1234);
+        pair.bob->setFaults(faults, 4321);
+        int aliceId = 0;
+        const int bobId = pair.offerAndAccept(source, target, &aliceId, 20000);
+        QVERIFY(bobId > 0);
+        QVERIFY(pair.bobLog.waitFor(NOTIFY_DONE, bobId, 60000));
+        QCOMPARE(udpFileDigest(target), udpFileDigest(source));
+        QVERIFY(pair.aliceLog.waitFor(NOTIFY_DONE, aliceId, 20000));
+    }
+
+    void tenSecondBlackoutRecovers()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("source.bin"));
+        const QString target = dir.filePath(QStringLiteral("target.temp"));
+        QVERIFY(udpWritePattern(source, 6 * 1024 * 1024, 5));
+        UdpPair pair;
+        QVERIFY(pair.start(false, 2 * 1024 * 1024));
+        int aliceId = 0;
+        const int bobId = pair.offerAndAccept(source, target, &aliceId);
+        QVERIFY(bobId > 0);
+        QVERIFY(pair.aliceLog.waitFor(NOTIFY_STARTED, aliceId, 5000));
+        QTest::qWait(800);
+        pair.alice->setBlackout(true);
+        pair.bob->setBlackout(true);
+        QTest::qWait(10000);
+        pair.alice->setBlackout(false);
+        pair.bob->setBlackout(false);
+        QVERIFY(pair.bobLog.waitFor(NOTIFY_DONE, bobId, 60000));
+        QVERIFY(pair.aliceLog.waitFor(NOTIFY_DONE, aliceId, 10000));
+        QCOMPARE(udpFileDigest(target), udpFileDigest(source));
+    }
+
+    // The sender gives up half way; offered again, the receiver continues from its whole blocks.
+    void cutReceiveContinues()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("source.bin"));
+        const QString target = dir.filePath(QStringLiteral("target.temp"));
+        const qint64 size = 4 * 1024 * 1024 + 5;
+        QVERIFY(udpWritePattern(source, size, 3));
+        UdpPair pair;
+        QVERIFY(pair.start(false, 1024 * 1024));
+        int aliceId = 0;
+        int bobId = pair.offerAndAccept(source, target, &aliceId);
+        QVERIFY(bobId > 0);
+        QVERIFY(pair.aliceLog.waitFor(NOTIFY_STARTED, aliceId, 5000));
+        QTest::qWait(1500);
+        pair.alice->postCommand(aliceId, REQ_CANCEL, QByteArray());
+        QVERIFY(pair.bobLog.waitFor(NOTIFY_CANCELLED, bobId, 5000));
+        QTRY_COMPARE_WITH_TIMEOUT(pair.bob->sessionCount(), 0, 5000);
+        const qint64 kept = QFileInfo(target).size();
+        QVERIFY2(kept > 100 * 1397 && kept < size, qPrintable(QString::number(kept)));
+        const uint64_t sentBefore = pair.alice->dataSent();
+
+        bobId = pair.offerAndAccept(source, target, &aliceId);
+        QVERIFY(bobId > 0);
+        QVERIFY(pair.bobLog.waitFor(NOTIFY_DONE, bobId, 30000));
+        QCOMPARE(udpFileDigest(target), udpFileDigest(source));
+        const uint64_t blocks = uint64_t((size + 1396) / 1397);
+        const uint64_t sentAgain = pair.alice->dataSent() - sentBefore;
+        QVERIFY2(sentAgain <= blocks - uint64_t(kept / 1397) + 50, qPrintable(QString::number(sentAgain)));
+    }
+
+    void forgedDigestFailsBothSidesAndRemovesTheFile()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("source.bin"));
+        const QString target = dir.filePath(QStringLiteral("target.temp"));
+        QVERIFY(udpWritePattern(source, 300000, 9));
+        UdpPair pair;
+        QVERIFY(pair.start(false));
+        // Someone on the way swaps the digest of the sender's finish.
+        pair.alice->setRewrite([](QByteArray& d) {
+            if (d.size() > 12 && uint8_t(d[0]) == PACKET_CONTROL
+                && wire::be32(reinterpret_cast<const uint8_t*>(d.constData()) + 8) == CMD_FINISH)
+                d[d.size() - 1] = char(d[d.size() - 1] ^ 0x55);
+            return true;
+        });
+        int aliceId = 0;
+        const int bobId = pair.offerAndAccept(source, target, &aliceId);
+        QVERIFY(bobId > 0);
+        QVERIFY(pair.bobLog.waitFor(NOTIFY_FAILED, bobId, 20000));
+        QCOMPARE(pair.bobLog.outcome(bobId), QStringLiteral("5:9"));
+        QVERIFY(pair.aliceLog.waitFor(NOTIFY_FAILED, aliceId, 10000));
+        QCOMPARE(pair.aliceLog.outcome(aliceId), QStringLiteral("5:9"));
+        QVERIFY(!QFileInfo::exists(target));
+    }
+
+    void fullDiskFailsBothSides()
+    {
+        if (!QFileInfo::exists(QStringLiteral("/dev/full")))
+            QSKIP("no /dev/full");
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("source.bin"));
+        QVERIFY(udpWritePattern(source, 3 * 1024 * 1024, 9));
+        UdpPair pair;
+        QVERIFY(pair.start(false));
+        int aliceId = 0;
+        const int bobId = pair.offerAndAccept(source, QStringLiteral("/dev/full"), &aliceId);
+        QVERIFY(bobId > 0);
+        QVERIFY(pair.bobLog.waitFor(NOTIFY_FAILED, bobId, 20000));
+        QCOMPARE(pair.bobLog.outcome(bobId), QStringLiteral("5:8"));
+        QVERIFY(pair.aliceLog.waitFor(NOTIFY_FAILED, aliceId, 10000));
+        QCOMPARE(pair.aliceLog.outcome(aliceId), QStringLiteral("5:8"));
+    }
+
+    void callsBeforeAndAfterRunning()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("source.bin"));
+        QVERIFY(udpWritePattern(source, 10, 1));
+        UdpTransport idle;
+        QCOMPARE(idle.sendFile("bob", QByteArray(), "x", 0, 0), -1);
+        QCOMPARE(idle.sendFile("bob", dir.filePath("none").toLocal8Bit(), "x", 0, 0), -2);
+        QCOMPARE(idle.sendFile("bob", source.toLocal8Bit(), "x", 0, 0), -3);
+        UdpPair pair;
+        QVERIFY(pair.start(false));
+        pair.bob->goOffline();
+        QCOMPARE(pair.bob->sendFile("alice", source.toLocal8Bit(), "x", 0, 0), -3);
+        // Offers to an offline transport are not heard.
+        const int id = pair.alice->sendFile("bob", source.toLocal8Bit(), "x", 0, 0);
+        QVERIFY(id > 0);
+        QTest::qWait(600);
+        QCOMPARE(pair.bobLog.count(NOTIFY_OFFER), 0);
+        pair.bob->goOnline();
+        QVERIFY(pair.bobLog.waitFor(NOTIFY_OFFER, -1, 5000));
+        // A transport without a relay address does not start.
+        UdpTransport::Options none;
+        UdpTransport lonely(none);
+        UdpEventLog log;
+        lonely.start("x", &UdpEventLog::callback, &log);
+        QVERIFY(!lonely.isRunning());
+    }
+
+    void offersFromAnyoneButTheRelayAreIgnored()
+    {
+        UdpPair pair;
+        QVERIFY(pair.start(false));
+        ControlPacket offer(CMD_CREATE_SESSION);
+        offer.sessionId = 77;
+        offer.addInt(TAG_REQ_ID, 1);
+        offer.addBytes(TAG_UID, QByteArray("mallory"));
+        offer.addBytes(TAG_RECV_ID, QByteArray("bob"));
+        uint8_t buf[MAX_DATAGRAM];
+        const int n = offer.write(buf, sizeof buf);
+        UdpSocket stranger;
+        stranger.open();
+        QCOMPARE(stranger.bind(UdpAddress::loopback(0)), 0);
+        stranger.sendRaw(buf, n, pair.bob->selfAddress());
+        QTest::qWait(300);
+        QCOMPARE(pair.bob->sessionCount(), 0);
+        QCOMPARE(pair.bobLog.count(NOTIFY_OFFER), 0);
+    }
+
+    // Someone who knows a waiting send's id answers its creation in the relay's place: that the
+    // receiver is unknown (which would end the send), then that it was found at the stranger's
+    // own address (which would take the file there). Neither is heard.
+    void creationAnswersFromAnyoneButTheRelayAreIgnored()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("source.bin"));
+        const QString target = dir.filePath(QStringLiteral("target.temp"));
+        QVERIFY(udpWritePattern(source, 5000, 2));
+        UdpPair pair;
+        QVERIFY(pair.start(false));
+        pair.bob->goOffline(); // the relay answers "not ready" until he is back
+        const int id = pair.alice->sendFile("bob", source.toLocal8Bit(), "source.bin", 0, 0);
+        QVERIFY(id > 0);
+        UdpSocket stranger;
+        stranger.open();
+        QCOMPARE(stranger.bind(UdpAddress::loopback(0)), 0);
+        const UdpAddress here = UdpAddress::loopback(stranger.localAddress().hostPort());
+        uint8_t buf[MAX_DATAGRAM];
+        for (const int result : {int(STUN_UNKNOWN), int(STUN_FOUND)}) {
+            ControlPacket answer(response(CMD_CREATE_SESSION));
+            answer.sessionId = 0x4242;
+            answer.addInt(TAG_REQ_ID, uint32_t(id));
+            answer.addShort(TAG_STUN_RESULT, uint16_t(result));
+            answer.addInt(TAG_WAN_IP, wire::addressFieldValue(here.ip));
+            answer.addShort(TAG_WAN_PORT, wire::swappedPortValue(here.port));
+            answer.addInt(TAG_LAN_IP, wire::addressFieldValue(here.ip));
+            answer.addShort(TAG_LAN_PORT, here.hostPort());
+            stranger.sendRaw(buf, answer.write(buf, sizeof buf), pair.alice->selfAddress());
+        }
+        QTest::qWait(600);
+        QCOMPARE(pair.aliceLog.outcome(id), QString());
+        QCOMPARE(stranger.waitReadable(0), 0);
+        // The send still goes to bob once he is back.
+        pair.bob->goOnline();
+        UdpEvent offer;
+        QVERIFY(pair.bobLog.waitFor(NOTIFY_OFFER, -1, 5000, &offer));
+        {
+            QFile f(target);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+        }
+        pair.bob->postCommand(offer.fileId, REQ_ACCEPT, target.toLocal8Bit());
+        QVERIFY(pair.bobLog.waitFor(NOTIFY_DONE, offer.fileId, 10000));
+        QCOMPARE(udpFileDigest(target), udpFileDigest(source));
+        QCOMPARE(stranger.waitReadable(0), 0);
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_UdpLoopback)
+#include "tst_UdpLoopback.moc"

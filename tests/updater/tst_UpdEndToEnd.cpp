@@ -1,0 +1,339 @@
+// Both updater windows on a real X server. With the demo service: the check finds build 101,
+// the package is downloaded, verified and installed, and "current" moves to versions/101. With
+// the HTTP test server: every refusal and failure ends in its box. Every page and box is kept
+// as a picture in build/screenshots/updater/.
+#include <QtTest>
+
+#include <QApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QStandardPaths>
+#include <QTextEdit>
+
+#include "tests/support/archive/TestTarWriter.h"
+#include "tests/support/http/HttpTestServer.h"
+#include "tests/support/localservice/DemoUpgradeApi.h"
+#include "tests/support/localservice/LocalDemoService.h"
+#include "tests/updater/UpdTestKit.h"
+#include "updater/Download.h"
+#include "updater/UpdMessageBox.h"
+#include "updater/VersionDetect.h"
+#include "updater/VersionedTarInstaller.h"
+
+using namespace upd;
+
+namespace {
+
+QString shotDir() { return QStringLiteral(QV_BUILD_DIR "/screenshots/updater/"); }
+
+void shoot(QWidget* w, const QString& name)
+{
+    QCoreApplication::processEvents();
+    w->grab().save(shotDir() + name + QStringLiteral(".png"));
+}
+
+template <typename T> T* child(QWidget* w, const char* name) { return w->findChild<T*>(QLatin1String(name)); }
+
+QString pageOf(QWidget* w, const char* stack)
+{
+    return child<QStackedWidget>(w, stack)->currentWidget()->objectName();
+}
+
+// Answers the updater's modal boxes as they come: keeps their title and text, takes a picture
+// when one is named, and presses the chosen button.
+class BoxAnswerer : public QObject {
+public:
+    struct Box {
+        QString title;
+        QString text;
+    };
+    QList<Box> seen;
+    QStringList shots; // picture names of the next boxes, in order
+    QString button = QStringLiteral("mb_firstbutton");
+
+    BoxAnswerer()
+    {
+        m_timer.setInterval(20);
+        connect(&m_timer, &QTimer::timeout, this, [this] {
+            auto* box = qobject_cast<UpdMessageBox*>(QApplication::activeModalWidget());
+            if (!box || !box->isVisible() || box->property("answered").toBool())
+                return;
+            box->setProperty("answered", true);
+            seen.append({box->windowTitle(), box->findChild<QLabel*>(QStringLiteral("mb_text"))->text()});
+            if (!shots.isEmpty())
+                shoot(box, shots.takeFirst());
+            box->findChild<QPushButton*>(button)->click();
+        });
+        m_timer.start();
+    }
+
+private:
+    QTimer m_timer;
+};
+
+} // namespace
+
+class tst_UpdEndToEnd : public QObject {
+    Q_OBJECT
+    QTemporaryDir m_dir;
+    QString m_documents;
+
+    // The update page of a fresh first window, or null when it did not come.
+    VersionDetect* openUpdatePage()
+    {
+        auto* w = new VersionDetect;
+        w->show();
+        if (!QTest::qWaitForWindowExposed(w))
+            return w;
+        QElapsedTimer t;
+        t.start();
+        while (!w->hasUpdate() && t.elapsed() < 5000)
+            QTest::qWait(10);
+        return w;
+    }
+
+private slots:
+    void initTestCase()
+    {
+        QVERIFY(m_dir.isValid());
+        QVERIFY(QDir().mkpath(shotDir()));
+        QVERIFY2(QGuiApplication::platformName() == QLatin1String("xcb"), "runs under the X server");
+        m_documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+        QVERIFY(QDir().mkpath(m_documents));
+    }
+
+    void demoServiceUpdatesTheInstallation()
+    {
+        LocalDemoService service;
+        QVERIFY(service.start(m_dir.filePath(QStringLiteral("demo"))));
+        const QString root = m_dir.filePath(QStringLiteral("demo/install"));
+        QCOMPARE(VersionedTarInstaller(root).linkTarget(QStringLiteral("current")),
+                 QStringLiteral("versions/100"));
+        UpdSettings::setFilePath(service.settingsPath());
+        const QString config = m_dir.filePath(QStringLiteral("Config.xml"));
+        QVERIFY(updkit::writeFile(config, updkit::configXml("<appVer>1.0.0</appVer><buildId>100</buildId>")));
+        setConfigXmlPath(config);
+        setUseHttpsScheme(false);
+
+        BoxAnswerer boxes;
+        boxes.shots << QStringLiteral("box-installed");
+        std::unique_ptr<VersionDetect> w(openUpdatePage());
+        QCOMPARE(pageOf(w.get(), "wnuon_stackedWidget"), QStringLiteral("wnuon_updateversion_page"));
+        QCOMPARE(child<QLabel>(w.get(), "wnuon_lastestversion_lb")->text(),
+                 QStringLiteral("当前阔文最新版本：101"));
+        QCOMPARE(child<QLabel>(w.get(), "wnuon_localversion_lb")->text(),
+                 QStringLiteral("本机阔文软件版本：1.0.0 Beta版"));
+        QVERIFY(child<QTextEdit>(w.get(), "wnuon_TextEdit_DescribeInfo")
+                    ->toPlainText()
+                    .contains(QStringLiteral("文化寄语")));
+        shoot(w.get(), QStringLiteral("versiondetect-update"));
+
+        child<QPushButton>(w.get(), "wnuon_update_pt")->click();
+        Download* d = w->downloadWindow();
+        QVERIFY(d);
+        QVERIFY(!w->isVisible());
+        QVERIFY(QTest::qWaitForWindowExposed(d));
+        disconnect(d, &Download::sigMainQuit, w.get(), nullptr);
+        QSignalSpy quit(d, &Download::sigMainQuit);
+        const QString saved = m_documents + QStringLiteral("/QuorVane-1.0.1-linux.tar.gz");
+        QCOMPARE(child<QLineEdit>(d, "pathEdit_lineEdit")->text(), saved);
+        QVERIFY(child<QPushButton>(d, "startDownload_pushBtn")->isEnabled());
+        QCOMPARE(d->windowTitle(), QStringLiteral("软件下载"));
+        shoot(d, QStringLiteral("download-request"));
+
+        child<QPushButton>(d, "startDownload_pushBtn")->click();
+        QCOMPARE(d->windowTitle(), QStringLiteral("安装包下载"));
+        shoot(d, QStringLiteral("download-progress"));
+        QTRY_COMPARE_WITH_TIMEOUT(quit.count(), 1, 10000);
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen.at(0).title, QStringLiteral("软件升级"));
+        VersionedTarInstaller installed(root);
+        QCOMPARE(installed.linkTarget(QStringLiteral("current")), QStringLiteral("versions/101"));
+        QCOMPARE(installed.linkTarget(QStringLiteral("previous")), QStringLiteral("versions/100"));
+        QVERIFY(updkit::readFile(root + QStringLiteral("/current/bin/Config.xml"))
+                    .contains("<buildId>101</buildId>"));
+        QVERIFY(QFile::exists(saved));
+
+        // The installed build asks again and is told it is the newest.
+        setConfigXmlPath(root + QStringLiteral("/current/bin/Config.xml"));
+        VersionDetect again;
+        again.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&again));
+        QTRY_VERIFY_WITH_TIMEOUT(!child<QLabel>(&again, "wnoun_localstatusexplain_lb")->text().isEmpty(),
+                                 5000);
+        QCOMPARE(pageOf(&again, "wnuon_stackedWidget"), QStringLiteral("wnuon_currentversionstatus_page"));
+        QCOMPARE(child<QLabel>(&again, "wnuon_currentversion_lb")->text(),
+                 QStringLiteral("本机阔文软件版本：1.0.1 Beta版"));
+        QCOMPARE(child<QLabel>(&again, "wnoun_localstatusexplain_lb")->text(),
+                 QStringLiteral("当前没有可用更新。您正在使用的 阔文软件 是最新版。"));
+        shoot(&again, QStringLiteral("versiondetect-latest"));
+        QFile::remove(saved);
+    }
+
+    void failuresEndInTheirBox_data()
+    {
+        QTest::addColumn<QString>("scenario");
+        QTest::addColumn<QString>("title");
+        QTest::addColumn<QString>("textStart");
+        QTest::addColumn<bool>("downloadWindow");
+        QTest::newRow("bad signature") << "signature"
+                                       << "软件升级"
+                                       << "升级包的签名无效" << false;
+        QTest::newRow("no key") << "nokey"
+                                << "软件升级"
+                                << "本机没有配置有效的升级公钥" << false;
+        QTest::newRow("404") << "404"
+                             << "安装包下载失败"
+                             << "出错了！网络异常" << true;
+        QTest::newRow("tampered") << "tampered"
+                                  << "安装包下载失败"
+                                  << "安装包校验失败" << true;
+        QTest::newRow("symlink in the package") << "symlink"
+                                                << "安装包安装失败"
+                                                << "安装失败，当前版本保持不变。" << true;
+        QTest::newRow("no install root") << "noroot"
+                                         << "软件升级"
+                                         << "本机没有配置安装目录" << true;
+    }
+
+    void failuresEndInTheirBox()
+    {
+        QFETCH(QString, scenario);
+        QFETCH(QString, title);
+        QFETCH(QString, textStart);
+        QFETCH(bool, downloadWindow);
+        HttpTestServer server;
+        QVERIFY(server.start());
+        TestPackageSigner signer;
+        TestTarWriter tar;
+        tar.addFile("bin/Config.xml", "101");
+        if (scenario == QLatin1String("symlink"))
+            tar.addSymlink("bin/QuorVane", "/bin/sh");
+        const QByteArray package = tar.finish();
+        const QString root = m_dir.filePath(QStringLiteral("root-") + scenario);
+        QDir(root).removeRecursively();
+        QVERIFY(QDir().mkpath(root));
+        QTemporaryDir install;
+        updkit::installAt(install, server.hostAndPort(),
+                          scenario == QLatin1String("signature") ? TestPackageSigner().publicKey()
+                          : scenario == QLatin1String("nokey")   ? QByteArray()
+                                                                 : signer.publicKey(),
+                          scenario == QLatin1String("noroot") ? QString() : root);
+        const QString url = server.baseUrl() + QStringLiteral("/downloads/QuorVane-1.0.1-linux.tar.gz");
+        const UpdatePatchInfo patch = updkit::signedPatch(signer, updkit::manifestJson(package), url);
+        const QJsonObject reply{{QStringLiteral("result"), 0},
+                                {QStringLiteral("patch"),
+                                 QJsonObject{{QStringLiteral("build"), 101},
+                                             {QStringLiteral("url"), url},
+                                             {QStringLiteral("desc"), QStringLiteral("<b>新版本</b>说明")},
+                                             {QStringLiteral("manifest"), patch.manifest},
+                                             {QStringLiteral("signature"), patch.signature}}}};
+        server.script(QStringLiteral("/qtask/api/app/check_upgrade.json"),
+                      HttpTestReply::json(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
+        QByteArray body = package;
+        if (scenario == QLatin1String("tampered"))
+            body[10] = char(body.at(10) ^ 0x20);
+        HttpTestReply file;
+        file.status = scenario == QLatin1String("404") ? 404 : 200;
+        file.body = body;
+        server.script(QStringLiteral("/downloads/QuorVane-1.0.1-linux.tar.gz"), file);
+
+        BoxAnswerer boxes;
+        boxes.shots << QStringLiteral("box-") + scenario;
+        std::unique_ptr<VersionDetect> w(openUpdatePage());
+        QVERIFY(w->hasUpdate());
+        child<QPushButton>(w.get(), "wnuon_update_pt")->click();
+        QCOMPARE(w->downloadWindow() != nullptr, downloadWindow);
+        if (downloadWindow) {
+            Download* d = w->downloadWindow();
+            disconnect(d, &Download::sigMainQuit, w.get(), nullptr);
+            QSignalSpy quit(d, &Download::sigMainQuit);
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            const QString target = child<QLineEdit>(d, "pathEdit_lineEdit")->text();
+            QFile::remove(target);
+            child<QPushButton>(d, "startDownload_pushBtn")->click();
+            QTRY_COMPARE_WITH_TIMEOUT(quit.count(), 1, 10000);
+            QCOMPARE(pageOf(d, "stackedWidget"), scenario == QLatin1String("noroot")
+                                                     ? QStringLiteral("downloading_page")
+                                                     : QStringLiteral("downloadRequest_page"));
+            // Only a verified package is kept; a refused one installs nothing.
+            QCOMPARE(QFile::exists(target),
+                     scenario == QLatin1String("noroot") || scenario == QLatin1String("symlink"));
+            QFile::remove(target);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(boxes.seen.size(), 1, 5000);
+            QCOMPARE(server.requestsTo(QStringLiteral("/downloads/QuorVane-1.0.1-linux.tar.gz")).size(), 0);
+        }
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen.at(0).title, title);
+        QVERIFY2(boxes.seen.at(0).text.startsWith(textStart), qPrintable(boxes.seen.at(0).text));
+        QCOMPARE(QDir(root).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(),
+                 scenario == QLatin1String("symlink") ? 1 : 0); // the empty versions folder
+    }
+
+    void pathIsCheckedAsTyped_data()
+    {
+        QTest::addColumn<QString>("path");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("default") << QString() << QString();
+        QTest::newRow("missing folder") << "/nonexistent-folder/x.tar.gz"
+                                        << "保存路径不存在，请重新输入！";
+        QTest::newRow("wrong type") << "/tmp/setup.GZ"
+                                    << "文件格式错误，应当保存为\"gz\"格式，请重新输入！";
+        QTest::newRow("root") << "/"
+                              << "路径不合法，请重新输入！";
+    }
+
+    void pathIsCheckedAsTyped()
+    {
+        QFETCH(QString, path);
+        QFETCH(QString, message);
+        UpdateManifest m;
+        m.file = QStringLiteral("QuorVane-1.0.1-linux.tar.gz");
+        Download d(UpdatePatchInfo(), m);
+        if (!path.isEmpty())
+            child<QLineEdit>(&d, "pathEdit_lineEdit")->setText(path);
+        QCOMPARE(child<QLabel>(&d, "pathErrorPrompt_label")->text(), message);
+        QCOMPARE(child<QPushButton>(&d, "startDownload_pushBtn")->isEnabled(), message.isEmpty());
+        if (QTest::currentDataTag() == QLatin1String("wrong type")) {
+            d.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&d));
+            shoot(&d, QStringLiteral("download-path-error"));
+        }
+    }
+
+    void progressAndStopQuestion()
+    {
+        UpdateManifest m;
+        m.file = QStringLiteral("QuorVane-1.0.1-linux.tar.gz");
+        Download d(UpdatePatchInfo(), m);
+        d.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&d));
+        downloadProgressCallback(50, 200, &d);
+        QCOMPARE(child<QProgressBar>(&d, "download_prgBar")->value(), 25);
+        QCOMPARE(child<QLabel>(&d, "prgValue_label")->text(), QStringLiteral(" 25%"));
+        downloadProgressCallback(100, 0, &d);
+        QCOMPARE(child<QProgressBar>(&d, "download_prgBar")->value(), 25);
+
+        QSignalSpy quit(&d, &Download::sigMainQuit);
+        BoxAnswerer boxes;
+        boxes.shots << QStringLiteral("box-stop-question");
+        boxes.button = QStringLiteral("mb_secondbutton"); // "否"
+        child<QPushButton>(&d, "cancel_pushBtn")->click();
+        QCOMPARE(boxes.seen.size(), 1);
+        QCOMPARE(boxes.seen.at(0).title, QStringLiteral("软件更新"));
+        QVERIFY(d.isVisible());
+        QCOMPARE(quit.count(), 0);
+        boxes.button = QStringLiteral("mb_firstbutton"); // "是"
+        d.close();
+        QCOMPARE(boxes.seen.size(), 2);
+        QVERIFY(!d.isVisible());
+        QCOMPARE(quit.count(), 1);
+    }
+};
+
+QTEST_MAIN(tst_UpdEndToEnd)
+#include "tst_UpdEndToEnd.moc"

@@ -1,0 +1,50 @@
+#pragma once
+// The updater's first window: asks the server for the newest package and shows either the
+// update page (local version, newest build, notes, "立即升级") or the up-to-date page. The
+// update button checks the package's signed description before anything is fetched; only
+// then does it hide this window and open the download window.
+
+#include <QPointer>
+
+#include "updater/ActGetAppUpdateInfo.h"
+#include "updater/ComWidget.h"
+#include "updater/UpdateRecords.h"
+
+namespace Ui {
+class VersionDetect;
+}
+
+namespace upd {
+
+class Download;
+
+class VersionDetect : public ComWidget {
+    Q_OBJECT
+public:
+    explicit VersionDetect(QWidget* parent = nullptr);
+    ~VersionDetect() override;
+
+    void checkVersion();
+    void showCheckResult(const ActGetAppUpdateInfoRsp& rsp);
+    bool hasUpdate() const { return m_hasUpdate; }
+    ActGetAppUpdateInfo& action() { return m_action; }
+    Download* downloadWindow() const;
+    // Ends the event loop (the download window is done).
+    void on_mainQuit();
+
+private slots:
+    void on_wnuon_update_pt_clicked();
+    void on_wnuon_close_pt_clicked();
+
+private:
+    Ui::VersionDetect* m_ui;
+    ActGetAppUpdateInfo m_action;
+    QString m_build;
+    ActGetAppUpdateInfoRsp m_rsp;
+    bool m_hasUpdate = false;
+    QPointer<Download> m_download;
+};
+
+void versionCheckCallback(const ActGetAppUpdateInfoRsp& rsp, void* window);
+
+} // namespace upd
