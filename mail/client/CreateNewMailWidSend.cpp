@@ -63,7 +63,7 @@ QString fillTemplate(const QString& templ, const QStringList& values)
 }
 
 const char kLargeHeader[] =
-    "<div class=\"quorim\"><div class=\"divNeteaseBigAttach\" style=\"margin-bottom:15px;font-family:verdana,Arial,"
+    "<div class=\"quorim\"><div class=\"divBigAttach\" style=\"margin-bottom:15px;font-family:verdana,Arial,"
     "Helvetica,sans-serif;background:#dee8f2;padding-bottom:4px;padding-top:4px;padding-left:4px;clear:both;"
     "margin-top:10px;padding-right:4px;\"><div style=\"font-size:14px;padding-bottom:8px;padding-top:4px;"
     "padding-left:8px;line-height:16px;padding-right:8px;\"><b>从阔文<span style=\"border-bottom-width: 1px; "

@@ -253,7 +253,7 @@ InboxMailInfo EmailCtrlModel::mailFromPageParams(const QVariantMap& params)
         const QVariantMap f = v.toMap();
         InboxFileInfo file;
         file.name = f.value(QStringLiteral("name")).toString();
-        file.size = qint32(f.value(QStringLiteral("size")).toLongLong());
+        file.size = f.value(QStringLiteral("size")).toLongLong();
         file.url = f.value(QStringLiteral("url")).toString();
         file.id = f.value(QStringLiteral("uuid")).toString();
         mail.files << file;

@@ -3,7 +3,6 @@
 // hostile markup (raw bytes seldom form the tags and addresses worth trying), the checks every
 // list must pass, and the run of one input through a cutter.
 
-#include <QElapsedTimer>
 #include <QRegularExpression>
 #include <QString>
 
@@ -13,6 +12,7 @@
 #include <cstdlib>
 
 #include "app/SafeHtml.h"
+#include "tests/fuzz/FuzzCpuTimer.h"
 
 // A byte from 0xC0 picks a piece by its low six bits; other high bytes are Chinese characters.
 template <size_t N>
@@ -70,11 +70,10 @@ inline QString fuzzRefusedAddress(const QString& html, bool (*imageAllowed)(cons
 }
 
 // One input through `cut`: fails when the output holds what `unsafePart` names, when cutting the
-// output again changes it, or when the input is slow twice over 100 ms.
+// output again changes it, or when the input takes over 100 ms of CPU time twice.
 inline int fuzzHtmlCut(const QString& html, QString (*cut)(const QString&), QString (*unsafePart)(const QString&))
 {
-    QElapsedTimer timer;
-    timer.start();
+    FuzzCpuTimer timer;
     const QString once = cut(html);
     const qint64 ms = timer.elapsed();
     const QString why = unsafePart(once);
@@ -82,7 +81,7 @@ inline int fuzzHtmlCut(const QString& html, QString (*cut)(const QString&), QStr
         fuzzFail(qPrintable(QStringLiteral("unsafe output (") + why + QLatin1Char(')')), once);
     if (cut(once) != once)
         fuzzFail("not stable", once);
-    // A busy machine can stall one run; an input that is really slow is slow again.
+    // An input that is really slow is slow again.
     if (ms > 100) {
         timer.restart();
         cut(html);

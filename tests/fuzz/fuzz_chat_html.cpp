@@ -1,5 +1,5 @@
 // Random bodies through the message normalisation and the display conversion, as received
-// messages go. Fails on a crash, on one input taking over 100 ms, or when the display HTML holds
+// messages go. Fails on a crash, on one input taking over 100 ms of CPU time, or when the display HTML holds
 // a tag, attribute, handler or address the client does not write itself. An input whose first
 // byte is 0xFF is repeated to a quarter of the length a block draws and goes the way a received
 // body goes (display HTML, summary, the pictures to fetch): a pass that is not linear shows in how
@@ -21,6 +21,7 @@
 #include "im/chatview/MsgHtmlNormalize.h"
 #include "im/chatview/MsgShotImgDownload.h"
 #include "tests/chatview/HtmlOracle.h"
+#include "tests/fuzz/FuzzCpuTimer.h"
 
 namespace {
 constexpr int kLongInputChars = kMaxDrawnBodyChars / 4;
@@ -84,8 +85,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         const QString body = piece.repeated(qMax(1, kLongInputChars / qMax(1, piece.size())));
         QElapsedTimer spent;
         spent.start();
-        QElapsedTimer timer;
-        timer.start();
+        FuzzCpuTimer timer;
         receivedBody(body);
         // Time alone cannot tell a slow linear pass under the sanitizers or a loaded machine from a
         // pass that is not linear: the growth can. A quarter of the body costs a quarter of the time
@@ -115,8 +115,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     const QString body = bodyFrom(data, size);
-    QElapsedTimer timer;
-    timer.start();
+    FuzzCpuTimer timer;
 
     msgHtmlFromPaste(body);
     msgHtmlFromEditor(body);
@@ -136,7 +135,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     ok = isSafeDisplayHtml(pasted, &why);
     check(ok, "unsafe pasted HTML", why + " in " + pasted);
 
-    // A busy machine can stall a run or two; an input that is really slow is slow every time.
+    // A first run can pay for caches filled once; an input that is really slow is slow every time.
     qint64 took = timer.elapsed();
     for (int attempt = 0; attempt < 3 && took > 100; ++attempt) {
         timer.restart();

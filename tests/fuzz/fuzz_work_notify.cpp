@@ -2,7 +2,6 @@
 // a crash, on one request taking over 200 ms, or when the logged line of a request carries the
 // value of its "password" parameter.
 #include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QGuiApplication>
 #include <QSettings>
 #include <QString>
@@ -19,6 +18,7 @@
 #include "pages/PagesPrompts.h"
 #include "pages/UrlOpener.h"
 #include "pages/WorkHtmlJS.h"
+#include "tests/fuzz/FuzzCpuTimer.h"
 
 namespace {
 const char* const kPieces[] = {
@@ -83,12 +83,11 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QString text = textFrom(data, size);
-    QElapsedTimer timer;
-    timer.start();
+    FuzzCpuTimer timer;
     {
         WorkHtmlJS bridge;
         bridge.notify(text);
-        // A busy machine can stall one run; an input that is really slow is slow again.
+        // An input that is really slow is slow again.
         if (timer.elapsed() > 200) {
             timer.restart();
             bridge.notify(text);

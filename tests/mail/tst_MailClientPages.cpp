@@ -333,7 +333,7 @@ private slots:
                 .toVariantMap());
         QCOMPARE(m.id, QStringLiteral("u"));
         QCOMPARE(m.files.size(), 1);
-        QCOMPARE(m.files.first().size, qint64(1)); // cut to the 32-bit field
+        QCOMPARE(m.files.first().size, qint64(4294967297)); // a file over 4 GiB keeps its size
         QCOMPARE(m.files.first().url, QStringLiteral("http://h/a"));
     }
 

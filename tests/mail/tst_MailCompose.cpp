@@ -345,7 +345,7 @@ private slots:
         const QString link = base + "qtask/face/modules/email_bigfile_download/index.html?file=" + QString::fromLatin1(json.toUtf8().toBase64());
         const QString icon = base + "qtask/face/modules/email_bigfile_download/images/doc.png";
         const QString expected =
-            "<div class=\"quorim\"><div class=\"divNeteaseBigAttach\" style=\"margin-bottom:15px;font-family:verdana,Arial,Helvetica,"
+            "<div class=\"quorim\"><div class=\"divBigAttach\" style=\"margin-bottom:15px;font-family:verdana,Arial,Helvetica,"
             "sans-serif;background:#dee8f2;padding-bottom:4px;padding-top:4px;padding-left:4px;clear:both;margin-top:10px;"
             "padding-right:4px;\"><div style=\"font-size:14px;padding-bottom:8px;padding-top:4px;padding-left:8px;line-height:16px;"
             "padding-right:8px;\"><b>从阔文<span style=\"border-bottom-width: 1px; border-bottom-style: dashed; border-bottom-color: "
@@ -369,7 +369,7 @@ private slots:
     {
         QCOMPARE(CreateNewMailWid::largeAttachHtml({}), QString());
         const QString html = CreateNewMailWid::largeAttachHtml({largeFile(QStringLiteral("报告\"><script>x()</script>.docx"))});
-        QVERIFY(html.startsWith("<div class=\"quorim\"><div class=\"divNeteaseBigAttach\""));
+        QVERIFY(html.startsWith("<div class=\"quorim\"><div class=\"divBigAttach\""));
         QVERIFY(html.contains("data=\"me@quorvane.com\">me@quorvane.com</span>邮箱发来的超大附件"));
         QVERIFY(html.endsWith("</div></div></div>"));
         QVERIFY(!html.contains("<script>"));

@@ -246,8 +246,10 @@ private slots:
         QVERIFY(d.countdownTimer()->isActive());
         QCOMPARE(d.countdownTimer()->interval(), 1000);
         QStringList shown{d.form().m_pGetSecurityCodePBtn->text()};
+        // Each tick fires the dialog's own timer, so the test needs no 60 s and still goes
+        // through the timer's connection.
         for (int tick = 0; tick < 60; ++tick) {
-            d.slotImportSecurityCodeCountdown();
+            QVERIFY(QMetaObject::invokeMethod(d.countdownTimer(), "timeout"));
             shown << d.form().m_pGetSecurityCodePBtn->text();
         }
         QCOMPARE(shown.first(), QStringLiteral("60"));
