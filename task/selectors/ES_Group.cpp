@@ -8,26 +8,16 @@
 #include "task/selectors/ES_GroupItem.h"
 #include "ui_ES_Group.h"
 
-ES_Group::ES_Group(QWidget* parent) : QWidget(parent), ui(new Ui::ES_Group) {
+ES_Group::ES_Group(QWidget* parent) : ES_HeadNamePage(parent), ui(new Ui::ES_Group) {
     ui->setupUi(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/publiccontrol.qss")));
-    connect(ui->esg_listWidget, &QListWidget::itemClicked, this, &ES_Group::slotItemClicked);
+    setList(ui->esg_listWidget);
     fill();
 }
 
 ES_Group::~ES_Group() { delete ui; }
 
-QListWidget* ES_Group::listWidget() const { return ui->esg_listWidget; }
-
-void ES_Group::addRow(const QString& headImage, const QString& name, const QString& id,
-                      ES_EmployeeType empType) {
-    auto* row = new ES_GroupItem(this);
-    row->setItemData(headImage, name, id, empType);
-    auto* item = new QListWidgetItem;
-    item->setData(Qt::SizeHintRole, QSize(104, 34));
-    ui->esg_listWidget->addItem(item);
-    ui->esg_listWidget->setItemWidget(item, row);
-}
+ES_HeadNameItem* ES_Group::newRow() { return new ES_GroupItem(this); }
 
 void ES_Group::fill() {
     const Im_UserListManager* hub = Im_UserListManager::instance();
@@ -48,9 +38,4 @@ void ES_Group::fill() {
         if (g && g->groupType() == 1 && !retired.contains(it.key()))
             addRow(g->headImage(), g->name(), g->id(), ES_TypeGroup);
     }
-}
-
-void ES_Group::slotItemClicked(QListWidgetItem* item) {
-    if (auto* row = qobject_cast<ES_GroupItem*>(ui->esg_listWidget->itemWidget(item)))
-        emit sigEmployeeChoose(row->empType(), row->id());
 }

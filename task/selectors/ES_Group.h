@@ -3,33 +3,21 @@
 // belongs to and the chat groups the user has joined, in one flat list read once from the
 // contacts hub.
 
-#include "task/selectors/ES_Types.h"
+#include "task/selectors/ES_HeadNamePage.h"
 
-#include <QWidget>
-
-class QListWidget;
-class QListWidgetItem;
 namespace Ui {
 class ES_Group;
 }
 
-class ES_Group : public QWidget {
+class ES_Group : public ES_HeadNamePage {
     Q_OBJECT
 public:
     explicit ES_Group(QWidget* parent = nullptr);
     ~ES_Group() override;
 
-    QListWidget* listWidget() const;
-
-signals:
-    void sigEmployeeChoose(ES_EmployeeType empType, QString id);
-
-public slots:
-    void slotItemClicked(QListWidgetItem* item);
-
 private:
+    ES_HeadNameItem* newRow() override;
     void fill();
-    void addRow(const QString& headImage, const QString& name, const QString& id, ES_EmployeeType empType);
 
     Ui::ES_Group* ui;
 };

@@ -11,26 +11,17 @@
 #include "task/selectors/ES_LatestContactsItem.h"
 #include "ui_ES_LatestContacts.h"
 
-ES_LatestContacts::ES_LatestContacts(QWidget* parent) : QWidget(parent), ui(new Ui::ES_LatestContacts) {
+ES_LatestContacts::ES_LatestContacts(QWidget* parent)
+    : ES_HeadNamePage(parent), ui(new Ui::ES_LatestContacts) {
     ui->setupUi(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/publiccontrol.qss")));
-    connect(ui->eslc_listWidget, &QListWidget::itemClicked, this, &ES_LatestContacts::slotItemClicked);
+    setList(ui->eslc_listWidget);
     fill();
 }
 
 ES_LatestContacts::~ES_LatestContacts() { delete ui; }
 
-QListWidget* ES_LatestContacts::listWidget() const { return ui->eslc_listWidget; }
-
-void ES_LatestContacts::addRow(const QString& headImage, const QString& name, const QString& id,
-                               ES_EmployeeType empType) {
-    auto* row = new ES_LatestContactsItem(this);
-    row->setItemData(headImage, name, id, empType);
-    auto* item = new QListWidgetItem;
-    item->setData(Qt::SizeHintRole, QSize(104, 34));
-    ui->eslc_listWidget->addItem(item);
-    ui->eslc_listWidget->setItemWidget(item, row);
-}
+ES_HeadNameItem* ES_LatestContacts::newRow() { return new ES_LatestContactsItem(this); }
 
 void ES_LatestContacts::fill() {
     const Im_UserListManager* hub = Im_UserListManager::instance();
@@ -76,9 +67,4 @@ void ES_LatestContacts::fill() {
         }
         ++rows;
     }
-}
-
-void ES_LatestContacts::slotItemClicked(QListWidgetItem* item) {
-    if (auto* row = qobject_cast<ES_LatestContactsItem*>(ui->eslc_listWidget->itemWidget(item)))
-        emit sigEmployeeChoose(row->empType(), row->id());
 }

@@ -2,13 +2,12 @@
 
 #include "app/CommonUtils.h"
 #include "task/selectors/MailAddrText.h"
-#include "task/selectors/TokenKeys.h"
 
 #include <QPushButton>
 
 MailAddrDisp::MailAddrDisp(const QString& name, const QString& mail, const QString& id, int height,
                            QWidget* parent)
-    : QLineEdit(parent), m_name(name), m_mail(mail), m_id(id) {
+    : TokenDisp(QString(), parent), m_name(name), m_mail(mail), m_id(id) {
     setObjectName(QStringLiteral("MailAddrDisp"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/createnewtask.qss")));
     setFrame(false);
@@ -47,25 +46,3 @@ void MailAddrDisp::resizeEvent(QResizeEvent* e) {
 }
 
 void MailAddrDisp::slotCloseBtnClicked() { emit deleteDisp(this); }
-
-bool MailAddrDisp::event(QEvent* e) {
-    switch (TokenKeys::tokenAction(e)) {
-    case TokenKeys::Action::PassOn:
-        return QLineEdit::event(e);
-    case TokenKeys::Action::TakeFocus:
-        setFocus(Qt::OtherFocusReason);
-        break;
-    case TokenKeys::Action::Delete:
-        emit deleteDisp(this);
-        break;
-    case TokenKeys::Action::Left:
-        emit focusLeft(this);
-        break;
-    case TokenKeys::Action::Right:
-        emit focusRight(this);
-        break;
-    default:
-        break;
-    }
-    return true;
-}

@@ -2,11 +2,11 @@
 // One finished recipient of the mail address editor, a rounded token with a close button. Keeps
 // name, address and id (a user id, a contact uuid, or empty for a typed address).
 
-#include <QLineEdit>
+#include "task/selectors/TokenDisp.h"
 
 class QPushButton;
 
-class MailAddrDisp : public QLineEdit {
+class MailAddrDisp : public TokenDisp {
     Q_OBJECT
 public:
     MailAddrDisp(const QString& name, const QString& mail, const QString& id, int height,
@@ -16,18 +16,13 @@ public:
     QString getName() const { return m_name; }
     QString getMail() const { return m_mail; }
     QString getId() const { return m_id; }
+    QString tokenId() const override { return m_id; }
     QPushButton* closeButton() const { return m_close; }
-
-signals:
-    void deleteDisp(QWidget* widget);
-    void focusLeft(QWidget* widget);
-    void focusRight(QWidget* widget);
 
 public slots:
     void slotCloseBtnClicked();
 
 protected:
-    bool event(QEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
 
 private:

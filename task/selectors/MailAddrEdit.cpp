@@ -1,28 +1,19 @@
 #include "task/selectors/MailAddrEdit.h"
 
-#include "task/selectors/TokenKeys.h"
-
 #include "task/selectors/MailAddrText.h"
 
-MailAddrEdit::MailAddrEdit(const QString& text, int height, QWidget* parent) : QLineEdit(text, parent) {
+MailAddrEdit::MailAddrEdit(const QString& text, int height, QWidget* parent)
+    : TokenEdit(text, height, parent) {
     setObjectName(QStringLiteral("MailAddrEdit"));
-    setFrame(false);
     setStyleSheet(QStringLiteral("QLineEdit#MailAddrEdit{font: 12px;}"));
-    setFixedHeight(height);
-    fitWidth(text);
-    connect(this, &QLineEdit::textChanged, this, &MailAddrEdit::textChangedHandle);
+    fitWidth();
     connect(this, &QLineEdit::editingFinished, this, &MailAddrEdit::editingFinishedHandle);
 }
 
-void MailAddrEdit::fitWidth(const QString& text) {
+// The field's own sheet sets its font: measure with that.
+int MailAddrEdit::widthFor(const QString& shown) {
     ensurePolished();
-    setFixedWidth(fontMetrics().horizontalAdvance(text.isEmpty() ? placeholderText() : text) + 8);
-}
-
-void MailAddrEdit::setPlaceholder(const QString& text) {
-    setPlaceholderText(text);
-    if (this->text().isEmpty())
-        fitWidth(QString());
+    return fontMetrics().horizontalAdvance(shown) + 8;
 }
 
 void MailAddrEdit::textChangedHandle(const QString& text) {
@@ -31,35 +22,10 @@ void MailAddrEdit::textChangedHandle(const QString& text) {
         emit mailEditFinished(this, before);
         return;
     }
-    fitWidth(text);
-    emit mailEditChanged(this, text);
+    TokenEdit::textChangedHandle(text);
 }
 
 void MailAddrEdit::editingFinishedHandle() {
     if (!text().trimmed().isEmpty())
         emit mailEditFinished(this, text());
 }
-
-bool MailAddrEdit::event(QEvent* e) {
-    switch (TokenKeys::editAction(this, e)) {
-    case TokenKeys::Action::DeleteNext:
-        emit deleteNext(this);
-        return true;
-    case TokenKeys::Action::DeletePre:
-        emit deletePre(this);
-        return true;
-    case TokenKeys::Action::Left:
-        emit focusLeft(this);
-        return true;
-    case TokenKeys::Action::Right:
-        emit focusRight(this);
-        return true;
-    case TokenKeys::Action::DefaultThenConsume:
-        QLineEdit::event(e);
-        return true;
-    default:
-        return QLineEdit::event(e);
-    }
-}
-
-void MailAddrEdit::inputMethodEvent(QInputMethodEvent* e) { QLineEdit::inputMethodEvent(e); }

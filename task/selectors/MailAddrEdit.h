@@ -1,32 +1,18 @@
 #pragma once
-// A borderless typing field of the mail address editor. A separator typed at its end, Return or
-// leaving the field reports the text as finished; presses at its text ends go to the box.
+// A typing field of the mail address editor. A separator typed at its end, Return or leaving the
+// field reports the text as finished.
 
-#include <QLineEdit>
+#include "task/selectors/TokenEdit.h"
 
-class MailAddrEdit : public QLineEdit {
+class MailAddrEdit : public TokenEdit {
     Q_OBJECT
 public:
     MailAddrEdit(const QString& text, int height, QWidget* parent = nullptr);
 
-    void setPlaceholder(const QString& text);
-
-signals:
-    void mailEditChanged(QWidget* widget, QString inputStr);
-    void mailEditFinished(QWidget* widget, QString mail);
-    void focusLeft(QWidget* widget);
-    void focusRight(QWidget* widget);
-    void deletePre(QWidget* widget);
-    void deleteNext(QWidget* widget);
-
 public slots:
-    void textChangedHandle(const QString& text);
+    void textChangedHandle(const QString& text) override;
     void editingFinishedHandle();
 
 protected:
-    bool event(QEvent* e) override;
-    void inputMethodEvent(QInputMethodEvent* e) override;
-
-private:
-    void fitWidth(const QString& text);
+    int widthFor(const QString& shown) override;
 };

@@ -1,19 +1,17 @@
 #pragma once
 // The recipient field of the mail client: typed addresses finished by a separator, and contacts
-// picked from the suggestion list, become tokens that wrap between small typing fields. Edits sit
-// at even layout indexes, tokens at odd ones, an edit first and last. The box hands its contents
-// out as addresses, ids or contact records.
+// picked from the suggestion list, become tokens that wrap between small typing fields. The box
+// grows with its rows unless told not to, and hands its contents out as addresses, ids or
+// contact records.
+
+#include "task/selectors/TokenEditBox.h"
 
 #include <QList>
 #include <QMap>
-#include <QScrollArea>
-#include <QStringList>
 
 #include "task/selectors/MailContactHooks.h"
 
-class FlowLayout;
 class Im_UserItemData;
-class MailAddrEdit;
 class MailAddrList;
 
 // One suggestion: a colleague or an external contact.
@@ -26,17 +24,13 @@ struct MailContactStr {
     QString mail;
 };
 
-class MailAddrEditBox : public QScrollArea {
+class MailAddrEditBox : public TokenEditBox {
     Q_OBJECT
 public:
     explicit MailAddrEditBox(QWidget* parent = nullptr);
-    ~MailAddrEditBox() override;
 
-    void setItemHeight(int height);
     void setNoAutoResize(bool on);
-    void setSingleAddress(bool on);
-    void setPlaceholder(const QString& text);
-    void focusLastEdit();
+    void setSingleAddress(bool on) { setSingleEntry(on); }
     void setContactMap(const QMap<QString, Im_UserItemData*>& users,
                        const QList<InBoxContactInfo>& externals);
 
@@ -53,55 +47,29 @@ public:
     void getValidMailAddrs(QStringList& out) const;
     void getEmployeeList(QList<InBoxContactInfo>& out) const;
 
-    int tokenCount() const { return m_tokenCount; }
-    int itemHeight() const { return m_itemHeight; }
-    FlowLayout* flowLayout() const { return m_layout; }
-    MailAddrList* suggestionList() const { return m_list; }
+    MailAddrList* suggestionList() const;
     const QMap<QString, MailContactStr>& contactMap() const { return m_contacts; }
 
-signals:
-    void availableMailAdd(QString name, QString mail, QString id);
-
 public slots:
-    void mailEditChangedHandle(QWidget* widget, QString text);
-    void mailEditFinishedHandle(QWidget* widget, QString text);
-    void deleteDispHandle(QWidget* widget);
-    void mailListSelectHandle(QWidget* widget, QString name, QString mail, QString id);
-    void focusLeftHandle(QWidget* widget);
-    void focusRightHandle(QWidget* widget);
-    void editDeletePreHandle(QWidget* widget);
-    void editDeleteNextHandle(QWidget* widget);
+    void mailEditFinishedHandle(QWidget* widget, QString text) override;
     void adjustHeight();
 
 protected:
-    void mousePressEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void resizeEvent(QResizeEvent* e) override;
+    TokenSuggestionList* newSuggestionList() override;
+    TokenEdit* newEdit() override;
+    TokenDisp* newEntryToken(const QString& name, const QString& mail, const QString& id) override;
+    void showEntry(TokenDisp* token, const QString& name, const QString& mail, const QString& id) override;
+    void addSuggestions(const QString& text) override;
+    void clearPickedField(TokenEdit* field) override;
+    void tokensChanged() override;
 
 private:
-    MailAddrEdit* makeEdit();
-    QWidget* widgetAt(int index) const;
-    int indexOfWidget(QWidget* w) const;
-    bool hasTokenWithId(const QString& id) const;
     bool hasTokenWithMail(const QString& mail) const;
-    void insertToken(const QString& name, const QString& mail, const QString& id, int index);
-    // A token from a contact or list entry: rewritten in single-address mode, else added at the end.
-    void addEntryToken(const QString& name, const QString& mail, const QString& id);
-    void removeTokenAt(int index);
-    void updatePlaceholder();
-    void scrollToWidget(QWidget* w);
-    void focusEditAtPoint(QMouseEvent* e, bool selectAll);
 
-    QWidget* m_content = nullptr;
-    FlowLayout* m_layout = nullptr;
-    MailAddrList* m_list = nullptr;
-    MailAddrEdit* m_firstEdit = nullptr;
     QMap<QString, MailContactStr> m_contacts;
-    bool m_singleAddress = false;
     bool m_noAutoResize = false;
-    QString m_placeholder;
-    int m_tokenCount = 0;
-    int m_itemHeight = 28;
     int m_lastHeight = 0;
     int m_contentHeight = 0;
 };

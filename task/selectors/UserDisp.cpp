@@ -1,11 +1,10 @@
 #include "task/selectors/UserDisp.h"
 
 #include "app/CommonUtils.h"
-#include "task/selectors/TokenKeys.h"
 
 UserDisp::UserDisp(const QString& text, const QString& tooltip, const QString& id, int height,
                    QWidget* parent)
-    : QLineEdit(text, parent) {
+    : TokenDisp(text, parent) {
     setObjectName(QStringLiteral("UserDisp"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/createnewtask.qss")));
     setFrame(false);
@@ -45,28 +44,6 @@ void UserDisp::setTextColour(const QColor& colour) {
     QPalette p = palette();
     p.setColor(QPalette::All, QPalette::Text, colour);
     setPalette(p);
-}
-
-bool UserDisp::event(QEvent* e) {
-    switch (TokenKeys::tokenAction(e)) {
-    case TokenKeys::Action::PassOn:
-        return QLineEdit::event(e);
-    case TokenKeys::Action::TakeFocus:
-        setFocus(Qt::OtherFocusReason);
-        break;
-    case TokenKeys::Action::Delete:
-        emit deleteDisp(this);
-        break;
-    case TokenKeys::Action::Left:
-        emit focusLeft(this);
-        break;
-    case TokenKeys::Action::Right:
-        emit focusRight(this);
-        break;
-    default:
-        break;
-    }
-    return true;
 }
 
 // The focus and hover looks replace the sheet; the line edit's own focus handling would show a

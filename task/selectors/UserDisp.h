@@ -3,23 +3,18 @@
 // second text (short id or mail) in its tooltip. Keys never change it: Delete asks the box to
 // remove it, Left and Right move on. A token without id is drawn red.
 
-#include <QLineEdit>
+#include "task/selectors/TokenDisp.h"
 
-class UserDisp : public QLineEdit {
+class UserDisp : public TokenDisp {
     Q_OBJECT
 public:
     UserDisp(const QString& text, const QString& tooltip, const QString& id, int height,
              QWidget* parent = nullptr);
 
     void setUser(const QString& text, const QString& mail, const QString& id);
-
-signals:
-    void deleteDisp(QWidget* widget);
-    void focusLeft(QWidget* widget);
-    void focusRight(QWidget* widget);
+    QString tokenId() const override { return whatsThis(); }
 
 protected:
-    bool event(QEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     void focusOutEvent(QFocusEvent* e) override;
     void enterEvent(QEvent* e) override;

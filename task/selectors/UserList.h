@@ -2,18 +2,10 @@
 // The suggestion popup of the person editor. Rows read "name<short id>" with the user id in
 // their what's-this.
 
-#include "task/selectors/SuggestionPopup.h"
+#include "task/selectors/TokenSuggestionList.h"
 
-class UserList : public SuggestionPopup {
+class UserList : public TokenSuggestionList {
     Q_OBJECT
 public:
     explicit UserList(QWidget* parent = nullptr);
-
-    void pickRow(QListWidgetItem* item) override;
-
-signals:
-    void mailAddrSelecte(QWidget* edit, QString name, QString mail, QString id);
-
-public slots:
-    void itemClickedHandle(QListWidgetItem* item);
 };

@@ -1,0 +1,19 @@
+#include "task/selectors/TokenSuggestionList.h"
+
+#include "task/selectors/MailAddrText.h"
+
+TokenSuggestionList::TokenSuggestionList(QWidget* parent) : SuggestionPopup(parent) {
+    setFocusPolicy(Qt::NoFocus);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    connect(this, &QListWidget::itemClicked, this, &TokenSuggestionList::itemClickedHandle);
+}
+
+void TokenSuggestionList::pickRow(QListWidgetItem* item) {
+    hide();
+    if (!item)
+        return;
+    const MailAddrText::Row row = MailAddrText::readRow(item->text());
+    emit mailAddrSelecte(focusProxy(), row.name, row.mail, item->data(Qt::WhatsThisRole).toString());
+}
+
+void TokenSuggestionList::itemClickedHandle(QListWidgetItem* item) { pickRow(item); }
