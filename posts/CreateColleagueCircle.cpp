@@ -4,7 +4,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QRadioButton>
 
 #include "app/CommonUtils.h"
 #include "posts/ActPostNew.h"
@@ -26,9 +26,8 @@ bool startsWithNoCase(const QString& text, int at, QLatin1String word)
 } // namespace
 
 CreateColleagueCircle::CreateColleagueCircle(int kind, QWidget* parent)
-    : ComWidget(parent)
+    : PostEditorBase(kind, parent)
     , ui(new Ui::CreateColleagueCircle)
-    , m_kind(kind)
 {
     ui->setupUi(centralWidget());
     // The window is made anew for every request, so what can be is done once: the icons come
@@ -47,72 +46,31 @@ CreateColleagueCircle::CreateColleagueCircle(int kind, QWidget* parent)
     resize(clampToScreen(1010, 700));
     setWinTitle(tr("新建同事圈"));
 
-    ui->m_pLimitRBtn->installEventFilter(this);
-    ui->m_pCustomRBtn->installEventFilter(this);
-    for (QWidget* w : {static_cast<QWidget*>(ui->m_pNewNothingPBtn), static_cast<QWidget*>(ui->m_pCompanyPostPBtn),
-                       static_cast<QWidget*>(ui->m_pEnterNamePBtn), static_cast<QWidget*>(ui->m_pVotePBtn),
-                       static_cast<QWidget*>(ui->m_pOptionsFrame), static_cast<QWidget*>(ui->m_pEnterNameFrame)})
-        w->hide();
-    switch (kind) {
-    case PostKindDefault:
-        m_placeholderText = tr("您可以在这分享您的心情，知识，工作心得。");
-        ui->m_pNewNothingPBtn->show();
-        break;
-    case PostKindNotice:
-        m_placeholderText = tr("您可以在这里发布公司公告，并通知大家查看。");
-        ui->m_pCompanyPostPBtn->show();
-        break;
-    case PostKindVote:
-        m_placeholderText = tr("写清楚问题的描述，让大家踊跃投票吧！");
+    Form form = commonForm(ui);
+    form.visibleWatched = ui->m_pCustomRBtn;
+    form.limitWatched = ui->m_pLimitRBtn;
+    form.limitRBtn = ui->m_pLimitRBtn;
+    form.limitEdit = ui->m_pLimitLEdit;
+    form.limitLabel = ui->m_pLimitLabel;
+    form.noAttachmentsText = tr("添加附件....");
+    setUpForm(form);
+    if (kind == PostKindVote) {
         addDefaultOptionCells();
         ui->m_pRadioPBrn->setChecked(true);
-        ui->m_pVotePBtn->show();
-        ui->m_pOptionsFrame->show();
-        break;
-    case PostKindActivity:
-        m_placeholderText = tr("写下活动描述，号召大家来参加吧！");
+    } else if (kind == PostKindActivity) {
         ui->m_pNoLimitRBtn->setChecked(true);
-        ui->m_pEnterNamePBtn->show();
-        ui->m_pEnterNameFrame->show();
-        break;
-    default:
-        break;
     }
     ui->m_pCompanyRBtn->setChecked(true);
-
-    QString deptName;
-    if (PostEditorSupport::mainDepartment(m_mainDeptId, deptName)) {
-        ui->m_pDepartmentRBtn->setText(deptName);
-        const QSize hint = ui->m_pDepartmentRBtn->sizeHint();
-        ui->m_pDepartmentRBtn->setFixedSize(hint.width() + 15, hint.height());
-    } else {
-        ui->m_pDepartmentRBtn->hide();
-    }
-    ui->m_pLimitLEdit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), ui->m_pLimitLEdit));
 
     connect(ui->m_pAddVisiblePBtn, &QPushButton::clicked, this, &CreateColleagueCircle::slotClickedAddVisiblePeoplePBtn);
     connect(ui->m_pAddAttachPBtn, &QPushButton::clicked, this, &CreateColleagueCircle::slotClickedAddAttachPBtn);
     connect(ui->m_pCancelPBtn, &QPushButton::clicked, this, &CreateColleagueCircle::slotClickedCancelPBtn);
     connect(ui->m_pOkPBtn, &QPushButton::clicked, this, &CreateColleagueCircle::slotClickedOkPBtn);
     connect(ui->m_pAddOptPBtn, &QPushButton::clicked, this, &CreateColleagueCircle::slotClickedAddOPtPBtn);
-    // The dependent widgets also follow the toggles themselves, not only the events after them.
-    connect(ui->m_pCustomRBtn, &QRadioButton::toggled, this, &CreateColleagueCircle::followVisibleChoice);
-    connect(ui->m_pLimitRBtn, &QRadioButton::toggled, this, &CreateColleagueCircle::followLimitChoice);
 
-    m_pThemeEdit = new QLineEdit;
-    m_pThemeEdit->setObjectName(QStringLiteral("m_pThemeEdit"));
-    m_pThemeEdit->setPlaceholderText(tr(" 主题"));
-    m_pThemeEdit->setMaxLength(120);
-    m_pThemeEdit->setFixedHeight(32);
-    ui->m_pThemeHLayout->addWidget(m_pThemeEdit);
-
-    m_pEditor = new KindEditorView(m_placeholderText);
-    m_pEditor->setMinimumHeight(200);
-    m_pEditor->setAcceptDrops(true);
-    m_pEditor->setFocus(Qt::OtherFocusReason);
+    addThemeEdit(ui->m_pThemeHLayout);
+    makeEditor()->setFocus(Qt::OtherFocusReason);
     ui->m_pEditVLayout->addWidget(m_pEditor);
-    connect(m_pEditor, &WebView::sigReceivePasteLocalFile, this, &CreateColleagueCircle::slotEditDargAndDropFile);
     connect(m_pEditor, &KindEditorView::focusOut, this, &CreateColleagueCircle::slotContentEditFocusOut);
     followVisibleChoice();
     followLimitChoice();
@@ -122,8 +80,6 @@ CreateColleagueCircle::~CreateColleagueCircle()
 {
     if (m_pActPostNew)
         m_pActPostNew->deleteLater();
-    if (m_pUploadWidget)
-        m_pUploadWidget->deleteLater();
     if (m_pVisibleSelect)
         m_pVisibleSelect->deleteLater();
     delete ui;
@@ -192,69 +148,16 @@ void CreateColleagueCircle::slotClickedAddAttachPBtn()
         openUploadWindow(files);
 }
 
-void CreateColleagueCircle::openUploadWindow(const QStringList& files)
-{
-    if (m_pUploadWidget) {
-        PostEditorSupport::bringToFront(m_pUploadWidget->window());
-    } else {
-        const auto& make = PostsHooks::instance().makeUploadWindow;
-        if (!make)
-            return PostsHooks::logMissing("makeUploadWindow");
-        m_pUploadWidget = make(m_attachList);
-        if (!m_pUploadWidget)
-            return;
-        connect(m_pUploadWidget, &PostUploadWindow::closed, this, &CreateColleagueCircle::slotColseUploadFileWgt);
-        m_pUploadWidget->window()->show();
-    }
-    if (!files.isEmpty())
-        m_pUploadWidget->addLargeFiles(files);
-}
+void CreateColleagueCircle::slotEditDargAndDropFile(QList<QUrl> fileUrlList) { addDroppedFiles(fileUrlList); }
 
-void CreateColleagueCircle::slotEditDargAndDropFile(QList<QUrl> fileUrlList)
-{
-    const QStringList files = PostEditorSupport::localFiles(fileUrlList);
-    if (!files.isEmpty())
-        openUploadWindow(files);
-}
-
-void CreateColleagueCircle::slotColseUploadFileWgt()
-{
-    if (!m_pUploadWidget)
-        return;
-    m_attachList = m_pUploadWidget->attachList();
-    m_pUploadWidget->deleteLater();
-    m_pUploadWidget = nullptr;
-    ui->m_pAddAttachPBtn->setText(m_attachList.isEmpty() ? tr("添加附件....") : tr("共%1个附件").arg(m_attachList.size()));
-}
+void CreateColleagueCircle::slotColseUploadFileWgt() { takeUploadWindow(); }
 
 // ---- visible people --------------------------------------------------------------------------
 
-bool CreateColleagueCircle::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == ui->m_pCustomRBtn)
-        followVisibleChoice();
-    else if (watched == ui->m_pLimitRBtn)
-        followLimitChoice();
-    return ComWinWidget::eventFilter(watched, event);
-}
-
-void CreateColleagueCircle::followVisibleChoice()
-{
-    if (ui->m_pCustomRBtn->isChecked()) {
-        ui->m_pAddUserFrame->show();
-    } else {
-        // The held people stay for when 自定义 is chosen again.
-        ui->m_pAddUserFrame->hide();
-        ui->m_pNumPromptLabel->clear();
-    }
-}
-
 void CreateColleagueCircle::followLimitChoice()
 {
-    const bool limited = ui->m_pLimitRBtn->isChecked();
-    ui->m_pLimitLEdit->setVisible(limited);
-    ui->m_pLimitLabel->setVisible(limited);
-    if (!limited)
+    PostEditorBase::followLimitChoice();
+    if (!ui->m_pLimitRBtn->isChecked())
         ui->m_pLimitLEdit->clear();
 }
 
@@ -351,49 +254,33 @@ void CreateColleagueCircle::slotContentEditFocusOut()
         m_pThemeEdit->setText(getThemeFromContent());
 }
 
-QString CreateColleagueCircle::title() const { return m_pThemeEdit->text(); }
-
-QString CreateColleagueCircle::contentHtml() const { return m_pEditor->getHtml(); }
-
 // ---- submission ------------------------------------------------------------------------------
 
 void CreateColleagueCircle::slotClickedOkPBtn()
 {
-    ui->m_pOkPBtn->setEnabled(false);
-    ui->m_pOkPBtn->setText(tr("正在提交中"));
-    if (submitPost()) {
-        m_isSubmitted = true;
-        return;
-    }
-    m_isSubmitted = false;
-    ui->m_pOkPBtn->setEnabled(true);
-    ui->m_pOkPBtn->setText(tr("提交"));
+    submitFrom(ui->m_pOkPBtn, tr("正在提交中"));
 }
 
-void CreateColleagueCircle::incomplete()
+void CreateColleagueCircle::refuse(const QString& text)
 {
-    PostsHooks::showNotice(this, tr("新建同事圈"), tr("帖子内容填写不完整。请确认后重试。"), tr("确定"));
+    PostsHooks::showNotice(this, tr("新建同事圈"), text, tr("确定"));
 }
 
 bool CreateColleagueCircle::submitPost()
 {
     if (m_pThemeEdit->text().isEmpty()) {
-        incomplete();
+        refuseIncomplete();
         return false;
     }
     ActPostNewReq req;
     req.content = m_pEditor->getHtml();
     if (req.content.isEmpty()) {
-        incomplete();
+        refuseIncomplete();
         return false;
     }
-    if (m_pUploadWidget) {
-        m_pUploadWidget->window()->close();
-        if (m_pUploadWidget) // the user kept running uploads
-            return false;
-    }
-    for (const AttachItemInfo& a : qAsConst(m_attachList))
-        req.resIds << a.id;
+    if (!uploadsClosed())
+        return false;
+    req.resIds = attachmentIds();
     if (ui->m_pCompanyRBtn->isChecked()) {
         req.openType = 0;
     } else if (ui->m_pDepartmentRBtn->isChecked()) {
@@ -406,28 +293,19 @@ bool CreateColleagueCircle::submitPost()
     }
     req.sendPush = ui->m_pSendNoticeCkBox->isChecked();
     req.voteType = 0;
-    if (m_kind == PostKindVote) {
+    if (kind() == PostKindVote) {
         req.voteType = ui->m_pRadioPBrn->isChecked() ? 0 : 1;
         for (OptionCell* cell : qAsConst(m_optionCells)) {
             if (cell->getOptionContent().isEmpty()) {
-                incomplete();
+                refuseIncomplete();
                 return false;
             }
             req.items << cell->getOptionContent();
         }
     }
-    if (m_kind == PostKindActivity) {
-        req.isActivityLimited = ui->m_pLimitRBtn->isChecked();
-        if (req.isActivityLimited) {
-            if (ui->m_pLimitLEdit->text().isEmpty()) {
-                PostsHooks::showNotice(this, tr("新建同事圈"),
-                                       tr("请填写活动报名限制的人数，人数范围为0~9999之间整数。"), tr("确定"));
-                return false;
-            }
-            req.activityLimitNum = ui->m_pLimitLEdit->text().toUInt();
-        }
-    }
-    req.postType = m_kind;
+    if (kind() == PostKindActivity && !readSignUpLimit(req))
+        return false;
+    req.postType = kind();
     req.summary = buildSummary();
     req.name = m_pThemeEdit->text();
     req.previewImage = firstImageSource(req.content);
@@ -450,20 +328,14 @@ void CreateColleagueCircle::slotHandleCircleAct(ActPostNewRsp actRsp)
         emit sigUpdateCircle();
         return;
     }
-    // Unsent again: a careless close must still ask before the text is lost.
-    m_isSubmitted = false;
-    PostsHooks::showNotice(this, tr("提示"), tr("新建同事圈失败：%1").arg(actRsp.msg), tr("确定"));
-    ui->m_pOkPBtn->setEnabled(true);
-    ui->m_pOkPBtn->setText(tr("提交"));
+    postFailed(ui->m_pOkPBtn, tr("新建同事圈失败：%1").arg(actRsp.msg), tr("确定"));
 }
 
 void CreateColleagueCircle::slotClickedCancelPBtn() { close(); }
 
 void CreateColleagueCircle::closeEvent(QCloseEvent* event)
 {
-    if (!m_isSubmitted && (!m_pThemeEdit->text().isEmpty() || !getContentPlainText().isEmpty())
-        && !PostsHooks::askConfirm(this, tr("新建同事圈"), tr("帖子还没发布，确定立即关闭吗？"), tr("关闭"),
-                                   tr("取消"))) {
+    if (keepsUnsentText(tr("新建同事圈"), getContentPlainText())) {
         event->ignore();
         return;
     }

@@ -10,50 +10,34 @@
 #include <QStringList>
 #include <QUrl>
 
-#include "app/AttachItemInfo.h"
+#include "posts/PostEditorBase.h"
 #include "posts/PostRecords.h"
-#include "ui/frame/ComWinWidget.h"
 
 class ActPostNew;
-class KindEditorView;
 class OptionCell;
 class PostPeoplePicker;
-class PostUploadWindow;
-class QLineEdit;
 namespace Ui {
 class CreateColleagueCircle;
 }
 
-class CreateColleagueCircle : public ComWidget {
+class CreateColleagueCircle : public PostEditorBase {
     Q_OBJECT
 public:
     explicit CreateColleagueCircle(int kind, QWidget* parent = nullptr);
     ~CreateColleagueCircle() override;
 
-    int kind() const { return m_kind; }
     OptionCell* addOptionCell();
     void addDefaultOptionCells();
-    void openUploadWindow(const QStringList& files);
     // The body as plain text without tabs and line breaks; images read "[图片]".
     QString getContentPlainText() const;
     QString buildSummary() const;
     // The source of the body's first image; empty without one.
     QString getPreviewImage() const;
     QString getThemeFromContent() const;
-    // Checks the input and starts the request; false (after saying why, where there is
-    // something to say) when nothing was sent.
-    bool submitPost();
-    QString title() const;
-    QString contentHtml() const;
+    bool submitPost() override;
 
-    KindEditorView* editor() const { return m_pEditor; }
-    QLineEdit* themeEdit() const { return m_pThemeEdit; }
     QList<OptionCell*> optionCells() const { return m_optionCells; }
-    QStringList visibleUserIds() const { return m_visibleUserIds; }
-    QList<AttachItemInfo> attachments() const { return m_attachList; }
-    bool isSubmitted() const { return m_isSubmitted; }
     PostPeoplePicker* visibleSelect() const { return m_pVisibleSelect; }
-    PostUploadWindow* uploadWindow() const { return m_pUploadWidget; }
     ActPostNew* action() const { return m_pActPostNew; }
 
     // The preview source of an HTML text (the first image's "src").
@@ -78,25 +62,14 @@ public slots:
     void slotHandleCircleAct(ActPostNewRsp actRsp);
 
 protected:
-    bool eventFilter(QObject* watched, QEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    // The limit typed before is also emptied when the choice goes back to no limit.
+    void followLimitChoice() override;
+    void refuse(const QString& text) override;
 
 private:
-    void followVisibleChoice();
-    void followLimitChoice();
-    void incomplete();
-
     Ui::CreateColleagueCircle* ui;
-    bool m_isSubmitted = false;
-    QString m_placeholderText;
-    int m_kind;
-    QString m_mainDeptId;
-    QStringList m_visibleUserIds;
     QList<OptionCell*> m_optionCells;
-    QList<AttachItemInfo> m_attachList;
     ActPostNew* m_pActPostNew = nullptr;
-    QLineEdit* m_pThemeEdit = nullptr;
-    KindEditorView* m_pEditor = nullptr;
     PostPeoplePicker* m_pVisibleSelect = nullptr;
-    PostUploadWindow* m_pUploadWidget = nullptr;
 };

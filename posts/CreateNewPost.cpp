@@ -5,7 +5,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QRegularExpressionValidator>
+#include <QRadioButton>
 
 #include "app/CommonUtils.h"
 #include "app/FileLogger.h"
@@ -45,9 +45,8 @@ QString leftUtf8Bytes(const QString& text, int maxBytes)
 }
 
 CreateNewPost::CreateNewPost(int kind, QWidget* parent)
-    : ComWidget(parent)
+    : PostEditorBase(kind, parent)
     , ui(new Ui::CreateNewPost)
-    , m_kind(kind)
 {
     ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
@@ -55,74 +54,30 @@ CreateNewPost::CreateNewPost(int kind, QWidget* parent)
     resize(clampToScreen(1010, 600));
     setWinTitle(tr("新建同事圈"));
 
-    for (QWidget* w : {static_cast<QWidget*>(ui->m_pNewNothingPBtn), static_cast<QWidget*>(ui->m_pCompanyPostPBtn),
-                       static_cast<QWidget*>(ui->m_pVotePBtn), static_cast<QWidget*>(ui->m_pEnterNamePBtn),
-                       static_cast<QWidget*>(ui->m_pOptionsFrame), static_cast<QWidget*>(ui->m_pEnterNameFrame)})
-        w->hide();
-    switch (kind) {
-    case PostKindDefault:
-        ui->m_pNewNothingPBtn->show();
-        m_placeholderText = tr("您可以在这分享您的心情，知识，工作心得。");
-        break;
-    case PostKindNotice:
-        ui->m_pCompanyPostPBtn->show();
-        m_placeholderText = tr("您可以在这里发布公司公告，并通知大家查看。");
-        break;
-    case PostKindVote:
-        ui->m_pVotePBtn->show();
-        ui->m_pOptionsFrame->show();
-        m_placeholderText = tr("写清楚问题的描述，让大家踊跃投票吧！");
-        break;
-    case PostKindActivity:
-        ui->m_pEnterNamePBtn->show();
-        ui->m_pEnterNameFrame->show();
-        m_placeholderText = tr("写下活动描述，号召大家来参加吧！");
-        break;
-    default:
-        break;
-    }
+    Form form = commonForm(ui);
+    form.visibleWatched = ui->m_pVisibelGBox;
+    form.limitWatched = ui->m_pEnterNameGBox;
+    form.limitRBtn = ui->limitOptBtn;
+    form.limitEdit = ui->limitOptEdit;
+    form.limitLabel = ui->limitendLabel;
+    form.noAttachmentsText = tr("添加附件......");
+    setUpForm(form);
 
-    m_pThemeEdit = new QLineEdit(this);
-    m_pThemeEdit->setObjectName(QStringLiteral("m_pThemeEdit"));
-    m_pThemeEdit->setPlaceholderText(tr(" 主题"));
-    m_pThemeEdit->setFixedHeight(32);
-    m_pThemeEdit->setMaxLength(120);
-    ui->horizontalLayout_2->addWidget(m_pThemeEdit);
-
-    m_pEditor = new KindEditorView(m_placeholderText, this);
-    m_pEditor->setAcceptDrops(true);
-    m_pEditor->setMinimumHeight(200);
-    ui->editorLayout->addWidget(m_pEditor);
+    addThemeEdit(ui->horizontalLayout_2);
+    ui->editorLayout->addWidget(makeEditor());
     m_pEditor->setFocus();
     connect(m_pEditor, &KindEditorView::kindEditorWebLoaded, this, &CreateNewPost::slotKindEditorWebLoaded);
-    connect(m_pEditor, &WebView::sigReceivePasteLocalFile, this, &CreateNewPost::slotUploadFile);
     connect(m_pEditor, &KindEditorView::focusOut, this, &CreateNewPost::slotEditFocusOut);
 
     ui->radioBtn->setChecked(true);
     ui->noLimitOptBtn->setChecked(true);
     ui->m_pCompanyRBtn->setChecked(true);
-    ui->m_pVisibelGBox->installEventFilter(this);
-    ui->m_pEnterNameGBox->installEventFilter(this);
-    // The panels also follow the toggles themselves, not only the repaint that comes after them.
-    connect(ui->m_pCustomRBtn, &QRadioButton::toggled, this, &CreateNewPost::followVisibleChoice);
-    connect(ui->limitOptBtn, &QRadioButton::toggled, this, &CreateNewPost::followLimitChoice);
     ui->m_pAddUserFrame->hide();
     ui->limitOptEdit->hide();
     ui->limitendLabel->hide();
     ui->m_pNoticePBtn->hide();
 
-    QString deptName;
-    if (PostEditorSupport::mainDepartment(m_mainDeptId, deptName)) {
-        ui->m_pDepartmentRBtn->setText(deptName);
-        const QSize hint = ui->m_pDepartmentRBtn->sizeHint();
-        ui->m_pDepartmentRBtn->setFixedSize(hint.width() + 15, hint.height());
-    } else {
-        ui->m_pDepartmentRBtn->hide();
-    }
-
     connect(&m_actPostNew, &ActPostNew::sigGetHttpResult, this, &CreateNewPost::actPostNewCb);
-    ui->limitOptEdit->setValidator(
-        new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9]{0,4}")), ui->limitOptEdit));
 }
 
 CreateNewPost::~CreateNewPost()
@@ -130,8 +85,6 @@ CreateNewPost::~CreateNewPost()
     for (PostPeoplePicker* picker : qAsConst(m_employeeSelects))
         picker->deleteLater();
     m_employeeSelects.clear();
-    if (m_pUploadWidget)
-        m_pUploadWidget->deleteLater();
     qDeleteAll(m_optionMap);
     m_optionMap.clear();
     delete ui;
@@ -147,11 +100,7 @@ void CreateNewPost::setContent(const QString& html)
 
 void CreateNewPost::setEditorHtml(const QString& html) { m_pEditor->setHtml(html); }
 
-QString CreateNewPost::contentHtml() const { return m_pEditor->getHtml(); }
-
 QString CreateNewPost::contentText() const { return m_pEditor->getPlainText(); }
-
-QString CreateNewPost::title() const { return m_pThemeEdit->text(); }
 
 void CreateNewPost::setTitle(const QString& title)
 {
@@ -241,33 +190,6 @@ void CreateNewPost::renumberOptions()
 
 // ---- visible people --------------------------------------------------------------------------
 
-bool CreateNewPost::eventFilter(QObject* watched, QEvent* event)
-{
-    if (watched == ui->m_pVisibelGBox)
-        followVisibleChoice();
-    else if (watched == ui->m_pEnterNameGBox)
-        followLimitChoice();
-    return ComWinWidget::eventFilter(watched, event);
-}
-
-void CreateNewPost::followVisibleChoice()
-{
-    if (ui->m_pCustomRBtn->isChecked()) {
-        ui->m_pAddUserFrame->show();
-    } else {
-        // The people chosen before stay for when 自定义 is chosen again.
-        ui->m_pAddUserFrame->hide();
-        ui->m_pNumPromptLabel->clear();
-    }
-}
-
-void CreateNewPost::followLimitChoice()
-{
-    const bool limited = ui->limitOptBtn->isChecked();
-    ui->limitOptEdit->setVisible(limited);
-    ui->limitendLabel->setVisible(limited);
-}
-
 void CreateNewPost::on_focusPeopleBtn_clicked()
 {
     const auto& make = PostsHooks::instance().makePeoplePicker;
@@ -316,41 +238,9 @@ void CreateNewPost::on_m_pAddAttachPBtn_clicked()
     openUploadWindow(files);
 }
 
-void CreateNewPost::slotUploadFile(QList<QUrl> urls)
-{
-    const QStringList files = PostEditorSupport::localFiles(urls);
-    if (!files.isEmpty())
-        openUploadWindow(files);
-}
+void CreateNewPost::slotUploadFile(QList<QUrl> urls) { addDroppedFiles(urls); }
 
-void CreateNewPost::openUploadWindow(const QStringList& files)
-{
-    if (m_pUploadWidget) {
-        PostEditorSupport::bringToFront(m_pUploadWidget->window());
-    } else {
-        const auto& make = PostsHooks::instance().makeUploadWindow;
-        if (!make)
-            return PostsHooks::logMissing("makeUploadWindow");
-        m_pUploadWidget = make(m_attachList);
-        if (!m_pUploadWidget)
-            return;
-        connect(m_pUploadWidget, &PostUploadWindow::closed, this, &CreateNewPost::onUploadWindowClosed);
-        m_pUploadWidget->window()->show();
-    }
-    if (!files.isEmpty())
-        m_pUploadWidget->addLargeFiles(files);
-}
-
-void CreateNewPost::onUploadWindowClosed()
-{
-    if (!m_pUploadWidget)
-        return;
-    m_attachList = m_pUploadWidget->attachList();
-    m_pUploadWidget->deleteLater();
-    m_pUploadWidget = nullptr;
-    ui->m_pAddAttachPBtn->setText(m_attachList.isEmpty() ? tr("添加附件......")
-                                                         : tr("共") + QString::number(m_attachList.size()) + tr("个附件"));
-}
+void CreateNewPost::onUploadWindowClosed() { takeUploadWindow(); }
 
 // ---- submission ------------------------------------------------------------------------------
 
@@ -366,63 +256,43 @@ void CreateNewPost::on_m_pSubmitPBtn_clicked()
 {
     if (!ui->m_pSubmitPBtn->isEnabled())
         return; // a request is already running
-    ui->m_pSubmitPBtn->setEnabled(false);
-    ui->m_pSubmitPBtn->setText(tr("提交处理中"));
-    if (submitPost()) {
-        m_isSubmitted = true;
-        return;
-    }
-    ui->m_pSubmitPBtn->setEnabled(true);
-    ui->m_pSubmitPBtn->setText(tr("提交"));
-    m_isSubmitted = false;
+    submitFrom(ui->m_pSubmitPBtn, tr("提交处理中"));
 }
 
-void CreateNewPost::fail(const QString& text) { PostsHooks::showNotice(this, tr("提示"), text, tr("关闭")); }
+void CreateNewPost::refuse(const QString& text) { PostsHooks::showNotice(this, tr("提示"), text, tr("关闭")); }
 
 bool CreateNewPost::submitPost()
 {
-    const QString incomplete = tr("帖子内容填写不完整。请确认后重试。");
     ActPostNewReq req;
     req.summary = buildSummary();
     // Only the ends: blanks between the words of a title are the user's.
     req.name = m_pThemeEdit->text().trimmed();
-    if (m_kind >= PostKindNotice && m_kind <= PostKindActivity && req.name.isEmpty()) {
-        fail(incomplete);
+    if (kind() >= PostKindNotice && kind() <= PostKindActivity && req.name.isEmpty()) {
+        refuseIncomplete();
         return false;
     }
     req.content = m_pEditor->getHtml();
     if (req.content.isEmpty()) {
-        fail(incomplete);
+        refuseIncomplete();
         return false;
     }
-    if (m_pUploadWidget) {
-        m_pUploadWidget->window()->close();
-        if (m_pUploadWidget) // the user kept running uploads
-            return false;
-    }
-    req.postType = m_kind;
-    if (m_kind == PostKindVote) {
+    if (!uploadsClosed())
+        return false;
+    req.postType = kind();
+    if (kind() == PostKindVote) {
         for (QLineEdit* edit : ui->m_pOptionsFrame->findChildren<QLineEdit*>()) {
             if (ui->optionLayout->indexOf(edit) < 0)
                 continue; // a deleted row waiting for its deletion
             if (edit->text().trimmed().isEmpty()) {
-                fail(incomplete);
+                refuseIncomplete();
                 return false;
             }
             req.items << edit->text();
         }
         req.voteType = ui->radioBtn->isChecked() ? 0 : 1;
     }
-    if (m_kind == PostKindActivity) {
-        req.isActivityLimited = ui->limitOptBtn->isChecked();
-        if (req.isActivityLimited) {
-            if (ui->limitOptEdit->text().isEmpty()) {
-                fail(tr("请填写活动报名限制的人数，人数范围为0~9999之间整数。"));
-                return false;
-            }
-            req.activityLimitNum = ui->limitOptEdit->text().toUInt();
-        }
-    }
+    if (kind() == PostKindActivity && !readSignUpLimit(req))
+        return false;
     if (ui->m_pCustomRBtn->isChecked()) {
         req.openType = 1;
         req.userIds = m_visibleUserIds;
@@ -431,8 +301,7 @@ bool CreateNewPost::submitPost()
         req.userIds = PostEditorSupport::departmentUserIds(m_mainDeptId);
     }
     req.sendPush = ui->sendNoticeOpt->isChecked();
-    for (const AttachItemInfo& a : qAsConst(m_attachList))
-        req.resIds << a.id;
+    req.resIds = attachmentIds();
     return m_actPostNew.start(req);
 }
 
@@ -443,20 +312,14 @@ void CreateNewPost::actPostNewCb(ActPostNewRsp rsp)
         close();
         return;
     }
-    // Unsent again: a careless close must still ask before the text is lost.
-    m_isSubmitted = false;
-    PostsHooks::showNotice(this, tr("提示"), tr("新建帖子失败：") + rsp.msg, tr("关闭"));
-    ui->m_pSubmitPBtn->setEnabled(true);
-    ui->m_pSubmitPBtn->setText(tr("提交"));
+    postFailed(ui->m_pSubmitPBtn, tr("新建帖子失败：") + rsp.msg, tr("关闭"));
 }
 
 void CreateNewPost::on_m_pCancelPBtn_clicked() { close(); }
 
 void CreateNewPost::closeEvent(QCloseEvent* event)
 {
-    if (!m_isSubmitted && (!m_pEditor->getPlainText().isEmpty() || !m_pThemeEdit->text().isEmpty())
-        && !PostsHooks::askConfirm(this, tr("新建帖子"), tr("帖子还没发布，确定立即关闭吗？"), tr("关闭"),
-                                   tr("取消"))) {
+    if (keepsUnsentText(tr("新建帖子"), m_pEditor->getPlainText())) {
         event->ignore();
         return;
     }

@@ -6,10 +6,14 @@
 #include "storage/SqliteHelperV2.h"
 
 #include <QString>
+#include <QStringList>
+#include <QVariantList>
+
+#include <functional>
 
 class StoreConnection {
 public:
-    explicit StoreConnection(SqliteHelperV2* store) : m_name(store->open()) {}
+    explicit StoreConnection(SqliteHelperV2* store) : m_store(store), m_name(store->open()) {}
     ~StoreConnection() { SqliteHelperV2::close(m_name); }
     StoreConnection(const StoreConnection&) = delete;
     StoreConnection& operator=(const StoreConnection&) = delete;
@@ -29,6 +33,29 @@ public:
         return false;
     }
 
+    // Runs the statements in order with the same values, up to the first that fails.
+    bool updateEach(const QStringList& sqls, const QVariantList& values = QVariantList()) const
+    {
+        for (const QString& sql : sqls) {
+            if (!m_store->Update(m_name, sql, values))
+                return false;
+        }
+        return true;
+    }
+    // Calls onRow for the statement's first row only and tells in `found` whether there was one;
+    // false when the statement failed.
+    bool firstRow(const QString& sql, const QVariantList& values, const std::function<void(const QSqlQuery&)>& onRow,
+                  bool& found) const
+    {
+        found = false;
+        return m_store->QueryRows(m_name, sql, values, [&](const QSqlQuery& q) {
+            if (!found)
+                onRow(q);
+            found = true;
+        });
+    }
+
 private:
+    SqliteHelperV2* m_store;
     QString m_name;
 };

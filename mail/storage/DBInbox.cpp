@@ -137,14 +137,9 @@ bool DBInbox::getMailById(const QString& id, InboxMailInfo& mail)
         return false;
     bool found = false;
     InboxMailInfo m;
-    QueryRows(conn.name(),
-              QStringLiteral("SELECT ") + kMailColumns + QStringLiteral(" FROM ") + TBL_INBOX_BASE +
-                  QStringLiteral(" WHERE ID=?"),
-              {storedText(id)}, [&](const QSqlQuery& q) {
-                  if (!found)
-                      m = mailOfRow(q, true, true);
-                  found = true;
-              });
+    conn.firstRow(QStringLiteral("SELECT ") + kMailColumns + QStringLiteral(" FROM ") + TBL_INBOX_BASE +
+                      QStringLiteral(" WHERE ID=?"),
+                  {storedText(id)}, [&m](const QSqlQuery& q) { m = mailOfRow(q, true, true); }, found);
     if (!found)
         return false;
     // The caller's lists are appended to, like every list this store fills.
@@ -190,13 +185,9 @@ bool DBInbox::getMailPage(InboxMailPage& page, int box, int order, int limit, in
     const QString where = boxCondition(box);
     if (where.isEmpty())
         return false;
-    QString sql = QStringLiteral("SELECT ") + kMailColumns + QStringLiteral(" FROM ") + TBL_INBOX_BASE +
-                  QStringLiteral(" WHERE ") + where;
-    if (order == MailOldestFirst)
-        sql += QStringLiteral(" ORDER BY RECEIVEDATE");
-    else if (order == MailNewestFirst)
-        sql += QStringLiteral(" ORDER BY RECEIVEDATE DESC");
-    sql += QStringLiteral(" LIMIT ") + QString::number(limit) + QStringLiteral(" OFFSET ") + QString::number(offset);
+    static_assert(MailOldestFirst == 0 && MailNewestFirst == 1, "the orders of pageClause");
+    const QString sql = QStringLiteral("SELECT ") + kMailColumns + QStringLiteral(" FROM ") + TBL_INBOX_BASE +
+                        QStringLiteral(" WHERE ") + where + pageClause("RECEIVEDATE", order, limit, offset);
 
     QReadLocker locker(&m_lock);
     StoreConnection conn(this);

@@ -79,12 +79,8 @@ int DBMailDraft::getDraftCount()
 
 bool DBMailDraft::getDraftPage(QList<MailDraft>& drafts, int sort, int limit, int offset)
 {
-    QString sql = QStringLiteral("SELECT ") + kDraftColumns + QStringLiteral(" FROM ") + TBL_DRAFT_BASE;
-    if (sort == 0)
-        sql += QStringLiteral(" ORDER BY SAVE_DATE");
-    else if (sort == 1)
-        sql += QStringLiteral(" ORDER BY SAVE_DATE DESC");
-    sql += QStringLiteral(" LIMIT ") + QString::number(limit) + QStringLiteral(" OFFSET ") + QString::number(offset);
+    const QString sql = QStringLiteral("SELECT ") + kDraftColumns + QStringLiteral(" FROM ") + TBL_DRAFT_BASE +
+                        pageClause("SAVE_DATE", sort, limit, offset);
     QReadLocker locker(&m_lock);
     StoreConnection conn(this);
     if (!conn.ok())
@@ -117,19 +113,17 @@ bool DBMailDraft::getDraftById(MailDraft& draft, const QString& id)
         return false;
     bool found = false;
     MailDraft row = draft;
-    if (!QueryRows(conn.name(),
-                   QStringLiteral("SELECT ") + kDraftColumns + QStringLiteral(" FROM ") + TBL_DRAFT_BASE +
-                       QStringLiteral(" WHERE ID=?"),
-                   {storedText(id)}, [&](const QSqlQuery& q) {
-                       if (found)
-                           return;
-                       found = true;
-                       row.id = q.value(0).toString();
-                       row.title = q.value(1).toString();
-                       row.content = q.value(2).toString();
-                       row.type = q.value(4).toInt();
-                       row.isToEveryone = q.value(5).toInt();
-                   }))
+    if (!conn.firstRow(QStringLiteral("SELECT ") + kDraftColumns + QStringLiteral(" FROM ") + TBL_DRAFT_BASE +
+                           QStringLiteral(" WHERE ID=?"),
+                       {storedText(id)},
+                       [&row](const QSqlQuery& q) {
+                           row.id = q.value(0).toString();
+                           row.title = q.value(1).toString();
+                           row.content = q.value(2).toString();
+                           row.type = q.value(4).toInt();
+                           row.isToEveryone = q.value(5).toInt();
+                       },
+                       found))
         return false;
     if (found) {
         loadDraftFiles(conn.name(), row.id, row.files, row.bigFiles);
@@ -182,11 +176,8 @@ bool DBMailDraft::saveDraft(const MailDraft& draft)
     if (!conn.begin())
         return false;
     const QString& c = conn.name();
-    const QVariantList id{storedText(draft.id)};
     // The earlier draft is deleted only as part of this save: a failure anywhere keeps it.
-    bool ok = Update(c, QStringLiteral("DELETE FROM ") + TBL_DRAFT_BASE + QStringLiteral(" WHERE ID=?"), id) &&
-              Update(c, QStringLiteral("DELETE FROM ") + TBL_DRAFT_FILES + QStringLiteral(" WHERE DRAFTID=?"), id) &&
-              Update(c, QStringLiteral("DELETE FROM ") + TBL_DRAFT_USERS + QStringLiteral(" WHERE DRAFTID=?"), id);
+    bool ok = conn.updateEach(draftRowDeletes(), {storedText(draft.id)});
     if (ok) {
         SqlBatchStatement base(c, QStringLiteral("INSERT INTO ") + TBL_DRAFT_BASE + QStringLiteral(" VALUES(?,?,?,?,?,?,?)"));
         base.bindText(0, draft.id);
@@ -232,6 +223,13 @@ bool DBMailDraft::saveDraft(const MailDraft& draft)
     return conn.finish(ok);
 }
 
+QStringList DBMailDraft::draftRowDeletes() const
+{
+    return {QStringLiteral("DELETE FROM ") + TBL_DRAFT_BASE + QStringLiteral(" WHERE ID=?"),
+            QStringLiteral("DELETE FROM ") + TBL_DRAFT_FILES + QStringLiteral(" WHERE DRAFTID=?"),
+            QStringLiteral("DELETE FROM ") + TBL_DRAFT_USERS + QStringLiteral(" WHERE DRAFTID=?")};
+}
+
 bool DBMailDraft::deleteDraft(const QString& id)
 {
     if (id.isEmpty())
@@ -240,12 +238,7 @@ bool DBMailDraft::deleteDraft(const QString& id)
     StoreConnection conn(this);
     if (!conn.begin())
         return false;
-    const QString& c = conn.name();
-    const QVariantList v{id};
-    const bool ok = Update(c, QStringLiteral("DELETE FROM ") + TBL_DRAFT_BASE + QStringLiteral(" WHERE ID=?"), v) &&
-                    Update(c, QStringLiteral("DELETE FROM ") + TBL_DRAFT_FILES + QStringLiteral(" WHERE DRAFTID=?"), v) &&
-                    Update(c, QStringLiteral("DELETE FROM ") + TBL_DRAFT_USERS + QStringLiteral(" WHERE DRAFTID=?"), v);
-    return conn.finish(ok);
+    return conn.finish(conn.updateEach(draftRowDeletes(), {id}));
 }
 
 bool DBMailDraft::markSendingDraftsFailed()
@@ -265,9 +258,7 @@ bool DBMailDraft::clearAllDrafts()
     StoreConnection conn(this);
     if (!conn.begin())
         return false;
-    const QString& c = conn.name();
-    const bool ok = Update(c, QStringLiteral("DELETE FROM ") + TBL_DRAFT_BASE) &&
-                    Update(c, QStringLiteral("DELETE FROM ") + TBL_DRAFT_FILES) &&
-                    Update(c, QStringLiteral("DELETE FROM ") + TBL_DRAFT_USERS);
-    return conn.finish(ok);
+    return conn.finish(conn.updateEach({QStringLiteral("DELETE FROM ") + TBL_DRAFT_BASE,
+                                        QStringLiteral("DELETE FROM ") + TBL_DRAFT_FILES,
+                                        QStringLiteral("DELETE FROM ") + TBL_DRAFT_USERS}));
 }

@@ -83,6 +83,9 @@ public:
     bool loadDraftUsers(const QString& connName, const QString& id, QList<MailDraftUser>& users);
 
 private:
+    // Deletes a draft's rows from every table; the draft's id is bound to each.
+    QStringList draftRowDeletes() const;
+
     QReadWriteLock m_lock;
     const QString TBL_DRAFT_BASE = QStringLiteral("TBL_DRAFT_BASE");
     const QString TBL_DRAFT_USERS = QStringLiteral("TBL_DRAFT_USERS");

@@ -129,14 +129,9 @@ bool DbInBoxContact::getContactById(InBoxContactInfo& contact, const QString& uu
         return false;
     bool found = false;
     InBoxContactInfo row;
-    QueryRows(conn.name(),
-              QStringLiteral("SELECT ") + kContactColumns + QStringLiteral(" FROM ") + TBL_INBOX_CONTACTLIST +
-                  QStringLiteral(" WHERE STATUS=0 AND UUID=? ORDER BY NICK_NAME_PINYIN"),
-              {storedText(uuid)}, [&](const QSqlQuery& q) {
-                  if (!found)
-                      row = contactOfRow(q);
-                  found = true;
-              });
+    conn.firstRow(QStringLiteral("SELECT ") + kContactColumns + QStringLiteral(" FROM ") + TBL_INBOX_CONTACTLIST +
+                      QStringLiteral(" WHERE STATUS=0 AND UUID=? ORDER BY NICK_NAME_PINYIN"),
+                  {storedText(uuid)}, [&row](const QSqlQuery& q) { row = contactOfRow(q); }, found);
     if (!found)
         return false;
     row.version = contact.version;

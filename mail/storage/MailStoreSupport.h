@@ -22,6 +22,19 @@ inline qint64 storedMsecs(const QDateTime& t)
     return t.isValid() ? t.toMSecsSinceEpoch() : 0;
 }
 
+// The end of a page's statement: by `column` oldest first (order 0) or newest first (1), unordered
+// for any other order, then the page's limit and offset.
+inline QString pageClause(const char* column, int order, int limit, int offset)
+{
+    QString sql;
+    if (order == 0)
+        sql = QStringLiteral(" ORDER BY ") + QLatin1String(column);
+    else if (order == 1)
+        sql = QStringLiteral(" ORDER BY ") + QLatin1String(column) + QStringLiteral(" DESC");
+    return sql + QStringLiteral(" LIMIT ") + QString::number(limit) + QStringLiteral(" OFFSET ") +
+           QString::number(offset);
+}
+
 // Runs one statement of a batch; a failure is logged under the store's name.
 inline bool runBatchStatement(SqlBatchStatement& s, const char* store)
 {

@@ -153,8 +153,16 @@ public:
             return false;
         DBOrg::overrideInstance(hub.store.get());
         hub.loaded();
-        server.script(QStringLiteral("/qtask/api/v2/post.json"), HttpTestReply::json(R"({"result":0,"msg":"ok"})"));
+        answerPosts(R"({"result":0,"msg":"ok"})");
         return true;
+    }
+
+    // The server's answer to the next posts, after `delayMs`.
+    void answerPosts(const char* json, int delayMs = 0)
+    {
+        HttpTestReply reply = HttpTestReply::json(json);
+        reply.delayMs = delayMs;
+        server.script(QStringLiteral("/qtask/api/v2/post.json"), reply);
     }
 
     static bool editorLoaded(KindEditorView* view) { return QTest::qWaitFor([view] { return view->isLoaded(); }, 10000); }

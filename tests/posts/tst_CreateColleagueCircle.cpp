@@ -11,20 +11,13 @@
 #include <QWebFrame>
 #include <QtTest>
 
-#include "PostEditorKit.h"
+#include "PostEditorTest.h"
 #include "posts/ActPostNew.h"
 #include "posts/CreateColleagueCircle.h"
 #include "posts/OptionCell.h"
 
 namespace {
-struct CircleWindow {
-    explicit CircleWindow(int kind) : w(new CreateColleagueCircle(kind)) {}
-    ~CircleWindow() { delete w.data(); }
-    CreateColleagueCircle* operator->() const { return w; }
-    template <class T>
-    T* get(const char* name) const { return postChild<T>(w, name); }
-    QPointer<CreateColleagueCircle> w;
-};
+using CircleWindow = PostEditorWindow<CreateColleagueCircle>;
 
 QStringList circlePrompts(const CreateColleagueCircle* w)
 {
@@ -33,38 +26,12 @@ QStringList circlePrompts(const CreateColleagueCircle* w)
         out << c->optionPrompt() + (c->deleteButton()->isHidden() ? QString() : QStringLiteral("x"));
     return out;
 }
-
-QStringList circleFormValues(const HttpTestRequest& req, const QString& name)
-{
-    QStringList values;
-    for (const auto& p : req.form)
-        if (p.first == name)
-            values << p.second;
-    return values;
-}
 } // namespace
 
-class tst_CreateColleagueCircle : public QObject {
+class tst_CreateColleagueCircle : public PostEditorTest {
     Q_OBJECT
-    std::unique_ptr<PostEditorKit> m_kit;
-
-    bool ready(CircleWindow& w, const QString& body = QString())
-    {
-        if (!PostEditorKit::editorLoaded(w->editor()))
-            return false;
-        if (!body.isEmpty())
-            w->editor()->setHtml(body);
-        return true;
-    }
 
 private slots:
-    void init()
-    {
-        m_kit = std::make_unique<PostEditorKit>();
-        QVERIFY(m_kit->start());
-    }
-    void cleanup() { m_kit.reset(); }
-
     void eachKindShowsItsControls_data()
     {
         QTest::addColumn<int>("kind");
@@ -83,7 +50,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, badge);
         CircleWindow w(kind);
-        QVERIFY(ready(w));
+        QVERIFY(w.ready());
         w->show();
         for (const char* name : {"m_pNewNothingPBtn", "m_pCompanyPostPBtn", "m_pVotePBtn", "m_pEnterNamePBtn"})
             QCOMPARE(!w.get<QPushButton>(name)->isHidden(), badge == QLatin1String(name));
@@ -108,7 +75,7 @@ private slots:
     void optionRows()
     {
         CircleWindow w(2);
-        QVERIFY(ready(w));
+        QVERIFY(w.ready());
         QPushButton* add = w.get<QPushButton>("m_pAddOptPBtn");
         for (int i = 0; i < 28; ++i)
             add->click();
@@ -155,7 +122,7 @@ private slots:
     {
         QFETCH(QString, html);
         CircleWindow w(0);
-        QVERIFY(ready(w, html));
+        QVERIFY(w.ready(html));
         QTEST(w->buildSummary(), "summary");
         QTEST(w->getPreviewImage(), "preview");
         w->slotContentEditFocusOut();
@@ -199,7 +166,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QStringList, items);
         CircleWindow w(kind);
-        QVERIFY(ready(w, QStringLiteral("<p>正文<img src=\"http://img/p.png\"></p>")));
+        QVERIFY(w.ready(QStringLiteral("<p>正文<img src=\"http://img/p.png\"></p>")));
         w->themeEdit()->setText(QStringLiteral(" Q3 OKR 复盘 "));
         if (kind == 2) {
             w.get<QPushButton>("m_pAddOptPBtn")->click();
@@ -209,7 +176,7 @@ private slots:
         QVERIFY(w->submitPost());
         const HttpTestRequest sent = m_kit->posts().value(0);
         QTEST(sent.formValue(QStringLiteral("post_type")), "postType");
-        QCOMPARE(circleFormValues(sent, QStringLiteral("item.detail")), items);
+        QCOMPARE(postFormValues(sent, QStringLiteral("item.detail")), items);
         QCOMPARE(sent.formValue(QStringLiteral("name")), QStringLiteral(" Q3 OKR 复盘 ")); // as typed
         QCOMPARE(sent.formValue(QStringLiteral("preview_image")), QStringLiteral("http://img/p.png"));
         QCOMPARE(sent.formValue(QStringLiteral("is_activity_limited")), QStringLiteral("0"));
@@ -239,7 +206,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, body);
         CircleWindow w(kind);
-        QVERIFY(ready(w, body));
+        QVERIFY(w.ready(body));
         w->show();
         w->themeEdit()->setText(title);
         if (kind == 3)
@@ -255,7 +222,7 @@ private slots:
     void signUpLimitField()
     {
         CircleWindow w(3);
-        QVERIFY(ready(w, QStringLiteral("<p>x</p>")));
+        QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
         w->show();
         w->themeEdit()->setText(QStringLiteral("羽毛球"));
         w.get<QRadioButton>("m_pLimitRBtn")->setChecked(true);
@@ -277,7 +244,7 @@ private slots:
     void visiblePeopleWithOneSelector()
     {
         CircleWindow w(0);
-        QVERIFY(ready(w, QStringLiteral("<p>x</p>")));
+        QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
         w->show();
         w->themeEdit()->setText(QStringLiteral("t"));
         w.get<QRadioButton>("m_pCustomRBtn")->setChecked(true);
@@ -301,28 +268,26 @@ private slots:
         QVERIFY(w->submitPost());
         const HttpTestRequest sent = m_kit->posts().value(0);
         QCOMPARE(sent.formValue(QStringLiteral("open_type")), QStringLiteral("1"));
-        QCOMPARE(circleFormValues(sent, QStringLiteral("user_id")), (QStringList{"liu", "li"}));
+        QCOMPARE(postFormValues(sent, QStringLiteral("user_id")), (QStringList{"liu", "li"}));
     }
 
     void departmentSendsEveryoneBelowIt()
     {
         CircleWindow w(1);
-        QVERIFY(ready(w, QStringLiteral("<p>x</p>")));
+        QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
         w->themeEdit()->setText(QStringLiteral("公告"));
         w.get<QRadioButton>("m_pDepartmentRBtn")->setChecked(true);
         QVERIFY(w->submitPost());
-        QStringList ids = circleFormValues(m_kit->posts().value(0), QStringLiteral("user_id"));
+        QStringList ids = postFormValues(m_kit->posts().value(0), QStringLiteral("user_id"));
         ids.sort();
         QCOMPARE(ids, (QStringList{"li", "me", "wang", "zhao"}));
     }
 
     void submitButtonAndResult()
     {
-        HttpTestReply slow = HttpTestReply::json(R"({"result":0})");
-        slow.delayMs = 300;
-        m_kit->server.script(QStringLiteral("/qtask/api/v2/post.json"), slow);
+        m_kit->answerPosts(R"({"result":0})", 300);
         CircleWindow w(0);
-        QVERIFY(ready(w, QStringLiteral("<p>x</p>")));
+        QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
         w->show();
         w->themeEdit()->setText(QStringLiteral("t"));
         QSignalSpy closed(w.w.data(), &CreateColleagueCircle::sigCloseCircleWin);
@@ -340,9 +305,9 @@ private slots:
 
     void failureKeepsTheWindowAndAsksOnClose()
     {
-        m_kit->server.script(QStringLiteral("/qtask/api/v2/post.json"), HttpTestReply::json(R"({"result":2,"msg":"标题重复"})"));
+        m_kit->answerPosts(R"({"result":2,"msg":"标题重复"})");
         CircleWindow w(0);
-        QVERIFY(ready(w, QStringLiteral("<p>x</p>")));
+        QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
         w->show();
         w->themeEdit()->setText(QStringLiteral("t"));
         w.get<QPushButton>("m_pOkPBtn")->click();
@@ -369,7 +334,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(QString, body);
         CircleWindow w(0);
-        QVERIFY(ready(w, body));
+        QVERIFY(w.ready(body));
         w->show();
         w->themeEdit()->setText(title);
         QSignalSpy closed(w.w.data(), &CreateColleagueCircle::sigCloseCircleWin);
@@ -382,13 +347,10 @@ private slots:
     void attachmentsAndDrops()
     {
         CircleWindow w(0);
-        QVERIFY(ready(w, QStringLiteral("<p>x</p>")));
+        QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
         QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("b.pdf"));
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("%PDF");
-        f.close();
+        const QString file = postTestFile(dir, QStringLiteral("b.pdf"), "%PDF");
+        QVERIFY(!file.isEmpty());
         w->slotEditDargAndDropFile({QUrl::fromLocalFile(dir.path()), QUrl::fromLocalFile(dir.filePath("no.pdf"))});
         QCOMPARE(m_kit->uploads.size(), 0);
         m_kit->filesToChoose = QStringList{file};
@@ -403,7 +365,7 @@ private slots:
         QCOMPARE(w.get<QPushButton>("m_pAddAttachPBtn")->text(), QStringLiteral("共1个附件"));
         w->themeEdit()->setText(QStringLiteral("t"));
         QVERIFY(w->submitPost());
-        QCOMPARE(circleFormValues(m_kit->posts().value(0), QStringLiteral("res_id")), QStringList{QStringLiteral("r-9")});
+        QCOMPARE(postFormValues(m_kit->posts().value(0), QStringLiteral("res_id")), QStringList{QStringLiteral("r-9")});
     }
 };
 

@@ -11,19 +11,12 @@
 #include <QWebFrame>
 #include <QtTest>
 
-#include "PostEditorKit.h"
+#include "PostEditorTest.h"
 #include "posts/CreateNewPost.h"
 #include "posts/OptionGroup.h"
 
 namespace {
-struct NewPostWindow {
-    explicit NewPostWindow(int kind) : w(new CreateNewPost(kind)) {}
-    ~NewPostWindow() { delete w.data(); }
-    CreateNewPost* operator->() const { return w; }
-    template <class T>
-    T* get(const char* name) const { return postChild<T>(w, name); }
-    QPointer<CreateNewPost> w;
-};
+using NewPostWindow = PostEditorWindow<CreateNewPost>;
 
 QString newPostPlaceholder(CreateNewPost* w)
 {
@@ -32,28 +25,10 @@ QString newPostPlaceholder(CreateNewPost* w)
 }
 } // namespace
 
-class tst_CreateNewPost : public QObject {
+class tst_CreateNewPost : public PostEditorTest {
     Q_OBJECT
-    std::unique_ptr<PostEditorKit> m_kit;
-
-    // A window of that kind with its editor loaded and the body set.
-    bool ready(NewPostWindow& w, const QString& body = QString())
-    {
-        if (!PostEditorKit::editorLoaded(w->editor()))
-            return false;
-        if (!body.isEmpty())
-            w->setEditorHtml(body);
-        return true;
-    }
 
 private slots:
-    void init()
-    {
-        m_kit = std::make_unique<PostEditorKit>();
-        QVERIFY(m_kit->start());
-    }
-    void cleanup() { m_kit.reset(); }
-
     void eachKindShowsItsControls_data()
     {
         QTest::addColumn<int>("kind");
@@ -73,7 +48,7 @@ private slots:
         QFETCH(int, kind);
         QFETCH(QString, badge);
         NewPostWindow w(kind);
-        QVERIFY(ready(w));
+        QVERIFY(w.ready());
         for (const char* name : {"m_pNewNothingPBtn", "m_pCompanyPostPBtn", "m_pVotePBtn", "m_pEnterNamePBtn"})
             QCOMPARE(!w.get<QPushButton>(name)->isHidden(), badge == QLatin1String(name));
         QTEST(!w.get<QWidget>("m_pOptionsFrame")->isHidden(), "options");
@@ -110,14 +85,14 @@ private slots:
     {
         QFETCH(QString, html);
         NewPostWindow w(0);
-        QVERIFY(ready(w, html));
+        QVERIFY(w.ready(html));
         QTEST(w->buildSummary(), "summary");
     }
 
     void titleFilledFromTheBodyOnlyWhenEmpty()
     {
         NewPostWindow w(1);
-        QVERIFY(ready(w, QStringLiteral("<p><br></p><p>季度总结</p><p>第二段</p>")));
+        QVERIFY(w.ready(QStringLiteral("<p><br></p><p>季度总结</p><p>第二段</p>")));
         w->slotEditFocusOut();
         QCOMPARE(w->title(), QStringLiteral("季度总结"));
         w->themeEdit()->clear();
@@ -132,7 +107,7 @@ private slots:
     void thirtyOptionsAndRenumbering()
     {
         NewPostWindow w(2);
-        QVERIFY(ready(w));
+        QVERIFY(w.ready());
         QPushButton* add = w.get<QPushButton>("m_pAddOptPBtn");
         for (int i = 0; i < 28; ++i)
             add->click();
@@ -162,7 +137,7 @@ private slots:
     void voteSendsEveryOptionInOrder()
     {
         NewPostWindow w(2);
-        QVERIFY(ready(w, QStringLiteral("<p>去哪里？</p>")));
+        QVERIFY(w.ready(QStringLiteral("<p>去哪里？</p>")));
         w->setTitle(QStringLiteral("团建"));
         w.get<QLineEdit>("option_1Edit")->setText(QStringLiteral("西湖"));
         w.get<QLineEdit>("option_2Edit")->setText(QStringLiteral("千岛湖"));
@@ -177,11 +152,7 @@ private slots:
         QVERIFY(w->submitPost());
         const HttpTestRequest sent = m_kit->posts().value(0);
         QCOMPARE(sent.formValue(QStringLiteral("vote_type")), QStringLiteral("CHECKBOX"));
-        QStringList items;
-        for (const auto& p : sent.form)
-            if (p.first == QLatin1String("item.detail"))
-                items << p.second;
-        QCOMPARE(items, (QStringList{"西湖", "千岛湖", "莫干山"}));
+        QCOMPARE(postFormValues(sent, QStringLiteral("item.detail")), (QStringList{"西湖", "千岛湖", "莫干山"}));
     }
 
     void titleRules_data()
@@ -203,7 +174,7 @@ private slots:
         QFETCH(QString, title);
         QFETCH(bool, sent);
         NewPostWindow w(kind);
-        QVERIFY(ready(w, QStringLiteral("<p>正文</p>")));
+        QVERIFY(w.ready(QStringLiteral("<p>正文</p>")));
         w->setTitle(title);
         QCOMPARE(w->submitPost(), sent);
         if (!sent) {
@@ -217,7 +188,7 @@ private slots:
     void emptyBodyIsRefused()
     {
         NewPostWindow w(0);
-        QVERIFY(ready(w));
+        QVERIFY(w.ready());
         QVERIFY(!w->submitPost());
         QCOMPARE(m_kit->notices, QStringList{QStringLiteral("提示|帖子内容填写不完整。请确认后重试。|关闭")});
     }
@@ -237,7 +208,7 @@ private slots:
     {
         QFETCH(QString, choice);
         NewPostWindow w(0);
-        QVERIFY(ready(w, QStringLiteral("<p>x</p>")));
+        QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
         w->show();
         w.get<QRadioButton>("m_pCustomRBtn")->setChecked(true);
         w.get<QPushButton>("focusPeopleBtn")->click();
@@ -249,10 +220,7 @@ private slots:
         QVERIFY(w->submitPost());
         const HttpTestRequest sent = m_kit->posts().value(0);
         QTEST(sent.formValue(QStringLiteral("open_type")).toInt(), "openType");
-        QStringList ids;
-        for (const auto& p : sent.form)
-            if (p.first == QLatin1String("user_id"))
-                ids << p.second;
+        QStringList ids = postFormValues(sent, QStringLiteral("user_id"));
         ids.sort();
         QTEST(ids, "ids");
     }
@@ -260,7 +228,7 @@ private slots:
     void switchingAwayKeepsChosenPeople()
     {
         NewPostWindow w(0);
-        QVERIFY(ready(w, QStringLiteral("<p>x</p>")));
+        QVERIFY(w.ready(QStringLiteral("<p>x</p>")));
         w->show();
         QRadioButton* custom = w.get<QRadioButton>("m_pCustomRBtn");
         custom->setChecked(true);
@@ -319,7 +287,7 @@ private slots:
         QFETCH(QString, typed);
         QFETCH(bool, sent);
         NewPostWindow w(3);
-        QVERIFY(ready(w, QStringLiteral("<p>羽毛球</p>")));
+        QVERIFY(w.ready(QStringLiteral("<p>羽毛球</p>")));
         w->show();
         w->setTitle(QStringLiteral("活动"));
         w.get<QRadioButton>(limited ? "limitOptBtn" : "noLimitOptBtn")->setChecked(true);
@@ -339,11 +307,9 @@ private slots:
 
     void submitButtonThroughAPost()
     {
-        HttpTestReply slow = HttpTestReply::json(R"({"result":0,"msg":"ok"})");
-        slow.delayMs = 300;
-        m_kit->server.script(QStringLiteral("/qtask/api/v2/post.json"), slow);
+        m_kit->answerPosts(R"({"result":0,"msg":"ok"})", 300);
         NewPostWindow w(0);
-        QVERIFY(ready(w, QStringLiteral("<p>今天</p>")));
+        QVERIFY(w.ready(QStringLiteral("<p>今天</p>")));
         w->show();
         QSignalSpy refresh(w.w.data(), &CreateNewPost::sigReFresh);
         QSignalSpy closed(w.w.data(), &CreateNewPost::newPostClose);
@@ -361,9 +327,9 @@ private slots:
 
     void failedPostKeepsTheTextAndAsksAgain()
     {
-        m_kit->server.script(QStringLiteral("/qtask/api/v2/post.json"), HttpTestReply::json(R"({"result":-1,"msg":"服务器忙"})"));
+        m_kit->answerPosts(R"({"result":-1,"msg":"服务器忙"})");
         NewPostWindow w(0);
-        QVERIFY(ready(w, QStringLiteral("<p>重要的话</p>")));
+        QVERIFY(w.ready(QStringLiteral("<p>重要的话</p>")));
         w->show();
         QPushButton* submit = w.get<QPushButton>("m_pSubmitPBtn");
         submit->click();
@@ -400,7 +366,7 @@ private slots:
         QFETCH(bool, withOptionsAndFiles);
         QFETCH(bool, answer);
         NewPostWindow w(2);
-        QVERIFY(ready(w, body));
+        QVERIFY(w.ready(body));
         w->show();
         if (!title.isEmpty())
             w->setTitle(title);
@@ -420,13 +386,10 @@ private slots:
     void attachments()
     {
         NewPostWindow w(0);
-        QVERIFY(ready(w, QStringLiteral("<p>附件</p>")));
+        QVERIFY(w.ready(QStringLiteral("<p>附件</p>")));
         QTemporaryDir dir;
-        const QString file = dir.filePath(QStringLiteral("a.txt"));
-        QFile f(file);
-        QVERIFY(f.open(QIODevice::WriteOnly));
-        f.write("x");
-        f.close();
+        const QString file = postTestFile(dir, QStringLiteral("a.txt"), "x");
+        QVERIFY(!file.isEmpty());
         // Folders, missing files and other schemes open nothing.
         w->slotUploadFile({QUrl::fromLocalFile(dir.path()), QUrl::fromLocalFile(dir.filePath("gone.txt")),
                            QUrl(QStringLiteral("http://x/a.txt"))});
@@ -451,17 +414,13 @@ private slots:
         m_kit->uploads.last()->result = {postAttachment(QStringLiteral("res-1"), QStringLiteral("a.txt")),
                                          postAttachment(QStringLiteral("res-2"), QStringLiteral("b.txt"))};
         QVERIFY(w->submitPost());
-        QStringList res;
-        for (const auto& p : m_kit->posts().value(0).form)
-            if (p.first == QLatin1String("res_id"))
-                res << p.second;
-        QCOMPARE(res, (QStringList{"res-1", "res-2"}));
+        QCOMPARE(postFormValues(m_kit->posts().value(0), QStringLiteral("res_id")), (QStringList{"res-1", "res-2"}));
     }
 
     void addButtonAsksForFilesFirst()
     {
         NewPostWindow w(0);
-        QVERIFY(ready(w));
+        QVERIFY(w.ready());
         m_kit->filesToChoose.clear();
         w.get<QPushButton>("m_pAddAttachPBtn")->click();
         QCOMPARE(m_kit->dialogs, QStringList{QStringLiteral("打开文件|All Files (*.*)")});
@@ -478,7 +437,7 @@ private slots:
         PostsHooks::instance().makePeoplePicker = nullptr;
         PostsHooks::instance().makeUploadWindow = nullptr;
         NewPostWindow w(0);
-        QVERIFY(ready(w));
+        QVERIFY(w.ready());
         w.get<QPushButton>("focusPeopleBtn")->click();
         w.get<QPushButton>("m_pAddAttachPBtn")->click();
         QCOMPARE(w->openSelectorCount(), 0);

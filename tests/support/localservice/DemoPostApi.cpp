@@ -57,6 +57,26 @@ QJsonObject partner(const QString& id, const QString& userId, const QString& nam
     return {{QStringLiteral("uuid"), id},     {QStringLiteral("user_id"), userId}, {QStringLiteral("nick_name"), name},
             {QStringLiteral("role"), "member"}, {QStringLiteral("delete"), 0},       {QStringLiteral("clazz"), "project"}};
 }
+// A post the demo starts with; its body is the summary as one paragraph.
+DemoPostApi::Post seedPost(const char* uuid, const char* kind, const QString& name, const QString& summary,
+                           const QString& authorId, qint64 created)
+{
+    DemoPostApi::Post p;
+    p.uuid = QLatin1String(uuid);
+    p.kind = QLatin1String(kind);
+    p.name = name;
+    p.summary = summary;
+    p.content = QStringLiteral("<p>") + summary + QStringLiteral("</p>");
+    p.authorId = authorId;
+    p.created = created;
+    return p;
+}
+
+QJsonObject projectJson(const char* uuid, const QString& name, const QString& summary, const QJsonArray& partners)
+{
+    return {{"uuid", QLatin1String(uuid)}, {"name", name},   {"summary", summary}, {"creator_id", kZhangwei},
+            {"liked", 0},                  {"delete", 0},    {"is_delete", 0},     {"partners", partners}};
+}
 } // namespace
 
 DemoPostApi::DemoPostApi(LocalDemoService* service)
@@ -65,33 +85,16 @@ DemoPostApi::DemoPostApi(LocalDemoService* service)
 {
     const qint64 day = 24 * 3600 * 1000LL;
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    Post notice;
-    notice.uuid = QStringLiteral("post-seed-1");
-    notice.kind = QStringLiteral("NOTICE");
-    notice.name = QStringLiteral("新版考勤制度下月一日起施行");
-    notice.summary = QStringLiteral("请大家在月底前查阅人事行政发布的新制度，有疑问可找人事部。");
-    notice.content = QStringLiteral("<p>") + notice.summary + QStringLiteral("</p>");
-    notice.authorId = kZhangwei;
-    notice.created = now - 3 * day;
-    Post vote;
-    vote.uuid = QStringLiteral("post-seed-2");
-    vote.kind = QStringLiteral("VOTE");
-    vote.name = QStringLiteral("季度团建去哪里？");
-    vote.summary = QStringLiteral("三个地方任选其一，周五截止。");
-    vote.content = QStringLiteral("<p>") + vote.summary + QStringLiteral("</p>");
-    vote.authorId = kWangfang;
-    vote.created = now - 2 * day;
+    const Post notice = seedPost("post-seed-1", "NOTICE", QStringLiteral("新版考勤制度下月一日起施行"),
+                                 QStringLiteral("请大家在月底前查阅人事行政发布的新制度，有疑问可找人事部。"), kZhangwei,
+                                 now - 3 * day);
+    Post vote = seedPost("post-seed-2", "VOTE", QStringLiteral("季度团建去哪里？"),
+                         QStringLiteral("三个地方任选其一，周五截止。"), kWangfang, now - 2 * day);
     vote.voteType = QStringLiteral("RADIO");
     vote.options = {Option{QStringLiteral("西湖"), {kZhangwei, kLiuyang}}, Option{QStringLiteral("千岛湖"), {kWangfang}},
                     Option{QStringLiteral("莫干山"), {}}};
-    Post activity;
-    activity.uuid = QStringLiteral("post-seed-3");
-    activity.kind = QStringLiteral("ACTIVITY");
-    activity.name = QStringLiteral("周六羽毛球友谊赛");
-    activity.summary = QStringLiteral("上午九点体育馆集合，限二十人。");
-    activity.content = QStringLiteral("<p>") + activity.summary + QStringLiteral("</p>");
-    activity.authorId = kLiuyang;
-    activity.created = now - day;
+    Post activity = seedPost("post-seed-3", "ACTIVITY", QStringLiteral("周六羽毛球友谊赛"),
+                             QStringLiteral("上午九点体育馆集合，限二十人。"), kLiuyang, now - day);
     activity.limited = true;
     activity.limitNum = 20;
     m_posts = {notice, vote, activity};
@@ -299,24 +302,11 @@ HttpTestReply DemoPostApi::projectDetail(const QString& id) const
 {
     QJsonObject project;
     if (id == QLatin1String("P1")) {
-        project = {{"uuid", "P1"},
-                   {"name", QStringLiteral("官网改版")},
-                   {"summary", QStringLiteral("新版官网年底上线：首页、产品页和招聘页。")},
-                   {"creator_id", kZhangwei},
-                   {"liked", 0},
-                   {"delete", 0},
-                   {"is_delete", 0},
-                   {"partners", QJsonArray{partner("pp-1", kLina, QStringLiteral("李娜")),
-                                           partner("pp-2", kWangfang, QStringLiteral("王芳"))}}};
+        project = projectJson("P1", QStringLiteral("官网改版"), QStringLiteral("新版官网年底上线：首页、产品页和招聘页。"),
+                            {partner("pp-1", kLina, QStringLiteral("李娜")), partner("pp-2", kWangfang, QStringLiteral("王芳"))});
     } else if (id == QLatin1String("P2")) {
-        project = {{"uuid", "P2"},
-                   {"name", QStringLiteral("年度预算")},
-                   {"summary", QStringLiteral("各部门明年的预算汇总。")},
-                   {"creator_id", kZhangwei},
-                   {"liked", 0},
-                   {"delete", 0},
-                   {"is_delete", 0},
-                   {"partners", QJsonArray{partner("pp-3", kLiuyang, QStringLiteral("刘洋"))}}};
+        project = projectJson("P2", QStringLiteral("年度预算"), QStringLiteral("各部门明年的预算汇总。"),
+                            {partner("pp-3", kLiuyang, QStringLiteral("刘洋"))});
     } else {
         return postFailure(QStringLiteral("项目不存在"));
     }
