@@ -203,6 +203,9 @@ MainWindow::MainWindow(QWidget* parent)
     if (hooks.onAuthoritiesKnown)
         hooks.onAuthoritiesKnown(m_autoShowPageManager, [pages = m_autoShowPageManager] { pages->slotAuthoritiesKnown(); });
     connect(m_pushMsgManager, &pushMsgManager::sigNotifyEPersonStatus, this, &MainWindow::offNotifyQuit);
+    // A setting changed on another client of this user applies now, not at the next sign-in.
+    connect(m_pushMsgManager, &pushMsgManager::sigSessionSettingPushed, this,
+            [this](const QString&, int) { startSessionSettingRequest(); });
     connect(m_pushMsgManager, &pushMsgManager::sigAdditionalReportContent, m_autoShowPageManager,
             &AutoShowPageManager::slotAdditionalReportContent);
     if (hooks.connectPanel)
@@ -442,14 +445,21 @@ void MainWindow::slotGetSessionSetting(bool ok, const QList<SettingContactInfo>&
 {
     if (!ok)
         return;
+    // A record of another account (a late answer after switching accounts) is not this user's.
+    const QString me = getUserId();
+    QList<SettingContactInfo> own;
     QList<SettingContactInfo> on;
     QList<SettingContactInfo> off;
-    for (const SettingContactInfo& s : settings)
+    for (const SettingContactInfo& s : settings) {
+        if (!s.userId.isEmpty() && s.userId != me)
+            continue;
+        own << s;
         (s.isNoDisturb ? on : off) << s;
+    }
     addSessionSettings(on);
     removeSessionSettings(off);
     if (m_publicSignal)
-        emit m_publicSignal->sigSessionSettingChanged(settings);
+        emit m_publicSignal->sigSessionSettingChanged(own);
 }
 
 void MainWindow::slotReloadUserListData(QString uid, int userstat, int devtp, bool notice)

@@ -129,7 +129,7 @@ const std::vector<CommandInfo> kTable = {
     {0x2000001C, "ERecverReadPushNotify", "RecverReadPushNotify", CommandKind::Push, true},
     {0x2000001D, "EPraisePushNotify", "PraisePushNotify", CommandKind::Push, true},
     {0x2000001E, "EMailPushNotify", "MailPushNotify", CommandKind::Push, true},
-    {0x2000001F, "ESessionSettingNotify", "SessionSettingNotify", CommandKind::Push, false},
+    {0x2000001F, "ESessionSettingNotify", "SessionSettingNotify", CommandKind::Push, true},
     {0x20000020, "ECommonPushNotify", "CommonPushNotify", CommandKind::Push, false},
     {0x10000001, "ETimeout", "TimeoutMsg", CommandKind::Timeout, false},
 };
@@ -585,7 +585,8 @@ __attribute__((noinline)) DecodeTables buildDecodeTables()
                                  zulmsg::SpecialPushNotify,
                                  zulmsg::RecverReadPushNotify,
                                  zulmsg::PraisePushNotify,
-                                 zulmsg::MailPushNotify>();
+                                 zulmsg::MailPushNotify,
+                                 zulmsg::SessionSettingNotify>();
     for (const CommandInfo& c : kTable) {
         if (!c.decodedByClient)
             continue;

@@ -812,6 +812,7 @@ void ZulMsgManager::handleMessage(ZulMessage* msg)
     case zulmsg::ERecverReadPushNotify:
     case zulmsg::EPraisePushNotify:
     case zulmsg::EMailPushNotify:
+    case zulmsg::ESessionSettingNotify:
         enqueue(m_pushQueue, msg);
         keep = true;
         emit sigNewPushNotify();

@@ -161,6 +161,9 @@ void pushMsgManager::handlePush(quint32 command, const ZulRecord& r)
     case ZulCmd::EMailPushNotify:
         handleMailPush(r);
         break;
+    case ZulCmd::ESessionSettingNotify:
+        handleSessionSettingPush(r);
+        break;
     default: // PostNoAtPushNotify and anything else: nothing to do
         break;
     }
@@ -520,4 +523,18 @@ void pushMsgManager::handleRecverReadPush(const ZulRecord& r)
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         emit hub->sigRefreshMsgUnreadNum(UserChatWidgetType(r.value(QStringLiteral("session_type")).toInt()),
                                          text(r, "contact_id"));
+}
+
+void pushMsgManager::handleSessionSettingPush(const ZulRecord& r)
+{
+    const QString contactId = text(r, "contact_id");
+    const int type = r.value(QStringLiteral("session_type")).toInt();
+    // A conversation kind the client does not keep settings for has nothing to apply.
+    const bool known = type == USER_CHAT_WIDGET || type == GROUP_CHAT_WIDGET || type == DEPT_CHAT_WIDGET
+                       || type == APP_CHAT_WIDGET;
+    if (contactId.isEmpty() || !known) {
+        qvLog(LogName::Info)->print(3, "[push] session setting push without a known conversation: type %d", type);
+        return;
+    }
+    emit sigSessionSettingPushed(contactId, type);
 }

@@ -2,8 +2,8 @@
 // Takes the server's pushes off the engine's push queue on the main thread and hands each to the
 // handler of its kind: task, comment, like, mail and post notices; task and mail
 // synchronisations; organisation, group and company changes for the contacts hub; read marks,
-// reminders, reports and culture wishes as hub or own signals. It owns the notice pop-ups it
-// shows and routes their clicks.
+// reminders, reports, culture wishes and conversation settings changed elsewhere as hub or own
+// signals. It owns the notice pop-ups it shows and routes their clicks.
 //
 // Pushes are held in the engine's queue until the contacts hub's first complete load (the
 // handlers look people up there) and then handled in arrival order. Until then the engine's
@@ -40,6 +40,9 @@ signals:
     void sigUpdateHopewords(QString hwstr);
     void sigNotifyEPersonStatus();
     void sigAdditionalReportContent(QString reportName, QString reportUuid, QString reportDetail);
+    // Another client of the same user changed the settings of a conversation; the push names it
+    // but not the new values, which the settings request brings.
+    void sigSessionSettingPushed(QString contactId, int sessionType);
     // Declared for the pages that listen; no push kind raises them.
     void sigRefreshPostList();
     void sigNotificationForTask(QString, QString, QString);
@@ -76,6 +79,7 @@ private:
     void emitHopewords(const QString& content, const QString& speaker, const QString& job);
     void handleSpecialPush(const ZulRecord& r);
     void handleRecverReadPush(const ZulRecord& r);
+    void handleSessionSettingPush(const ZulRecord& r);
 
     QPointer<ZulMsgManager> m_engine;
     bool m_started = false;

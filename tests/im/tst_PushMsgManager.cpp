@@ -62,6 +62,8 @@ struct Effects : QObject {
         if (m) {
             connect(m, &pushMsgManager::sigUpdateHopewords, this, [this](QString s) { lines << "hope " + s; });
             connect(m, &pushMsgManager::sigNotifyEPersonStatus, this, [this] { lines << "departed"; });
+            connect(m, &pushMsgManager::sigSessionSettingPushed, this,
+                    [this](QString id, int type) { lines << QString("setting %1 %2").arg(id).arg(type); });
             connect(m, &pushMsgManager::sigAdditionalReportContent, this,
                     [this](QString a, QString b, QString c) { lines << QString("report %1|%2|%3").arg(a, b, c); });
         }
@@ -344,6 +346,18 @@ private slots:
         QTest::newRow("not JSON") << ZulCmd::ESpecialPushNotify << remind("reminder", "hr") << false << QStringList{};
         QTest::newRow("other group") << ZulCmd::ESpecialPushNotify << remind("notice", "{\"source\":\"hr\"}") << false
                                      << QStringList{};
+        // Conversation settings changed on another client of the user.
+        auto setting = [](const QString& id, int type) {
+            return QVariantMap{{"contact_id", id}, {"session_type", type}, {"version", qulonglong(7)}};
+        };
+        QTest::newRow("setting of a private chat") << ZulCmd::ESessionSettingNotify << setting("u-bob", 10001) << false
+                                                   << QStringList{"setting u-bob 10001"};
+        QTest::newRow("setting of a department") << ZulCmd::ESessionSettingNotify << setting("d-1", 20002) << false
+                                                 << QStringList{"setting d-1 20002"};
+        QTest::newRow("setting of no known kind") << ZulCmd::ESessionSettingNotify << setting("u-bob", 0) << false
+                                                  << QStringList{};
+        QTest::newRow("setting without a conversation") << ZulCmd::ESessionSettingNotify << setting("", 10001) << false
+                                                        << QStringList{};
         // Nothing at all.
         QTest::newRow("post without mention") << ZulCmd::EPostNoAtPushNotify
                                               << QVariantMap{{"post_uuid", "p"}, {"operator_id", "u-bob"}} << false
@@ -509,6 +523,13 @@ private slots:
                       {"GroupPushNotify", {{"id", 2u}, {"group_uuid", "g-9"}, {"operation", "ADD"}, {"operator_id", "u-x"}}});
         QTRY_COMPARE_WITH_TIMEOUT(e.lines.size(), 4, 3000);
         QCOMPARE(e.lines.last(), QStringLiteral("group g-9"));
+
+        // A setting changed on another client comes off the wire like every other push.
+        server.sendTo("u-me", ZulCmd::ESessionSettingNotify,
+                      {"SessionSettingNotify", {{"id", 3u}, {"contact_id", "g-2"}, {"session_type", 20001},
+                                                {"version", qulonglong(1ULL << 33)}}});
+        QTRY_COMPARE_WITH_TIMEOUT(e.lines.size(), 5, 3000);
+        QCOMPARE(e.lines.last(), QStringLiteral("setting g-2 20001"));
         QCOMPARE(engine.pushQueueSize(), 0);
         engine.stop();
     }

@@ -16,9 +16,47 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QSignalSpy>
+#include <QStringList>
 #include <QTest>
 
 namespace DemoWorkplace {
+
+// What a signed-in session must not print, collected while a catcher lives: bare debug lines,
+// style sheets the parser rejects, timers started with a negative interval. Everything still
+// goes on to the handler that was installed before.
+class NoiseCatcher {
+public:
+    NoiseCatcher()
+    {
+        lines().clear();
+        previous() = qInstallMessageHandler(&NoiseCatcher::collect);
+    }
+    ~NoiseCatcher() { qInstallMessageHandler(previous()); }
+    NoiseCatcher(const NoiseCatcher&) = delete;
+    NoiseCatcher& operator=(const NoiseCatcher&) = delete;
+
+    QStringList noise() const { return lines(); }
+
+private:
+    static QStringList& lines()
+    {
+        static QStringList l;
+        return l;
+    }
+    static QtMessageHandler& previous()
+    {
+        static QtMessageHandler h = nullptr;
+        return h;
+    }
+    static void collect(QtMsgType type, const QMessageLogContext& context, const QString& text)
+    {
+        if (type == QtDebugMsg || text.contains(QLatin1String("QCssParser"))
+            || text.contains(QLatin1String("Could not parse")) || text.contains(QLatin1String("startTimer")))
+            lines() << text;
+        if (previous())
+            previous()(type, context, text);
+    }
+};
 
 inline bool startService(DemoServiceProcess& service, const QString& folderName, const QStringList& arguments = {})
 {

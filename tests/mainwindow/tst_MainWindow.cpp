@@ -5,6 +5,7 @@
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
+#include "im/sync/pushMsgManager.h"
 #include "login/Login.h"
 #include "mainwindow/ExitPaths.h"
 #include "mainwindow/HotKeyManager.h"
@@ -15,10 +16,13 @@
 #include "mainwindow/Trayicon.h"
 #include "sync/SyncManager.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
+#include "zul/ZulCommands.h"
+#include "zul/ZulRecord.h"
 
 #include <QDir>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSplitter>
@@ -35,6 +39,8 @@ private slots:
     void secondStartBuildsNothingTwice();
     void finishedSyncStepReachesTaskViews();
     void offlineQuitReleasesAndStoresSplitter();
+    void settingPushedFromElsewhereAppliesAtOnce_data();
+    void settingPushedFromElsewhereAppliesAtOnce();
 
 private:
     QString m_settings;
@@ -182,6 +188,71 @@ void tst_MainWindow::offlineQuitReleasesAndStoresSplitter()
     const QVariantList sizes =
         QSettings(userFilePath(1), QSettings::IniFormat).value(QStringLiteral("navigationSplitterSizes")).toList();
     QCOMPARE(sizes.size(), 2);
+}
+
+// Another client of the user changed no disturb of a conversation with u-bob: the push names the
+// conversation, the settings request that follows brings the value, and the session set takes
+// it at once. What the request answers belongs to the signed-in account only.
+void tst_MainWindow::settingPushedFromElsewhereAppliesAtOnce_data()
+{
+    QTest::addColumn<int>("pushedType");
+    QTest::addColumn<QString>("recordOwner");
+    QTest::addColumn<bool>("wasOn");
+    QTest::addColumn<bool>("answeredOn");
+    QTest::addColumn<int>("requests");
+    QTest::addColumn<bool>("isOn");
+    QTest::addColumn<int>("announced"); // records the hub's settings signal carries
+    QTest::newRow("switched on") << 10001 << "u-main" << false << true << 1 << true << 1;
+    QTest::newRow("switched off") << 10001 << "u-main" << true << false << 1 << false << 1;
+    QTest::newRow("another account's on is ignored") << 10001 << "u-other" << false << true << 1 << false << 0;
+    QTest::newRow("another account's off is ignored") << 10001 << "u-other" << true << false << 1 << true << 0;
+    QTest::newRow("no known conversation kind") << 0 << "u-main" << false << true << 0 << false << 0;
+}
+
+void tst_MainWindow::settingPushedFromElsewhereAppliesAtOnce()
+{
+    QFETCH(int, pushedType);
+    QFETCH(QString, recordOwner);
+    QFETCH(bool, wasOn);
+    QFETCH(bool, answeredOn);
+    QFETCH(int, requests);
+    QFETCH(bool, isOn);
+    QFETCH(int, announced);
+    setUserId(QStringLiteral("u-main"));
+    setApiUserId(QStringLiteral("u-main"));
+    setUserStatus(UserStatus(0));
+    MainWindow main;
+    main.showTaskPage();
+    QCoreApplication::processEvents(); // the start-up steps after showing
+    const SettingContactInfo bob(QStringLiteral("u-bob"), USER_CHAT_WIDGET);
+    if (wasOn)
+        addSessionSetting(bob);
+    else
+        removeSessionSetting(bob);
+
+    SettingContactInfo answered = bob;
+    answered.userId = recordOwner;
+    answered.isNoDisturb = answeredOn;
+    int asked = 0;
+    MainWindowHooks& hooks = MainWindowHooks::instance();
+    hooks.requestSessionSettings = [&asked, answered](QObject*, std::function<void(bool, const QList<SettingContactInfo>&)> done) {
+        ++asked;
+        done(true, {answered});
+    };
+    const auto restore = qScopeGuard([&hooks] { hooks.requestSessionSettings = nullptr; });
+    QSignalSpy changed(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigSessionSettingChanged);
+
+    QVERIFY(pushMsgManager::instance());
+    pushMsgManager::instance()->handlePush(
+        ZulCmd::ESessionSettingNotify,
+        ZulRecord(QStringLiteral("SessionSettingNotify"),
+                  {{"contact_id", QStringLiteral("u-bob")}, {"session_type", pushedType}, {"version", qulonglong(9)}}));
+    QCOMPARE(asked, requests);
+    QCOMPARE(hasSessionSetting(QStringLiteral("u-bob"), USER_CHAT_WIDGET), isOn);
+    QCOMPARE(changed.count(), requests);
+    if (requests)
+        QCOMPARE(changed.first().first().value<QList<SettingContactInfo>>().size(), announced);
+    main.on_MainQuit();
 }
 
 QTEST_MAIN(tst_MainWindow)

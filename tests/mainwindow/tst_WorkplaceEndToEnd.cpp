@@ -63,17 +63,6 @@ QModelIndex indexOfItem(const QAbstractItemModel* model, const QString& id, cons
     return {};
 }
 
-// What a signed-in session must not print: bare debug lines, style sheets the parser rejects,
-// timers started with a negative interval.
-QStringList g_noise;
-QtMessageHandler g_previousHandler = nullptr;
-void collectNoise(QtMsgType type, const QMessageLogContext& context, const QString& text)
-{
-    if (type == QtDebugMsg || text.contains(QLatin1String("QCssParser")) || text.contains(QLatin1String("startTimer")))
-        g_noise << text;
-    if (g_previousHandler)
-        g_previousHandler(type, context, text);
-}
 } // namespace
 
 class tst_WorkplaceEndToEnd : public QObject {
@@ -93,9 +82,7 @@ private slots:
     void signInAndQuit()
     {
         QString settingsFile;
-        g_noise.clear();
-        g_previousHandler = qInstallMessageHandler(collectNoise);
-        const auto restoreHandler = qScopeGuard([] { qInstallMessageHandler(g_previousHandler); });
+        const DemoWorkplace::NoiseCatcher catcher;
         {
             MainWindow main;
             // The login window comes without the web engine: no web view is made before sign-in.
@@ -191,7 +178,7 @@ private slots:
                      .size(),
                  2);
         QVERIFY(!QSettings(settingsFile, QSettings::IniFormat).value(QStringLiteral("OperatePanelItemOrder")).toString().isEmpty());
-        QCOMPARE(g_noise, QStringList());
+        QCOMPARE(catcher.noise(), QStringList());
     }
 };
 

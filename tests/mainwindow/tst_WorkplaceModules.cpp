@@ -4,7 +4,7 @@
 // what the service keeps; a group she made is dissolved and the demo group left. Then each
 // module of the operate panel, clicked in turn, shows its page in the work area, and a link of
 // the work-summary page opens the summary in its detail tab. Screenshots in
-// build/screenshots/workplace/.
+// build/screenshots/workplace/. None of it prints debug lines, rejected style sheets or bad timers.
 #include "app/Qv_PublicSignal.h"
 #include "contacts/ContactsHubHooks.h"
 #include "contacts/Im_GroupItem.h"
@@ -78,6 +78,7 @@ private slots:
 
     void everyModuleShowsItsPage()
     {
+        const DemoWorkplace::NoiseCatcher catcher;
         MainWindow main;
         QVERIFY(DemoWorkplace::signIn(main, QStringLiteral("lina")));
         QVERIFY(QTest::qWaitForWindowExposed(&main));
@@ -211,6 +212,8 @@ private slots:
 
         main.on_MainQuit();
         QTRY_VERIFY_WITH_TIMEOUT(main.isQuitting(), 3000);
+        // Nothing of the whole tour is printed that a user should not see on the terminal.
+        QCOMPARE(catcher.noise(), QStringList());
     }
 };
 

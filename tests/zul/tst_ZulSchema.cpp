@@ -95,7 +95,7 @@ private slots:
             }
         }
         QCOMPARE(decodedResponses, 26);
-        QCOMPARE(decodedPushes, 23);
+        QCOMPARE(decodedPushes, 24);
         QCOMPARE(decodedOther, 1); // the forwarded ERemindReq
         QCOMPARE(QString::fromLatin1(zul::commandInfo(ZulCmd::ETaskSortReadPushNorify)->bodyType),
                  QStringLiteral("TaskSortReadPushNotify"));
@@ -121,6 +121,9 @@ private slots:
                                                     << "RemindReq" << 5 << false;
         QTest::newRow("read notice, high push range") << 0x2000001Au << QByteArray::fromHex("0809") << true
                                                       << "IMMessageReadedNotify" << 9 << false;
+        QTest::newRow("conversation setting changed elsewhere") << uint(ZulCmd::ESessionSettingNotify)
+                                                                << QByteArray::fromHex("080c12017518914e2003") << true
+                                                                << "SessionSettingNotify" << 12 << false;
         QTest::newRow("0x0200001A is unknown") << 0x0200001Au << QByteArray::fromHex("0809") << false << "" << 0 << false;
         QTest::newRow("gap after group push") << 0x0200000Eu << QByteArray() << false << "" << 0 << false;
         QTest::newRow("time-out never on the wire") << 0x10000001u << QByteArray::fromHex("0801") << false << "" << 0 << false;

@@ -405,9 +405,11 @@ void ZulTestServer::handle(Conn* c, quint32 command, const ZulRecord& req)
             status(ZulCmd::EOnlineResp, "OnlineResp", m_onlineError ? m_onlineError : 210004);
             break;
         }
-        // The same account online elsewhere is put out.
+        // The same account online elsewhere on the same kind of device is put out; a phone and
+        // a desktop stay online side by side.
+        const int device = req.value(QStringLiteral("device_type"), 1).toInt();
         for (auto& o : m_conns) {
-            if (o.get() != c && o->online && o->socket && o->userId == c->userId) {
+            if (o.get() != c && o->online && o->socket && o->userId == c->userId && o->deviceType == device) {
                 reply(o.get(), ZulCmd::EOtherPlaceLogin,
                       {QStringLiteral("OtherPlaceLogin"), {{"id", nextPushId()}, {"user_uuid", o->userId}, {"device_type", 1}}});
                 o->online = false;
@@ -415,7 +417,7 @@ void ZulTestServer::handle(Conn* c, quint32 command, const ZulRecord& req)
         }
         c->online = true;
         c->status = req.value(QStringLiteral("status")).toInt();
-        c->deviceType = req.value(QStringLiteral("device_type"), 1).toInt();
+        c->deviceType = device;
         status(ZulCmd::EOnlineResp, "OnlineResp");
         broadcastStatus(c->userId, c->status, c);
         break;
@@ -898,4 +900,15 @@ void ZulTestServer::answerSessionSetting(Conn* c, const ZulRecord& req)
     m_settingVersions.insert(key, ++m_settingVersion);
     reply(c, ZulCmd::ESessionSettingResp,
           {QStringLiteral("SessionSettingResp"), {{"id", id}, {"errorno", 0}, {"version", qulonglong(m_settingVersion)}}});
+    // The user's other clients hear which conversation changed; they ask for the settings.
+    for (auto& o : m_conns) {
+        if (o.get() == c || !o->online || !o->socket || o->userId != c->userId)
+            continue;
+        reply(o.get(), ZulCmd::ESessionSettingNotify,
+              {QStringLiteral("SessionSettingNotify"),
+               {{"id", nextPushId()},
+                {"contact_id", req.value(QStringLiteral("contact_id")).toString()},
+                {"session_type", req.value(QStringLiteral("session_type")).toInt()},
+                {"version", qulonglong(m_settingVersion)}}});
+    }
 }

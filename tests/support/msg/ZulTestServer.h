@@ -4,7 +4,7 @@
 // logout, presence pushes, private and group chats relayed between logged-in users (with their
 // answers and chat notices), reminders and read marks, chat-group management (create, change,
 // dissolve, members, list, detail, leave; members hear GroupPushNotify/GroupRelPushNotify) and
-// session settings. Anything else is recorded and left unanswered unless a test installs a
+// session settings (the user's other clients hear SessionSettingNotify). Anything else is recorded and left unanswered unless a test installs a
 // handler for it.
 //
 // Tests script misbehaviour: silence, unanswered heartbeats, a refused hello or online step,
