@@ -43,6 +43,123 @@ QRegExp minimalCi(const QString& pattern)
     return re;
 }
 
+// The copy passes below run over whatever a colleague sent: each is one scan, left to right. A
+// pattern search there ("<[^>]*>" and the like) scans to the end again from every "<" that is
+// never closed, so a body of "<" alone would hold the main thread for minutes.
+
+// Removes each "<div class=\"time\"" up to the next "</div>".
+QString withoutTimeLines(const QString& html)
+{
+    const QLatin1String open("<div class=\"time\"");
+    const QLatin1String close("</div>");
+    QString out;
+    int pos = 0;
+    for (int at; (at = html.indexOf(open, pos, Qt::CaseInsensitive)) >= 0;) {
+        const int end = html.indexOf(close, at + open.size(), Qt::CaseInsensitive);
+        if (end < 0)
+            break;
+        out += html.midRef(pos, at - pos);
+        pos = end + close.size();
+    }
+    out += html.midRef(pos);
+    return out;
+}
+
+// Each tag starting "<br" becomes a line end.
+QString brTagsToLineEnds(const QString& html)
+{
+    QString out;
+    int pos = 0;
+    for (int at; (at = html.indexOf(QLatin1String("<br"), pos, Qt::CaseInsensitive)) >= 0;) {
+        const int end = html.indexOf(QLatin1Char('>'), at + 3);
+        if (end < 0)
+            break;
+        out += html.midRef(pos, at - pos);
+        out += QLatin1String("\r\n");
+        pos = end + 1;
+    }
+    out += html.midRef(pos);
+    return out;
+}
+
+// Removes every tag but those whose name starts with i, m or g (pictures, as the copy keeps them).
+QString withoutTagsButImages(const QString& html)
+{
+    QString out;
+    int pos = 0;
+    for (int at = html.indexOf(QLatin1Char('<')); at >= 0 && at + 1 < html.size();) {
+        const QChar first = html.at(at + 1).toLower();
+        if (first == QLatin1Char('i') || first == QLatin1Char('m') || first == QLatin1Char('g')) {
+            at = html.indexOf(QLatin1Char('<'), at + 1);
+            continue;
+        }
+        const int end = html.indexOf(QLatin1Char('>'), at + 2);
+        if (end < 0)
+            break; // no later tag is closed either
+        out += html.midRef(pos, at - pos);
+        pos = end + 1;
+        at = html.indexOf(QLatin1Char('<'), pos);
+    }
+    out += html.midRef(pos);
+    return out;
+}
+
+// Where the value of a head picture's mntag="…" starts inside the tag [from, tagEnd), with
+// `valueEnd` at its closing quote; -1 when this tag has none, -2 when no later tag can have one
+// either (no closing quote left).
+int headMarkValue(const QString& html, int from, int tagEnd, int& valueEnd)
+{
+    const QLatin1String mark("mntag");
+    const QStringRef tag(&html, from, tagEnd - from);
+    for (int m, offset = 0; (m = tag.indexOf(mark, offset, Qt::CaseInsensitive)) >= 0; offset = m + 1) {
+        int i = from + m + mark.size();
+        while (i < html.size() && html.at(i).isSpace())
+            ++i;
+        if (i >= html.size() || html.at(i) != QLatin1Char('='))
+            continue;
+        ++i;
+        while (i < html.size() && html.at(i).isSpace())
+            ++i;
+        if (i >= html.size() || html.at(i) != QLatin1Char('"'))
+            continue;
+        valueEnd = html.indexOf(QLatin1Char('"'), i + 1);
+        return valueEnd < 0 ? -2 : i + 1;
+    }
+    return -1;
+}
+
+// Each head picture (an <img> with mntag="name") becomes its name on a line of its own.
+QString headMarksToLines(const QString& html)
+{
+    QString out;
+    int pos = 0;
+    int from = 0;
+    for (int at; (at = html.indexOf(QLatin1String("<img"), from, Qt::CaseInsensitive)) >= 0;) {
+        const int tagEnd = html.indexOf(QLatin1Char('>'), at + 4);
+        if (tagEnd < 0)
+            break;
+        int valueEnd = -1;
+        const int value = headMarkValue(html, at + 4, tagEnd, valueEnd);
+        if (value == -2)
+            break;
+        if (value < 0) {
+            // A picture starting inside this tag would look at the same marks.
+            from = tagEnd + 1;
+            continue;
+        }
+        const int end = html.indexOf(QLatin1Char('>'), valueEnd + 1);
+        if (end < 0)
+            break; // no later tag is closed either
+        out += html.midRef(pos, at - pos);
+        out += QLatin1String("\r\n");
+        out += html.midRef(value, valueEnd - value);
+        out += QLatin1String("\r\n");
+        pos = from = end + 1;
+    }
+    out += html.midRef(pos);
+    return out;
+}
+
 void logSkipped(const char* what) { qvLog()->print(3, "[im] %s: not available", what); }
 
 } // namespace
@@ -186,17 +303,10 @@ bool MsgContentMenu::findSelectedImage(const QString& selectedHtml)
 
 QString MsgContentMenu::toCopyHtml(const QString& html)
 {
-    QString out = html;
-    QRegExp timeLine = minimalCi(QStringLiteral("<div class=\"time\"(.*)</div>"));
-    for (int pos = timeLine.indexIn(html); pos >= 0; pos = timeLine.indexIn(html, pos + qMax(1, timeLine.matchedLength())))
-        out.remove(timeLine.cap(0), Qt::CaseSensitive);
-    out.replace(QRegExp(QStringLiteral("<br[^>]*>"), Qt::CaseInsensitive), QStringLiteral("\r\n"));
-    out.remove(QRegExp(QStringLiteral("<[^img][^>]*>"), Qt::CaseInsensitive));
-
-    QRegExp head = minimalCi(QStringLiteral("\\<img[^\\>]*mntag\\s*=\\s*\"([^\"]*)\"[^\\>]*\\>"));
-    const QString scanned = out;
-    for (int pos = head.indexIn(scanned); pos >= 0; pos = head.indexIn(scanned, pos + qMax(1, head.matchedLength())))
-        out.replace(head.cap(0), QStringLiteral("\r\n") + head.cap(1) + QStringLiteral("\r\n"));
+    QString out = withoutTimeLines(html);
+    out = brTagsToLineEnds(out);
+    out = withoutTagsButImages(out);
+    out = headMarksToLines(out);
     out.replace(QStringLiteral("\r\n"), QStringLiteral("<br>"));
     return out;
 }
@@ -461,11 +571,7 @@ void MsgContentMenu::slotTransferToTask()
     MsgSendInfo record;
     QString content;
     if (readMessage(record)) {
-        content = record.body;
-        QRegExp header(QStringLiteral("(\\{[^\\}]*\\}\\*)"), Qt::CaseSensitive);
-        if (header.indexIn(content) >= 0)
-            content = content.right(content.size() - header.matchedLength());
-        content = removeFaceImages(content);
+        content = removeFaceImages(stripBodyHeader(record.body));
     }
     const int br = content.indexOf(QStringLiteral("<br>"));
     const QString title = br >= 0 ? content.left(br) : content;

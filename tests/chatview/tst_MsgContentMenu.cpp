@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QMenu>
 #include <QMimeData>
 #include <QTemporaryDir>
@@ -305,6 +306,53 @@ private slots:
         QVERIFY(!text.contains(QStringLiteral("&amp;")));
     }
 
+    // What a copy keeps of the transcript's HTML: no time lines, no tags but pictures, a head
+    // picture as its sender's line.
+    void copyKeepsTextPicturesAndSenderLines_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("copy");
+        QTest::newRow("plain") << QStringLiteral("你好") << QStringLiteral("你好");
+        QTest::newRow("time line") << QStringLiteral("<div id=\"k\"><div class=\"time\">09:30:00</div><p>文字一</p></div>")
+                                   << QStringLiteral("文字一");
+        QTest::newRow("bubble with head picture")
+            << QStringLiteral("<div class=\"msg\"><img mntag=\"张伟  09:30\" src=\"head.png\"><div class=\"time\">"
+                              "2026-12-15 09:30</div><span style=\"color:#333\">第一行<br>第二行 &amp; <b>x</b></span></div>")
+            << QStringLiteral("<br>张伟  09:30<br>第一行<br>第二行 &amp; x");
+        QTest::newRow("picture and line breaks")
+            << QStringLiteral("看<img src=\"http://127.0.0.1:1/a.png\">图<BR/>下一行\r\n末行")
+            << QStringLiteral("看<img src=\"http://127.0.0.1:1/a.png\">图<br>下一行<br>末行");
+        QTest::newRow("upper case")
+            << QStringLiteral("<p>一</p><p>二</p><img src=\":/faceimages/1.gif\"><IMG MNTAG = \"李娜  10:00\" src=\"h.png\">"
+                              "<div class=\"TIME\">x</DIV>y")
+            << QStringLiteral("一二<img src=\":/faceimages/1.gif\"><br>李娜  10:00<br>y");
+    }
+    void copyKeepsTextPicturesAndSenderLines()
+    {
+        QFETCH(QString, html);
+        QTEST(MsgContentMenu::toCopyHtml(html), "copy");
+    }
+
+    // Only a header at the very start is the body's own; braces in the text stay.
+    void taskTakesTheTextAfterALeadingHeaderOnly_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("task");
+        QTest::newRow("header") << QStringLiteral("{\"fs\":12}*标题<br>正文") << QStringLiteral("标题|标题<br>正文|7");
+        QTest::newRow("braces in the text") << QStringLiteral("见 {附件}* 第二段") << QStringLiteral("见 {附件}* 第二段|见 {附件}* 第二段|7");
+        QTest::newRow("unclosed") << QStringLiteral("{未闭合 正文") << QStringLiteral("{未闭合 正文|{未闭合 正文|7");
+    }
+    void taskTakesTheTextAfterALeadingHeaderOnly()
+    {
+        QFETCH(QString, body);
+        const QString id = QStringLiteral("task-") + QTest::currentDataTag();
+        store(record(id, 1, "zw", body, 10001, "task"));
+        rightClick(id, 1, 10001, "task");
+        item("转任务")->trigger();
+        QFETCH(QString, task);
+        QCOMPARE(m_fx.tasks, QStringList{task});
+    }
+
     void messageCopyOfUnknownMessageCopiesNothing()
     {
         QApplication::clipboard()->setText("before");
@@ -438,6 +486,52 @@ private slots:
         m_fx.released.at(1)();
         QCOMPARE(menu()->openSelectorCount(), 0);
         QCOMPARE(m_fx.forwards.size(), 3);
+    }
+
+    // Any colleague's body, however long, costs the main thread time in proportion to its length
+    // when the menu opens, on "转任务", on "复制" and in the copy of a selection holding it: a pass
+    // that is not linear shows in the growth
+    // (a quarter of the body costs a sixteenth of the time), whatever the machine's speed.
+    void hostileBodiesCostLinearTime_data()
+    {
+        QTest::addColumn<QString>("piece");
+        QTest::newRow("<") << QStringLiteral("<");
+        QTest::newRow("{") << QStringLiteral("{");
+        QTest::newRow("open time lines") << QStringLiteral("<div class=\"time\">");
+        QTest::newRow("open line breaks") << QStringLiteral("<br");
+    }
+    void hostileBodiesCostLinearTime()
+    {
+        QFETCH(QString, piece);
+        const QString body = piece.repeated((1 << 20) / piece.size());
+        store(record("long-whole", 1, "zw", body, 10001, "long"));
+        store(record("long-quarter", 1, "zw", body.left(body.size() / 4), 10001, "long"));
+        const QString quarterBody = body.left(body.size() / 4);
+        const auto actionsMs = [&](const char* id) {
+            QElapsedTimer timer;
+            timer.start();
+            // The copy passes also take the selection's HTML as it is.
+            MsgContentMenu::toCopyHtml(qstrcmp(id, "long-whole") == 0 ? body : quarterBody);
+            rightClick(id, 1, 10001, "long");
+            item("转任务")->trigger();
+            rightClick(id, 1, 10001, "long");
+            item("复制")->trigger();
+            return timer.elapsed();
+        };
+        qint64 whole = actionsMs("long-whole");
+        QString why;
+        // A stall of a loaded machine can fall into one measurement; a pass that is not linear
+        // fails every one.
+        for (int attempt = 0; attempt < 3 && whole > 100; ++attempt) {
+            const qint64 quarter = qMax<qint64>(actionsMs("long-quarter"), 20);
+            whole = actionsMs("long-whole");
+            why = whole <= 10 * quarter ? QString() : QStringLiteral("%1 ms, a quarter %2 ms").arg(whole).arg(quarter);
+            if (why.isEmpty())
+                break;
+        }
+        QVERIFY2(why.isEmpty(), qPrintable(why));
+        QVERIFY(m_fx.tasks.size() >= 2);
+        QVERIFY(store()->deleteChatRecords(1, QStringLiteral("long")));
     }
 
     void textToTaskAndSms()

@@ -1,7 +1,12 @@
 // The login window's reaction to each server status, the input checks, cancel and late
 // replies, the engine's answer, and the refusal of an account another running client holds.
 
+#include <QApplication>
 #include <QCheckBox>
+#include <QLabel>
+#include <QPointer>
+#include <QScopeGuard>
+#include <QTimer>
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QSharedMemory>
@@ -21,7 +26,10 @@
 #include "platform/ProcessList.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
+#include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
+#include "ui/frame/MessageBoxes.h"
+#include "ui/frame/QvMessageBox.h"
 #include "ui/frame/VerifyCode.h"
 #include "LoginTestEnv.h"
 
@@ -387,6 +395,67 @@ private slots:
         QCOMPARE(w.form().login_account->accountText(), QStringLiteral("bing"));
         QCOMPARE(w.currentAccount().loginState, 1); // a stored 0 is shown online
         QVERIFY(w.form().login_passwd->text().isEmpty());
+    }
+
+    // A home where nothing can be saved is said at start, in a box on the login window. With
+    // auto-login on, the sign-in ends while that box is up and the window that holds it goes, as
+    // the main window lets it go once signed in: the box goes with it, once, and nothing crashes.
+    void unsavableHomeNoticeGoesWithTheWindowAutoLoginCloses()
+    {
+        DBUserInfo u;
+        u.loginId = QStringLiteral("jia");
+        u.userId = QStringLiteral("u-1");
+        u.name = QStringLiteral("甲");
+        u.isAutoLogin = true;
+        u.isSavePassword = true;
+        u.password = QStringLiteral("pw");
+        u.loginTime = QDateTime::currentDateTime().toString(Qt::TextDate);
+        QVERIFY(DBManager::instance()->userDb()->saveUser(u));
+        m_server.script(kLoginPath, HttpTestReply::json(kOk));
+
+        // Another home whose users' folder is a plain file (as good as a full or read-only disk,
+        // even for the super-user); the remembered accounts stay in the store already open.
+        QTemporaryDir home;
+        QVERIFY(QDir().mkpath(home.filePath("Documents/Quorvane")));
+        QFile blocker(home.filePath("Documents/Quorvane/Users"));
+        QVERIFY(blocker.open(QIODevice::WriteOnly));
+        blocker.close();
+        const QByteArray ownHome = qgetenv("HOME");
+        qputenv("HOME", QFile::encodeName(home.path()));
+        const auto restoreHome = qScopeGuard([&] { qputenv("HOME", ownHome); });
+
+        // The real box this time.
+        LoginPrompts& prompts = LoginPrompts::instance();
+        const auto recorder = prompts.notice;
+        prompts.notice = [this](QWidget* parent, const QString& title, const QString& text) {
+            m_notices << text;
+            execOkBox(parent, title, text, 1);
+        };
+        const auto restoreNotice = qScopeGuard([&] { prompts.notice = recorder; });
+
+        QPointer<Login> w = new Login(nullptr, nullptr, nullptr);
+        QString shown;
+        QTimer signedIn;
+        signedIn.setInterval(5);
+        connect(&signedIn, &QTimer::timeout, [&] {
+            QWidget* box = QApplication::activeModalWidget();
+            if (!w || !box || getUserId() != QStringLiteral("u-1"))
+                return;
+            for (QLabel* l : box->findChildren<QLabel*>())
+                shown += l->text();
+            signedIn.stop();
+            w->hide();
+            w->deleteLater();
+        });
+        signedIn.start();
+        // Ends the box should the window never go, so a failure does not hang.
+        ModalBoxAnswerer fallback(QString(), "QvMessageBox", 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(w.isNull(), 10000);
+        QVERIFY2(shown.contains(QStringLiteral("无法在")), qPrintable(shown));
+        QCOMPARE(m_notices.size(), 1);
+        QCOMPARE(fallback.count(), 0);
+        for (QWidget* top : QApplication::topLevelWidgets())
+            QVERIFY(!qobject_cast<QvMessageBox*>(top));
     }
 
     void noRememberedAccountShowsDefaults()

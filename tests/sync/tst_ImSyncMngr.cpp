@@ -94,6 +94,41 @@ class tst_ImSyncMngr : public QObject {
         QVERIFY(done.wait(5000));
     }
 
+    // Conversation p5 with two gaps: 199 to 200 and below 100.
+    void seedGappedConversation()
+    {
+        DBChatRecord* rec = DBManager::instance()->chatRecordDb();
+        for (const auto& [id, version, serial] :
+             {std::make_tuple("gap-100", 100, false), std::make_tuple("gap-199", 199, true),
+              std::make_tuple("gap-200", 200, false)}) {
+            MsgSendInfo r;
+            r.id = QString::fromLatin1(id);
+            r.chatObjectId = QStringLiteral("p5");
+            r.senderId = QStringLiteral("p5");
+            r.body = QStringLiteral("x");
+            r.isSendSucc = true;
+            r.isSerial = serial;
+            r.version = version;
+            r.recordTime = version;
+            QVERIFY(rec->insertRecord(1, r));
+        }
+        QVERIFY(rec->setMaxVersion(1, 200));
+        ActContactInfo c;
+        c.id = QStringLiteral("p5");
+        c.version = 200;
+        c.groupType = ChatPrivate;
+        QVERIFY(DBManager::instance()->chatContactDb()->UpdateContact(c));
+    }
+    QStringList gapPagesAsked(int from = 0)
+    {
+        QStringList asked;
+        const QList<HttpTestRequest> reqs = m_server.requestsTo("/qmsg/private/get_lower_ver_msg");
+        for (int i = from; i < reqs.size(); ++i)
+            if (reqs.at(i).formValue("limit") == "50")
+                asked << reqs.at(i).formValue("left_version") + "-" + reqs.at(i).formValue("right_version");
+        return asked;
+    }
+
 private slots:
     void initTestCase()
     {
@@ -328,27 +363,8 @@ private slots:
     void emptyGapPageGoesOnToTheOlderGap()
     {
         scriptQuietServer();
+        seedGappedConversation();
         DBChatRecord* rec = DBManager::instance()->chatRecordDb();
-        for (const auto& [id, version, serial] :
-             {std::make_tuple("gap-100", 100, false), std::make_tuple("gap-199", 199, true),
-              std::make_tuple("gap-200", 200, false)}) {
-            MsgSendInfo r;
-            r.id = QString::fromLatin1(id);
-            r.chatObjectId = QStringLiteral("p5");
-            r.senderId = QStringLiteral("p5");
-            r.body = QStringLiteral("x");
-            r.isSendSucc = true;
-            r.isSerial = serial;
-            r.version = version;
-            r.recordTime = version;
-            QVERIFY(rec->insertRecord(1, r));
-        }
-        QVERIFY(rec->setMaxVersion(1, 200));
-        ActContactInfo c;
-        c.id = QStringLiteral("p5");
-        c.version = 200;
-        c.groupType = ChatPrivate;
-        QVERIFY(DBManager::instance()->chatContactDb()->UpdateContact(c));
         m_server.respond("/qmsg/private/get_lower_ver_msg", [](const HttpTestRequest& r) {
             if (r.formValue("right_version") == "100")
                 return HttpTestReply::json(okResult("[" + privateMsg("gap-98", "p5", 98) + "," + privateMsg("gap-99", "p5", 99)
@@ -364,6 +380,32 @@ private slots:
         QCOMPARE(asked, (QStringList{"199-200", "0-100"}));
         MsgSendInfo got;
         QVERIFY(rec->getRecordById(1, QStringLiteral("gap-99"), got));
+    }
+
+    // The gap whose page came back empty is not given up: the next conversation sync (the next
+    // sign-in) asks for it again and fills it once the server has its messages.
+    void emptyGapPageIsAskedAgainAtTheNextSync()
+    {
+        scriptQuietServer();
+        seedGappedConversation();
+        bool served = false;
+        m_server.respond("/qmsg/private/get_lower_ver_msg", [&served](const HttpTestRequest& r) {
+            if (served && r.formValue("right_version") == "200")
+                return HttpTestReply::json(okResult("[" + privateMsg("gap-late", "p5", 199) + "]", ",\"next_version\":\"-1\""));
+            return HttpTestReply::json(okResult("[]", ",\"next_version\":\"-1\""));
+        });
+        syncContacts();
+        QTRY_COMPARE_WITH_TIMEOUT(m_mgr->earlyQueueSize(), 0, 5000);
+        QCOMPARE(gapPagesAsked(), (QStringList{"199-200", "0-100"}));
+        MsgSendInfo got;
+        QVERIFY(!DBManager::instance()->chatRecordDb()->getRecordById(1, QStringLiteral("gap-late"), got));
+
+        served = true;
+        const int before = m_server.requestsTo("/qmsg/private/get_lower_ver_msg").size();
+        syncContacts();
+        QTRY_COMPARE_WITH_TIMEOUT(m_mgr->earlyQueueSize(), 0, 5000);
+        QVERIFY2(gapPagesAsked(before).startsWith("199-200"), qPrintable(gapPagesAsked(before).join(' ')));
+        QTRY_VERIFY_WITH_TIMEOUT(DBManager::instance()->chatRecordDb()->getRecordById(1, QStringLiteral("gap-late"), got), 3000);
     }
 
     // The conversation versions say what the chat store was given; a chat store that is new or

@@ -17,6 +17,7 @@
 #include "im/sync/SyncHooks.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
+#include "storage/SqliteHelperV2.h"
 #include "sync/OrgGroupStore.h"
 #include "tests/support/localservice/DemoChatApi.h"
 #include "tests/login/LoginTestEnv.h"
@@ -149,6 +150,44 @@ private slots:
             for (const ActRecordInfo& r : call.at(0).value<QList<ActRecordInfo>>())
                 seen += r.body.contains("会后见。");
         QCOMPARE(seen, 1);
+        engine.stop();
+    }
+
+    // A chat store deleted while signed out (or set aside as damaged) comes back empty; the
+    // conversation versions of the contact store still say everything was fetched. The next
+    // sign-in fetches the history again, each message once.
+    void deletedChatStoreIsFilledAgainAtTheNextSignIn()
+    {
+        const DemoPerson* zhangwei = m_service.findByAccount("zhangwei");
+        const DemoPerson* lina = m_service.findByAccount("lina");
+        QVERIFY(zhangwei && lina);
+        signInHttp(m_service, *lina);
+        QVERIFY(storedIds(zhangwei->uuid).size() > 50); // filled by the sign-in before
+        SqliteHelperV2::closeThreadConnections();
+        const QString path = DBManager::perUserDbPath(DBFile::ChatRecord);
+        for (const char* suffix : {"", "-wal", "-shm"})
+            QFile::remove(path + QLatin1String(suffix));
+        QVERIFY(!QFile::exists(path));
+        QVERIFY(storedIds(zhangwei->uuid).isEmpty());
+
+        ZulMsgManager engine(QStringLiteral("1.0.7"), nullptr, syncDemoTimings());
+        ImSyncMngr mgr(&engine);
+        connect(&engine, &ZulMsgManager::sigLogin, &mgr, &ImSyncMngr::on_userLogin);
+        mgr.syncInit();
+        QSignalSpy finished(&mgr, &ImSyncMngr::sigGetContactFinish);
+        engine.startService();
+        engine.login(lina->loginName, lina->password, lina->uuid, ONLINE);
+        QVERIFY(finished.wait(10000));
+        QTRY_COMPARE_WITH_TIMEOUT(mgr.earlyQueueSize(), 0, 15000);
+
+        QStringList serverIds;
+        for (const ActRecordInfo& r : serverConversation(zhangwei->uuid))
+            serverIds << r.id;
+        QTRY_COMPARE_WITH_TIMEOUT(storedIds(zhangwei->uuid).size(), serverIds.size(), 10000);
+        QStringList stored = storedIds(zhangwei->uuid);
+        std::sort(stored.begin(), stored.end());
+        std::sort(serverIds.begin(), serverIds.end());
+        QCOMPARE(stored, serverIds);
         engine.stop();
     }
 };

@@ -2,7 +2,9 @@
 // unique-name rule, the old file kept until a download is complete, the request fields and
 // where the session token may go.
 
+#include <QScopeGuard>
 #include <QSignalSpy>
+#include <QThread>
 #include <QTemporaryDir>
 #include <QtTest>
 
@@ -12,6 +14,18 @@
 
 namespace {
 const char* const kPath = "/files/report.pdf";
+
+// The resident memory of this process, from /proc.
+qint64 residentBytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
 
 QStringList tempFilesIn(const QString& folder)
 {
@@ -190,6 +204,58 @@ private slots:
             QCOMPARE(rsp.msg, QStringLiteral("文件过大，已停止下载。"));
             QVERIFY(transferListing(folder).isEmpty());
         }
+    }
+
+    // Bytes keep coming while the main thread is busy (a long layout, a modal box): they wait in
+    // the socket, not in this process. The server runs on a thread of its own, so it keeps
+    // sending while the main thread sleeps.
+    void busyMainThreadGathersNoBody()
+    {
+        const QString source = m_dir.filePath(QStringLiteral("endless.bin"));
+        {
+            QFile f(source);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            QVERIFY(f.resize(qint64(1) << 30)); // sparse: costs no disk
+        }
+        QThread serverThread;
+        QObject onServerThread;
+        onServerThread.moveToThread(&serverThread);
+        serverThread.start();
+        HttpTestServer* server = nullptr;
+        QString url;
+        QMetaObject::invokeMethod(&onServerThread, [&] {
+            server = new HttpTestServer;
+            if (!server->start())
+                return;
+            HttpTestReply reply;
+            reply.bodyFile = source;
+            reply.bodyFileLength = qint64(1) << 30;
+            server->script(QLatin1String(kPath), reply);
+            url = server->baseUrl() + QLatin1String(kPath);
+        }, Qt::BlockingQueuedConnection);
+        const auto stopServer = qScopeGuard([&] {
+            QMetaObject::invokeMethod(&onServerThread, [&] { delete server; }, Qt::BlockingQueuedConnection);
+            serverThread.quit();
+            serverThread.wait();
+        });
+        QVERIFY(!url.isEmpty());
+
+        ActFileDownloadReq req;
+        req.url = url;
+        req.savePath = freshFolder() + QStringLiteral("/endless.bin");
+        ActFileDownload act(req);
+        qint64 grown = -1;
+        connect(&act, &ActFileDownload::sigFiledownloadPrg, this, [&](qlonglong received, qlonglong) {
+            if (grown >= 0 || received <= 0)
+                return;
+            const qint64 before = residentBytes();
+            QThread::msleep(3000);
+            grown = residentBytes() - before;
+        });
+        act.start();
+        QTRY_VERIFY_WITH_TIMEOUT(grown >= 0, 10000);
+        act.cancel();
+        QVERIFY2(grown < (32 << 20), qPrintable(QStringLiteral("%1 MiB gathered").arg(grown >> 20)));
     }
 
     void existingTarget_data()
