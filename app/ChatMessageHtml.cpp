@@ -4,6 +4,7 @@
 #include "app/ChatNotices.h"
 #include "app/ChatTextHelpers.h"
 #include "app/ContactsHooks.h"
+#include "app/ImageTagScanner.h"
 #include "app/MediaCache.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SafeHtml.h"
@@ -12,7 +13,6 @@
 #include <QFileInfo>
 #include <QJsonDocument>
 #include <QJsonObject>
-#include <QRegExp>
 
 namespace {
 
@@ -156,14 +156,12 @@ void messageBodyToHtml(const QString& body, QString& html, MsgFontInfo& font, bo
 
 QString imagesToDisplayHtml(const QString& text, bool& needDownload)
 {
-    QRegExp re(imageTagPattern(), Qt::CaseInsensitive);
-    re.setMinimal(true);
+    ImageTagScanner tags(text);
     QString out;
     int pos = 0;
-    int at;
-    while ((at = re.indexIn(text, pos)) >= 0) {
-        out += linkUrls(text.mid(pos, at - pos));
-        const QString src = re.cap(1);
+    while (tags.next(pos)) {
+        out += linkUrls(text.mid(pos, tags.position() - pos));
+        const QString src = tags.source();
         if (src.startsWith(QLatin1String(":/"))) {
             out += QLatin1String("<img src=\"qrc") + src + QLatin1String("\">");
         } else if (src.startsWith(QLatin1String("http"), Qt::CaseInsensitive)) {
@@ -180,7 +178,7 @@ QString imagesToDisplayHtml(const QString& text, bool& needDownload)
         } else {
             out += pictureTag(localFileUrl(src));
         }
-        pos = at + re.matchedLength();
+        pos = tags.position() + tags.length();
     }
     out += linkUrls(text.mid(pos));
     return out;

@@ -1,6 +1,7 @@
 #include "app/ChatTextHelpers.h"
 
 #include "api/MsgRecords.h"
+#include "app/ImageTagScanner.h"
 #include "app/MediaCache.h"
 #include "app/SafeHtml.h"
 
@@ -11,13 +12,6 @@
 #include <limits>
 
 namespace {
-
-QRegExp imageTagRe()
-{
-    QRegExp re(imageTagPattern(), Qt::CaseInsensitive);
-    re.setMinimal(true);
-    return re;
-}
 
 QJsonObject bodyJson(const QString& body)
 {
@@ -41,6 +35,33 @@ bool isWordChar(const QString& c)
 {
     static const QRegExp re(QStringLiteral("[A-Za-z0-9]"), Qt::CaseInsensitive);
     return !c.isEmpty() && re.exactMatch(c);
+}
+
+// What removing the matches of "<[^img][^>]*>" (case-insensitive) leaves, in one pass: each
+// "<" whose next character is none of i, m, g up to the first ">" after that character.
+QString removeTagsNotOpeningWithImg(const QString& text)
+{
+    const int n = text.size();
+    QString out;
+    out.reserve(n);
+    int pos = 0;
+    int gt = -1; // the first ">" at or after the last place looked from
+    for (int i = text.indexOf(QLatin1Char('<')); i >= 0 && i + 1 < n; i = text.indexOf(QLatin1Char('<'), i + 1)) {
+        if (i < pos)
+            continue;
+        const QChar c = text.at(i + 1).toLower();
+        if (c == QLatin1Char('i') || c == QLatin1Char('m') || c == QLatin1Char('g'))
+            continue;
+        if (gt < i + 2)
+            gt = text.indexOf(QLatin1Char('>'), i + 2);
+        if (gt < 0)
+            break; // no tag can close after this or any later "<"
+        out += text.midRef(pos, i - pos);
+        pos = gt + 1;
+        i = gt;
+    }
+    out += text.midRef(pos);
+    return out;
 }
 
 const QString kLinkedImageOpen = QStringLiteral("<img title='双击查看原图' style=\"max-width:100%;\"  "
@@ -75,19 +96,18 @@ QString stripBodyHeader(const QString& body)
 QString htmlToPlainSummary(const QString& html)
 {
     QString text = html;
-    text.remove(QRegExp(QStringLiteral("<[^img][^>]*>"), Qt::CaseInsensitive));
-    QRegExp re = imageTagRe();
+    text = removeTagsNotOpeningWithImg(text);
+    ImageTagScanner tags(text);
     QString out;
     int pos = 0;
-    int at;
-    while ((at = re.indexIn(text, pos)) >= 0) {
-        out += text.midRef(pos, at - pos);
-        const QString src = re.cap(1);
+    while (tags.next(pos)) {
+        out += text.midRef(pos, tags.position() - pos);
+        const QString src = tags.source();
         if (src.startsWith(QLatin1String(":/")) || src.startsWith(QLatin1String("qrc:/")))
             out += QStringLiteral("[表情]");
         else
             out += QStringLiteral("[图片]");
-        pos = at + re.matchedLength();
+        pos = tags.position() + tags.length();
     }
     out += text.midRef(pos);
     return out;
@@ -99,20 +119,19 @@ bool bodyToDisplayLines(const QString& body, QString& html)
     html.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
     html.replace(QLatin1Char('\r'), QLatin1String("<br>"));
     html.replace(QLatin1Char('\n'), QLatin1String("<br>"));
-    return imageTagRe().indexIn(html) < 0;
+    return !ImageTagScanner(html).next(0);
 }
 
 QString rewriteImageTags(const QString& html, const std::function<QString(const QString& tag, const QString& src)>& rewrite)
 {
     QString out;
     out.reserve(html.size());
-    QRegExp re = imageTagRe();
+    ImageTagScanner tags(html);
     int pos = 0;
-    int at;
-    while ((at = re.indexIn(html, pos)) >= 0) {
-        out += html.midRef(pos, at - pos);
-        pos = at + re.matchedLength();
-        out += rewrite(re.cap(0), re.cap(1));
+    while (tags.next(pos)) {
+        out += html.midRef(pos, tags.position() - pos);
+        pos = tags.position() + tags.length();
+        out += rewrite(tags.tag(), tags.source());
     }
     out += html.midRef(pos);
     return out;
@@ -139,12 +158,11 @@ QString removeFaceImages(const QString& html)
 
 bool classifyMessageImages(const QString& html)
 {
-    QRegExp re = imageTagRe();
+    ImageTagScanner tags(html);
     int pos = 0;
-    int at;
-    while ((at = re.indexIn(html, pos)) >= 0) {
-        pos = at + re.matchedLength();
-        const QString src = re.cap(1);
+    while (tags.next(pos)) {
+        pos = tags.position() + tags.length();
+        const QString src = tags.source();
         if (!src.startsWith(QLatin1String(":/")) && !src.startsWith(QLatin1String("faceimages"))
             && !src.startsWith(QLatin1String("http")))
             return true;
@@ -217,18 +235,17 @@ QString linkUrls(const QString& text)
 QString imagesAndLinksToDisplayHtml(const QString& html)
 {
     const QString safe = cutToAllowedHtml(html);
-    QRegExp re = imageTagRe();
+    ImageTagScanner tags(safe);
     QString out;
     int pos = 0;
-    int at;
-    while ((at = re.indexIn(safe, pos)) >= 0) {
-        out += linkUrls(safe.mid(pos, at - pos));
-        const QString src = re.cap(1);
+    while (tags.next(pos)) {
+        out += linkUrls(safe.mid(pos, tags.position() - pos));
+        const QString src = tags.source();
         if (src.startsWith(QLatin1String(":/")))
             out += QLatin1String("<img src=\"qrc") + src + QLatin1String("\">");
         else
             out += kLinkedImageOpen + localFileUrl(src) + QLatin1String("\"/>");
-        pos = at + re.matchedLength();
+        pos = tags.position() + tags.length();
     }
     out += linkUrls(safe.mid(pos));
     return out;

@@ -2,6 +2,7 @@
 
 #include "api/ApiUrls.h"
 #include "app/ChatTextHelpers.h"
+#include "app/ImageTagScanner.h"
 #include "app/MediaCache.h"
 #include "im/chatview/MsgShotImgDownloadItem.h"
 
@@ -147,15 +148,13 @@ void MsgShotImgDownload::complete(bool ok, const QString& url, const QString& lo
 
 QString MsgShotImgDownload::decorateLinks(const QString& html)
 {
-    QRegExp tag(imageTagPattern(), Qt::CaseInsensitive);
-    tag.setMinimal(true);
+    ImageTagScanner tags(html);
     QString out;
     int pos = 0;
-    int at;
-    while ((at = tag.indexIn(html, pos)) >= 0) {
-        out += decorateUrls(html.mid(pos, at - pos));
-        out += tag.cap(0);
-        pos = at + tag.matchedLength();
+    while (tags.next(pos)) {
+        out += decorateUrls(html.mid(pos, tags.position() - pos));
+        out += tags.tag();
+        pos = tags.position() + tags.length();
     }
     if (pos < html.size())
         out += decorateUrls(html.mid(pos));

@@ -499,15 +499,20 @@ private slots:
         QTest::newRow("{") << QStringLiteral("{");
         QTest::newRow("open time lines") << QStringLiteral("<div class=\"time\">");
         QTest::newRow("open line breaks") << QStringLiteral("<br");
+        QTest::newRow("open picture tags") << QStringLiteral("<img mntag=\"a\" ");
     }
     void hostileBodiesCostLinearTime()
     {
         QFETCH(QString, piece);
         const QString body = piece.repeated((1 << 20) / piece.size());
+        // A row that failed before leaves its records behind.
+        store()->deleteChatRecords(1, QStringLiteral("long"));
         store(record("long-whole", 1, "zw", body, 10001, "long"));
         store(record("long-quarter", 1, "zw", body.left(body.size() / 4), 10001, "long"));
         const QString quarterBody = body.left(body.size() / 4);
+        int runs = 0;
         const auto actionsMs = [&](const char* id) {
+            ++runs;
             QElapsedTimer timer;
             timer.start();
             // The copy passes also take the selection's HTML as it is.
@@ -530,7 +535,8 @@ private slots:
                 break;
         }
         QVERIFY2(why.isEmpty(), qPrintable(why));
-        QVERIFY(m_fx.tasks.size() >= 2);
+        // Every run made its task.
+        QCOMPARE(m_fx.tasks.size(), runs);
         QVERIFY(store()->deleteChatRecords(1, QStringLiteral("long")));
     }
 

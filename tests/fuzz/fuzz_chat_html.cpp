@@ -4,9 +4,10 @@
 // byte is 0xFF is repeated to a quarter of the length a block draws and goes the way a received
 // body goes (display HTML, summary, the pictures to fetch): a pass that is not linear shows in how
 // its time grows. (A longer body is cut to the drawn length first; the unit tests time the cut and
-// bodies of that length.)
+// bodies of that length.) Short inputs also check the picture-tag scanner against the pattern.
 #include <QByteArray>
 #include <QElapsedTimer>
+#include <QRegExp>
 #include <QString>
 
 #include <cstddef>
@@ -17,6 +18,7 @@
 #include "api/MsgRecords.h"
 #include "app/ChatMessageHtml.h"
 #include "app/ChatTextHelpers.h"
+#include "app/ImageTagScanner.h"
 #include "app/SessionValues.h"
 #include "im/chatview/MsgHtmlNormalize.h"
 #include "im/chatview/MsgShotImgDownload.h"
@@ -54,6 +56,26 @@ void check(bool ok, const char* what, const QString& detail)
         return;
     std::fprintf(stderr, "%s: %s\n", what, QString(detail).replace(QChar(0), QLatin1String("\\0")).toUtf8().constData());
     std::abort();
+}
+
+// The linear scanner against the backtracking pattern it stands for, on inputs short enough for
+// the pattern: the same tags at the same places with the same sources.
+void sameTagsAsThePattern(const QString& text)
+{
+    QRegExp re(imageTagPattern(), Qt::CaseInsensitive);
+    re.setMinimal(true);
+    ImageTagScanner tags(text);
+    int pos = 0;
+    for (;;) {
+        const int at = re.indexIn(text, pos);
+        const bool found = tags.next(pos);
+        check(found == (at >= 0), "picture tags differ", text);
+        if (!found)
+            return;
+        check(tags.position() == at && tags.length() == re.matchedLength() && tags.source() == re.cap(1),
+              "picture tag differs", text);
+        pos = at + re.matchedLength();
+    }
 }
 
 // What the main thread does with a received text body.
@@ -115,6 +137,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         return 0;
     }
     const QString body = bodyFrom(data, size);
+    if (body.size() <= 4096)
+        sameTagsAsThePattern(body);
     FuzzCpuTimer timer;
 
     msgHtmlFromPaste(body);
