@@ -264,6 +264,9 @@ private slots:
             << R"({"result":3,"msg":"不行","mail":{"uuid":"m/1","title":"主题","version":2}})"
             << R"({"contacts":[],"content":"","files":[],"receive_date":0,"title":"主题",)"
                R"("unread":"","uuid":"m/1","version":2})";
+        QTest::newRow("no result, a mail") << R"({"mail":{"uuid":"m/1","title":"主题","version":2}})"
+                                           << R"({"contacts":[],"content":"","files":[],"receive_date":0,"title":"主题",)"
+                                              R"("unread":"","uuid":"m/1","version":2})";
         QTest::newRow("expired") << R"({"result":-10001,"msg":"过期"})"
                                  << R"({"contacts":[],"content":"","files":[],"receive_date":0,"title":"",)"
                                     R"("unread":"","uuid":"","version":0})";
