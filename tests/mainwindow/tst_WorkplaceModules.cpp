@@ -24,6 +24,7 @@
 #include "web/AppWebview.h"
 #include "web/AppWorkForm.h"
 #include "web/WebAppModule.h"
+#include "web/WebOrigin.h"
 #include "zul/ZulMsgManager.h"
 
 #include <QAction>
@@ -33,6 +34,7 @@
 #include <QSignalSpy>
 #include <QTabWidget>
 #include <QWebFrame>
+#include <QWebView>
 #include <QtTest>
 
 #include <memory>
@@ -42,11 +44,11 @@ namespace {
 struct Module {
     CheckType type;
     const char* file;
-    const char* pageTitle; // empty: the task page, no web view
+    const char* pageTitle; // of the module's web page; the task page's of its list view
 };
 
 const Module kModules[] = {
-    {CheckTask, "tasks", ""},
+    {CheckTask, "tasks", "任务列表"},
     {CheckWorkSummary, "work-summary", "工作总结"},
     {CheckExaminationManage, "assessment", "考核管理"},
     {CheckWorkAttendance, "personnel", "人事行政"},
@@ -73,8 +75,17 @@ class tst_WorkplaceModules : public QObject {
     DemoServiceProcess m_service;
 
 private slots:
-    void initTestCase() { QVERIFY(DemoWorkplace::startService(m_service, QStringLiteral("workplace-modules"))); }
-    void cleanupTestCase() { m_service.stop(); }
+    void initTestCase()
+    {
+        // The pages the program finds beside itself.
+        WebOrigin::setProgramDirForTest(QStringLiteral(QV_BUILD_DIR "/bin"));
+        QVERIFY(DemoWorkplace::startService(m_service, QStringLiteral("workplace-modules")));
+    }
+    void cleanupTestCase()
+    {
+        m_service.stop();
+        WebOrigin::setProgramDirForTest(QString());
+    }
 
     void everyModuleShowsItsPage()
     {
@@ -186,7 +197,19 @@ private slots:
             QTest::mouseClick(own->viewport(), Qt::LeftButton, {}, own->visualRect(at).center());
             const int index = MainWork::pageForCheckType(m.type);
             QTRY_COMPARE(tabs->currentWidget(), work->tabFor(index));
-            if (*m.pageTitle) {
+            if (m.type == CheckTask) {
+                // The task page's own pages: lina's tasks listed (the title carries their count),
+                // the detail page beside the list (a task once one is chosen or the lists reload).
+                const auto pageText = [&main](const QString& title) {
+                    for (QWebView* view : main.findChildren<QWebView*>())
+                        if (view->isVisible() && view->page()->mainFrame()->title().startsWith(title))
+                            return view->page()->mainFrame()->toPlainText();
+                    return QString();
+                };
+                QTRY_VERIFY2_WITH_TIMEOUT(pageText(QString::fromUtf8(m.pageTitle)).contains(QStringLiteral("T101 年度预算编制")),
+                                          qPrintable(pageText(QString::fromUtf8(m.pageTitle))), 10000);
+                QTRY_VERIFY_WITH_TIMEOUT(!pageText(QStringLiteral("任务详情")).isEmpty(), 10000);
+            } else {
                 auto* form = qobject_cast<AppWorkForm*>(work->appPage(index));
                 QVERIFY2(form, m.file);
                 QTRY_COMPARE_WITH_TIMEOUT(frameTitle(form->view()), QString::fromUtf8(m.pageTitle), 10000);
