@@ -29,6 +29,7 @@
 #include "mainwindow/Trayicon.h"
 #include "org/DBOrg.h"
 #include "org/OrgStoreHooks.h"
+#include "pages/AuthorityManager.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
 #include "sync/SyncManager.h"
@@ -200,8 +201,8 @@ MainWindow::MainWindow(QWidget* parent)
     m_autoShowPageManager = new AutoShowPageManager(this);
     m_autoShowPageManager->setMainWork(m_mainWork);
     // There is no user guide to wait for: the culture wish follows the authorities.
-    if (hooks.onAuthoritiesKnown)
-        hooks.onAuthoritiesKnown(m_autoShowPageManager, [pages = m_autoShowPageManager] { pages->slotAuthoritiesKnown(); });
+    if (auto* auth = qobject_cast<AuthorityManager*>(m_authorityManager))
+        connect(auth, &AuthorityManager::authGetFinish, m_autoShowPageManager, &AutoShowPageManager::slotAuthoritiesKnown);
     connect(m_pushMsgManager, &pushMsgManager::sigNotifyEPersonStatus, this, &MainWindow::offNotifyQuit);
     // A setting changed on another client of this user applies now, not at the next sign-in.
     connect(m_pushMsgManager, &pushMsgManager::sigSessionSettingPushed, this,

@@ -46,7 +46,6 @@ QStringList MainWindowHooks::emptyHooks() const
         QV_HOOK(showSetHeadImgWidget),
         QV_HOOK(startAuthorityLoad),
         QV_HOOK(hasAuthorityType),
-        QV_HOOK(onAuthoritiesKnown),
         QV_HOOK(mainMenuEntry),
         QV_HOOK(startUpdater),
         QV_HOOK(startMailLogin),

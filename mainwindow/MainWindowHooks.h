@@ -76,8 +76,6 @@ struct MainWindowHooks {
     std::function<void()> showSetHeadImgWidget;
     std::function<void()> startAuthorityLoad;
     std::function<bool(int authorityType)> hasAuthorityType;
-    // Calls `fn` (in `context`'s thread) each time the user's own authorities have been read.
-    std::function<void(QObject* context, std::function<void()> fn)> onAuthoritiesKnown;
     // Main-menu entries carried out by the standalone windows' manager, by entry code.
     std::function<void(int code)> mainMenuEntry;
     // Installed by the main window: starts the updater with the scheme argument.

@@ -25,10 +25,6 @@ void installPanelHooks()
         const AuthorityManager* auth = AuthorityManager::instance();
         return auth && auth->hasAuthorityType(code);
     };
-    h.onAuthoritiesKnown = [](QObject* context, std::function<void()> fn) {
-        if (AuthorityManager* auth = AuthorityManager::instance())
-            QObject::connect(auth, &AuthorityManager::authGetFinish, context, [fn] { fn(); });
-    };
     h.makeOperatePanel = [](QWidget* parent) -> QWidget* { return new OperatePanelWidget(parent); };
     h.makeCollapsePanel = [](QWidget* parent) -> QWidget* { return new CollapseOperatePanelWidget(parent); };
     h.startPanels = [] {
