@@ -64,7 +64,6 @@
 #include "task/selectors/MailContactHooks.h"
 #include "task/selectors/SelectorHooks.h"
 #include "task/selectors/SelectorHooksInstall.h"
-#include "tools/ToolsHooks.h"
 #include "transfer/Downloader.h"
 #include "transfer/FileTransferHooksInstall.h"
 #include "ui/frame/FrameHooks.h"
@@ -474,7 +473,6 @@ QList<HookTableGaps> emptyHooksByTable()
         {QStringLiteral("PagesPrompts"), PagesPrompts::instance().emptyHooks()},
         {QStringLiteral("PanelHooks"), PanelHooks::instance().emptyHooks()},
         {QStringLiteral("PostsHooks"), PostsHooks::instance().emptyHooks()},
-        {QStringLiteral("ToolsHooks"), ToolsHooks::instance().emptyHooks()},
         {QStringLiteral("FrameHooks"), FrameHooks::instance().emptyHooks()},
         {QStringLiteral("GroupOpActions"), GroupOpActions::instance().emptyHooks()},
         {QStringLiteral("WebHooks"), WebHooks::instance().emptyHooks()},

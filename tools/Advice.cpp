@@ -4,14 +4,13 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QLabel>
-#include <QPointer>
 #include <QPushButton>
 #include <QVBoxLayout>
 
 #include "app/CustomerService.h"
 #include "app/InstallSettings.h"
+#include "posts/ActAdvice.h"
 #include "tools/DialogPrompts.h"
-#include "tools/ToolsHooks.h"
 #include "web/KindEditorView.h"
 
 void AdviceForm::setupUi(QWidget* content)
@@ -115,18 +114,13 @@ void Advice::on_commit_btn_clicked()
         DialogPrompts::show(DialogPrompts::OkBoxForObject, this, QStringLiteral("意见反馈"), QStringLiteral("内容不能为空！"));
         return;
     }
-    const auto& send = ToolsHooks::instance().sendAdvice;
-    if (!send) {
-        ToolsHooks::logMissing("sendAdvice");
-        return;
-    }
     m_ui->commit_btn->setEnabled(false);
     delete m_request;
-    QPointer<Advice> self(this);
-    m_request = send(html, [self](int result) {
-        if (self)
-            self->slotActAdviceHandle(result);
-    });
+    m_request = new ActAdvice;
+    connect(m_request, &ActAdvice::sigGetHttpResult, this,
+            [this](const ActAdviceRsp& rsp) { slotActAdviceHandle(rsp.error); });
+    m_request->setContent(html);
+    m_request->start();
 }
 
 void Advice::slotActAdviceHandle(int result)

@@ -4,6 +4,7 @@
 
 #include "ui/frame/ComWinWidget.h"
 
+class ActAdvice;
 class KindEditorView;
 class QFrame;
 class QHBoxLayout;
@@ -44,5 +45,6 @@ protected:
 private:
     AdviceForm* m_ui;
     KindEditorView* m_editor = nullptr;
-    QObject* m_request = nullptr;
+    // Owned; deleting it abandons the request, so no answer reaches a deleted window.
+    ActAdvice* m_request = nullptr;
 };

@@ -1,23 +1,19 @@
 #include "tools/PresidentWishes.h"
 
 #include "app/FileLogger.h"
+#include "posts/ActHopeWordGet.h"
+#include "posts/ActHopewordNew.h"
 #include "tools/DialogPrompts.h"
 #include "tools/Widget_PresidentWishes.h"
 
 PresidentWishes::PresidentWishes(QObject* parent)
     : QObject(parent)
 {
-    const auto& fetch = ToolsHooks::instance().fetchCultureWishes;
-    if (!fetch) {
-        ToolsHooks::logMissing("fetchCultureWishes");
-        return;
-    }
     qvLog(LogName::Info)->print(3, "[PresidentWishes] asking for 1 culture wish");
-    QPointer<PresidentWishes> self(this);
-    m_fetch = fetch([self](int result, const QList<CultureWishItem>& wishes) {
-        if (self)
-            self->slotCreateWpwWin(result, wishes);
-    });
+    m_fetch = new ActHopeWordGet(1);
+    connect(m_fetch, &ActHopeWordGet::sigGetHttpResult, this,
+            [this](const ActHopeWordGetRsp& rsp) { slotCreateWpwWin(rsp.error, rsp.list); });
+    m_fetch->start();
 }
 
 PresidentWishes::~PresidentWishes()
@@ -39,7 +35,7 @@ void PresidentWishes::raiseWindow()
         m_window->showNormal();
 }
 
-void PresidentWishes::slotCreateWpwWin(int result, const QList<CultureWishItem>& wishes)
+void PresidentWishes::slotCreateWpwWin(int result, const QList<HopeWordItem>& wishes)
 {
     if (m_window)
         return;
@@ -63,17 +59,11 @@ void PresidentWishes::on_getWpwSubmit(PreWishesAttr attr)
     m_attr = attr;
     if (m_window)
         m_window->setSubmitEnabled(false);
-    const auto& publish = ToolsHooks::instance().publishCultureWish;
-    if (!publish) {
-        ToolsHooks::logMissing("publishCultureWish");
-        return;
-    }
     delete m_publish;
-    QPointer<PresidentWishes> self(this);
-    m_publish = publish(attr.content, attr.name, attr.duty, [self](int result) {
-        if (self)
-            self->slotDeleteWpwWin(result);
-    });
+    m_publish = new ActHopewordNew;
+    connect(m_publish, &ActHopewordNew::sigGetHttpResult, this,
+            [this](const ActHopewordNewRsp& rsp) { slotDeleteWpwWin(rsp.error); });
+    m_publish->startNew(attr.content, attr.name, attr.duty);
 }
 
 void PresidentWishes::slotDeleteWpwWin(int result)

@@ -6,11 +6,12 @@
 #include <QPointer>
 #include <QString>
 
+#include "posts/PostRecords.h"
 #include "tools/PreWishesAttr.h"
-#include "tools/ToolsHooks.h"
 #include "tools/Widget_PresidentWishes.h"
 
-
+class ActHopeWordGet;
+class ActHopewordNew;
 
 class PresidentWishes : public QObject {
     Q_OBJECT
@@ -31,11 +32,12 @@ public slots:
     void on_getWpwClose();
     void on_getWpwSubmit(PreWishesAttr attr);
     void slotDeleteWpwWin(int result);
-    void slotCreateWpwWin(int result, const QList<CultureWishItem>& wishes);
+    void slotCreateWpwWin(int result, const QList<HopeWordItem>& wishes);
 
 private:
     QPointer<Widget_PresidentWishes> m_window;
-    QObject* m_fetch = nullptr;
-    QObject* m_publish = nullptr;
+    // Owned; deleting one abandons its request, so no answer reaches a deleted controller.
+    ActHopeWordGet* m_fetch = nullptr;
+    ActHopewordNew* m_publish = nullptr;
     PreWishesAttr m_attr;
 };

@@ -1,6 +1,7 @@
-// The culture wish editor with its controller on fake requests, the tag picker's entry parsing
+// The culture wish editor with its controller against the HTTP test server, the tag picker's entry parsing
 // and edits, the free-SMS dialogs, the feedback window and the contact-us dialog. Pictures of
 // each go to build/screenshots/tools/.
+#include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -21,55 +22,56 @@
 #include "tools/SendSMSDialog.h"
 #include "tools/TagExist.h"
 #include "tools/TagToAdd.h"
-#include "tools/ToolsHooks.h"
 #include "tools/Widget_PresidentWishes.h"
+#include "tests/login/LoginTestEnv.h"
+#include "tests/support/http/HttpTestServer.h"
 #include "ToolsTestKit.h"
 
 namespace {
-// Culture-wish and feedback requests answered by the test.
-struct FakeRequests {
-    std::function<void(int, const QList<CultureWishItem>&)> fetched;
-    std::function<void(int)> published;
-    std::function<void(int)> advised;
-    QStringList sent;
-    int fetches = 0;
+const QString kSmallDialogsHopeList = QStringLiteral("/qtask/api/hope/list.json");
+const QString kSmallDialogsHopeNew = QStringLiteral("/qtask/api/hope.json");
+const QString kSmallDialogsAdvice = QStringLiteral("/qtask/api/advice.json");
 
-    FakeRequests()
-    {
-        ToolsHooks& h = ToolsHooks::instance();
-        h.fetchCultureWishes = [this](std::function<void(int, const QList<CultureWishItem>&)> done) -> QObject* {
-            ++fetches;
-            fetched = done;
-            return new QObject;
-        };
-        h.publishCultureWish = [this](const QString& c, const QString& n, const QString& j,
-                                      std::function<void(int)> done) -> QObject* {
-            sent << c + QLatin1Char('|') + n + QLatin1Char('|') + j;
-            published = done;
-            return new QObject;
-        };
-        h.sendAdvice = [this](const QString& html, std::function<void(int)> done) -> QObject* {
-            sent << html;
-            advised = done;
-            return new QObject;
-        };
-    }
-    ~FakeRequests() { ToolsHooks::instance() = ToolsHooks(); }
-};
+// The one stored wish the fetch answers with: a speaker but no job title.
+const QByteArray kSmallDialogsOneWish =
+    R"({"result":0,"msg":"ok","list":[{"uuid":"w1","content":"客户第一","speaker_name":"张伟"}]})";
+
+HttpTestReply smallDialogsLate(const QByteArray& body, int delayMs)
+{
+    HttpTestReply r = HttpTestReply::json(body);
+    r.delayMs = delayMs;
+    return r;
+}
+
+bool cultureWishWindowExists()
+{
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (qobject_cast<Widget_PresidentWishes*>(w))
+            return true;
+    return false;
+}
 
 QString repeatChars(int n) { return QString(n, QChar(0x5B57)); }
 } // namespace
 
 class tst_SmallDialogs : public QObject {
     Q_OBJECT
+    HttpTestServer m_server;
+    QTemporaryDir m_settings;
 
 private slots:
     void initTestCase()
     {
+        QVERIFY(m_server.start());
+        pointClientAt(m_settings.path(), m_server.hostAndPort());
+        setApiAppKey(QStringLiteral("key-1"));
+        setApiToken(QStringLiteral("tok-tools"));
         setApiUserId(QStringLiteral("u-test"));
         setUserId(QStringLiteral("u-test"));
         setUserName(QStringLiteral("李娜"));
     }
+    void init() { m_server.clear(); }
+    void cleanup() { QVERIFY2(m_server.mismatches().isEmpty(), qPrintable(m_server.mismatches().join('\n'))); }
 
     void wishIsKeptWithinThirty_data()
     {
@@ -114,25 +116,25 @@ private slots:
 
     void failedOrEmptyFetchOpensTheDefault_data()
     {
-        QTest::addColumn<int>("result");
-        QTest::addColumn<int>("items");
-        QTest::newRow("empty list") << 0 << 0;
-        QTest::newRow("failure") << 1 << 1;
+        QTest::addColumn<HttpTestReply>("reply");
+        QTest::newRow("empty list") << HttpTestReply::json(R"({"result":0,"msg":"ok","list":[]})");
+        QTest::newRow("refused with a list")
+            << HttpTestReply::json(R"({"result":3,"list":[{"uuid":"w","content":"存储的寄语","speaker_name":"张伟"}]})");
+        QTest::newRow("server error") << HttpTestReply::json("oops", 500);
     }
     void failedOrEmptyFetchOpensTheDefault()
     {
-        QFETCH(int, result);
-        QFETCH(int, items);
-        FakeRequests fake;
+        QFETCH(HttpTestReply, reply);
+        reply.delayMs = 100; // long enough to look at the controller while it waits
+        m_server.script(kSmallDialogsHopeList, reply);
         PresidentWishes controller;
+        QVERIFY(m_server.waitForRequests(1));
         QVERIFY(!controller.window());
         controller.raiseWindow(); // nothing while fetching
-        QList<CultureWishItem> wishes;
-        for (int i = 0; i < items; ++i)
-            wishes << CultureWishItem{QStringLiteral("w"), QStringLiteral("存储的寄语"), QStringLiteral("张伟"), QString()};
-        fake.fetched(result, wishes);
+        QVERIFY(!controller.window());
+        QTRY_VERIFY(controller.window());
         Widget_PresidentWishes* w = controller.window();
-        QVERIFY(w);
+        QCOMPARE(m_server.requestsTo(kSmallDialogsHopeList).size(), 1);
         QCOMPARE(w->form().pw_pwcontent_textEdit->toPlainText(), PresidentWishes::defaultContent());
         QCOMPARE(w->form().pw_wnumbers_label->text(), QStringLiteral("14/30字"));
         QVERIFY(!w->form().pw_showname_checkBox->isChecked());
@@ -144,11 +146,13 @@ private slots:
 
     void publishSendsOnlyTheShownSignature()
     {
-        FakeRequests fake;
+        m_server.script(kSmallDialogsHopeList, HttpTestReply::json(kSmallDialogsOneWish));
+        m_server.script(kSmallDialogsHopeNew, HttpTestReply::json(R"({"result":3,"msg":"忙"})"));
         PresidentWishes controller;
         QSignalSpy finished(&controller, &PresidentWishes::sig_finished);
-        fake.fetched(0, {CultureWishItem{QStringLiteral("w1"), QStringLiteral("客户第一"), QStringLiteral("张伟"), QString()}});
+        QTRY_VERIFY(controller.window());
         Widget_PresidentWishes* w = controller.window();
+        QCOMPARE(w->form().pw_pwcontent_textEdit->toPlainText(), QStringLiteral("客户第一"));
         QVERIFY(w->form().pw_showname_checkBox->isChecked());
         QCOMPARE(w->form().pw_showname_lineEdit->text(), QStringLiteral("张伟"));
         QVERIFY(!w->form().pw_showduty_checkBox->isChecked());
@@ -156,13 +160,55 @@ private slots:
         w->show();
         QVERIFY(saveShot(w, "tools", QStringLiteral("culture_wish")));
         w->form().pw_showduty_lineEdit->setText(QStringLiteral("总经理"));
-        w->form().pw_submit_pushButton->click();
-        QCOMPARE(fake.sent, QStringList{QStringLiteral("客户第一|张伟|")});
-        QVERIFY(!w->form().pw_submit_pushButton->isEnabled());
         PromptRecorder prompts;
-        fake.published(3);
+        w->form().pw_submit_pushButton->click();
+        QVERIFY(!w->form().pw_submit_pushButton->isEnabled());
+        QTRY_COMPARE(finished.count(), 1);
+        const QList<HttpTestRequest> sent = m_server.requestsTo(kSmallDialogsHopeNew);
+        QCOMPARE(sent.size(), 1);
+        QCOMPARE(sent.first().formValue(QStringLiteral("content")), QStringLiteral("客户第一"));
+        QCOMPARE(sent.first().formValue(QStringLiteral("speaker_name")), QStringLiteral("张伟"));
+        QVERIFY(sent.first().formNames().contains(QStringLiteral("job_name")));
+        QCOMPARE(sent.first().formValue(QStringLiteral("job_name")), QString()); // the duty box was not ticked
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("修改文化寄语错误")});
-        QCOMPARE(finished.count(), 1);
+    }
+
+    // Deleting the owner abandons its request: the late answer opens and prompts nothing.
+    void answerAfterTheOwnerIsGoneIsDropped_data()
+    {
+        QTest::addColumn<QString>("step");
+        QTest::newRow("wish fetch") << QStringLiteral("fetch");
+        QTest::newRow("wish publish") << QStringLiteral("publish");
+        QTest::newRow("feedback") << QStringLiteral("advice");
+    }
+    void answerAfterTheOwnerIsGoneIsDropped()
+    {
+        QFETCH(QString, step);
+        const int late = 200;
+        PromptRecorder prompts;
+        if (step == QLatin1String("advice")) {
+            m_server.script(kSmallDialogsAdvice, smallDialogsLate(R"({"result":3})", late));
+            auto* w = new Advice;
+            w->readHtml = [] { return QStringLiteral("<p>x</p>"); };
+            w->on_commit_btn_clicked();
+            QVERIFY(m_server.waitForRequests(1));
+            delete w;
+        } else {
+            const bool publish = step == QLatin1String("publish");
+            m_server.script(kSmallDialogsHopeList, smallDialogsLate(kSmallDialogsOneWish, publish ? 0 : late));
+            m_server.script(kSmallDialogsHopeNew, smallDialogsLate(R"({"result":3})", late));
+            auto* controller = new PresidentWishes;
+            QVERIFY(m_server.waitForRequests(1));
+            if (publish) {
+                QTRY_VERIFY(controller->window());
+                controller->window()->form().pw_submit_pushButton->click();
+                QVERIFY(m_server.waitForRequests(2));
+            }
+            delete controller;
+        }
+        QTest::qWait(late + 300);
+        QVERIFY(prompts.texts().isEmpty());
+        QTRY_VERIFY(!cultureWishWindowExists()); // the editor of a deleted controller goes too
     }
 
     void emptiedWishDisablesTheSignature()
@@ -344,7 +390,8 @@ private slots:
 
     void feedbackSendsOrKeepsTheText()
     {
-        FakeRequests fake;
+        m_server.scriptSequence(kSmallDialogsAdvice, {HttpTestReply::json(R"({"result":3,"msg":"忙"})"),
+                                                      HttpTestReply::json(R"({"result":0})")});
         PromptRecorder prompts;
         auto* w = new Advice;
         QPointer<Advice> alive(w);
@@ -355,20 +402,25 @@ private slots:
         QVERIFY(!w->isMaximized());
         w->on_commit_btn_clicked();
         QCOMPARE(prompts.texts(), QStringList{QStringLiteral("内容不能为空！")});
-        QVERIFY(fake.sent.isEmpty());
+        QVERIFY(w->form().commit_btn->isEnabled());
         html = QStringLiteral("<p>任务列表滚动时卡顿</p>");
         w->on_commit_btn_clicked();
-        QCOMPARE(fake.sent, QStringList{html});
         QVERIFY(!w->form().commit_btn->isEnabled());
-        fake.advised(2);
-        QCOMPARE(prompts.texts().last(), QStringLiteral("提交失败！"));
+        QTRY_COMPARE(prompts.texts().last(), QStringLiteral("提交失败！"));
         QVERIFY(w->form().commit_btn->isEnabled());
         QVERIFY(saveShot(w, "tools", QStringLiteral("advice")));
         w->on_commit_btn_clicked();
-        fake.advised(0);
-        QVERIFY(prompts.texts().last().startsWith(QStringLiteral("提交成功！")));
+        QTRY_VERIFY(prompts.texts().last().startsWith(QStringLiteral("提交成功！")));
         QVERIFY(!prompts.boxes.last().hasParent);
         QTRY_VERIFY(!alive);
+        // The empty text never went out: only the two sends with the text did.
+        const QList<HttpTestRequest> sent = m_server.requestsTo(kSmallDialogsAdvice);
+        QCOMPARE(sent.size(), 2);
+        for (const HttpTestRequest& r : sent) {
+            QCOMPARE(r.formValue(QStringLiteral("content")), html);
+            QCOMPARE(r.formValue(QStringLiteral("contact")), QStringLiteral("u-test"));
+        }
+        QCOMPARE(prompts.texts().size(), 3);
     }
 
     void contactUsMailLinkAndClose()
