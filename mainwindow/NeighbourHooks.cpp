@@ -61,7 +61,6 @@
 #include "sync/SyncStartup.h"
 #include "task/dialogs/TaskDialogsHooksInstall.h"
 #include "task/pages/TaskPagesInstall.h"
-#include "task/selectors/MailContactHooks.h"
 #include "task/selectors/SelectorHooks.h"
 #include "task/selectors/SelectorHooksInstall.h"
 #include "transfer/Downloader.h"
@@ -467,7 +466,6 @@ QList<HookTableGaps> emptyHooksByTable()
         {QStringLiteral("HistoryHooks"), HistoryHooks::instance().emptyHooks()},
         {QStringLiteral("SyncHooks"), SyncHooks::instance().emptyHooks()},
         {QStringLiteral("MailSyncHooks"), MailSyncHooks::instance().emptyHooks()},
-        {QStringLiteral("MailContactHooks"), MailContactHooks::instance().emptyHooks()},
         {QStringLiteral("SelectorHooks"), SelectorHooks::instance().emptyHooks()},
         {QStringLiteral("PagesFactory"), PagesFactory::instance().emptyHooks()},
         {QStringLiteral("PagesPrompts"), PagesPrompts::instance().emptyHooks()},

@@ -8,7 +8,6 @@
 #include "storage/DBManager.h"
 #include "sync/InboxSyncResult.h"
 #include "sync/MailSyncHooks.h"
-#include "task/selectors/MailContactHooks.h"
 
 #include <QCoreApplication>
 
@@ -54,19 +53,5 @@ void installMailDataHooks()
         push.mailContactNickName = [](const QString& address) {
             DbInBoxContact* store = contactStore();
             return store ? store->getContactByAddress(address).nickName : QString();
-        };
-
-    MailContactHooks& pickers = MailContactHooks::instance();
-    if (!pickers.allContacts)
-        pickers.allContacts = [] {
-            QList<InBoxContactInfo> contacts;
-            if (DbInBoxContact* store = contactStore())
-                store->getAllContacts(contacts);
-            return contacts;
-        };
-    if (!pickers.contactById)
-        pickers.contactById = [](const QString& id, InBoxContactInfo& out) {
-            DbInBoxContact* store = contactStore();
-            return store && store->getContactById(out, id);
         };
 }

@@ -8,7 +8,7 @@
 #include "org/DBOrg.h"
 #include "storage/DBManager.h"
 #include "task/selectors/ES_AlreadyChosenItem.h"
-#include "task/selectors/MailContactHooks.h"
+#include "task/selectors/MailContactReads.h"
 #include "task/selectors/SelectorHooks.h"
 #include "ui/frame/FlowLayout.h"
 #include "ui_ES_AlreadyChosen.h"

@@ -1,7 +1,7 @@
 #include "task/selectors/ES_ExternalContact.h"
 
 #include "task/selectors/ES_ExternalContactItem.h"
-#include "task/selectors/MailContactHooks.h"
+#include "task/selectors/MailContactReads.h"
 #include "ui_ES_ExternalContact.h"
 
 ES_ExternalContact::ES_ExternalContact(QWidget* parent) : QWidget(parent), ui(new Ui::ES_ExternalContact) {

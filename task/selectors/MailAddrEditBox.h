@@ -9,7 +9,7 @@
 #include <QList>
 #include <QMap>
 
-#include "task/selectors/MailContactHooks.h"
+#include "api/MailRecords.h"
 
 class Im_UserItemData;
 class MailAddrList;

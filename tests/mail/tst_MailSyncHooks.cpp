@@ -1,6 +1,7 @@
 // What the start-up gives the mail data's neighbours: the mail sync manager pages through the
 // server with the sync action and stores each page in the mail store until a page brings
-// nothing; the push manager names external contacts from the contact store.
+// nothing; the push manager names external contacts from the contact store, which the pickers
+// read directly.
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -16,7 +17,7 @@
 #include "mail/actions/MailDataHooks.h"
 #include "sync/MailSyncHooks.h"
 #include "sync/SyncInBoxManager.h"
-#include "task/selectors/MailContactHooks.h"
+#include "task/selectors/MailContactReads.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/mail/MailTestEnv.h"
 #include "tests/support/http/HttpTestServer.h"
@@ -63,7 +64,6 @@ private slots:
         pointClientAt(m_dir.path(), m_server.hostAndPort());
         MailSyncHooks::instance() = MailSyncHooks();
         SyncHooks::instance() = SyncHooks();
-        MailContactHooks::instance() = MailContactHooks();
         installMailDataHooks();
     }
 
@@ -72,8 +72,6 @@ private slots:
         QVERIFY(MailSyncHooks::instance().startInboxSync);
         QVERIFY(MailSyncHooks::instance().storeInboxPage);
         QVERIFY(SyncHooks::instance().mailContactNickName);
-        QVERIFY(MailContactHooks::instance().allContacts);
-        QVERIFY(MailContactHooks::instance().contactById);
     }
 
     void beforeSignInNoStoreIsMade()
@@ -81,6 +79,8 @@ private slots:
         clearSession();
         QVERIFY(SyncHooks::instance().mailContactNickName("x@ext.com").isEmpty());
         QVERIFY(mailContactsOfStore().isEmpty());
+        InBoxContactInfo contact;
+        QVERIFY(!mailContactOfStore("e1", contact));
         QVERIFY(!MailSyncHooks::instance().storeInboxPage(mailPage({storedMail("m", 1)})));
         struct Reply {
             int calls = 0;
@@ -100,6 +100,7 @@ private slots:
         // The process's store was not made with an empty path.
         DBInbox* none = DBInbox::replaceInstance(nullptr);
         QVERIFY(!none);
+        QVERIFY(!DbInBoxContact::replaceInstance(nullptr));
     }
 
     void managerStoresEveryPage()

@@ -9,7 +9,6 @@
 #include "mainwindow/MessageNoticeWidget.h"
 #include "mainwindow/NeighbourHooks.h"
 #include "sync/MailSyncHooks.h"
-#include "task/selectors/MailContactHooks.h"
 #include "tests/contacts/HubFixture.h"
 #include "ui/frame/RoundImageWidget.h"
 
@@ -38,15 +37,12 @@ private slots:
         installNeighbourHooks();
     }
 
-    // The mail sync's request and store, the push manager's mail contact names and the pickers'
-    // external contacts.
+    // The mail sync's request and store and the push manager's mail contact names.
     void mailDataHooksAreFilled()
     {
         QVERIFY(MailSyncHooks::instance().startInboxSync);
         QVERIFY(MailSyncHooks::instance().storeInboxPage);
         QVERIFY(SyncHooks::instance().mailContactNickName);
-        QVERIFY(MailContactHooks::instance().allContacts);
-        QVERIFY(MailContactHooks::instance().contactById);
     }
 
     void peopleComeFromTheHub()

@@ -1,8 +1,8 @@
 #pragma once
 // A signed-in user "me" in a small company, a contacts hub loaded from a temporary organisation
-// store that DBManager::orgDb also gives, an HTTP test server for the custom-list requests, mail
-// contacts from a list, and the pickers' message boxes recorded and answered. Everything is put
-// back when the fixture goes.
+// store that DBManager::orgDb also gives, an HTTP test server for the custom-list requests, the
+// external mail contacts in the user's own contact store, and the pickers' message boxes recorded
+// and answered. Everything is put back when the fixture goes.
 
 #include <QJsonArray>
 #include <QJsonDocument>
@@ -12,8 +12,9 @@
 
 #include <memory>
 
+#include "mail/storage/DbInBoxContact.h"
 #include "org/DBOrg.h"
-#include "task/selectors/MailContactHooks.h"
+#include "storage/DBManager.h"
 #include "task/selectors/SelectorHooks.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
@@ -91,22 +92,13 @@ public:
             prompts << RecordedPrompt{"ask", title, text};
             return answerYes;
         };
-        MailContactHooks& m = MailContactHooks::instance();
-        m.allContacts = [this] { return mailContacts; };
-        m.contactById = [this](const QString& id, InBoxContactInfo& out) {
-            for (const InBoxContactInfo& c : qAsConst(mailContacts))
-                if (c.uuid == id) {
-                    out = c;
-                    return true;
-                }
-            return false;
-        };
     }
 
     ~SelectorFixture() {
         SelectorHooks::instance().restorePrompts();
         SelectorHooks::instance().mainWindowSize = nullptr;
-        MailContactHooks::instance() = MailContactHooks();
+        if (m_contactVersion > 0)
+            setMailContacts({});
         DBOrg::overrideInstance(nullptr);
     }
 
@@ -128,6 +120,28 @@ public:
     // Custom lists straight into the store, as a sync leaves them.
     bool storeLists(const QList<MyGroupInfo>& lists) { return hub.store->saveMyGroups(lists); }
 
+    // Makes these the live contacts of the store the program opens for "me" (in the test's home),
+    // which lists them by the pinyin of their names; the earlier ones are written again as
+    // deleted, as a contact-list sync leaves them. False when nobody is signed in or the store
+    // fails.
+    bool setMailContacts(const QList<InBoxContactInfo>& contacts) {
+        if (DBManager::perUserDbPath(DBFile::InboxContact).isEmpty())
+            return false;
+        DbInBoxContact* store = DBManager::instance()->inboxContactDb();
+        QList<InBoxContactInfo> rows;
+        if (!store->getAllContacts(rows))
+            return false;
+        for (InBoxContactInfo& gone : rows)
+            gone.status = 1;
+        for (InBoxContactInfo c : contacts) {
+            c.status = 0;
+            rows << c;
+        }
+        for (InBoxContactInfo& row : rows)
+            row.version = ++m_contactVersion;
+        return rows.isEmpty() || store->syncContacts(rows);
+    }
+
     static InBoxContactInfo contact(const QString& uuid, const QString& address, const QString& nick) {
         InBoxContactInfo c;
         c.uuid = uuid;
@@ -145,10 +159,10 @@ public:
 
     HubFixture hub;
     HttpTestServer server;
-    QList<InBoxContactInfo> mailContacts;
     QList<RecordedPrompt> prompts;
     bool answerYes = true;
 
 private:
     QTemporaryDir m_settings;
+    int m_contactVersion = 0;
 };

@@ -65,8 +65,8 @@ private slots:
                                  myList("L3", "别家的", "c9", "me")}));
         GroupMemberInfo a{"g1", "u2"}, b{"g1", "u5"};
         QVERIFY(m_f->hub.store->saveGroupMembers("g1", {a, b}));
-        m_f->mailContacts = {SelectorFixture::contact("x1", "li@partner.cn", "外部李"),
-                             SelectorFixture::contact("x2", "noname@partner.cn", QString())};
+        QVERIFY(m_f->setMailContacts({SelectorFixture::contact("x1", "li@partner.cn", "外部李"),
+                                      SelectorFixture::contact("x2", "noname@partner.cn", QString())}));
     }
     void cleanupTestCase() { m_f.reset(); }
     void init() {

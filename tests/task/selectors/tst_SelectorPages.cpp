@@ -212,9 +212,9 @@ private slots:
     }
 
     void externalContactsShowNameOrAddressPart() {
-        m_f->mailContacts = {SelectorFixture::contact("x1", "li@partner.cn", "外部李"),
-                             SelectorFixture::contact("x2", "noname@partner.cn", QString()),
-                             SelectorFixture::contact("x3", "plainaddress", QString())};
+        QVERIFY(m_f->setMailContacts({SelectorFixture::contact("x1", "li@partner.cn", "外部李"),
+                                      SelectorFixture::contact("x2", "noname@partner.cn", QString()),
+                                      SelectorFixture::contact("x3", "plainaddress", QString())}));
         ES_ExternalContact page;
         QSignalSpy spy(&page, &ES_ExternalContact::sigEmployeeChoose);
         QStringList shown;
@@ -223,11 +223,12 @@ private slots:
                 page.listWidget()->itemWidget(page.listWidget()->item(i)));
             shown << row->shownName() + QLatin1Char('|') + row->shownMail();
         }
-        QCOMPARE(shown, (QStringList{"外部李|li@partner.cn", "noname|noname@partner.cn",
-                                     "plainaddress|plainaddress"}));
-        page.slotItemClicked(page.listWidget()->item(1));
+        // In the store's order, by the pinyin of the names: the unnamed ones first.
+        QCOMPARE(shown, (QStringList{"noname|noname@partner.cn", "plainaddress|plainaddress",
+                                     "外部李|li@partner.cn"}));
+        page.slotItemClicked(page.listWidget()->item(0));
         QCOMPARE(picksOf(spy), Picks{"5:x2"});
-        m_f->mailContacts.clear();
+        QVERIFY(m_f->setMailContacts({}));
         ES_ExternalContact empty;
         QCOMPARE(empty.listWidget()->count(), 0);
     }

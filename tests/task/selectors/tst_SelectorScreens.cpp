@@ -22,6 +22,7 @@
 #include "task/selectors/MailAddrEdit.h"
 #include "task/selectors/MailAddrEditBox.h"
 #include "task/selectors/MailAddrList.h"
+#include "task/selectors/MailContactReads.h"
 #include "task/selectors/SearchBox.h"
 #include "task/selectors/SearchWidget.h"
 #include "task/selectors/TaskDetailPreViewWidget.h"
@@ -109,8 +110,8 @@ private slots:
         m_f = std::make_unique<SelectorFixture>();
         m_hub = m_f->loadHub();
         QVERIFY(m_hub->isInitFinished());
-        m_f->mailContacts = {SelectorFixture::contact("x1", "li@partner.cn", "外部李"),
-                             SelectorFixture::contact("x2", "chen@supplier.com", "供应商陈")};
+        QVERIFY(m_f->setMailContacts({SelectorFixture::contact("x1", "li@partner.cn", "外部李"),
+                                      SelectorFixture::contact("x2", "chen@supplier.com", "供应商陈")}));
         MyGroupInfo list;
         list.id = "L1";
         list.name = "项目名单";
@@ -189,7 +190,7 @@ private slots:
         MailAddrEditBox box(&host);
         box.setItemHeight(35);
         box.setGeometry(10, 10, 500, 80);
-        box.setContactMap(m_hub->allUserItems(), m_f->mailContacts);
+        box.setContactMap(m_hub->allUserItems(), mailContactsOfStore());
         box.addMailAddrs({"wangfang@demo.local", "li@partner.cn", "someone+news@partner.cn"});
         host.show();
         QVERIFY(QTest::qWaitForWindowExposed(&host));

@@ -413,9 +413,8 @@ private slots:
     void suggestionsAndPicks()
     {
         MailAddrEditBox box;
-        m_f->mailContacts = {SelectorFixture::contact("x1", "li@partner.cn", "外部李"),
-                             SelectorFixture::contact("x2", "odd@partner.cn", "A<B")};
-        box.setContactMap(m_hub->allUserItems(), m_f->mailContacts);
+        box.setContactMap(m_hub->allUserItems(), {SelectorFixture::contact("x1", "li@partner.cn", "外部李"),
+                                                  SelectorFixture::contact("x2", "odd@partner.cn", "A<B")});
         box.show();
         QSignalSpy adds(&box, &MailAddrEditBox::availableMailAdd);
         MailAddrEdit* edit = editAt<MailAddrEdit>(box.flowLayout(), 0);
