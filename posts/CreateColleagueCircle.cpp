@@ -10,9 +10,8 @@
 #include "posts/ActPostNew.h"
 #include "posts/OptionCell.h"
 #include "posts/PostEditorSupport.h"
-#include "posts/PostPeoplePicker.h"
-#include "posts/PostUploadWindow.h"
 #include "posts/PostsHooks.h"
+#include "task/selectors/ES_EmployeeSelect.h"
 #include "ui_CreateColleagueCircle.h"
 #include "web/KindEditorView.h"
 
@@ -135,10 +134,6 @@ void CreateColleagueCircle::slotDeleteOptionCell()
 
 void CreateColleagueCircle::slotClickedAddAttachPBtn()
 {
-    if (!m_pUploadWidget && !PostsHooks::instance().makeUploadWindow) {
-        PostsHooks::logMissing("makeUploadWindow");
-        return;
-    }
     if (!m_attachList.isEmpty() || m_pUploadWidget) {
         openUploadWindow({});
         return;
@@ -164,21 +159,18 @@ void CreateColleagueCircle::followLimitChoice()
 void CreateColleagueCircle::slotClickedAddVisiblePeoplePBtn()
 {
     if (m_pVisibleSelect) {
-        PostEditorSupport::bringToFront(m_pVisibleSelect->window());
+        PostEditorSupport::bringToFront(m_pVisibleSelect);
     } else {
-        const auto& make = PostsHooks::instance().makePeoplePicker;
-        if (!make)
-            return PostsHooks::logMissing("makePeoplePicker");
-        m_pVisibleSelect = make();
-        if (!m_pVisibleSelect)
-            return;
-        m_pVisibleSelect->window()->setWindowTitle(tr("添加可见人"));
-        connect(m_pVisibleSelect, &PostPeoplePicker::chosen, this, &CreateColleagueCircle::slotAddVisibleFinish);
-        connect(m_pVisibleSelect, &PostPeoplePicker::released, this, &CreateColleagueCircle::slotCloseVisibleWin);
-        m_pVisibleSelect->window()->show();
+        m_pVisibleSelect = new ES_EmployeeSelect(ES_ModeRelevantStaff);
+        m_pVisibleSelect->setWindowTitle(tr("添加可见人"));
+        // The selector stays open after OK; it goes with the choice.
+        connect(m_pVisibleSelect, &ES_EmployeeSelect::sigChosenEmployees, this,
+                [this](QList<ES_EmployeeDataStr>& list) { slotAddVisibleFinish(PostEditorSupport::idsOf(list)); });
+        connect(m_pVisibleSelect, &ES_EmployeeSelect::sigRelease, this, &CreateColleagueCircle::slotCloseVisibleWin);
+        m_pVisibleSelect->show();
     }
     if (!m_visibleUserIds.isEmpty())
-        m_pVisibleSelect->setChosenIds(m_visibleUserIds);
+        m_pVisibleSelect->setChosenEmployees(PostEditorSupport::personRecords(m_visibleUserIds));
 }
 
 void CreateColleagueCircle::slotAddVisibleFinish(const QStringList& ids)

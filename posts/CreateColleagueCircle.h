@@ -14,8 +14,8 @@
 #include "posts/PostRecords.h"
 
 class ActPostNew;
+class ES_EmployeeSelect;
 class OptionCell;
-class PostPeoplePicker;
 namespace Ui {
 class CreateColleagueCircle;
 }
@@ -37,7 +37,7 @@ public:
     bool submitPost() override;
 
     QList<OptionCell*> optionCells() const { return m_optionCells; }
-    PostPeoplePicker* visibleSelect() const { return m_pVisibleSelect; }
+    ES_EmployeeSelect* visibleSelect() const { return m_pVisibleSelect; }
     ActPostNew* action() const { return m_pActPostNew; }
 
     // The preview source of an HTML text (the first image's "src").
@@ -71,5 +71,5 @@ private:
     Ui::CreateColleagueCircle* ui;
     QList<OptionCell*> m_optionCells;
     ActPostNew* m_pActPostNew = nullptr;
-    PostPeoplePicker* m_pVisibleSelect = nullptr;
+    ES_EmployeeSelect* m_pVisibleSelect = nullptr;
 };

@@ -12,9 +12,8 @@
 #include "app/UserPaths.h"
 #include "posts/OptionGroup.h"
 #include "posts/PostEditorSupport.h"
-#include "posts/PostPeoplePicker.h"
-#include "posts/PostUploadWindow.h"
 #include "posts/PostsHooks.h"
+#include "task/selectors/ES_EmployeeSelect.h"
 #include "ui_CreateNewPost.h"
 #include "web/KindEditorView.h"
 
@@ -82,8 +81,8 @@ CreateNewPost::CreateNewPost(int kind, QWidget* parent)
 
 CreateNewPost::~CreateNewPost()
 {
-    for (PostPeoplePicker* picker : qAsConst(m_employeeSelects))
-        picker->deleteLater();
+    for (ES_EmployeeSelect* select : qAsConst(m_employeeSelects))
+        select->deleteLater();
     m_employeeSelects.clear();
     qDeleteAll(m_optionMap);
     m_optionMap.clear();
@@ -192,18 +191,17 @@ void CreateNewPost::renumberOptions()
 
 void CreateNewPost::on_focusPeopleBtn_clicked()
 {
-    const auto& make = PostsHooks::instance().makePeoplePicker;
-    if (!make)
-        return PostsHooks::logMissing("makePeoplePicker");
-    PostPeoplePicker* picker = make();
-    if (!picker)
-        return;
-    picker->setFrameTitle(tr("选择可见人"));
-    picker->setChosenIds(m_visibleUserIds);
-    connect(picker, &PostPeoplePicker::chosen, this, &CreateNewPost::slotChosenEmployees);
-    connect(picker, &PostPeoplePicker::released, this, &CreateNewPost::slotEsRelease);
-    picker->window()->show();
-    m_employeeSelects.append(picker);
+    auto* select = new ES_EmployeeSelect(ES_ModeRelevantStaff);
+    select->setWinTitle(tr("选择可见人"));
+    select->setChosenEmployees(PostEditorSupport::personRecords(m_visibleUserIds));
+    // The selector stays open after OK; it goes with the choice.
+    connect(select, &ES_EmployeeSelect::sigChosenEmployees, this, [this, select](QList<ES_EmployeeDataStr>& list) {
+        slotChosenEmployees(PostEditorSupport::idsOf(list));
+        releaseSelector(select);
+    });
+    connect(select, &ES_EmployeeSelect::sigRelease, this, &CreateNewPost::slotEsRelease);
+    select->show();
+    m_employeeSelects.append(select);
 }
 
 void CreateNewPost::slotChosenEmployees(const QStringList& ids)
@@ -211,22 +209,20 @@ void CreateNewPost::slotChosenEmployees(const QStringList& ids)
     ui->m_pNumPromptLabel->setText(tr("%1 人").arg(ids.size()));
     ui->m_pNumPromptLabel->adjustSize();
     m_visibleUserIds = ids;
-    slotEsRelease();
 }
 
-void CreateNewPost::slotEsRelease()
+void CreateNewPost::slotEsRelease() { releaseSelector(qobject_cast<ES_EmployeeSelect*>(sender())); }
+
+void CreateNewPost::releaseSelector(ES_EmployeeSelect* select)
 {
-    auto* picker = qobject_cast<PostPeoplePicker*>(sender());
-    if (picker && m_employeeSelects.removeOne(picker))
-        picker->deleteLater();
+    if (select && m_employeeSelects.removeOne(select))
+        select->deleteLater();
 }
 
 // ---- attachments -----------------------------------------------------------------------------
 
 void CreateNewPost::on_m_pAddAttachPBtn_clicked()
 {
-    if (!PostsHooks::instance().makeUploadWindow && !m_pUploadWidget)
-        return PostsHooks::logMissing("makeUploadWindow");
     if (!m_attachList.isEmpty()) {
         openUploadWindow({});
         return;

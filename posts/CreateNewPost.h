@@ -14,8 +14,8 @@
 #include "posts/ActPostNew.h"
 #include "posts/PostEditorBase.h"
 
+class ES_EmployeeSelect;
 class OptionGroup;
-class PostPeoplePicker;
 namespace Ui {
 class CreateNewPost;
 }
@@ -42,6 +42,7 @@ public:
 
     QList<OptionGroup*> addedOptions() const { return m_optionMap.values(); }
     int openSelectorCount() const { return m_employeeSelects.size(); }
+    QList<ES_EmployeeSelect*> openSelectors() const { return m_employeeSelects; }
     ActPostNew& action() { return m_actPostNew; }
 
 signals:
@@ -70,11 +71,12 @@ protected:
 
 private:
     void renumberOptions();
+    void releaseSelector(ES_EmployeeSelect* select);
 
     Ui::CreateNewPost* ui;
     QString m_pendingHtml;
     QMap<int, OptionGroup*> m_optionMap;
     int m_nextOptionId = 0;
     ActPostNew m_actPostNew;
-    QList<PostPeoplePicker*> m_employeeSelects;
+    QList<ES_EmployeeSelect*> m_employeeSelects;
 };

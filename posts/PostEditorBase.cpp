@@ -9,8 +9,8 @@
 
 #include "posts/PostEditorSupport.h"
 #include "posts/PostRecords.h"
-#include "posts/PostUploadWindow.h"
 #include "posts/PostsHooks.h"
+#include "transfer/UploadAttachmentWidget.h"
 #include "web/KindEditorView.h"
 
 PostEditorBase::PostEditorBase(int kind, QWidget* parent)
@@ -142,16 +142,13 @@ bool PostEditorBase::readSignUpLimit(ActPostNewReq& req)
 void PostEditorBase::openUploadWindow(const QStringList& files)
 {
     if (m_pUploadWidget) {
-        PostEditorSupport::bringToFront(m_pUploadWidget->window());
+        PostEditorSupport::bringToFront(m_pUploadWidget);
     } else {
-        const auto& make = PostsHooks::instance().makeUploadWindow;
-        if (!make)
-            return PostsHooks::logMissing("makeUploadWindow");
-        m_pUploadWidget = make(m_attachList);
-        if (!m_pUploadWidget)
-            return;
-        connect(m_pUploadWidget, &PostUploadWindow::closed, this, &PostEditorBase::takeUploadWindow);
-        m_pUploadWidget->window()->show();
+        // Large attachments, uploaded at once, any file, no count limit; the held ones are
+        // listed as uploaded.
+        m_pUploadWidget = new UploadAttachmentWidget(m_attachList, QString(), FileFilterAll, 0, true);
+        connect(m_pUploadWidget, &AttachWindow::closeWidget, this, &PostEditorBase::takeUploadWindow);
+        m_pUploadWidget->show();
     }
     if (!files.isEmpty())
         m_pUploadWidget->addLargeFiles(files);
@@ -168,7 +165,7 @@ void PostEditorBase::takeUploadWindow()
 {
     if (!m_pUploadWidget)
         return;
-    m_attachList = m_pUploadWidget->attachList();
+    m_attachList = m_pUploadWidget->getAttachList();
     m_pUploadWidget->deleteLater();
     m_pUploadWidget = nullptr;
     m_form.attachButton->setText(m_attachList.isEmpty() ? m_form.noAttachmentsText
@@ -178,7 +175,7 @@ void PostEditorBase::takeUploadWindow()
 bool PostEditorBase::uploadsClosed()
 {
     if (m_pUploadWidget) {
-        m_pUploadWidget->window()->close();
+        m_pUploadWidget->close();
         if (m_pUploadWidget) // the user kept running uploads
             return false;
     }

@@ -14,12 +14,12 @@
 #include "ui/frame/ComWinWidget.h"
 
 class KindEditorView;
-class PostUploadWindow;
 class QBoxLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 class QRadioButton;
+class UploadAttachmentWidget;
 struct ActPostNewReq;
 
 class PostEditorBase : public ComWidget {
@@ -41,7 +41,7 @@ public:
     bool isSubmitted() const { return m_isSubmitted; }
     QStringList visibleUserIds() const { return m_visibleUserIds; }
     QList<AttachItemInfo> attachments() const { return m_attachList; }
-    PostUploadWindow* uploadWindow() const { return m_pUploadWidget; }
+    UploadAttachmentWidget* uploadWindow() const { return m_pUploadWidget; }
 
 protected:
     // The widgets of an editor's form by their part.
@@ -123,7 +123,7 @@ protected:
     QString m_mainDeptId;
     QStringList m_visibleUserIds;
     QList<AttachItemInfo> m_attachList;
-    PostUploadWindow* m_pUploadWidget = nullptr;
+    UploadAttachmentWidget* m_pUploadWidget = nullptr;
     QLineEdit* m_pThemeEdit = nullptr;
     KindEditorView* m_pEditor = nullptr;
     bool m_isSubmitted = false;

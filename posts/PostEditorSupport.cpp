@@ -48,6 +48,26 @@ QStringList localFiles(const QList<QUrl>& urls)
     return paths;
 }
 
+QList<ES_EmployeeDataStr> personRecords(const QStringList& ids)
+{
+    QList<ES_EmployeeDataStr> records;
+    for (const QString& id : ids) {
+        ES_EmployeeDataStr e;
+        e.id = id;
+        e.empType = ES_TypePerson;
+        records << e;
+    }
+    return records;
+}
+
+QStringList idsOf(const QList<ES_EmployeeDataStr>& records)
+{
+    QStringList ids;
+    for (const ES_EmployeeDataStr& e : records)
+        ids << e.id;
+    return ids;
+}
+
 void bringToFront(QWidget* window)
 {
     if (!window)

@@ -1,13 +1,15 @@
 #pragma once
 // What both post editors do alike: the user's own department, the people below it, the local
-// files among dropped addresses, bringing a window of theirs back to the front, and the texts of
-// an editor body.
+// files among dropped addresses, the people selector's records, bringing a window of theirs back
+// to the front, and the texts of an editor body.
 
 #include <QIcon>
 #include <QList>
 #include <QString>
 #include <QStringList>
 #include <QUrl>
+
+#include "task/selectors/ES_Types.h"
 
 class QWidget;
 
@@ -21,6 +23,10 @@ bool mainDepartment(QString& id, QString& name);
 QStringList departmentUserIds(const QString& deptId);
 // The local paths of the addresses that name existing regular files, in order.
 QStringList localFiles(const QList<QUrl>& urls);
+// The people selector's records of these persons, to show them as chosen.
+QList<ES_EmployeeDataStr> personRecords(const QStringList& ids);
+// The ids of the selector's records, in its order.
+QStringList idsOf(const QList<ES_EmployeeDataStr>& records);
 // Shows a window of ours again: restored when minimised, then raised and activated.
 void bringToFront(QWidget* window);
 // The text without tabs, every run of line breaks made one line feed (or removed when `keepBreaks`

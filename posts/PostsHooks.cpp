@@ -45,10 +45,6 @@ QStringList PostsHooks::emptyMakers()
 {
     const PostsHooks& h = instance();
     QStringList names;
-    if (!h.makePeoplePicker)
-        names << QStringLiteral("makePeoplePicker");
-    if (!h.makeUploadWindow)
-        names << QStringLiteral("makeUploadWindow");
     if (!h.makeStaffTree)
         names << QStringLiteral("makeStaffTree");
     if (!h.makePersonSearch)
@@ -68,8 +64,6 @@ void PostsHooks::logMissing(const char* maker)
 QStringList PostsHooks::emptyHooks() const
 {
     const HookSlot members[] = {
-        QV_HOOK(makePeoplePicker),
-        QV_HOOK(makeUploadWindow),
         QV_HOOK(makeStaffTree),
         QV_HOOK(makePersonSearch),
         QV_HOOK(makeGroupEditor),

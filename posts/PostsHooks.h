@@ -1,30 +1,21 @@
 #pragma once
-// Makers of the windows the post editors and the participants chooser open but other subsystems
-// build (people selector, upload window, staff tree, person search, group editor and label),
-// and the modal prompts and file dialog of those windows. Start-up installs the makers; tests
+// Makers of the windows the participants chooser opens but other subsystems build (staff tree,
+// person search, group editor and label), and the modal prompts and file dialog of the post
+// editors and the chooser. Start-up installs the makers; tests
 // install fakes and answers. An empty maker leaves its button without effect (logged).
 
-#include <QList>
 #include <QString>
 #include <QStringList>
 
 #include <functional>
 
-#include "app/AttachItemInfo.h"
-
 class PostGroupEditor;
 class PostGroupLabel;
-class PostPeoplePicker;
 class PostPersonSearch;
 class PostStaffTree;
-class PostUploadWindow;
 class QWidget;
 
 struct PostsHooks {
-    // The people selector in its people-only mode, without parent.
-    std::function<PostPeoplePicker*()> makePeoplePicker;
-    // The upload window in large-attachment mode, showing `held` as uploaded, without parent.
-    std::function<PostUploadWindow*(const QList<AttachItemInfo>& held)> makeUploadWindow;
     std::function<PostStaffTree*(QWidget* parent)> makeStaffTree;
     std::function<PostPersonSearch*(QWidget* parent)> makePersonSearch;
     // Mode PostGroupEditor::New or ::Existing, without parent.

@@ -16,72 +16,20 @@
 #include "posts/CreateNewPost.h"
 #include "posts/PostGroupEditor.h"
 #include "posts/PostGroupLabel.h"
-#include "posts/PostPeoplePicker.h"
 #include "posts/PostPersonSearch.h"
 #include "posts/PostStaffTree.h"
-#include "posts/PostUploadWindow.h"
 #include "posts/PostsHooks.h"
 #include "task/dialogs/Gbs_Label.h"
 #include "task/selectors/Dia_SelectStaff.h" // the group editor's header names it by a guarded pointer
-#include "task/selectors/ES_EmployeeSelect.h"
 #include "task/selectors/UserListEditBox.h"
 #include "task/selectors/Wid_StaffSelect.h"
 #include "task/selectors/Widget_GroupBuildSelf_Manager.h"
 #include "transfer/Downloader.h"
-#include "transfer/UploadAttachmentWidget.h"
 
 namespace {
 
 // The windows of the neighbours behind the small interfaces the post windows use. Each adapter
 // owns its window: deleting the adapter deletes the window later.
-
-class PeoplePickerAdapter : public PostPeoplePicker {
-public:
-    PeoplePickerAdapter() : m_select(new ES_EmployeeSelect(2))
-    {
-        QObject::connect(m_select, &ES_EmployeeSelect::sigChosenEmployees, this, [this](QList<ES_EmployeeDataStr>& list) {
-            QStringList ids;
-            for (const ES_EmployeeDataStr& e : list)
-                ids << e.id;
-            emit chosen(ids);
-        });
-        QObject::connect(m_select, &ES_EmployeeSelect::sigRelease, this, &PostPeoplePicker::released);
-    }
-    ~PeoplePickerAdapter() override { m_select->deleteLater(); }
-    QWidget* window() const override { return m_select; }
-    void setFrameTitle(const QString& title) override { m_select->setWinTitle(title); }
-    void setChosenIds(const QStringList& ids) override
-    {
-        QList<ES_EmployeeDataStr> list;
-        for (const QString& id : ids) {
-            ES_EmployeeDataStr e;
-            e.id = id;
-            e.empType = ES_TypePerson;
-            list << e;
-        }
-        m_select->setChosenEmployees(list);
-    }
-
-private:
-    ES_EmployeeSelect* m_select;
-};
-
-class UploadWindowAdapter : public PostUploadWindow {
-public:
-    // Large attachments, uploaded at once, any file, no count limit.
-    explicit UploadWindowAdapter(const QList<AttachItemInfo>& held)
-        : m_window(new UploadAttachmentWidget(held, QString(), FileFilterAll, 0, true))
-    {
-        QObject::connect(m_window, &AttachWindow::closeWidget, this, &PostUploadWindow::closed);
-    }
-    ~UploadWindowAdapter() override { m_window->deleteLater(); }
-    QWidget* window() const override { return m_window; }
-    void addLargeFiles(const QStringList& paths) override { m_window->addLargeFiles(paths); }
-    QList<AttachItemInfo> attachList() const override { return m_window->getAttachList(); }
-
-private:
-    UploadAttachmentWidget* m_window;
-};
 
 class StaffTreeAdapter : public PostStaffTree {
 public:
@@ -181,10 +129,6 @@ private:
 void installNeighbourWindows()
 {
     PostsHooks& h = PostsHooks::instance();
-    if (!h.makePeoplePicker)
-        h.makePeoplePicker = []() -> PostPeoplePicker* { return new PeoplePickerAdapter; };
-    if (!h.makeUploadWindow)
-        h.makeUploadWindow = [](const QList<AttachItemInfo>& held) -> PostUploadWindow* { return new UploadWindowAdapter(held); };
     if (!h.makeStaffTree)
         h.makeStaffTree = [](QWidget* parent) -> PostStaffTree* { return new StaffTreeAdapter(parent); };
     if (!h.makePersonSearch)

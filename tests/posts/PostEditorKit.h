@@ -1,99 +1,64 @@
 #pragma once
-// What the post editor tests share: fakes of the people selector and the upload window, answers
-// to the editors' prompts and file dialog, the editor view on a stand-in page, a contacts hub over
-// a small organisation, and the HTTP test server for the post.
+// What the post editor tests share: answers to the editors' prompts and file dialog and to those
+// of the real people selector and upload window, the editor view on a stand-in page, a contacts
+// hub over a small organisation, and the HTTP test server for the post, the uploads and the
+// selector's custom-list sync.
 //   company c1: d1 研发部 (me, li, wang) with d1a 前端组 (zhao); d2 市场部 (liu). me works in d1.
 
 #include <QApplication>
-#include <QCloseEvent>
 #include <QPointer>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QWidget>
 
 #include "app/SessionValues.h"
-#include "posts/PostPeoplePicker.h"
-#include "posts/PostUploadWindow.h"
 #include "posts/PostsHooks.h"
+#include "task/selectors/ES_AlreadyChosen.h"
+#include "task/selectors/ES_EmployeeSelect.h"
+#include "task/selectors/SelectorHooks.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/http/HttpTestServer.h"
+#include "transfer/UploadAttachmentCell.h"
+#include "transfer/UploadAttachmentWidget.h"
+#include "transfer/UploadListPrompts.h"
 #include "web/KindEditorView.h"
 #include "web/WebOrigin.h"
 
-class PostFakePicker : public PostPeoplePicker {
-    Q_OBJECT
-public:
-    QWidget* window() const override { return &m_window; }
-    void setFrameTitle(const QString& title) override { frameTitle = title; }
-    void setChosenIds(const QStringList& ids) override { preset = ids; }
-
-    // The user confirms these people; the selector closes after, as the real one does.
-    void choose(const QStringList& ids)
-    {
-        emit chosen(ids);
-        m_window.hide();
-        emit released();
-    }
-    void dismiss()
-    {
-        m_window.hide();
-        emit released();
-    }
-
-    QString frameTitle;
-    QStringList preset;
-
-private:
-    mutable QWidget m_window;
-};
-
-class PostFakeUpload : public PostUploadWindow {
-    Q_OBJECT
-public:
-    class Window : public QWidget {
-    public:
-        std::function<bool()> onClose;
-
-    protected:
-        void closeEvent(QCloseEvent* e) override
-        {
-            if (onClose && !onClose())
-                e->ignore();
-            else
-                e->accept();
-        }
-    };
-
-    explicit PostFakeUpload(const QList<AttachItemInfo>& heldList) : held(heldList)
-    {
-        m_window.onClose = [this] {
-            if (refuseClose) // uploads still running and the user stays
-                return false;
-            emit closed();
-            return true;
-        };
-    }
-    QWidget* window() const override { return &m_window; }
-    void addLargeFiles(const QStringList& paths) override { added << paths; }
-    QList<AttachItemInfo> attachList() const override { return result; }
-
-    QList<AttachItemInfo> held;
-    QStringList added;
-    QList<AttachItemInfo> result;
-    bool refuseClose = false;
-
-private:
-    mutable Window m_window;
-};
-
-inline AttachItemInfo postAttachment(const QString& id, const QString& name)
+// The people a selector shows as chosen, in its order.
+inline QStringList selectorIds(const ES_EmployeeSelect* select)
 {
-    AttachItemInfo a;
-    a.id = id;
-    a.name = name;
-    a.fileSize = 10;
-    return a;
+    QStringList ids;
+    for (const ES_EmployeeDataStr& e : select->chosenPanel()->chosenList())
+        ids << e.id;
+    return ids;
+}
+
+// The user picks these persons in the selector and presses its OK button.
+inline void selectorChoose(ES_EmployeeSelect* select, const QStringList& ids)
+{
+    for (const QString& id : ids)
+        select->chosenPanel()->slotEmployeeChoose(ES_TypePerson, id);
+    select->findChild<QPushButton*>(QStringLiteral("es_makeSurePb"))->click();
+}
+
+// The local files of an upload window's rows, in the order added (held rows have none).
+inline QStringList uploadRowFiles(const UploadAttachmentWidget* window)
+{
+    QStringList files;
+    for (const UploadAttachmentCell* row : window->rows())
+        files << row->attachInfo().localPath;
+    return files;
+}
+
+// The resource ids of an upload window's rows, empty while a row uploads.
+inline QStringList uploadRowIds(const UploadAttachmentWidget* window)
+{
+    QStringList ids;
+    for (const UploadAttachmentCell* row : window->rows())
+        ids << row->attachInfo().id;
+    return ids;
 }
 
 class PostEditorKit {
@@ -103,16 +68,6 @@ public:
         WebOrigin::setProgramDirForTest(QStringLiteral(QV_TEST_SOURCE_DIR "/fakeeditor/"));
         PostsHooks& h = PostsHooks::instance();
         h = PostsHooks();
-        h.makePeoplePicker = [this]() -> PostPeoplePicker* {
-            auto* p = new PostFakePicker;
-            pickers << p;
-            return p;
-        };
-        h.makeUploadWindow = [this](const QList<AttachItemInfo>& held) -> PostUploadWindow* {
-            auto* u = new PostFakeUpload(held);
-            uploads << u;
-            return u;
-        };
         h.notice = [this](QWidget*, const QString& title, const QString& text, const QString& button) {
             notices << title + QLatin1Char('|') + text + QLatin1Char('|') + button;
         };
@@ -124,10 +79,36 @@ public:
             dialogs << caption + QLatin1Char('|') + filter;
             return filesToChoose;
         };
+        UploadListPrompts& u = UploadListPrompts::instance();
+        u.chooseFiles = [](const QString&, const QString&, const QString&) { return QStringList(); };
+        u.notice = [this](QWidget*, const QString& title, const QString& text) {
+            uploadNotices << title + QLatin1Char('|') + text;
+        };
+        u.askYesNo = [this](const QString& title, const QString& text) {
+            uploadQuestions << title + QLatin1Char('|') + text;
+            return uploadAnswers.isEmpty() ? true : uploadAnswers.takeFirst();
+        };
+        u.askDefaultFirst = [this](const QString& title, const QString& text, const QString&, const QString&) {
+            uploadQuestions << title + QLatin1Char('|') + text;
+            return 1;
+        };
+        SelectorHooks& sel = SelectorHooks::instance();
+        sel.closeBox = [this](QWidget*, const QString& title, const QString& text) {
+            selectorPrompts << title + QLatin1Char('|') + text;
+        };
+        sel.oneButtonBox = [this](QWidget*, const QString& title, const QString& text, const QString&) {
+            selectorPrompts << title + QLatin1Char('|') + text;
+        };
+        sel.askYesNo = [this](QWidget*, const QString& title, const QString& text, const QString&, const QString&) {
+            selectorPrompts << title + QLatin1Char('|') + text;
+            return false;
+        };
     }
     ~PostEditorKit()
     {
         PostsHooks::instance() = PostsHooks();
+        UploadListPrompts::instance().restoreDefaults();
+        SelectorHooks::instance().restorePrompts();
         DBOrg::overrideInstance(nullptr);
         WebOrigin::setProgramDirForTest(QString());
     }
@@ -154,6 +135,9 @@ public:
         DBOrg::overrideInstance(hub.store.get());
         hub.loaded();
         answerPosts(R"({"result":0,"msg":"ok"})");
+        answerUploads();
+        server.script(QStringLiteral("/qtask/api//user/my_group/sync.json"),
+                      HttpTestReply::json(R"({"result":0,"msg":"ok","list":[],"continue":0})"));
         return true;
     }
 
@@ -165,13 +149,35 @@ public:
         server.script(QStringLiteral("/qtask/api/v2/post.json"), reply);
     }
 
+    // The server's answer to the next uploads, after `delayMs`: the resource "res-<file name>".
+    void answerUploads(int delayMs = 0)
+    {
+        server.respond(QStringLiteral("/qtask/api/file.json"), [delayMs](const HttpTestRequest& req) {
+            QString name;
+            for (const HttpTestPart& part : req.parts)
+                if (!part.fileName.isEmpty())
+                    name = part.fileName;
+            HttpTestReply reply = HttpTestReply::json(
+                QStringLiteral(R"({"result":0,"file":{"uuid":"res-%1","url":"http://files/%1"}})").arg(name).toUtf8());
+            reply.delayMs = delayMs;
+            return reply;
+        });
+    }
+
+    // The window's uploads have all ended.
+    static bool uploadsEnded(const UploadAttachmentWidget* window)
+    {
+        return QTest::qWaitFor([window] { return !window->isUploading(); }, 5000);
+    }
+
     static bool editorLoaded(KindEditorView* view) { return QTest::qWaitFor([view] { return view->isLoaded(); }, 10000); }
 
     // The post requests that arrived, waiting for `n` of them.
     QList<HttpTestRequest> posts(int n = 1)
     {
-        server.waitForRequests(n, 5000);
-        return server.requestsTo(QStringLiteral("/qtask/api/v2/post.json"));
+        const QString path = QStringLiteral("/qtask/api/v2/post.json");
+        QTest::qWaitFor([&] { return server.requestsTo(path).size() >= n; }, 5000);
+        return server.requestsTo(path);
     }
 
     HubFixture hub;
@@ -181,8 +187,11 @@ public:
     QList<bool> answers; // to the next questions; true when none is left
     QStringList dialogs;
     QStringList filesToChoose;
-    QList<QPointer<PostFakePicker>> pickers;
-    QList<QPointer<PostFakeUpload>> uploads;
+    // The upload window's and the people selector's own boxes.
+    QStringList uploadNotices;
+    QStringList uploadQuestions;
+    QList<bool> uploadAnswers; // to the upload window's questions; true (close) when none is left
+    QStringList selectorPrompts;
 
 private:
     QTemporaryDir m_dir;

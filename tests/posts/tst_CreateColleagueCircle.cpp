@@ -1,4 +1,4 @@
-// The colleague-circle editor with fakes of the editor page, the upload window and the people
+// The colleague-circle editor on a stand-in editor page with the real upload window and people
 // selector: each kind's window, option rows up to 30 with renumbering, the texts taken from the
 // body (summary, preview image, title), the sign-up limit, who may see the post, the one reused
 // selector, the submit button through a post, and the close question also after a failure.
@@ -251,16 +251,23 @@ private slots:
         QVERIFY(!w.get<QWidget>("m_pAddUserFrame")->isHidden());
         QPushButton* add = w.get<QPushButton>("m_pAddVisiblePBtn");
         add->click();
+        QPointer<ES_EmployeeSelect> first = w->visibleSelect();
+        QVERIFY(first);
         add->click(); // the open one comes to the front
-        QCOMPARE(m_kit->pickers.size(), 1);
-        QCOMPARE(m_kit->pickers.first()->window()->windowTitle(), QStringLiteral("添加可见人"));
-        m_kit->pickers.first()->choose({QStringLiteral("liu"), QStringLiteral("li")});
+        QCOMPARE(w->visibleSelect(), first.data());
+        QVERIFY(first->isVisible());
+        QCOMPARE(first->windowTitle(), QStringLiteral("添加可见人"));
+        selectorChoose(first, {QStringLiteral("liu"), QStringLiteral("li")});
         QCOMPARE(w.get<QLabel>("m_pNumPromptLabel")->text(), QStringLiteral("已添加2人"));
         QVERIFY(!w->visibleSelect());
+        QTRY_VERIFY(!first); // let go with the choice
         add->click();
-        QCOMPARE(m_kit->pickers.size(), 2);
-        QCOMPARE(m_kit->pickers.last()->preset, (QStringList{"liu", "li"}));
-        m_kit->pickers.last()->dismiss();
+        QPointer<ES_EmployeeSelect> second = w->visibleSelect();
+        QVERIFY(second);
+        QCOMPARE(selectorIds(second), (QStringList{"liu", "li"}));
+        second->close();
+        QVERIFY(!w->visibleSelect());
+        QTRY_VERIFY(!second);
         // To the whole company and back: the label is empty, the people are still held.
         w.get<QRadioButton>("m_pCompanyRBtn")->setChecked(true);
         w.get<QRadioButton>("m_pCustomRBtn")->setChecked(true);
@@ -352,20 +359,25 @@ private slots:
         const QString file = postTestFile(dir, QStringLiteral("b.pdf"), "%PDF");
         QVERIFY(!file.isEmpty());
         w->slotEditDargAndDropFile({QUrl::fromLocalFile(dir.path()), QUrl::fromLocalFile(dir.filePath("no.pdf"))});
-        QCOMPARE(m_kit->uploads.size(), 0);
+        QVERIFY(!w->uploadWindow());
         m_kit->filesToChoose = QStringList{file};
         w.get<QPushButton>("m_pAddAttachPBtn")->click();
         QCOMPARE(m_kit->dialogs, QStringList{QStringLiteral("添加附件|")});
-        QCOMPARE(m_kit->uploads.size(), 1);
-        w->slotEditDargAndDropFile({QUrl::fromLocalFile(file)}); // into the open window
-        QCOMPARE(m_kit->uploads.size(), 1);
-        QCOMPARE(m_kit->uploads.first()->added, (QStringList{file, file}));
-        m_kit->uploads.first()->result = {postAttachment(QStringLiteral("r-9"), QStringLiteral("b.pdf"))};
-        m_kit->uploads.first()->window()->close();
-        QCOMPARE(w.get<QPushButton>("m_pAddAttachPBtn")->text(), QStringLiteral("共1个附件"));
+        QPointer<UploadAttachmentWidget> up = w->uploadWindow();
+        QVERIFY(up);
+        const QString dropped = postTestFile(dir, QStringLiteral("c.pdf"), "%PDF-1");
+        w->slotEditDargAndDropFile({QUrl::fromLocalFile(dropped)}); // into the open window
+        QCOMPARE(w->uploadWindow(), up.data());
+        QCOMPARE(uploadRowFiles(up), (QStringList{file, dropped}));
+        QVERIFY(PostEditorKit::uploadsEnded(up));
+        up->close();
+        QVERIFY(!w->uploadWindow());
+        QCOMPARE(w.get<QPushButton>("m_pAddAttachPBtn")->text(), QStringLiteral("共2个附件"));
+        QTRY_VERIFY(!up); // let go once closed
         w->themeEdit()->setText(QStringLiteral("t"));
         QVERIFY(w->submitPost());
-        QCOMPARE(postFormValues(m_kit->posts().value(0), QStringLiteral("res_id")), QStringList{QStringLiteral("r-9")});
+        QCOMPARE(postFormValues(m_kit->posts().value(0), QStringLiteral("res_id")),
+                 (QStringList{"res-b.pdf", "res-c.pdf"}));
     }
 };
 

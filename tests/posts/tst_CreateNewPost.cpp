@@ -1,4 +1,4 @@
-// The post editor with fakes of the editor page, the upload window and the people selector: each
+// The post editor on a stand-in editor page with the real upload window and people selector: each
 // kind's window, the summary and title rules, vote options up to 30 with renumbering, who may see
 // the post (with the department's people from the real contacts hub), the sign-up limit, the
 // submit button through a post, and the close question also after a failed post.
@@ -14,6 +14,7 @@
 #include "PostEditorTest.h"
 #include "posts/CreateNewPost.h"
 #include "posts/OptionGroup.h"
+#include "ui/frame/ComWinTitleBar.h"
 
 namespace {
 using NewPostWindow = PostEditorWindow<CreateNewPost>;
@@ -212,10 +213,14 @@ private slots:
         w->show();
         w.get<QRadioButton>("m_pCustomRBtn")->setChecked(true);
         w.get<QPushButton>("focusPeopleBtn")->click();
-        QCOMPARE(m_kit->pickers.size(), 1);
-        QCOMPARE(m_kit->pickers.at(0)->frameTitle, QStringLiteral("选择可见人"));
-        m_kit->pickers.at(0)->choose({QStringLiteral("wang"), QStringLiteral("liu")});
+        QCOMPARE(w->openSelectorCount(), 1);
+        QPointer<ES_EmployeeSelect> select = w->openSelectors().first();
+        QCOMPARE(select->titleBar()->title(), QStringLiteral("选择可见人"));
+        QVERIFY(select->isVisible());
+        selectorChoose(select, {QStringLiteral("wang"), QStringLiteral("liu")});
         QCOMPARE(w.get<QLabel>("m_pNumPromptLabel")->text(), QStringLiteral("2 人"));
+        QCOMPARE(w->openSelectorCount(), 0);
+        QTRY_VERIFY(!select); // let go with the choice
         w.get<QRadioButton>(choice.toLatin1().constData())->setChecked(true);
         QVERIFY(w->submitPost());
         const HttpTestRequest sent = m_kit->posts().value(0);
@@ -234,7 +239,7 @@ private slots:
         custom->setChecked(true);
         QVERIFY(!w.get<QWidget>("m_pAddUserFrame")->isHidden());
         w.get<QPushButton>("focusPeopleBtn")->click();
-        m_kit->pickers.last()->choose({QStringLiteral("li")});
+        selectorChoose(w->openSelectors().last(), {QStringLiteral("li")});
         w.get<QRadioButton>("m_pCompanyRBtn")->setChecked(true);
         QVERIFY(w.get<QWidget>("m_pAddUserFrame")->isHidden());
         custom->setChecked(true);
@@ -244,10 +249,16 @@ private slots:
         w.get<QPushButton>("focusPeopleBtn")->click();
         w.get<QPushButton>("focusPeopleBtn")->click();
         QCOMPARE(w->openSelectorCount(), 2);
-        QCOMPARE(m_kit->pickers.last()->preset, QStringList{QStringLiteral("li")});
-        const QList<QPointer<PostFakePicker>> open = m_kit->pickers;
+        QCOMPARE(selectorIds(w->openSelectors().last()), QStringList{QStringLiteral("li")});
+        // Closing one lets it go; the editor's end takes the other along.
+        QPointer<ES_EmployeeSelect> first = w->openSelectors().first();
+        QPointer<ES_EmployeeSelect> second = w->openSelectors().last();
+        first->close();
+        QCOMPARE(w->openSelectorCount(), 1);
+        QTRY_VERIFY(!first);
+        QVERIFY(second);
         delete w.w.data();
-        QTRY_VERIFY(!open.at(1) && !open.at(2));
+        QTRY_VERIFY(!second);
     }
 
     void closedBeforeItsPageHasLoaded()
@@ -370,11 +381,13 @@ private slots:
         w->show();
         if (!title.isEmpty())
             w->setTitle(title);
+        QTemporaryDir dir;
         if (withOptionsAndFiles) {
             w.get<QLineEdit>("option_1Edit")->setText(QStringLiteral("A"));
-            w->openUploadWindow({QStringLiteral("/tmp/x")});
-            m_kit->uploads.last()->result = {postAttachment(QStringLiteral("r1"), QStringLiteral("x"))};
-            m_kit->uploads.last()->window()->close();
+            w->openUploadWindow({postTestFile(dir, QStringLiteral("x.txt"), "x")});
+            QVERIFY(PostEditorKit::uploadsEnded(w->uploadWindow()));
+            w->uploadWindow()->close();
+            QCOMPARE(w->attachments().size(), 1);
         }
         QSignalSpy closedSpy(w.w.data(), &CreateNewPost::newPostClose);
         m_kit->answers = {answer};
@@ -393,28 +406,38 @@ private slots:
         // Folders, missing files and other schemes open nothing.
         w->slotUploadFile({QUrl::fromLocalFile(dir.path()), QUrl::fromLocalFile(dir.filePath("gone.txt")),
                            QUrl(QStringLiteral("http://x/a.txt"))});
-        QCOMPARE(m_kit->uploads.size(), 0);
+        QVERIFY(!w->uploadWindow());
         w->slotUploadFile({QUrl::fromLocalFile(file)});
-        QCOMPARE(m_kit->uploads.size(), 1);
-        PostFakeUpload* up = m_kit->uploads.first();
-        QCOMPARE(up->added, QStringList{file});
-        up->result = {postAttachment(QStringLiteral("res-1"), QStringLiteral("a.txt"))};
-        up->window()->close();
+        QPointer<UploadAttachmentWidget> first = w->uploadWindow();
+        QVERIFY(first);
+        QVERIFY(first->isVisible());
+        QCOMPARE(first->windowTitle(), QStringLiteral("添加附件"));
+        QCOMPARE(uploadRowFiles(first), QStringList{file});
+        QVERIFY(PostEditorKit::uploadsEnded(first));
+        first->close();
+        QVERIFY(!w->uploadWindow());
         QCOMPARE(w.get<QPushButton>("m_pAddAttachPBtn")->text(), QStringLiteral("共1个附件"));
+        QTRY_VERIFY(!first); // let go once closed
         // With attachments held the button opens the window again without a file dialog.
         w.get<QPushButton>("m_pAddAttachPBtn")->click();
-        QCOMPARE(m_kit->uploads.size(), 2);
-        QCOMPARE(m_kit->uploads.last()->held.size(), 1);
+        UploadAttachmentWidget* second = w->uploadWindow();
+        QVERIFY(second);
+        QCOMPARE(uploadRowIds(second), QStringList{QStringLiteral("res-a.txt")});
         QVERIFY(m_kit->dialogs.isEmpty());
-        // A submission closes it; refused, nothing is sent.
-        m_kit->uploads.last()->refuseClose = true;
+        // A submission closes it; while a file still uploads the user may keep it, and nothing is sent.
+        m_kit->answerUploads(1500);
+        const QString more = postTestFile(dir, QStringLiteral("b.txt"), "yy");
+        w->slotUploadFile({QUrl::fromLocalFile(more)});
+        QCOMPARE(w->uploadWindow(), second);
+        m_kit->uploadAnswers = {false};
         QVERIFY(!w->submitPost());
+        QCOMPARE(m_kit->uploadQuestions, QStringList{QStringLiteral("关闭提示|现在还有文件上传中，确认关闭?")});
+        QCOMPARE(w->uploadWindow(), second);
         QVERIFY(m_kit->notices.isEmpty());
-        m_kit->uploads.last()->refuseClose = false;
-        m_kit->uploads.last()->result = {postAttachment(QStringLiteral("res-1"), QStringLiteral("a.txt")),
-                                         postAttachment(QStringLiteral("res-2"), QStringLiteral("b.txt"))};
+        QVERIFY(PostEditorKit::uploadsEnded(second));
         QVERIFY(w->submitPost());
-        QCOMPARE(postFormValues(m_kit->posts().value(0), QStringLiteral("res_id")), (QStringList{"res-1", "res-2"}));
+        QCOMPARE(postFormValues(m_kit->posts().value(0), QStringLiteral("res_id")),
+                 (QStringList{"res-a.txt", "res-b.txt"}));
     }
 
     void addButtonAsksForFilesFirst()
@@ -424,25 +447,14 @@ private slots:
         m_kit->filesToChoose.clear();
         w.get<QPushButton>("m_pAddAttachPBtn")->click();
         QCOMPARE(m_kit->dialogs, QStringList{QStringLiteral("打开文件|All Files (*.*)")});
-        QCOMPARE(m_kit->uploads.size(), 0);
-        m_kit->filesToChoose = QStringList{QStringLiteral("/data/docs/plan.xlsx")};
+        QVERIFY(!w->uploadWindow());
+        QTemporaryDir dir;
+        const QString file = postTestFile(dir, QStringLiteral("plan.xlsx"), "PK");
+        m_kit->filesToChoose = QStringList{file};
         w.get<QPushButton>("m_pAddAttachPBtn")->click();
-        QCOMPARE(m_kit->uploads.size(), 1);
-        QCOMPARE(m_kit->uploads.first()->added, QStringList{QStringLiteral("/data/docs/plan.xlsx")});
-        QCOMPARE(getOpenFilePath(), QStringLiteral("/data/docs/"));
-    }
-
-    void missingNeighboursDoNothing()
-    {
-        PostsHooks::instance().makePeoplePicker = nullptr;
-        PostsHooks::instance().makeUploadWindow = nullptr;
-        NewPostWindow w(0);
-        QVERIFY(w.ready());
-        w.get<QPushButton>("focusPeopleBtn")->click();
-        w.get<QPushButton>("m_pAddAttachPBtn")->click();
-        QCOMPARE(w->openSelectorCount(), 0);
-        QVERIFY(m_kit->dialogs.isEmpty());
-        QCOMPARE(PostsHooks::emptyMakers().mid(0, 2), (QStringList{"makePeoplePicker", "makeUploadWindow"}));
+        QVERIFY(w->uploadWindow());
+        QCOMPARE(uploadRowFiles(w->uploadWindow()), QStringList{file});
+        QCOMPARE(getOpenFilePath(), dir.path() + QLatin1Char('/'));
     }
 
     void leftUtf8BytesCountsEncodedBytes_data()
