@@ -49,14 +49,6 @@ QStringList PostsHooks::emptyMakers()
         names << QStringLiteral("makePeoplePicker");
     if (!h.makeUploadWindow)
         names << QStringLiteral("makeUploadWindow");
-    if (!h.makeStaffTree)
-        names << QStringLiteral("makeStaffTree");
-    if (!h.makePersonSearch)
-        names << QStringLiteral("makePersonSearch");
-    if (!h.makeGroupEditor)
-        names << QStringLiteral("makeGroupEditor");
-    if (!h.makeGroupLabel)
-        names << QStringLiteral("makeGroupLabel");
     return names;
 }
 
@@ -70,10 +62,6 @@ QStringList PostsHooks::emptyHooks() const
     const HookSlot members[] = {
         QV_HOOK(makePeoplePicker),
         QV_HOOK(makeUploadWindow),
-        QV_HOOK(makeStaffTree),
-        QV_HOOK(makePersonSearch),
-        QV_HOOK(makeGroupEditor),
-        QV_HOOK(makeGroupLabel),
         QV_DEFAULTED_HOOK(notice),
         QV_DEFAULTED_HOOK(confirm),
         QV_DEFAULTED_HOOK(openFiles),

@@ -1,7 +1,7 @@
 #pragma once
-// Makers of the windows the post editors and the participants chooser open but other subsystems
-// build (people selector, upload window, staff tree, person search, group editor and label),
-// and the modal prompts and file dialog of those windows. Start-up installs the makers; tests
+// Makers of the windows the post editors open but other subsystems build (people selector,
+// upload window), and the modal prompts and file dialog of the post windows and the
+// participants chooser. Start-up installs the makers; tests
 // install fakes and answers. An empty maker leaves its button without effect (logged).
 
 #include <QList>
@@ -12,11 +12,7 @@
 
 #include "app/AttachItemInfo.h"
 
-class PostGroupEditor;
-class PostGroupLabel;
 class PostPeoplePicker;
-class PostPersonSearch;
-class PostStaffTree;
 class PostUploadWindow;
 class QWidget;
 
@@ -25,11 +21,6 @@ struct PostsHooks {
     std::function<PostPeoplePicker*()> makePeoplePicker;
     // The upload window in large-attachment mode, showing `held` as uploaded, without parent.
     std::function<PostUploadWindow*(const QList<AttachItemInfo>& held)> makeUploadWindow;
-    std::function<PostStaffTree*(QWidget* parent)> makeStaffTree;
-    std::function<PostPersonSearch*(QWidget* parent)> makePersonSearch;
-    // Mode PostGroupEditor::New or ::Existing, without parent.
-    std::function<PostGroupEditor*(int mode, const QString& groupId)> makeGroupEditor;
-    std::function<PostGroupLabel*(QWidget* parent)> makeGroupLabel;
 
     // A notice with one button of that caption. Empty: the frame's modal box.
     std::function<void(QWidget* parent, const QString& title, const QString& text, const QString& button)> notice;
