@@ -11,14 +11,15 @@
 #include "app/CommonUtils.h"
 #include "app/Qv_PublicSignal.h"
 #include "contacts/GroupManager.h"
+#include "contacts/Im_UserListManager.h"
 #include "im/groupacts/ActGroupDetailMem.h"
 #include "im/groupacts/ActGroupGetAll.h"
 #include "org/SelfGroupFile.h"
-#include "posts/PostGroupEditor.h"
-#include "posts/PostGroupLabel.h"
-#include "posts/PostPersonSearch.h"
-#include "posts/PostStaffTree.h"
 #include "posts/PostsHooks.h"
+#include "task/dialogs/Gbs_Label.h"
+#include "task/selectors/UserListEditBox.h"
+#include "task/selectors/Wid_StaffSelect.h"
+#include "task/selectors/Widget_GroupBuildSelf_Manager.h"
 #include "ui_PostParticipants.h"
 
 struct PostParticipants::Fetch {
@@ -28,12 +29,24 @@ struct PostParticipants::Fetch {
 };
 
 namespace {
+// The group editor's modes.
+constexpr int kExistingGroup = 0;
+constexpr int kNewGroup = 1;
+
 QStringList memberIdsOf(const ActGroupDetailMemRsp& rsp)
 {
     QStringList ids;
     for (const GroupMemberInfo& m : rsp.members)
         ids << m.userId;
     return ids;
+}
+
+void showGroup(Gbs_Label* label, const QString& id, const QString& name, const QStringList& memberIds)
+{
+    label->groupId = id;
+    label->groupName = name;
+    label->memberIds = memberIds;
+    label->setText(name);
 }
 } // namespace
 
@@ -50,32 +63,20 @@ PostParticipants::PostParticipants(QWidget* parent)
     setFixedSize(301 + horizontalFrameExtent(), 461 + verticalFrameExtent());
     setStyleSheet(sheet);
 
-    if (const auto& make = PostsHooks::instance().makePersonSearch) {
-        m_pEditBox = make(ui->tp_addredit_widget);
-    } else {
-        PostsHooks::logMissing("makePersonSearch");
-    }
-    if (m_pEditBox) {
-        QWidget* box = m_pEditBox->widget();
-        box->setFixedHeight(26);
-        m_pEditBox->setItemHeight(26);
-        m_pEditBox->setSingleUser(true);
-        if (auto* frame = qobject_cast<QFrame*>(box))
-            frame->setFrameShape(QFrame::NoFrame);
-        m_pEditBox->useDirectory();
-        connect(m_pEditBox, &PostPersonSearch::personChosen, this, &PostParticipants::on_setSelectAttn);
-        ui->tp_addredit_widget->setFocus(Qt::OtherFocusReason);
-        ui->searchLayout->addWidget(box);
-        m_pEditBox->focusLastEdit();
-    }
+    m_pEditBox = new UserListEditBox(ui->tp_addredit_widget);
+    m_pEditBox->setFixedHeight(26);
+    m_pEditBox->setItemHeight(26);
+    m_pEditBox->setSingleUser(true);
+    m_pEditBox->setFrameShape(QFrame::NoFrame);
+    if (const Im_UserListManager* hub = Im_UserListManager::instance())
+        m_pEditBox->setUserMap(hub->allUserItems());
+    connect(m_pEditBox, &UserListEditBox::availableMailAdd, this, &PostParticipants::on_setSelectAttn);
+    ui->tp_addredit_widget->setFocus(Qt::OtherFocusReason);
+    ui->searchLayout->addWidget(m_pEditBox);
+    m_pEditBox->focusLastEdit();
 
-    if (const auto& make = PostsHooks::instance().makeStaffTree) {
-        m_pStaffSelect = make(this);
-        if (m_pStaffSelect)
-            ui->focusmanstaff_Layout->addWidget(m_pStaffSelect->widget());
-    } else {
-        PostsHooks::logMissing("makeStaffTree");
-    }
+    m_pStaffSelect = new Wid_StaffSelect(this);
+    ui->focusmanstaff_Layout->addWidget(m_pStaffSelect);
 
     QTimer::singleShot(0, this, &PostParticipants::initialGbs);
     ui->tp_tabWidget->removeTab(1);
@@ -88,10 +89,8 @@ PostParticipants::~PostParticipants()
     if (m_pGroupManager)
         m_pGroupManager->deleteLater();
     delete m_pGroupList;
-    if (m_pEditBox)
-        m_pEditBox->deleteLater();
     qDeleteAll(m_memberFetches);
-    for (PostGroupEditor* e : {m_pNewGroupEditor, m_pGroupEditor})
+    for (Widget_GroupBuildSelf_Manager* e : {m_pNewGroupEditor, m_pGroupEditor})
         if (e)
             e->deleteLater();
     delete ui;
@@ -117,7 +116,7 @@ void PostParticipants::setTabBarHidden(bool hidden) { ui->tp_tabWidget->tabBar()
 
 void PostParticipants::checkUsers(const QStringList& ids, int tabIndex)
 {
-    if (tabIndex != 0 || !m_pStaffSelect)
+    if (tabIndex != 0)
         return;
     for (const QString& id : ids)
         m_pStaffSelect->expandToUser(id);
@@ -160,20 +159,17 @@ int PostParticipants::indexOfGroup(const QString& id) const
 
 void PostParticipants::addGroup(const QString& id, const QString& name, const QStringList& memberIds, int kind)
 {
-    Group g{id, name, memberIds, kind, nullptr};
-    if (const auto& make = PostsHooks::instance().makeGroupLabel) {
-        g.label = make(ui->scrollAreaWidgetContents_3);
-        if (g.label) {
-            QWidget* w = g.label->widget();
-            w->setCursor(Qt::PointingHandCursor);
-            connect(g.label, &PostGroupLabel::clicked, this, &PostParticipants::on_getOldGbsLabelClicked);
-            g.label->setGroup(id, name, memberIds);
-            g.label->setEditable(true);
-            g.label->setGroupType(kind);
-            w->setStyleSheet(QStringLiteral("QLabel{font: 13px Microsoft YaHei;}QLabel:hover{text-decoration: underline;}"));
-            ui->gbs_verticalLayout->addWidget(w);
-        }
-    }
+    Group g{id, name, memberIds, kind, new Gbs_Label(ui->scrollAreaWidgetContents_3)};
+    g.label->setCursor(Qt::PointingHandCursor);
+    connect(g.label, &Gbs_Label::sig_gbsClicked, this,
+            [this](QString& groupId, QString& groupName, QList<QString>& ids, StaffGroupType type, bool editable) {
+                on_getOldGbsLabelClicked(groupId, groupName, ids, int(type), editable);
+            });
+    showGroup(g.label, id, name, memberIds);
+    g.label->setEditable(true);
+    g.label->setGroupType(kind);
+    g.label->setStyleSheet(QStringLiteral("QLabel{font: 13px Microsoft YaHei;}QLabel:hover{text-decoration: underline;}"));
+    ui->gbs_verticalLayout->addWidget(g.label);
     m_groups.append(g);
 }
 
@@ -208,8 +204,7 @@ void PostParticipants::onGroupList(const ActGroupGetAllRsp* rsp, void* data)
     if (rsp->isSucceed) {
         for (const GroupListItem& g : rsp->groups) {
             self->addGroup(g.id, g.name, {}, 1);
-            if (self->m_pStaffSelect)
-                self->m_pStaffSelect->addGroup(g.name, g.id, {});
+            self->m_pStaffSelect->addGroup(WSSGroupData{g.name, g.id, {}});
         }
     }
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
@@ -242,26 +237,21 @@ void PostParticipants::onGroupMembers(const ActGroupDetailMemRsp* rsp, void* dat
         return;
     Group& g = self->m_groups[i];
     g.memberIds = memberIdsOf(*rsp);
-    if (g.label)
-        g.label->setGroup(g.id, g.name, g.memberIds);
-    if (self->m_pStaffSelect)
-        self->m_pStaffSelect->updateGroup(g.name, g.id, g.memberIds);
+    showGroup(g.label, g.id, g.name, g.memberIds);
+    self->m_pStaffSelect->updateGroup(WSSGroupData{g.name, g.id, g.memberIds});
 }
 
 void PostParticipants::on_tp_addbgs_pushButton_clicked()
 {
     if (m_pNewGroupEditor)
         return;
-    const auto& make = PostsHooks::instance().makeGroupEditor;
-    if (!make)
-        return PostsHooks::logMissing("makeGroupEditor");
     // Only the editor sees this id: the groups file gives the group its own.
     const QString provisional = QDateTime::currentDateTime().toString(QStringLiteral("MMddhhmmss"));
-    m_pNewGroupEditor = make(PostGroupEditor::New, provisional);
-    if (!m_pNewGroupEditor)
-        return;
-    connect(m_pNewGroupEditor, &PostGroupEditor::released, this, &PostParticipants::on_getNewGbsReleaseSig);
-    connect(m_pNewGroupEditor, &PostGroupEditor::finished, this, &PostParticipants::on_getNewGbsFinishedSig);
+    m_pNewGroupEditor = new Widget_GroupBuildSelf_Manager(kNewGroup, provisional);
+    connect(m_pNewGroupEditor, &Widget_GroupBuildSelf_Manager::sig_release, this,
+            &PostParticipants::on_getNewGbsReleaseSig);
+    connect(m_pNewGroupEditor, &Widget_GroupBuildSelf_Manager::sig_bgsFinished, this,
+            [this](QString& id, QString& name, QList<QString>& ids) { on_getNewGbsFinishedSig(id, name, ids); });
     m_pNewGroupEditor->exec();
 }
 
@@ -280,8 +270,7 @@ void PostParticipants::on_getNewGbsFinishedSig(const QString& groupid, const QSt
     if (!selfGroupAddMembers(id, ids))
         return;
     addGroup(id, groupname, ids, 0);
-    if (m_pStaffSelect)
-        m_pStaffSelect->addGroup(groupname, id, ids);
+    m_pStaffSelect->addGroup(WSSGroupData{groupname, id, ids});
 }
 
 void PostParticipants::on_getOldGbsLabelClicked(const QString& groupid, const QString& groupname, const QStringList& ids,
@@ -289,20 +278,20 @@ void PostParticipants::on_getOldGbsLabelClicked(const QString& groupid, const QS
 {
     if (m_pGroupEditor)
         return;
-    if (type == 0) {
-        const auto& make = PostsHooks::instance().makeGroupEditor;
-        if (!make)
-            return PostsHooks::logMissing("makeGroupEditor");
-        m_pGroupEditor = make(PostGroupEditor::Existing, groupid);
-        if (!m_pGroupEditor)
-            return;
+    if (type == BuildSelfGroup) {
+        m_pGroupEditor = new Widget_GroupBuildSelf_Manager(kExistingGroup, groupid);
         m_pGroupEditor->setGroupName(groupname);
         m_pGroupEditor->setMemberIds(ids);
-        connect(m_pGroupEditor, &PostGroupEditor::released, this, &PostParticipants::on_getOldGbsReleaseSig);
-        connect(m_pGroupEditor, &PostGroupEditor::finished, this, &PostParticipants::on_getOldGbsFinishedSig);
-        connect(m_pGroupEditor, &PostGroupEditor::deleted, this, &PostParticipants::on_getOldGbsDeleteSig);
+        connect(m_pGroupEditor, &Widget_GroupBuildSelf_Manager::sig_release, this,
+                &PostParticipants::on_getOldGbsReleaseSig);
+        connect(m_pGroupEditor, &Widget_GroupBuildSelf_Manager::sig_bgsFinished, this,
+                [this](QString& id, QString& name, QList<QString>& memberIds) {
+                    on_getOldGbsFinishedSig(id, name, memberIds);
+                });
+        connect(m_pGroupEditor, &Widget_GroupBuildSelf_Manager::sig_delGroup, this,
+                [this](QString& id) { on_getOldGbsDeleteSig(id); });
         m_pGroupEditor->open();
-    } else if (type == 1) {
+    } else if (type == ImGroup) {
         if (m_pGroupDetail)
             return; // the detail of an earlier click is still on its way
         m_pGroupDetail = new ActGroupDetailMem;
@@ -324,8 +313,7 @@ void PostParticipants::onGroupDetail(const ActGroupDetailMemRsp* rsp, void* data
             if (g.id != fetch->groupId)
                 continue;
             g.memberIds = ids;
-            if (g.label)
-                g.label->setGroup(g.id, g.name, ids);
+            showGroup(g.label, g.id, g.name, ids);
         }
         // Changes made there come back as pushed group changes.
         self->m_pGroupManager = new GroupManager(rsp->detail, rsp->members, GroupManager::ModeManage, true, nullptr);
@@ -362,10 +350,8 @@ void PostParticipants::on_getOldGbsFinishedSig(const QString& groupid, const QSt
     Group& g = m_groups[i];
     g.name = groupname;
     g.memberIds = ids;
-    if (g.label)
-        g.label->setGroup(g.id, g.name, g.memberIds);
-    if (m_pStaffSelect)
-        m_pStaffSelect->updateGroup(groupname, groupid, ids);
+    showGroup(g.label, g.id, g.name, g.memberIds);
+    m_pStaffSelect->updateGroup(WSSGroupData{groupname, groupid, ids});
 }
 
 void PostParticipants::on_getOldGbsDeleteSig(const QString& groupid)
@@ -376,12 +362,9 @@ void PostParticipants::on_getOldGbsDeleteSig(const QString& groupid)
     if (m_groups.at(i).kind == 0 && !selfGroupDelete(groupid))
         return;
     const Group g = m_groups.takeAt(i);
-    if (g.label) {
-        g.label->widget()->hide();
-        g.label->deleteLater();
-    }
-    if (m_pStaffSelect)
-        m_pStaffSelect->removeGroup(groupid);
+    g.label->hide();
+    g.label->deleteLater();
+    m_pStaffSelect->removeGroup(groupid);
 }
 
 void PostParticipants::on_pushGroupChange(const ActGroupDetailMemRsp& resp)
@@ -395,8 +378,7 @@ void PostParticipants::on_pushGroupChange(const ActGroupDetailMemRsp& resp)
         if (resp.detail.isDelete)
             return;
         addGroup(id, resp.detail.name, ids, 1);
-        if (m_pStaffSelect)
-            m_pStaffSelect->addGroup(resp.detail.name, id, ids);
+        m_pStaffSelect->addGroup(WSSGroupData{resp.detail.name, id, ids});
         return;
     }
     // A push speaks of chat groups only: it never touches the user's own groups file.
@@ -410,15 +392,14 @@ void PostParticipants::on_pushGroupChange(const ActGroupDetailMemRsp& resp)
 
 void PostParticipants::on_setSelectAttn(const QString&, const QString&, const QString& id)
 {
-    if (ui->tp_tabWidget->currentIndex() == 0 && m_pStaffSelect)
+    if (ui->tp_tabWidget->currentIndex() == 0)
         m_pStaffSelect->expandToUser(id);
-    if (m_pEditBox)
-        m_pEditBox->removeUserIds({id});
+    m_pEditBox->removeUserIds({id});
 }
 
 void PostParticipants::on_tp_makesure_pushButton_clicked()
 {
-    m_checkedIds = m_pStaffSelect ? m_pStaffSelect->checkedIds() : QStringList();
+    m_pStaffSelect->getCheckedIds(m_checkedIds);
     emit sig_tpDeleteSelf(m_checkedIds);
     close();
 }

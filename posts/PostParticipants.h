@@ -18,13 +18,13 @@
 
 class ActGroupDetailMem;
 class ActGroupGetAll;
+class Gbs_Label;
 class GroupManager;
-class PostGroupEditor;
-class PostGroupLabel;
-class PostPersonSearch;
-class PostStaffTree;
 class QModelIndex;
 class QStandardItemModel;
+class UserListEditBox;
+class Wid_StaffSelect;
+class Widget_GroupBuildSelf_Manager;
 struct ActGroupDetailMemRsp;
 struct ActGroupGetAllRsp;
 namespace Ui {
@@ -58,13 +58,13 @@ public:
         QString name;
         QStringList memberIds;
         int kind = 0;
-        PostGroupLabel* label = nullptr; // null without a label maker
+        Gbs_Label* label = nullptr;
     };
     const QList<Group>& groups() const { return m_groups; }
-    PostStaffTree* staffTree() const { return m_pStaffSelect; }
-    PostPersonSearch* searchBox() const { return m_pEditBox; }
-    PostGroupEditor* newGroupEditor() const { return m_pNewGroupEditor; }
-    PostGroupEditor* groupEditor() const { return m_pGroupEditor; }
+    Wid_StaffSelect* staffTree() const { return m_pStaffSelect; }
+    UserListEditBox* searchBox() const { return m_pEditBox; }
+    Widget_GroupBuildSelf_Manager* newGroupEditor() const { return m_pNewGroupEditor; }
+    Widget_GroupBuildSelf_Manager* groupEditor() const { return m_pGroupEditor; }
     GroupManager* groupManager() const { return m_pGroupManager; }
     bool isFetchingDetail() const { return m_pGroupDetail != nullptr; }
 
@@ -101,16 +101,16 @@ private:
     int indexOfGroup(const QString& id) const;
     void fetchMembers();
 
-    PostPersonSearch* m_pEditBox = nullptr;
+    UserListEditBox* m_pEditBox = nullptr;
     PCheckedUserID m_checkedIds;
-    PostGroupEditor* m_pNewGroupEditor = nullptr;
-    PostGroupEditor* m_pGroupEditor = nullptr;
+    Widget_GroupBuildSelf_Manager* m_pNewGroupEditor = nullptr;
+    Widget_GroupBuildSelf_Manager* m_pGroupEditor = nullptr;
     QList<Group> m_groups;
     ActGroupGetAll* m_pGroupList = nullptr;
     GroupManager* m_pGroupManager = nullptr;
     ActGroupDetailMem* m_pGroupDetail = nullptr;
     QList<ActGroupDetailMem*> m_memberFetches;
-    PostStaffTree* m_pStaffSelect = nullptr;
+    Wid_StaffSelect* m_pStaffSelect = nullptr;
     Ui::PostParticipants* ui;
     // The callbacks' data, kept until the dialog goes: a request may answer after its dialog.
     std::vector<std::unique_ptr<Fetch>> m_fetches;

@@ -4,7 +4,6 @@
 
 #include <QFileDialog>
 
-#include "app/FileLogger.h"
 #include "ui/frame/MessageBoxes.h"
 
 PostsHooks& PostsHooks::instance()
@@ -41,33 +40,9 @@ QStringList PostsHooks::chooseFiles(QWidget* parent, const QString& caption, con
     return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
 }
 
-QStringList PostsHooks::emptyMakers()
-{
-    const PostsHooks& h = instance();
-    QStringList names;
-    if (!h.makeStaffTree)
-        names << QStringLiteral("makeStaffTree");
-    if (!h.makePersonSearch)
-        names << QStringLiteral("makePersonSearch");
-    if (!h.makeGroupEditor)
-        names << QStringLiteral("makeGroupEditor");
-    if (!h.makeGroupLabel)
-        names << QStringLiteral("makeGroupLabel");
-    return names;
-}
-
-void PostsHooks::logMissing(const char* maker)
-{
-    qvLog(LogName::Info)->print(3, "[Posts] %s is not available", maker);
-}
-
 QStringList PostsHooks::emptyHooks() const
 {
     const HookSlot members[] = {
-        QV_HOOK(makeStaffTree),
-        QV_HOOK(makePersonSearch),
-        QV_HOOK(makeGroupEditor),
-        QV_HOOK(makeGroupLabel),
         QV_DEFAULTED_HOOK(notice),
         QV_DEFAULTED_HOOK(confirm),
         QV_DEFAULTED_HOOK(openFiles),

@@ -1,14 +1,16 @@
-// The participants chooser with fakes of the staff tree, the person search, the group editor and
-// the group label, over a real organisation store (chat groups) and groups file (self-built
-// groups): the load and its one sig_inited, confirming, new and edited self-built groups under the
-// file's ids, a chat group's manager, pushed group changes, the person search and the public
-// operations.
+// The participants chooser with its real staff tree, person search, group editor and group
+// labels, over a contacts hub and organisation store (chat groups) and the groups file
+// (self-built groups): the load and its one sig_inited, confirming, new and edited self-built
+// groups under the file's ids, a chat group's manager, pushed group changes, the person search and
+// the public operations. Only the chat-group manager window is a fake.
+#include <QApplication>
 #include <QLabel>
-#include <QLineEdit>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QStandardItemModel>
 #include <QTabWidget>
+#include <QTimer>
+#include <QTreeView>
 #include <QtTest>
 
 #include "app/Qv_PublicSignal.h"
@@ -19,14 +21,17 @@
 #include "im/groupacts/GroupActionRecords.h"
 #include "im/sync/SyncHooks.h"
 #include "org/SelfGroupFile.h"
-#include "posts/PostGroupEditor.h"
-#include "posts/PostGroupLabel.h"
 #include "posts/PostParticipants.h"
-#include "posts/PostPersonSearch.h"
-#include "posts/PostStaffTree.h"
 #include "posts/PostsHooks.h"
 #include "sync/OrgGroupStore.h"
-#include "tests/org/OrgTestStore.h"
+#include "task/dialogs/Gbs_Label.h"
+#include "task/selectors/SelectorHooks.h"
+#include "task/selectors/UserList.h"
+#include "task/selectors/UserListEditBox.h"
+#include "task/selectors/Wid_StaffSelect.h"
+#include "task/selectors/Widget_GroupBuildSelf_Manager.h"
+#include "tests/contacts/HubFixture.h"
+#include "ui/frame/FlowLayout.h"
 #include "PostParticipantsFakes.h"
 
 namespace {
@@ -36,6 +41,77 @@ QString participantsGroups(const PostParticipants& d)
     for (const PostParticipants::Group& g : d.groups())
         out << QStringLiteral("%1:%2:%3:%4").arg(g.kind).arg(g.id, g.name, g.memberIds.join(QLatin1Char(',')));
     return out.join(QLatin1Char(' '));
+}
+
+// The rows below "我的群组", each as "name id [members]", the members as the tree counts them
+// for a ticked group.
+QStringList treeGroups(const Wid_StaffSelect* tree)
+{
+    QStringList out;
+    const QStandardItem* groups = tree->model()->item(0, 0);
+    for (int i = 0; groups && i < groups->rowCount(); ++i) {
+        const QStandardItem* row = groups->child(i);
+        const QString id = row->data(Wid_StaffSelect::DataRole).value<WSSItemData>().id;
+        QStringList members;
+        for (const WSSGroupData& g : tree->groups())
+            if (g.id == id)
+                members = g.ids;
+        out << QStringLiteral("%1 %2 [%3]").arg(row->text(), id, members.join(QLatin1Char(',')));
+    }
+    return out;
+}
+
+QStandardItem* findPerson(QStandardItem* item, const QString& id)
+{
+    for (int i = 0; i < item->rowCount(); ++i) {
+        QStandardItem* child = item->child(i);
+        const WSSItemData d = child->data(Wid_StaffSelect::DataRole).value<WSSItemData>();
+        if (d.kind == 2 && d.id == id)
+            return child;
+        if (QStandardItem* hit = findPerson(child, id))
+            return hit;
+    }
+    return nullptr;
+}
+
+// The person's row in the company branch.
+QStandardItem* personRow(const Wid_StaffSelect* tree, const QString& id)
+{
+    QStandardItem* company = tree->model()->item(1, 0);
+    return company ? findPerson(company, id) : nullptr;
+}
+
+QStringList tickedIds(const Wid_StaffSelect* tree)
+{
+    QStringList ids;
+    tree->getCheckedIds(ids);
+    ids.sort();
+    return ids;
+}
+
+QStringList tokenIds(const UserListEditBox* box)
+{
+    QStringList ids;
+    box->getUserIds(ids);
+    return ids;
+}
+
+QWidget* lastField(const UserListEditBox* box)
+{
+    return box->flowLayout()->itemAt(box->flowLayout()->count() - 1)->widget();
+}
+
+int editorWindows()
+{
+    int n = 0;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        n += qobject_cast<Widget_GroupBuildSelf_Manager*>(w) != nullptr;
+    return n;
+}
+
+QPushButton* button(QWidget* window, const char* name)
+{
+    return window->findChild<QPushButton*>(QString::fromLatin1(name));
 }
 
 GroupDetailInfo chatGroup(const QString& id, const QString& name)
@@ -70,14 +146,11 @@ ActGroupDetailMemRsp pushed(const QString& id, const QString& name, const QStrin
 class tst_PostParticipants : public QObject {
     Q_OBJECT
     Qv_PublicSignal m_hub;
-    std::unique_ptr<OrgTestStore> m_store;
-    QStringList m_tree;
-    QStringList m_search;
+    // me, li and wang in d1 研发部, loaded into the contacts hub; its store is the organisation
+    // store too.
+    std::unique_ptr<HubFixture> m_org;
     QStringList m_notices;
-    QList<QPointer<PostFakeGroupEditor>> m_editors;
-    QList<QPointer<PostFakeGroupLabel>> m_labels;
-    QPointer<PostFakeStaffTree> m_staff;
-    QPointer<PostFakePersonSearch> m_box;
+    QStringList m_prompts;
     QList<PostHeldGroupWindow*> m_managerWindows;
 
     // The dialog after its groups came in.
@@ -87,12 +160,36 @@ class tst_PostParticipants : public QObject {
         return inited.wait(5000) || !inited.isEmpty();
     }
 
-    PostFakeGroupLabel* labelOf(const QString& id) const
+    static Gbs_Label* labelOf(const PostParticipants& d, const QString& id)
     {
-        for (const auto& l : m_labels)
-            if (l && l->groupId() == id)
-                return l;
+        for (const PostParticipants::Group& g : d.groups())
+            if (g.label && g.label->groupId == id)
+                return g.label;
         return nullptr;
+    }
+
+    static void click(QWidget* label) { QTest::mouseClick(label, Qt::LeftButton); }
+
+    // Runs `act` on the group editor once it is the active modal window, then closes any editor
+    // still open, so that a failed step cannot hang the test in the editor's loop.
+    void whenEditorModal(std::function<void(Widget_GroupBuildSelf_Manager*)> act)
+    {
+        auto* poll = new QTimer(this);
+        QElapsedTimer waited;
+        waited.start();
+        connect(poll, &QTimer::timeout, this, [poll, act, waited] {
+            auto* editor = qobject_cast<Widget_GroupBuildSelf_Manager*>(QApplication::activeModalWidget());
+            if (!editor && waited.elapsed() < 5000)
+                return;
+            poll->stop();
+            poll->deleteLater();
+            if (editor)
+                act(editor);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (qobject_cast<Widget_GroupBuildSelf_Manager*>(w) && w->isVisible())
+                    w->close();
+        });
+        poll->start(10);
     }
 
     QStringList fileGroups() const
@@ -114,8 +211,6 @@ class tst_PostParticipants : public QObject {
 private slots:
     void initTestCase()
     {
-        setUserId(QStringLiteral("me"));
-        setApiUserId(QStringLiteral("me"));
         ActGroupCheckData::setGroupListChecked(true);
         SyncHooks::instance().groupStore = []() -> ZulGroupStore* { return OrgGroupStore::instance(); };
         GroupManager::windowFactory() = [this](const GroupDetailInfo&, const QList<GroupMemberInfo>&, int, bool) {
@@ -128,49 +223,48 @@ private slots:
     {
         SyncHooks::instance().groupStore = nullptr;
         GroupManager::windowFactory() = nullptr;
-        DBOrg::overrideInstance(nullptr);
     }
 
     void init()
     {
-        m_tree.clear();
-        m_search.clear();
         m_notices.clear();
-        m_editors.clear();
-        m_labels.clear();
+        m_prompts.clear();
         m_managerWindows.clear();
-        m_store = std::make_unique<OrgTestStore>();
-        DBOrg::overrideInstance(m_store->get());
-        // Persons the groups file names, so that its members read back.
+        m_org = std::make_unique<HubFixture>();
+        setApiUserId(QStringLiteral("me"));
         using namespace OrgTestData;
-        QVERIFY(m_store->get()->applyOrgSync(batch({dept("d1", "c1", QStringLiteral("研发部"))},
-                                                   {person("me", "我"), person("li", "李娜"), person("wang", "王芳")},
-                                                   {mem("me", "d1"), mem("li", "d1"), mem("wang", "d1")})));
+        QVERIFY(m_org->write(batch({dept("d1", "c1", QStringLiteral("研发部"))},
+                                   {person("me", "我"), person("li", "李娜"), person("wang", "王芳")},
+                                   {mem("me", "d1"), mem("li", "d1"), mem("wang", "d1")})));
+        // The groups file reads its members back from the same store.
+        DBOrg::overrideInstance(m_org->store.get());
+        QVERIFY(m_org->loaded()->isInitFinished());
         QList<QPair<QString, QString>> old;
         selfGroupList(old);
         for (const auto& g : old)
             QVERIFY(selfGroupDelete(g.first));
         PostsHooks& h = PostsHooks::instance();
         h = PostsHooks();
-        h.makeStaffTree = [this](QWidget* parent) -> PostStaffTree* { return m_staff = new PostFakeStaffTree(&m_tree, parent); };
-        h.makePersonSearch = [this](QWidget* parent) -> PostPersonSearch* {
-            return m_box = new PostFakePersonSearch(&m_search, parent);
-        };
-        h.makeGroupEditor = [this](int mode, const QString& id) -> PostGroupEditor* {
-            auto* e = new PostFakeGroupEditor(mode, id);
-            m_editors << e;
-            return e;
-        };
-        h.makeGroupLabel = [this](QWidget* parent) -> PostGroupLabel* {
-            auto* l = new PostFakeGroupLabel(parent);
-            m_labels << l;
-            return l;
-        };
         h.notice = [this](QWidget*, const QString& title, const QString& text, const QString& button) {
             m_notices << title + '|' + text + '|' + button;
         };
+        SelectorHooks& s = SelectorHooks::instance();
+        s.oneButtonBox = [this](QWidget*, const QString&, const QString& text, const QString&) { m_prompts << text; };
+        s.askYesNo = [this](QWidget*, const QString&, const QString& text, const QString&, const QString&) {
+            m_prompts << text;
+            return true;
+        };
     }
-    void cleanup() { PostsHooks::instance() = PostsHooks(); }
+    void cleanup()
+    {
+        PostsHooks::instance() = PostsHooks();
+        SelectorHooks::instance().restorePrompts();
+        // Editors released during the test go before the hub does.
+        QTest::qWait(0);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        DBOrg::overrideInstance(nullptr);
+        m_org.reset();
+    }
 
     void nothingToLoadStillInitsOnce()
     {
@@ -180,8 +274,16 @@ private slots:
         QTest::qWait(30);
         QCOMPARE(inited.count(), 1);
         QVERIFY(d.groups().isEmpty());
-        QVERIFY(m_tree.isEmpty());
-        QCOMPARE(m_search, (QStringList{"height 26", "single 1", "directory", "focus"}));
+        QVERIFY(treeGroups(d.staffTree()).isEmpty());
+        QVERIFY(personRow(d.staffTree(), QStringLiteral("li")));
+        // One person at a time, in a line of the dialog's height, over the whole directory, typed
+        // into at once.
+        UserListEditBox* box = d.searchBox();
+        QCOMPARE(box->itemHeight(), 26);
+        QCOMPARE(box->height(), 26);
+        QVERIFY(box->isSingleUser());
+        QCOMPARE(box->userMap().keys(), (QList<QString>{"li", "me", "wang"}));
+        QCOMPARE(d.focusWidget(), lastField(box));
         QCOMPARE(d.findChild<QTabWidget*>(QStringLiteral("tp_tabWidget"))->count(), 1);
         QCOMPARE(d.findChild<QTabWidget*>(QStringLiteral("tp_tabWidget"))->tabText(0), QStringLiteral("可见人"));
     }
@@ -191,18 +293,22 @@ private slots:
         QString own;
         QVERIFY(selfGroupAdd(QStringLiteral("项目组"), own));
         QVERIFY(selfGroupAddMembers(own, {QStringLiteral("li"), QStringLiteral("wang")}));
-        QVERIFY(m_store->get()->saveGroupList({GroupListItem{QStringLiteral("cg1"), QStringLiteral("周报群"), 1}}, 1));
-        QVERIFY(m_store->get()->saveGroupWithMembers(chatGroup(QStringLiteral("cg1"), QStringLiteral("周报群")),
-                                                     chatMembers(QStringLiteral("cg1"), {QStringLiteral("li"), QStringLiteral("me")})));
+        QVERIFY(m_org->store->saveGroupList({GroupListItem{QStringLiteral("cg1"), QStringLiteral("周报群"), 1}}, 1));
+        QVERIFY(m_org->store->saveGroupWithMembers(chatGroup(QStringLiteral("cg1"), QStringLiteral("周报群")),
+                                                   chatMembers(QStringLiteral("cg1"), {QStringLiteral("li"), QStringLiteral("me")})));
         PostParticipants d(nullptr);
         QVERIFY(loaded(d));
         QTRY_COMPARE(participantsGroups(d), QStringLiteral("0:%1:项目组:li,wang 1:cg1:周报群:li,me").arg(own));
         // The tree holds the self-built groups itself; the chat groups are added, then their members.
-        QCOMPARE(m_tree, (QStringList{"add 周报群 cg1 []", "update 周报群 cg1 [li,me]"}));
+        QCOMPARE(treeGroups(d.staffTree()),
+                 (QStringList{QStringLiteral("项目组 %1 [li,wang]").arg(own), "周报群 cg1 [li,me]"}));
         QCOMPARE(d.groupMemberIds(QStringLiteral("cg1")), (QStringList{"li", "me"}));
         QVERIFY(d.groupMemberIds(QStringLiteral("nope")).isEmpty());
-        QCOMPARE(labelOf(own)->groupType(), 0);
-        QCOMPARE(labelOf(QStringLiteral("cg1"))->groupType(), 1);
+        QCOMPARE(labelOf(d, own)->groupType(), BuildSelfGroup);
+        QCOMPARE(labelOf(d, QStringLiteral("cg1"))->groupType(), ImGroup);
+        QCOMPARE(labelOf(d, QStringLiteral("cg1"))->text(), QStringLiteral("周报群"));
+        QCOMPARE(labelOf(d, QStringLiteral("cg1"))->memberIds, (QList<QString>{"li", "me"}));
+        QVERIFY(labelOf(d, QStringLiteral("cg1"))->isEditable());
     }
 
     void confirmingHandsTheTickedPeopleOver_data()
@@ -218,7 +324,11 @@ private slots:
         PostParticipants d(nullptr);
         QVERIFY(loaded(d));
         d.show();
-        m_staff->checked = ticked;
+        for (const QString& id : ticked) {
+            QStandardItem* row = personRow(d.staffTree(), id);
+            QVERIFY2(row, qPrintable(id));
+            row->setCheckState(Qt::Checked);
+        }
         QStringList order;
         connect(&d, &PostParticipants::sig_tpDeleteSelf, this, [&order](const PCheckedUserID& ids) {
             order << QStringLiteral("ids ") + ids.join(',');
@@ -249,24 +359,43 @@ private slots:
         PostParticipants d(nullptr);
         QVERIFY(loaded(d));
         QPushButton* add = d.findChild<QPushButton*>(QStringLiteral("tp_addbgs_pushButton"));
-        add->click(); // an editor that stays open
-        QCOMPARE(m_editors.size(), 1);
-        add->click();
-        QCOMPARE(m_editors.size(), 1);
-        const QString provisional = m_editors.first()->id;
+        QPointer<Widget_GroupBuildSelf_Manager> editor;
+        QString provisional;
+        bool deleteOffered = true;
+        int editorsWhileOpen = 0;
+        whenEditorModal([&](Widget_GroupBuildSelf_Manager* e) {
+            editor = e;
+            add->click(); // the open editor stays the only one
+            editorsWhileOpen = editorWindows();
+            provisional = e->groupId();
+            deleteOffered = !button(e, "wgbsm_delete_pushButton")->isHidden();
+            e->setGroupName(QStringLiteral("新组"));
+            e->memberBox()->addUserIds({QStringLiteral("li")});
+            button(e, "wgbsm_save_pushButton")->click();
+        });
+        add->click(); // returns once the editor has closed
+        QVERIFY(!provisional.isEmpty());
+        QCOMPARE(editorsWhileOpen, 1);
         QVERIFY2(QRegularExpression(QStringLiteral("^\\d{10}$")).match(provisional).hasMatch(), qPrintable(provisional));
-        QCOMPARE(m_editors.first()->mode, int(PostGroupEditor::New));
-        m_editors.first()->save(QStringLiteral("新组"), {QStringLiteral("li")});
+        QVERIFY(!deleteOffered);
+        QVERIFY(m_prompts.isEmpty());
         QCOMPARE(fileGroups(), QStringList{QStringLiteral("新组[li]")});
         QList<QPair<QString, QString>> groups;
         selfGroupList(groups);
         const QString id = groups.first().first;
         QVERIFY(id != provisional);
         QCOMPARE(participantsGroups(d), QStringLiteral("0:%1:新组:li").arg(id));
-        QCOMPARE(m_tree, QStringList{QStringLiteral("add 新组 %1 [li]").arg(id)});
-        QTRY_VERIFY(!m_editors.first());
-        add->click(); // free again
-        QCOMPARE(m_editors.size(), 2);
+        QCOMPARE(treeGroups(d.staffTree()), QStringList{QStringLiteral("新组 %1 [li]").arg(id)});
+        QCOMPARE(labelOf(d, id)->text(), QStringLiteral("新组"));
+        QVERIFY(!d.newGroupEditor());
+        QTRY_VERIFY(!editor);
+
+        bool opened = false;
+        whenEditorModal([&](Widget_GroupBuildSelf_Manager*) { opened = true; });
+        add->click(); // free again; closed without saving
+        QVERIFY(opened);
+        QCOMPARE(fileGroups(), QStringList{QStringLiteral("新组[li]")});
+        QCOMPARE(d.groups().size(), 1);
     }
 
     void editingAndDeletingASelfBuiltGroup()
@@ -276,42 +405,59 @@ private slots:
         QVERIFY(selfGroupAddMembers(own, {QStringLiteral("li")}));
         PostParticipants d(nullptr);
         QVERIFY(loaded(d));
-        labelOf(own)->click();
-        QCOMPARE(m_editors.size(), 1);
-        PostFakeGroupEditor* editor = m_editors.first();
-        QCOMPARE(editor->mode, int(PostGroupEditor::Existing));
-        QCOMPARE(editor->name, QStringLiteral("旧名"));
-        QCOMPARE(editor->members, QStringList{QStringLiteral("li")});
-        labelOf(own)->click(); // one editor at a time
-        QCOMPARE(m_editors.size(), 1);
-        editor->save(QStringLiteral("新名"), {QStringLiteral("wang"), QStringLiteral("me")});
+        click(labelOf(d, own));
+        QPointer<Widget_GroupBuildSelf_Manager> editor = d.groupEditor();
+        QVERIFY(editor);
+        QVERIFY(editor->isVisible());
+        QCOMPARE(editor->groupId(), own);
+        QVERIFY(!button(editor, "wgbsm_delete_pushButton")->isHidden());
+        QCOMPARE(editor->groupName(), QStringLiteral("旧名"));
+        QCOMPARE(tokenIds(editor->memberBox()), QStringList{QStringLiteral("li")});
+        click(labelOf(d, own)); // one editor at a time
+        QCOMPARE(d.groupEditor(), editor.data());
+        QCOMPARE(editorWindows(), 1);
+        editor->setGroupName(QStringLiteral("新名"));
+        editor->setMemberIds({QStringLiteral("wang"), QStringLiteral("me")});
+        button(editor, "wgbsm_save_pushButton")->click();
         QCOMPARE(fileGroups(), QStringList{QStringLiteral("新名[wang,me]")});
-        QCOMPARE(labelOf(own)->groupName(), QStringLiteral("新名"));
-        QCOMPARE(m_tree.last(), QStringLiteral("update 新名 %1 [wang,me]").arg(own));
-        QTRY_VERIFY(!m_editors.first());
-        labelOf(own)->click();
-        m_editors.last()->remove();
+        QCOMPARE(labelOf(d, own)->text(), QStringLiteral("新名"));
+        QCOMPARE(labelOf(d, own)->groupName, QStringLiteral("新名"));
+        QCOMPARE(labelOf(d, own)->memberIds, (QList<QString>{"wang", "me"}));
+        QCOMPARE(treeGroups(d.staffTree()), QStringList{QStringLiteral("新名 %1 [wang,me]").arg(own)});
+        QVERIFY(!d.groupEditor());
+        QTRY_VERIFY(!editor);
+
+        QPointer<Gbs_Label> label = labelOf(d, own);
+        click(label);
+        editor = d.groupEditor();
+        QVERIFY(editor);
+        QCOMPARE(editor->groupName(), QStringLiteral("新名"));
+        button(editor, "wgbsm_delete_pushButton")->click();
+        QCOMPARE(m_prompts, QStringList{QStringLiteral("即将删除自建组新名")});
         QVERIFY(fileGroups().isEmpty());
         QVERIFY(d.groups().isEmpty());
-        QCOMPARE(m_tree.last(), QStringLiteral("remove ") + own);
+        QVERIFY(treeGroups(d.staffTree()).isEmpty());
+        QVERIFY(label->isHidden());
+        QTRY_VERIFY(!editor);
     }
 
     void chatGroupOpensItsManagerOnce()
     {
-        QVERIFY(m_store->get()->saveGroupList({GroupListItem{QStringLiteral("cg1"), QStringLiteral("周报群"), 1}}, 1));
-        QVERIFY(m_store->get()->saveGroupWithMembers(chatGroup(QStringLiteral("cg1"), QStringLiteral("周报群")),
-                                                     chatMembers(QStringLiteral("cg1"), {QStringLiteral("wang")})));
+        QVERIFY(m_org->store->saveGroupList({GroupListItem{QStringLiteral("cg1"), QStringLiteral("周报群"), 1}}, 1));
+        QVERIFY(m_org->store->saveGroupWithMembers(chatGroup(QStringLiteral("cg1"), QStringLiteral("周报群")),
+                                                   chatMembers(QStringLiteral("cg1"), {QStringLiteral("wang")})));
         PostParticipants d(nullptr);
         QVERIFY(loaded(d));
-        QTRY_VERIFY(labelOf(QStringLiteral("cg1")));
-        labelOf(QStringLiteral("cg1"))->click();
+        QTRY_VERIFY(labelOf(d, QStringLiteral("cg1")));
+        click(labelOf(d, QStringLiteral("cg1")));
         QTRY_VERIFY(d.groupManager());
         QCOMPARE(m_managerWindows.size(), 1);
-        labelOf(QStringLiteral("cg1"))->click(); // the manager is open: nothing more
+        click(labelOf(d, QStringLiteral("cg1"))); // the manager is open: nothing more
         QTest::qWait(50);
         QCOMPARE(m_managerWindows.size(), 1);
         QVERIFY(!d.isFetchingDetail());
-        QVERIFY(m_editors.isEmpty());
+        QVERIFY(!d.groupEditor());
+        QCOMPARE(editorWindows(), 0);
         m_managerWindows.first()->cancel();
         QTRY_VERIFY(!d.groupManager());
     }
@@ -323,29 +469,37 @@ private slots:
         QVERIFY(selfGroupAddMembers(own, {QStringLiteral("li")}));
         PostParticipants d(nullptr);
         QVERIFY(loaded(d));
-        m_tree.clear();
+        const QString ownRow = QStringLiteral("自建 %1 [li]").arg(own);
         emit m_hub.sig_getPushGroupChange(pushed(QStringLiteral("cg9"), QStringLiteral("新群"), {"li", "me"}));
         emit m_hub.sig_getPushGroupChange(pushed(QStringLiteral("cg8"), QStringLiteral("已散"), {}, true));
         emit m_hub.sig_getPushGroupChange(pushed(QStringLiteral("cg7"), QStringLiteral("失败"), {}, false, false));
         QCOMPARE(participantsGroups(d), QStringLiteral("0:%1:自建:li 1:cg9:新群:li,me").arg(own));
+        QCOMPARE(treeGroups(d.staffTree()), (QStringList{ownRow, "新群 cg9 [li,me]"}));
         emit m_hub.sig_getPushGroupChange(pushed(QStringLiteral("cg9"), QStringLiteral("改名"), {"wang"}));
-        QCOMPARE(labelOf(QStringLiteral("cg9"))->groupName(), QStringLiteral("改名"));
+        QCOMPARE(labelOf(d, QStringLiteral("cg9"))->text(), QStringLiteral("改名"));
+        QCOMPARE(treeGroups(d.staffTree()), (QStringList{ownRow, "改名 cg9 [wang]"}));
         // A push never touches the user's own groups.
         emit m_hub.sig_getPushGroupChange(pushed(own, QStringLiteral("夺走"), {}, true));
         emit m_hub.sig_getPushGroupChange(pushed(QStringLiteral("cg9"), QStringLiteral("改名"), {}, true));
         QCOMPARE(participantsGroups(d), QStringLiteral("0:%1:自建:li").arg(own));
         QCOMPARE(fileGroups(), QStringList{QStringLiteral("自建[li]")});
-        QCOMPARE(m_tree, (QStringList{"add 新群 cg9 [li,me]", "update 改名 cg9 [wang]", "remove cg9"}));
+        QCOMPARE(treeGroups(d.staffTree()), QStringList{ownRow});
     }
 
     void searchTicksThePerson()
     {
         PostParticipants d(nullptr);
         QVERIFY(loaded(d));
-        m_search.clear();
-        m_box->pick(QStringLiteral("wang"));
-        QCOMPARE(m_tree, QStringList{QStringLiteral("tick wang")});
-        QCOMPARE(m_search, QStringList{QStringLiteral("untoken wang")});
+        UserListEditBox* box = d.searchBox();
+        QTest::keyClicks(lastField(box), QStringLiteral("wangf"));
+        QTest::keyClick(box->suggestionList(), Qt::Key_Return);
+        QStandardItem* wang = personRow(d.staffTree(), QStringLiteral("wang"));
+        QCOMPARE(wang->checkState(), Qt::Checked);
+        QVERIFY(d.staffTree()->treeView()->isExpanded(wang->parent()->index()));
+        QCOMPARE(tickedIds(d.staffTree()), QStringList{QStringLiteral("wang")});
+        // The pick does not stay in the box.
+        QCOMPARE(box->tokenCount(), 0);
+        QVERIFY(tokenIds(box).isEmpty());
     }
 
     void publicOperations()
@@ -354,9 +508,9 @@ private slots:
         QVERIFY(loaded(d));
         auto* tabs = d.findChild<QTabWidget*>(QStringLiteral("tp_tabWidget"));
         d.checkUsers({QStringLiteral("li"), QStringLiteral("me")}, 1);
-        QVERIFY(m_tree.isEmpty());
+        QVERIFY(tickedIds(d.staffTree()).isEmpty());
         d.checkUsers({QStringLiteral("li"), QStringLiteral("me")}, 0);
-        QCOMPARE(m_tree, (QStringList{"tick li", "tick me"}));
+        QCOMPARE(tickedIds(d.staffTree()), (QStringList{"li", "me"}));
         d.setTabEnabled(0, false);
         QVERIFY(!tabs->isTabEnabled(0));
         d.showTab(2);

@@ -2,16 +2,17 @@
 // page, and of the participants chooser, in build/screenshots/posts/.
 #include <QLineEdit>
 #include <QPushButton>
+#include <QStandardItemModel>
 #include <QWebFrame>
 #include <QtTest>
 
 #include "PostEditorKit.h"
-#include "PostParticipantsFakes.h"
 #include "im/groupacts/ActGroupCheckData.h"
 #include "posts/CreateColleagueCircle.h"
 #include "posts/CreateNewPost.h"
 #include "posts/OptionCell.h"
 #include "posts/PostParticipants.h"
+#include "task/selectors/Wid_StaffSelect.h"
 
 namespace {
 QString screensDir() { return QStringLiteral(QV_BUILD_DIR "/screenshots/posts/"); }
@@ -79,19 +80,12 @@ private slots:
 
     void participantsChooser()
     {
-        QStringList log;
-        QPointer<PostFakeStaffTree> tree;
-        PostsHooks::instance().makeStaffTree = [&](QWidget* parent) -> PostStaffTree* {
-            return tree = new PostFakeStaffTree(&log, parent);
-        };
-        PostsHooks::instance().makePersonSearch = [&](QWidget* parent) -> PostPersonSearch* {
-            return new PostFakePersonSearch(&log, parent);
-        };
         ActGroupCheckData::setGroupListChecked(true);
         PostParticipants d(nullptr);
-        QVERIFY(tree);
-        tree->addDepartment(QStringLiteral("研发部"), {QStringLiteral("李娜"), QStringLiteral("王芳")});
-        tree->addDepartment(QStringLiteral("市场部"), {QStringLiteral("刘洋")});
+        // The tree shows the kit's company with its departments.
+        QStandardItem* company = d.staffTree()->model()->item(1, 0);
+        QVERIFY(company);
+        QCOMPARE(company->rowCount(), 2);
         d.show();
         QVERIFY(QTest::qWaitForWindowExposed(&d));
         QTest::qWait(100);
