@@ -176,7 +176,8 @@ public:
     QList<HttpTestRequest> posts(int n = 1)
     {
         const QString path = QStringLiteral("/qtask/api/v2/post.json");
-        QTest::qWaitFor([&] { return server.requestsTo(path).size() >= n; }, 5000);
+        // The callers compare what came: a missing request shows there.
+        (void)QTest::qWaitFor([&] { return server.requestsTo(path).size() >= n; }, 5000);
         return server.requestsTo(path);
     }
 
