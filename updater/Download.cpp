@@ -46,7 +46,7 @@ Download::Download(const UpdatePatchInfo& patch, const UpdateManifest& manifest,
     m_manifest = manifest;
     m_packageUrl = patch.url;
     // With a signed description the saved name is the signed one, never one from the address.
-    m_packageName = manifest.sha256.isEmpty() ? QFileInfo(QUrl(patch.url).path()).fileName() : manifest.file;
+    m_packageName = isSignedPackage() ? manifest.file : QFileInfo(QUrl(patch.url).path()).fileName();
     m_ui->startDownload_pushBtn->setEnabled(false);
     m_ui->pathEdit_lineEdit->setText(documentsFolder() + QLatin1Char('/') + m_packageName);
     m_action.setProgressCallback(&downloadProgressCallback);
@@ -99,7 +99,7 @@ void Download::on_startDownload_pushBtn_clicked()
     req.renameIfExists = false;
     req.size = m_manifest.size;
     req.sha256 = m_manifest.sha256;
-    if (m_manifest.sha256.isEmpty())
+    if (!isSignedPackage())
         req.md5 = m_patch.md5;
     m_action.setReq(req);
     QString error;
@@ -151,7 +151,7 @@ void Download::finished(const ActFileDownloadRsp& rsp)
         emit sigMainQuit();
         return;
     }
-    if (m_manifest.sha256.isEmpty()) {
+    if (!isSignedPackage()) {
         // The MD5 matched: the file is the installer.
         if (!PackageInstaller::startPackage(rsp.path)) {
             showRequestPage();
