@@ -8,7 +8,7 @@
 
 namespace {
 
-bool gone(qint64 pid) { return UpdaterProcesses::startTimeOf(pid) < 0; }
+bool updaterGone(qint64 pid) { return UpdaterProcesses::startTimeOf(pid) < 0; }
 
 } // namespace
 
@@ -37,7 +37,7 @@ private slots:
         QCOMPARE(processes.endAll(), 2);
         QCOMPARE(processes.count(), 0);
         for (qint64 pid : pids)
-            QTRY_VERIFY_WITH_TIMEOUT(gone(pid), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(updaterGone(pid), 5000);
         // Ending again finds nothing left to end.
         QCOMPARE(processes.endAll(), 0);
     }
@@ -51,7 +51,7 @@ private slots:
         // Our own id with another start time: the updater that had it is gone.
         processes.adopt(self, started + 1);
         QCOMPARE(processes.endAll(), 0);
-        QVERIFY(!gone(self));
+        QVERIFY(!updaterGone(self));
     }
 
     void anUpdaterThatEndedByItselfIsLeftAlone()

@@ -17,10 +17,10 @@
 
 namespace {
 
-const QByteArray kToken = "Tk7secretTOKENvalue42";
+const QByteArray kLeakToken = "Tk7secretTOKENvalue42";
 
 // What a foreign document can learn of where it came from, sent home.
-const QByteArray kReporter =
+const QByteArray kLeakReporter =
     "<html><head><title>foreign</title></head><body><script>"
     "var p='';try{p=parent.location.href;}catch(e){p='denied';}"
     "var o='';try{o=window.opener?window.opener.location.href:'none';}catch(e){o='denied';}"
@@ -28,16 +28,16 @@ const QByteArray kReporter =
     "+'&opener='+encodeURIComponent(o)+'&url='+encodeURIComponent(location.href);"
     "</script>foreign</body></html>";
 
-enum class ViewKind { Base, Work };
+enum class LeakViewKind { Base, Work };
 
-struct Leak {
+struct LeakFound {
     QString where;
     QString what;
 };
 
 } // namespace
 
-Q_DECLARE_METATYPE(ViewKind)
+Q_DECLARE_METATYPE(LeakViewKind)
 
 class TestTokenPageLeak : public QObject {
     Q_OBJECT
@@ -56,32 +56,32 @@ class TestTokenPageLeak : public QObject {
     QString tokenUrl(const QString& name) const
     {
         return m_api.baseUrl() + QStringLiteral("/qtask/html/") + name + QStringLiteral("?app_key=k&token=")
-               + QString::fromLatin1(kToken) + QStringLiteral("&comp_id=7");
+               + QString::fromLatin1(kLeakToken) + QStringLiteral("&comp_id=7");
     }
 
     // The same foreign server by another host name: another origin again.
     QString foreignByName() const { return QStringLiteral("http://localhost:%1").arg(m_foreign.port()); }
 
     // Every place a request to the foreign server could carry the token.
-    QList<Leak> leaks() const
+    QList<LeakFound> leaks() const
     {
-        QList<Leak> out;
+        QList<LeakFound> out;
         for (const HttpTestRequest& r : m_foreign.requests()) {
-            if (r.rawTarget.contains(kToken))
+            if (r.rawTarget.contains(kLeakToken))
                 out.append({QString::fromUtf8(r.rawTarget), QStringLiteral("address")});
             for (auto it = r.headers.cbegin(); it != r.headers.cend(); ++it)
-                if (it.value().contains(kToken))
+                if (it.value().contains(kLeakToken))
                     out.append({QString::fromUtf8(r.rawTarget), QString::fromLatin1(it.key())});
-            if (QUrl::fromPercentEncoding(r.rawTarget).contains(QString::fromLatin1(kToken)))
+            if (QUrl::fromPercentEncoding(r.rawTarget).contains(QString::fromLatin1(kLeakToken)))
                 out.append({QString::fromUtf8(r.rawTarget), QStringLiteral("decoded address")});
         }
         return out;
     }
 
-    static QString describe(const QList<Leak>& leaks)
+    static QString describe(const QList<LeakFound>& leaks)
     {
         QStringList parts;
-        for (const Leak& l : leaks)
+        for (const LeakFound& l : leaks)
             parts << l.what + QStringLiteral(" of ") + l.where;
         return parts.join(QStringLiteral("; "));
     }
@@ -92,13 +92,13 @@ private slots:
         QVERIFY(m_api.start());
         QVERIFY(m_foreign.start());
         webPointClientAt(m_tmp.path(), m_api.hostAndPort());
-        setApiToken(QString::fromLatin1(kToken));
+        setApiToken(QString::fromLatin1(kLeakToken));
         UrlOpener::instance().open = [this](const QUrl& url) {
             m_opened.append(url);
             return true;
         };
         for (const char* path : {"/land.html", "/frame.html", "/popup.html", "/after-redirect.html"})
-            m_foreign.script(QString::fromLatin1(path), webHtml(kReporter));
+            m_foreign.script(QString::fromLatin1(path), webHtml(kLeakReporter));
         m_foreign.script(QStringLiteral("/report"), webHtml("ok"));
         const QByteArray foreign = m_foreign.baseUrl().toUtf8();
         m_api.script(QStringLiteral("/qtask/redirect"), HttpTestReply::redirect(foreign + "/after-redirect.html"));
@@ -132,21 +132,21 @@ private slots:
     {
         m_foreign.clear();
         for (const char* path : {"/land.html", "/frame.html", "/popup.html", "/after-redirect.html"})
-            m_foreign.script(QString::fromLatin1(path), webHtml(kReporter));
+            m_foreign.script(QString::fromLatin1(path), webHtml(kLeakReporter));
         m_foreign.script(QStringLiteral("/report"), webHtml("ok"));
         m_opened.clear();
     }
 
     void noForeignDocumentLearnsTheToken_data()
     {
-        QTest::addColumn<ViewKind>("kind");
+        QTest::addColumn<LeakViewKind>("kind");
         QTest::addColumn<QString>("page");
         QTest::addColumn<bool>("click");
         // The address the desktop's browser gets; empty: nothing is opened outside.
         QTest::addColumn<QString>("openedOutside");
         const QString foreign = m_foreign.baseUrl();
-        for (ViewKind kind : {ViewKind::Base, ViewKind::Work}) {
-            const char* v = kind == ViewKind::Base ? "base view: " : "work view: ";
+        for (LeakViewKind kind : {LeakViewKind::Base, LeakViewKind::Work}) {
+            const char* v = kind == LeakViewKind::Base ? "base view: " : "work view: ";
             QTest::newRow(QByteArray(v).append("clicked link").constData())
                 << kind << "link.html" << true << foreign + "/land.html";
             QTest::newRow(QByteArray(v).append("script to another port").constData())
@@ -167,12 +167,12 @@ private slots:
 
     void noForeignDocumentLearnsTheToken()
     {
-        QFETCH(ViewKind, kind);
+        QFETCH(LeakViewKind, kind);
         QFETCH(QString, page);
         QFETCH(bool, click);
         QFETCH(QString, openedOutside);
         std::unique_ptr<QWebView> view;
-        if (kind == ViewKind::Base) {
+        if (kind == LeakViewKind::Base) {
             auto* v = new BaseWebView;
             view.reset(v);
             v->loadUrl(tokenUrl(page));
@@ -196,12 +196,12 @@ private slots:
             QTRY_COMPARE_WITH_TIMEOUT(m_opened, QList<QUrl>{QUrl(openedOutside)}, 5000);
         // Let a foreign document that did get in report home.
         QTest::qWait(300);
-        const QList<Leak> found = leaks();
+        const QList<LeakFound> found = leaks();
         QVERIFY2(found.isEmpty(), qPrintable(describe(found)));
         // Nothing of another origin shows in the view, and the api host's upload reported nothing.
         QCOMPARE(m_foreign.requestsTo(QStringLiteral("/report")).size(), 0);
         QCOMPARE(view->title(), QString("token page"));
-        QVERIFY(view->url().toString().contains(QString::fromLatin1(kToken)));
+        QVERIFY(view->url().toString().contains(QString::fromLatin1(kLeakToken)));
         if (openedOutside.isEmpty())
             QVERIFY(m_opened.isEmpty());
     }
@@ -214,7 +214,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(view.title(), QString("token page"), 8000);
         const QList<HttpTestRequest> got = m_api.requestsTo(QStringLiteral("/qtask/html/link.html"));
         QCOMPARE(got.size(), before + 1);
-        QCOMPARE(got.last().queryValue(QStringLiteral("token")), QString::fromLatin1(kToken));
+        QCOMPARE(got.last().queryValue(QStringLiteral("token")), QString::fromLatin1(kLeakToken));
     }
 
     void loadsAskedByTheProgramStillGoAnywhere()
@@ -248,7 +248,7 @@ private slots:
         QTest::newRow("foreign from a page without token") << foreign << plain << plain << true << false;
         QTest::newRow("program's load") << foreign << QUrl() << token << true << false;
         QTest::newRow("token only as session value")
-            << foreign << QUrl(m_api.baseUrl() + "/qtask/html/a.html?t=" + QString::fromLatin1(kToken)) << plain
+            << foreign << QUrl(m_api.baseUrl() + "/qtask/html/a.html?t=" + QString::fromLatin1(kLeakToken)) << plain
             << true << true;
     }
 
