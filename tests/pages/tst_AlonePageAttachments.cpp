@@ -317,7 +317,8 @@ private slots:
         };
         emit hub.sigAttachFileDownFinish(QStringLiteral("f8"), QStringLiteral("dl.bin"), real, real, 2);
         QCOMPARE(openedOn, QThread::currentThread());
-        QCOMPARE(stubs.opened.last().toLocalFile(), QFileInfo(real).absoluteFilePath());
+        // A ".bin" is no document or picture: its folder is shown.
+        QCOMPARE(stubs.opened.last().toLocalFile(), QFileInfo(real).absolutePath());
         emit hub.sigAttachFileDownFinish(QStringLiteral("f8"), QStringLiteral("dl.bin"), real, real, 3);
         QCOMPARE(stubs.opened.size(), 1);
     }
