@@ -31,9 +31,11 @@ PackageInstaller::Outcome PackageInstaller::install(const QString& package, cons
         // A Config.xml outside the versions (the one beside a program that is not run from
         // "current") would go on naming the old build, and every later check would offer this
         // package again.
-        const QString config = QFileInfo(configXmlPath()).absoluteFilePath();
-        const QString versions = QDir(root).absoluteFilePath(QStringLiteral("versions")) + QLatin1Char('/');
-        if (QFileInfo::exists(config) && !config.startsWith(versions) && !writeLocalBuildId(manifest.build)) {
+        // Real paths: the program runs from the resolved version folder, the root may be named
+        // through a link.
+        const QString config = QFileInfo(configXmlPath()).canonicalFilePath();
+        const QString versions = QFileInfo(root + QStringLiteral("/versions")).canonicalFilePath() + QLatin1Char('/');
+        if (!config.isEmpty() && !config.startsWith(versions) && !writeLocalBuildId(manifest.build)) {
             *message = QStringLiteral("已升级到版本 %1，但无法更新版本号文件：%2").arg(manifest.build).arg(config);
             return Installed;
         }
