@@ -7,9 +7,13 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "api/ApiUrls.h"
+#include "app/AudioPlayManager.h"
+#include "app/InstallSettings.h"
 #include "app/FileLogger.h"
 #include "app/SessionValues.h"
 #include "im/chatwin/ChatWinHooks.h"
@@ -31,6 +35,7 @@
 #include "web/SourceImageOpener.h"
 #include "app/HookSlots.h"
 #include "mainwindow/NeighbourHooks.h"
+#include "tests/support/http/HttpTestServer.h"
 
 namespace {
 
@@ -60,6 +65,7 @@ private slots:
     void readListOfAGroupMessageIsAskedForThatMessage();
     void historyWindowShowsTheAskedConversation();
     void pageSourceImageOpensThroughTheOpener();
+    void voiceMessageNotYetDownloadedIsFetchedAndPlays();
     void madeWindowsOfferWhatTheManagerCallsByName_data();
     void madeWindowsOfferWhatTheManagerCallsByName();
 };
@@ -162,6 +168,54 @@ void tst_ProgramWiring::pageSourceImageOpensThroughTheOpener()
     QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 3000);
     QCOMPARE(QFileInfo(opened.first().toLocalFile()).canonicalFilePath(), QFileInfo(cached).canonicalFilePath());
     UrlOpener::instance().restoreDefaults();
+}
+
+// A voice message whose file is not in the sound folder yet: the player the start-up made
+// fetches it from the message's address and plays the saved file.
+void tst_ProgramWiring::voiceMessageNotYetDownloadedIsFetchedAndPlays()
+{
+    QTemporaryDir dir;
+    const QString player = QFINDTESTDATA("../app/fake_player.sh");
+    QVERIFY(!player.isEmpty());
+    QFile ini(dir.filePath("install.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[audio]\nplayerProgram=" + player.toUtf8() + "\n");
+    ini.close();
+    InstallSettings::setFilePath(ini.fileName());
+    const QString log = dir.filePath("player.log");
+    qputenv("QV_FAKE_PLAYER_LOG", log.toLocal8Bit());
+    setApiUserId(QStringLiteral("u-wiring"));
+    setUserId(QStringLiteral("u-wiring"));
+
+    HttpTestServer server;
+    QVERIFY(server.start());
+    HttpTestReply voice;
+    voice.body = QByteArray("#!AMR\n") + QByteArray(2000, 'v');
+    voice.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("audio/amr")));
+    server.script(QStringLiteral("/voice/hello.amr"), voice);
+    const QString url = server.baseUrl() + QStringLiteral("/voice/hello.amr");
+    const QString saved = AudioPlayManager::soundFilePath(url);
+    QFile::remove(saved);
+
+    AudioPlayManager* manager = AudioPlayManager::instance();
+    QSignalSpy started(manager, &AudioPlayManager::sigPlayStart);
+    QSignalSpy ended(manager, &AudioPlayManager::sigPlayEnd);
+    int failures = 0;
+    manager->setFailureNotifier([&failures] { ++failures; });
+    manager->play(QStringLiteral("u-0003"), USER_CHAT_WIDGET, QStringLiteral("m-voice"), url, true);
+    QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1 || failures > 0, 5000);
+    manager->setFailureNotifier(nullptr);
+    InstallSettings::setFilePath(QString());
+    QCOMPARE(failures, 0);
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(started.at(0).at(2).toString(), QStringLiteral("m-voice"));
+    QCOMPARE(server.requestsTo(QStringLiteral("/voice/hello.amr")).size(), 1);
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), voice.body);
+    QFile runs(log);
+    QVERIFY(runs.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(runs.readAll()), "-autoexit\n-nodisp\n" + saved + "\n--\n");
 }
 
 // The standalone windows' manager still calls, and connects to, some windows of other
