@@ -154,7 +154,11 @@ private slots:
         QWebElement icon = icons.last();
         icon.evaluateJavaScript(QStringLiteral("this.scrollIntoView(false)"));
         QTest::qWait(100);
-        const QPoint at = icon.geometry().center() - frame->scrollPosition();
+        // Where the icon is on the screen now, wherever the transcript scrolls.
+        const QVariantList centre = icon.evaluateJavaScript(QStringLiteral(
+            "var r = this.getBoundingClientRect(); [r.left + r.width / 2, r.top + r.height / 2]")).toList();
+        QCOMPARE(centre.size(), 2);
+        const QPoint at(centre.at(0).toInt(), centre.at(1).toInt());
         QSignalSpy started(AudioPlayManager::instance(), &AudioPlayManager::sigPlayStart);
         QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
         QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 15000);
