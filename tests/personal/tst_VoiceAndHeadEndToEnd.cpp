@@ -1,6 +1,6 @@
 // Two clients on the local demo service under an X server: lina here, zhangwei in a second
-// process (head_e2e_peer). lina plays a voice message of her chat with 张伟 that is not on her
-// disk yet (it is fetched, then the player runs), and uploads a new head image from "设置头像":
+// process (head_e2e_peer). lina plays a voice message of 张伟 that is not on her disk yet (it is
+// fetched, then the player runs), in their chat and in its history window, and uploads a new head image from "设置头像":
 // it becomes her picture in the title strip and in 个人信息, and 张伟's contact list shows it.
 #include <QCryptographicHash>
 #include <QNetworkAccessManager>
@@ -20,6 +20,9 @@
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatwin/page/MsgChatBaseControl.h"
 #include "im/chatwin/page/MsgContentWidget.h"
+#include "im/history/HistoryWindowHost.h"
+#include "im/history/Message_manager.h"
+#include "im/history/Message_show.h"
 #include "login/UserRecords.h"
 #include "mainwindow/MainHead.h"
 #include "mainwindow/MainWindow.h"
@@ -95,6 +98,40 @@ class tst_VoiceAndHeadEndToEnd : public QObject {
         return data;
     }
 
+    // Clicks the last voice icon of a transcript, as lina would, with an empty sound folder:
+    // the file is fetched, then the player runs on the saved sound.
+    void clickVoiceAndHearIt(MsgContentWebView* view)
+    {
+        QWebFrame* frame = view->page()->mainFrame();
+        QList<QWebElement> icons;
+        QTRY_VERIFY_WITH_TIMEOUT(!(icons = frame->findAllElements(QStringLiteral("img[onclick*='playVoiceMsg']")).toList()).isEmpty(),
+                                 10000);
+        QDir(soundDir()).removeRecursively();
+        QDir().mkpath(soundDir());
+        QFile::remove(m_playerLog);
+        QWebElement icon = icons.last();
+        icon.evaluateJavaScript(QStringLiteral("this.scrollIntoView(false)"));
+        QTest::qWait(100);
+        // Where the icon is on the screen now, wherever the transcript scrolls.
+        const QVariantList centre = icon.evaluateJavaScript(QStringLiteral(
+            "var r = this.getBoundingClientRect(); [r.left + r.width / 2, r.top + r.height / 2]")).toList();
+        QCOMPARE(centre.size(), 2);
+        const QPoint at(centre.at(0).toInt(), centre.at(1).toInt());
+        QSignalSpy started(AudioPlayManager::instance(), &AudioPlayManager::sigPlayStart);
+        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 15000);
+        QCOMPARE(started.first().at(0).toString(), m_zhangwei);
+        // The player got the file the client saved in the sound folder: a sound, not a page.
+        QFile log(m_playerLog);
+        QTRY_VERIFY(log.exists());
+        QVERIFY(log.open(QIODevice::ReadOnly));
+        const QStringList args = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
+        QVERIFY2(args.size() >= 3 && args.at(2).startsWith(soundDir()), qPrintable(args.join('|')));
+        QFile voice(args.at(2));
+        QVERIFY(voice.open(QIODevice::ReadOnly));
+        QCOMPARE(voice.read(4), QByteArray("RIFF"));
+    }
+
 private slots:
     void initTestCase()
     {
@@ -139,40 +176,24 @@ private slots:
         m_main.reset();
     }
 
-    void voiceMessageOfTheChatHistoryIsFetchedAndPlays()
+    void voiceMessageOfTheChatIsFetchedAndPlays()
     {
         MsgChatBaseControl* page = demoOpenChat(USER_CHAT_WIDGET, m_zhangwei, 20000);
         QVERIFY(page);
-        MsgContentWebView* view = page->contentWidget()->webView();
-        QWebFrame* frame = view->page()->mainFrame();
-        QList<QWebElement> icons;
-        QTRY_VERIFY_WITH_TIMEOUT(!(icons = frame->findAllElements(QStringLiteral("img[onclick*='playVoiceMsg']")).toList()).isEmpty(),
-                                 10000);
-        QDir(soundDir()).removeRecursively();
-        QDir().mkpath(soundDir());
-        QFile::remove(m_playerLog);
-        QWebElement icon = icons.last();
-        icon.evaluateJavaScript(QStringLiteral("this.scrollIntoView(false)"));
-        QTest::qWait(100);
-        // Where the icon is on the screen now, wherever the transcript scrolls.
-        const QVariantList centre = icon.evaluateJavaScript(QStringLiteral(
-            "var r = this.getBoundingClientRect(); [r.left + r.width / 2, r.top + r.height / 2]")).toList();
-        QCOMPARE(centre.size(), 2);
-        const QPoint at(centre.at(0).toInt(), centre.at(1).toInt());
-        QSignalSpy started(AudioPlayManager::instance(), &AudioPlayManager::sigPlayStart);
-        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
-        QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 15000);
-        QCOMPARE(started.first().at(0).toString(), m_zhangwei);
-        // The player got the file the client saved in the sound folder: a sound, not a page.
-        QFile log(m_playerLog);
-        QTRY_VERIFY(log.exists());
-        QVERIFY(log.open(QIODevice::ReadOnly));
-        const QStringList args = QString::fromUtf8(log.readAll()).split(QLatin1Char('\n'));
-        QVERIFY2(args.size() >= 3 && args.at(2).startsWith(soundDir()), qPrintable(args.join('|')));
-        QFile voice(args.at(2));
-        QVERIFY(voice.open(QIODevice::ReadOnly));
-        QCOMPARE(voice.read(4), QByteArray("RIFF"));
+        clickVoiceAndHearIt(page->contentWidget()->webView());
+        if (QTest::currentTestFailed())
+            return;
         QVERIFY(saveShot(page->window(), "personal", QStringLiteral("demo_voice_played")));
+    }
+
+    void voiceMessageOfTheHistoryWindowIsFetchedAndPlays()
+    {
+        HistoryWindowHost::instance().showMessageManager(m_zhangwei, USER_CHAT_WIDGET);
+        Message_manager* history = nullptr;
+        QTRY_VERIFY_WITH_TIMEOUT((history = shownTopLevel<Message_manager>()) && history->chatObjectId() == m_zhangwei,
+                                 10000);
+        clickVoiceAndHearIt(history->page()->view());
+        history->close();
     }
 
     void uploadedHeadImageIsTheNewPictureForEveryone()
