@@ -17,7 +17,11 @@
 #include "app/FileLogger.h"
 #include "app/SessionValues.h"
 #include "im/chatwin/ChatWinHooks.h"
+#include "contacts/ContactsHubHooks.h"
 #include "contacts/GroupManager.h"
+#include "contacts/Im_UserListManager.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "transfer/Downloader.h"
 #include "im/history/Message_manager.h"
 #include "personal/OtherPersonInformation.h"
 #include "personal/PersonalInformation.h"
@@ -50,6 +54,14 @@ struct TinyTable {
     }
 };
 
+// The number of connections to a signal, which QObject keeps to itself.
+struct ConnectionCount : QObject {
+    static int of(const QObject* sender, const char* signal)
+    {
+        return (sender->*(&ConnectionCount::receivers))(signal);
+    }
+};
+
 // "Table::member" -> the issue whose subsystem fills it; empty once every subsystem has landed.
 const QMap<QString, QString> kPending = {};
 
@@ -68,6 +80,7 @@ private slots:
     void voiceMessageNotYetDownloadedIsFetchedAndPlays();
     void madeWindowsOfferWhatTheManagerCallsByName_data();
     void madeWindowsOfferWhatTheManagerCallsByName();
+    void appIconDownloadReachesTheHubOnce();
 };
 
 void tst_ProgramWiring::tableNamesOnlyItsEmptyMembers()
@@ -262,6 +275,19 @@ void tst_ProgramWiring::madeWindowsOfferWhatTheManagerCallsByName()
     for (const QString& m : methods)
         QVERIFY2(made->indexOfMethod(QMetaObject::normalizedSignature(m.toLatin1().constData())) >= 0,
                  qPrintable(QString::fromLatin1(made->className()) + QStringLiteral("::") + m));
+}
+
+// The contacts hub the program makes hears of each finished application icon once, also after
+// it asked for the application list.
+void tst_ProgramWiring::appIconDownloadReachesTheHubOnce()
+{
+    const char* finished = SIGNAL(OAAppIconDlFinish(QString, DownloadRsp));
+    const int before = ConnectionCount::of(Downloader::instance(), finished);
+    std::unique_ptr<QObject> hub(MainWindowHooks::instance().makeContactsHub(nullptr));
+    QVERIFY(qobject_cast<Im_UserListManager*>(hub.get()));
+    QObject* request = ContactsHubHooks::instance().requestAppList([](const QList<HubAppEntry>&) {});
+    QCOMPARE(ConnectionCount::of(Downloader::instance(), finished), before + 1);
+    delete request;
 }
 
 QTEST_MAIN(tst_ProgramWiring)
