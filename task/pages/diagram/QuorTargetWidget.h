@@ -71,6 +71,8 @@ private:
     void hideLoading();
     bool validateNode(TreeItem* node);
     void submitNext();
+    // Queues the children of a node that is a task on the server, under its id.
+    void queueChildren(TreeItem* created);
     void onNodeCreated(const ActTaskNewRsp& rsp);
     void submitWithSubTasks(TreeItem* head);
     void onTaskWithSubTasksCreated(const ActTaskNewRsp& rsp);
