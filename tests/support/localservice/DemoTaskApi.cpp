@@ -189,13 +189,18 @@ void DemoTaskApi::build() {
             rel.insert("follower", QJsonArray{person(people.at((i + 3) % people.size()))});
         int files = 0;
         if (i % 5 == 1) {
-            files = 1;
-            const QString fileName = QString::fromUtf8(s.name) + ".docx";
-            rel.insert("attach_file",
-                       QJsonArray{QJsonObject{{"uuid", "f-" + id}, {"name", fileName}, {"expand", "docx"},
-                                              {"size", DemoAttachFiles::document(fileName).size()},
-                                              {"url", DemoAttachFiles::url(m_service->http()->baseUrl(), "f-" + id, fileName)},
-                                              {"check_num", "md5-" + id}, {"version", 1}}});
+            auto file = [&](const QString& fileId, const QString& fileName, const char* type) {
+                return QJsonObject{{"uuid", fileId}, {"name", fileName}, {"expand", type},
+                                   {"size", DemoAttachFiles::document(fileName).size()},
+                                   {"url", DemoAttachFiles::url(m_service->http()->baseUrl(), fileId, fileName)},
+                                   {"check_num", "md5-" + fileId.mid(2)}, {"version", 1}};
+            };
+            QJsonArray attached{file("f-" + id, QString::fromUtf8(s.name) + ".docx", "docx")};
+            // Every other one also has its plan as a PDF.
+            if (i % 10 == 6)
+                attached.append(file("f-" + id + "-pdf", QString::fromUtf8(s.name) + "计划.pdf", "pdf"));
+            files = attached.size();
+            rel.insert("attach_file", attached);
         }
         const qint64 created = kBase - (60 - i) * kDay;
         QJsonObject t{{"uuid", id},

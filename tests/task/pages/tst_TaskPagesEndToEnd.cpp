@@ -32,6 +32,7 @@
 #include "task/pages/diagram/QuorWidget.h"
 #include "task/pages/customSplitter.h"
 #include "task/selectors/ES_EmployeeSelect.h"
+#include "pages/AlonePageManager.h"
 #include "pages/PagesFactory.h"
 #include "sync/SyncManager.h"
 #include "tests/login/LoginTestEnv.h"
@@ -184,6 +185,43 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages()
     shoot(&form, "task-work-page");
     QCOMPARE(childRows(pane), t101Children); // nothing arrived while the picture was taken
     QCOMPARE(shownId(pane), QStringLiteral("T101"));
+
+    // "刷新" on the list page synchronises the store again.
+    const int syncsBefore = service.http()->requestsTo("/qtask/api/task/sync.json").size();
+    form.listPage()->page()->mainFrame()->evaluateJavaScript(QStringLiteral("byId('refresh').click();"));
+    QTRY_VERIFY_WITH_TIMEOUT(service.http()->requestsTo("/qtask/api/task/sync.json").size() > syncsBefore, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(syncIdle(), 10000);
+
+    // T137 has no sub-tasks: the tree the service answers holds only the task itself, which is
+    // no child of its own. Its plan, a PDF, opens from the pane: the page asks for the file,
+    // which the service serves.
+    {
+        AlonePageManager pages;
+        QStringList opened;
+        connect(&hub, &Qv_PublicSignal::sigAttachFileOperate, &pages,
+                [&opened](QString, QString url, QString, QString name, qulonglong, int operation, FileDownFromModule) {
+                    opened << QString::number(operation) + QLatin1Char('|') + name + QLatin1Char('|') + url;
+                });
+        QVERIFY(form.previewTask(QStringLiteral("t-0037")));
+        QTRY_COMPARE_WITH_TIMEOUT(shownId(pane), QStringLiteral("T137"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!service.http()->requestsTo("/qtask/api/task/get_parent_and_child/t-0037.json").isEmpty(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(pane->pendingQueryCount(), 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(pane->page()->mainFrame()->evaluateJavaScript(QStringLiteral("byId('childSection').style.display")).toString()
+                                     == QLatin1String("block"), 5000);
+        QCOMPARE(childRows(pane), QStringList());
+        pane->page()->mainFrame()->evaluateJavaScript(QStringLiteral(
+            "Array.prototype.forEach.call(byId('files').children, function (a) { if (a.textContent.indexOf('.pdf') > 0) a.onclick(); });"));
+        QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 5000);
+        const QStringList parts = opened.first().split(QLatin1Char('|'));
+        QCOMPARE(parts.value(0), QStringLiteral("2")); // fetched, then opened
+        QVERIFY2(parts.value(1).endsWith(QStringLiteral(".pdf")), qPrintable(opened.first()));
+        MyHttp fetch;
+        QSignalSpy fetched(&fetch, &MyHttp::finished);
+        fetch.get(parts.value(2));
+        QVERIFY(fetched.wait(5000));
+        QVERIFY(fetch.readAll().startsWith("%PDF-"));
+        shoot(&form, "task-without-sub-tasks");
+    }
 
     // The tab window with the same task; a comment goes to the service.
     TaskDetailSubPage tabs;
