@@ -217,9 +217,12 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages()
         QVERIFY2(parts.value(1).endsWith(QStringLiteral(".pdf")), qPrintable(opened.first()));
         MyHttp fetch;
         QSignalSpy fetched(&fetch, &MyHttp::finished);
-        fetch.get(parts.value(2));
+        ParamList common; // as the download of the file asks
+        appendCommonParams(common);
+        fetch.getForm(parts.value(2), common);
         QVERIFY(fetched.wait(5000));
-        QVERIFY(fetch.readAll().startsWith("%PDF-"));
+        const QByteArray pdf = fetch.readAll();
+        QVERIFY2(pdf.startsWith("%PDF-"), qPrintable(parts.value(2) + QLatin1Char(' ') + QString::fromUtf8(pdf.left(200))));
         shoot(&form, "task-without-sub-tasks");
     }
 
