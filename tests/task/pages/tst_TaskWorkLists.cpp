@@ -2,6 +2,7 @@
 // for, results for a user no longer viewed, read marks with the ids the server adds, another
 // user's zero counts, sort keys, and a page deleted while its loads still run.
 
+#include <QElapsedTimer>
 #include <QPointer>
 #include <QPushButton>
 
@@ -34,6 +35,19 @@ bool idle(const TaskWorkForm& f)
         if (f.isLoading(k))
             return false;
     return true;
+}
+
+// The page on fake pages with the lists of `vuid`, loaded.
+bool showLists(TaskWorkForm& form, FakePage& list, FakePage& detail, const QString& vuid)
+{
+    list.attach(form.listPage());
+    detail.attach(form.detailPage());
+    form.slotViewOtherTask(vuid);
+    QElapsedTimer t;
+    t.start();
+    while (!idle(form) && t.elapsed() < 5000)
+        QTest::qWait(10);
+    return idle(form);
 }
 } // namespace
 
@@ -259,10 +273,7 @@ private slots:
         m_env->server.respond(kListPath, [](const HttpTestRequest&) { return TaskPagesEnv::listReply("r", 1, 1); });
         TaskWorkForm form;
         FakePage list, detail;
-        list.attach(form.listPage());
-        detail.attach(form.detailPage());
-        form.slotViewOtherTask("u-other");
-        QTRY_VERIFY(idle(form));
+        QVERIFY(showLists(form, list, detail, "u-other"));
         m_env->server.clear();
         m_env->server.respond(kListPath, [](const HttpTestRequest&) { return TaskPagesEnv::listReply("r", 1, 1); });
         QVERIFY(form.listPage()->htmlJs()->notify(QStringLiteral(R"({"apiName":"refresh_page","type":"task","params":{}})")));
@@ -276,10 +287,7 @@ private slots:
         QVERIFY(m_env->add(TaskPagesEnv::task("g1")) && m_env->add(TaskPagesEnv::task("g2")));
         TaskWorkForm form;
         FakePage list, detail;
-        list.attach(form.listPage());
-        detail.attach(form.detailPage());
-        form.slotViewOtherTask("u-me");
-        QTRY_VERIFY(idle(form));
+        QVERIFY(showLists(form, list, detail, "u-me"));
         const QString shown = form.detailPage()->taskId();
         QVERIFY(!shown.isEmpty());
         const QString other = shown == "g1" ? "g2" : "g1";
