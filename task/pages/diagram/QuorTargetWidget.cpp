@@ -339,7 +339,9 @@ void QuorTargetWidget::slotSubmit()
 {
     if (m_submitting)
         return;
-    if (m_parentTaskId.isEmpty()) {
+    // A draft whose head is on the server already has its place: no parent to ask for.
+    const TreeItem* drawnHead = m_model->getQuorHeadTreeItem();
+    if (m_parentTaskId.isEmpty() && !(drawnHead && isCreated(drawnHead))) {
         QSettings ini(userFilePath(1), QSettings::IniFormat);
         if (ini.value(QStringLiteral("isPromptAddParetnTaskInQuor"), true).toBool()) {
             const int r = execCheckBoxBox(this, QStringLiteral("提示"),

@@ -730,10 +730,12 @@ private slots:
         head->setManagerId("u-me");
         head->setPlanEndDate(later);
         QTimer answerer;
+        int boxes = 0;
         connect(&answerer, &QTimer::timeout, [&] {
             auto* box = qobject_cast<QvMessageBox*>(QApplication::activeModalWidget());
             if (!box)
                 return;
+            ++boxes;
             answer == "retry" ? box->Yesclose() : box->Noclose();
         });
         answerer.start(10);
@@ -754,6 +756,9 @@ private slots:
         // under the ids the server gave the tasks created before.
         names.clear();
         parents.clear();
+        boxes = 0;
+        // Its head is on the server already: no question about a parent task.
+        QSettings(userFilePath(1), QSettings::IniFormat).setValue("isPromptAddParetnTaskInQuor", true);
         QPointer<QuorTargetWidget> again(new QuorTargetWidget(TARGET_EMPTY));
         again->setAttribute(Qt::WA_DeleteOnClose);
         again->show();
@@ -763,6 +768,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(again.isNull(), 5000);
         QCOMPARE(names, (QStringList{"B", "A1"}));
         QCOMPARE(parents, (QStringList{"id-head", "id-A"}));
+        QCOMPARE(boxes, 0);
         QVERIFY(!QFile::exists(QuorTargetWidget::draftPath(TARGET_EMPTY)));
     }
 
