@@ -396,6 +396,26 @@ private slots:
         QVERIFY(m_server.requestsTo(QStringLiteral("/qtask/api/task/my_un_read.json")).isEmpty());
     }
 
+    // A close while a new task is sent waits for the answer, which is not lost: the task is
+    // announced as created and the window closes once.
+    void closingWhileACreateRuns()
+    {
+        HttpTestReply slow = HttpTestReply::json(kCreated);
+        slow.delayMs = 300;
+        m_server.script(kNewPath, slow, "POST");
+        auto w = newWindow();
+        QSignalSpy closed(w.get(), &CreateNewTaskEx::winClosed);
+        w->setSubject(QStringLiteral("关窗也要建成"));
+        submitted(*w);
+        w->close();
+        QVERIFY(w->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(m_results.size(), 1, 5000);
+        QVERIFY(m_results.first().success);
+        QCOMPARE(m_results.first().taskId, QStringLiteral("t-9"));
+        QTRY_COMPARE(closed.count(), 1);
+        QVERIFY(!w->isVisible());
+    }
+
     // A close while the modification runs waits for its answer: a success closes without giving
     // the lock back, a failure shows its message and then gives the lock back; the window says
     // it closed once.
