@@ -457,12 +457,22 @@ QJsonObject DemoTaskApi::syncTasks(const HttpTestRequest& req, const QString& me
     return {{"result", 0}, {"task", page}, {"more", changed.size() > page.size()}};
 }
 
+bool DemoTaskApi::deleteTask(const QString& taskId) {
+    build();
+    const int i = find(taskId);
+    if (i < 0 || m_tasks[i].deleted)
+        return false;
+    m_tasks[i].deleted = true;
+    m_tasks[i].delVersion = ++m_delVersion;
+    return true;
+}
+
 QJsonObject DemoTaskApi::syncDeleted(const HttpTestRequest& req, const QString& me) const {
     const int from = number(req, "client_version", -1);
     QJsonArray page;
     for (const Task& t : m_tasks)
         if (t.deleted && t.delVersion > from && visibleTo(t, me) && page.size() < kMaxPage)
-            page.append(QJsonObject{{"uuid", t.obj.value("uuid")},
+            page.append(QJsonObject{{"res_id", t.obj.value("uuid")},
                                     {"opt_version", t.obj.value("version")},
                                     {"version", t.delVersion}});
     return {{"result", 0}, {"task", page}};
