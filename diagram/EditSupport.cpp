@@ -28,8 +28,19 @@ QString uuidOfIndex(const QModelIndex& index)
 
 QModelIndex indexByUuid(const QAbstractItemModel* model, const QString& uuid, int column)
 {
-    if (!model || uuid.isEmpty() || uuid == QLatin1String("-1"))
+    if (!model || uuid == QLatin1String("-1"))
         return QModelIndex();
+    // The head of a task diagram (the user's own node) has no task and so no uuid; no other node
+    // is known by an empty one.
+    if (uuid.isEmpty()) {
+        for (int row = 0; row < model->rowCount(); ++row) {
+            const QModelIndex index = model->index(row, 0);
+            const TreeItem* node = nodeOf(index);
+            if (node && node->uuid().isEmpty())
+                return column == 0 ? index : index.sibling(index.row(), column);
+        }
+        return QModelIndex();
+    }
     // Depth first, each node before its children, rows in order.
     QList<QModelIndex> stack;
     for (int row = model->rowCount() - 1; row >= 0; --row)

@@ -248,7 +248,16 @@ void QuorEditor::setRootIndex(const QModelIndex& index)
         QSet<QString> seen;
         for (int row = 0; row < head.row(); ++row)
             QuorEdit::collectUuids(model->getTreeItem(model->index(row, 0)), seen);
-        QuorEdit::makeUuidsDistinct(model->getTreeItem(head), seen);
+        TreeItem* top = model->getTreeItem(head);
+        if (top && top->uuid().isEmpty() && modelType() == QUOR_MODEL_TASK) {
+            // The user's own node stands for no task: a made-up id for it would reach the
+            // server as a parent when a task is moved under it.
+            seen.insert(QString());
+            for (TreeItem* child : top->children())
+                QuorEdit::makeUuidsDistinct(child, seen);
+        } else {
+            QuorEdit::makeUuidsDistinct(top, seen);
+        }
     }
     loadQuor(target);
     expandorContractAll(false);

@@ -60,7 +60,10 @@ void ActTaskGetChildDirect::treeArrived(ActTaskGetChildRsp* rsp, void* me) {
     if (!self)
         return;
     if (rsp->isSucced) {
+        // The tree holds the task itself and its parents too: only its direct children are rows.
         for (const TaskBaseInfo& t : qAsConst(rsp->list)) {
+            if (t.parentUuid != self->m_taskId)
+                continue;
             ActTaskListItem item = TaskReplies::listItem(t);
             item.isFollower = rsp->followed.value(t.uuid, false);
             self->m_rsp.list.append(item);

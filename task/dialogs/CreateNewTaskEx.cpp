@@ -304,7 +304,8 @@ void CreateNewTaskEx::keyPressEvent(QKeyEvent* event)
 void CreateNewTaskEx::on_pushButton_submit_clicked()
 {
     // Ctrl+Return reaches here with the button disabled; a second request would make the task twice.
-    if (m_submitting)
+    // Nor while the edit lock goes back: the window is closing.
+    if (m_submitting || m_releasing)
         return;
     m_submitting = true;
     m_ui->pushButton_submit->setEnabled(false);
@@ -402,11 +403,13 @@ void CreateNewTaskEx::onTaskCreated(ActTaskNewRsp* rsp, void* userData)
     info.success = rsp->isSucced;
     if (rsp->isSucced) {
         SyncManager::instance()->startSync(false, false);
+        self->m_submitting = false;
         self->close();
         self->refreshOthersList();
     } else {
         execCloseBox(self, QStringLiteral("创建任务"), QStringLiteral("任务创建失败：") + rsp->msg, 1);
         self->submitStopped();
+        self->closeIfAsked();
     }
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         emit hub->sigCreateNewTaskRes(info);
@@ -416,18 +419,39 @@ void CreateNewTaskEx::slotActTaskUpdate(ActTaskUpdateRsp rsp)
 {
     if (rsp.isSucced) {
         m_needReleaseLock = false;
+        m_submitting = false;
         close();
-        // After a change the unread marks are fetched too.
-        SyncManager::instance()->startSync(false, true);
+        // The change becomes a comment of the task: the comments follow the tasks.
+        SyncManager::instance()->startSync(true, false);
         refreshOthersList();
     } else {
         execCloseBox(this, QStringLiteral("修改任务"), QStringLiteral("任务修改失败：") + rsp.msg, 1);
         submitStopped();
+        closeIfAsked();
+    }
+}
+
+void CreateNewTaskEx::closeIfAsked()
+{
+    if (m_closeAsked) {
+        m_closeAsked = false;
+        close();
     }
 }
 
 void CreateNewTaskEx::closeEvent(QCloseEvent* event)
 {
+    // The answer of a running submit decides: a success closes without a lock release, a
+    // failure shows its message and then closes as asked. Closing at once would lose it.
+    if (m_submitting) {
+        m_closeAsked = true;
+        event->ignore();
+        return;
+    }
+    if (m_closed) {
+        event->accept();
+        return;
+    }
     if (m_mode == 1 && m_needReleaseLock) {
         // The window stays until the server has the lock back, whatever it answers.
         if (!m_releasing)
@@ -437,6 +461,7 @@ void CreateNewTaskEx::closeEvent(QCloseEvent* event)
     }
     m_actNew.cancel();
     ComWidget::closeEvent(event);
+    m_closed = true;
     emit winClosed();
 }
 

@@ -101,6 +101,8 @@ private:
     bool createTask();
     bool modifyTask();
     void submitStopped();
+    // A close asked for while a submit ran, done once the submit has answered.
+    void closeIfAsked();
     // The list on show is someone else's: it is told to refresh itself.
     void refreshOthersList();
     static void onTaskCreated(ActTaskNewRsp* rsp, void* userData);
@@ -123,6 +125,8 @@ private:
     bool m_needReleaseLock = true;
     bool m_releasing = false;
     bool m_submitting = false;
+    bool m_closeAsked = false;
+    bool m_closed = false;
     QString m_operationName;
     QPointer<MgrThemeItem> m_timedLine;
     ActTaskNew m_actNew;

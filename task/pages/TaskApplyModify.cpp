@@ -81,10 +81,26 @@ void TaskApplyModify::parentDone(ActTaskGetSimpleRsp* rsp, void* self)
         static_cast<TaskApplyModify*>(self)->onParent(*rsp);
 }
 
-void TaskApplyModify::releaseDone(ActTaskReleaseLockRsp* rsp, void*)
+void TaskApplyModify::releaseDone(ActTaskReleaseLockRsp* rsp, void* self)
 {
     if (rsp && rsp->isSucced)
         syncTasksOnly();
+    if (liveModifies().contains(self))
+        static_cast<TaskApplyModify*>(self)->onReleased();
+}
+
+void TaskApplyModify::onReleased()
+{
+    m_releasing = false;
+    endAfterRelease();
+}
+
+void TaskApplyModify::endAfterRelease()
+{
+    // The owner deletes the operation on its end signal, which would cancel a release still
+    // running: the end waits for the release and for the message.
+    if (!m_releasing && m_failureShown)
+        emit sigCloseTaskModify(m_taskId);
 }
 
 void TaskApplyModify::onParent(const ActTaskGetSimpleRsp& rsp)
@@ -94,9 +110,14 @@ void TaskApplyModify::onParent(const ActTaskGetSimpleRsp& rsp)
         openWindow();
         return;
     }
-    m_release.startAsync(m_taskId, m_lockKey, &TaskApplyModify::releaseDone, nullptr);
+    m_releasing = true;
+    if (!m_release.startAsync(m_taskId, m_lockKey, &TaskApplyModify::releaseDone, this))
+        m_releasing = false;
     execOkBoxForObject(nullptr, QStringLiteral("提示："), QStringLiteral("任务信息获取失败！") + rsp.msg, 1);
-    emit sigCloseTaskModify(m_taskId);
+    if (!liveModifies().contains(this))
+        return;
+    m_failureShown = true;
+    endAfterRelease();
 }
 
 void TaskApplyModify::openWindow()

@@ -1,7 +1,8 @@
 #pragma once
 // Modifying a task in the full task window under the server's edit lock: takes the lock, reads
 // the task (and its parent's kind), opens the window filled with the task and ends when it
-// closes. Gives the lock back itself only when it cannot open the window after taking it.
+// closes. Gives the lock back itself only when it cannot open the window after taking it, and
+// then ends once that release has answered.
 
 #include <QObject>
 #include <QPointer>
@@ -38,11 +39,15 @@ private:
     void onLock(const ActTaskGetLockDetailRsp& rsp);
     void onParent(const ActTaskGetSimpleRsp& rsp);
     void openWindow();
+    void onReleased();
+    void endAfterRelease();
 
     QString m_taskId;
     TaskDetailInfo m_task;
     QString m_lockKey;
     int m_parentType = 0;
+    bool m_releasing = false;
+    bool m_failureShown = false;
     ActTaskGetLockDetail m_lock;
     ActTaskGetSimple m_parent;
     ActTaskReleaseLock m_release;

@@ -5,6 +5,7 @@
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QHash>
+#include <QPushButton>
 #include <QResizeEvent>
 #include <QScreen>
 #include <QSettings>
@@ -24,6 +25,7 @@
 #include "task/actions/ActTaskGetDetailByShowId.h"
 #include "task/actions/ActTaskRead.h"
 #include "task/actions/ActTaskReadAll.h"
+#include "task/dialogs/TaskTemplateBridge.h"
 #include "task/pages/AddEmployeeWidget.h"
 #include "task/pages/TaskDetailPageItem.h"
 #include "task/pages/TaskTabItemGetList.h"
@@ -53,6 +55,15 @@ TaskWorkForm::TaskWorkForm(QWidget* parent)
     m_verticalLayout->setObjectName(QStringLiteral("verticalLayout"));
     m_verticalLayout->setSpacing(0);
     m_verticalLayout->setContentsMargins(0, 0, 0, 0);
+    auto* topRow = new QHBoxLayout;
+    topRow->setContentsMargins(0, 0, 0, 0);
+    topRow->addStretch();
+    m_templateBtn = new QPushButton(QStringLiteral("从模版新建"), this);
+    m_templateBtn->setObjectName(QStringLiteral("templateNewTask_btn"));
+    m_templateBtn->setCursor(Qt::PointingHandCursor);
+    topRow->addWidget(m_templateBtn);
+    m_verticalLayout->addLayout(topRow);
+    connect(m_templateBtn, &QPushButton::clicked, this, &TaskWorkForm::slotShowTemplateWindow);
     m_contentLayout = new QHBoxLayout;
     m_contentLayout->setObjectName(QStringLiteral("contentLayout"));
     m_verticalLayout->addLayout(m_contentLayout, 1);
@@ -64,6 +75,8 @@ TaskWorkForm::TaskWorkForm(QWidget* parent)
     m_listPage = new TaskWorkWebview(this);
     connect(m_listPage, &TaskWorkWebview::sigTaskScrollLoadMore, this, &TaskWorkForm::slotTaskScrollLoadMore);
     connect(m_listPage, &TaskWorkWebview::sigRefreshForF5, this, &TaskWorkForm::slotReloadTaskPage);
+    // The list page's "刷新" asks like F5.
+    connect(m_listPage, &TaskWorkWebview::sigRefreshTaskDetail, this, &TaskWorkForm::slotReloadTaskPage);
     connect(m_listPage, &TaskWorkWebview::sigCreateNewTask, this, &TaskWorkForm::slotAddTask);
     connect(m_listPage, &TaskWorkWebview::sigSetTaskRead, this, &TaskWorkForm::slotReadAllBtnClick);
     connect(m_listPage, &TaskWorkWebview::sigSortTaskList, this, &TaskWorkForm::slotSortTaskList);
@@ -86,6 +99,7 @@ TaskWorkForm::TaskWorkForm(QWidget* parent)
         connect(hub, &Qv_PublicSignal::sigRefreshTaskListForSync, this, &TaskWorkForm::slotRefreshTaskListForSync);
         connect(hub, &Qv_PublicSignal::sigRefreshTaskListForOther, this, &TaskWorkForm::slotRefreshTaskListForOther);
         connect(hub, &Qv_PublicSignal::sigTaskReaded, this, &TaskWorkForm::slotTaskReaded);
+        connect(hub, &Qv_PublicSignal::sigCloseTask, this, &TaskWorkForm::slotTasksRemoved);
         connect(hub, &Qv_PublicSignal::sigTaskListReaded, this, &TaskWorkForm::slotTaskListReaded);
         connect(hub, &Qv_PublicSignal::sigTaskReadedPush, this, &TaskWorkForm::slotTaskReadedPush);
         connect(hub, &Qv_PublicSignal::sigTaskListReadedPush, this, &TaskWorkForm::slotTaskListReadedPush);
@@ -180,6 +194,40 @@ void TaskWorkForm::slotAddTask()
 {
     if (AlonePageManager* pages = AlonePageManager::instance())
         pages->showCreateNewTask(0);
+}
+
+void TaskWorkForm::slotTemplateSelected(QUOR_TARGET_TYPE type)
+{
+    AlonePageManager* pages = AlonePageManager::instance();
+    if (!pages)
+        return;
+    switch (type) {
+    case TARGET_SINGLE_PRINCIPAL:
+    case TARGET_MULTI_PERSON:
+    case TARGET_PERIODIC: pages->showCreateNewTask(type); break;
+    case TARGET_PROJECT_PLAN:
+    case TARGET_ANNUAL_QUARTER_PLAN:
+    case TARGET_UNLISTED: pages->showQuorTargetWidget(type); break;
+    default: break;
+    }
+}
+
+void TaskWorkForm::slotShowTemplateWindow()
+{
+    auto* w = new TaskTemplateBridge(nullptr);
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    connect(w, &TaskTemplateBridge::sigTemplateSelected, this, &TaskWorkForm::slotTemplateSelected);
+    w->show();
+}
+
+void TaskWorkForm::slotTasksRemoved(QStringList taskIds)
+{
+    for (QString& focus : m_focusTaskIds)
+        if (taskIds.contains(focus))
+            focus.clear();
+    const QString shown = m_detailPage->taskId();
+    if (!shown.isEmpty() && taskIds.contains(shown))
+        m_detailPage->showTask(QString());
 }
 
 void TaskWorkForm::slotReloadTaskDetail() { m_detailPage->refreshPart(RefreshAll); }

@@ -14,6 +14,7 @@
 
 #include "api/TaskRecords.h"
 #include "app/CommonTypes.h"
+#include "task/dialogs/QuorTargetType.h"
 #include "task/pages/TaskPageTypes.h"
 
 class ActTaskGetDetail;
@@ -22,6 +23,7 @@ class ActTaskRead;
 class ActTaskReadAll;
 class AddEmployeeWidget;
 class QHBoxLayout;
+class QPushButton;
 class QVBoxLayout;
 class TaskDetailPageItem;
 class TaskTabItemGetList;
@@ -61,9 +63,16 @@ public:
     bool isLoading(int kind) const { return m_listLoaders[kind] != nullptr; }
     int pendingRequestCount() const;
     AddEmployeeWidget* addEmployeeWidget() const;
+    QPushButton* templateButton() const { return m_templateBtn; }
 
 public slots:
     void slotAddTask();
+    // A kind chosen in the template window: the full task window for the plain kinds, the
+    // diagram-based creation page for the diagram templates.
+    void slotTemplateSelected(QUOR_TARGET_TYPE type);
+    void slotShowTemplateWindow();
+    // Tasks removed from the store: the detail pane lets go of the one it shows.
+    void slotTasksRemoved(QStringList taskIds);
     void slotReloadTaskDetail();
     void slotReloadTaskPage();
     void slotViewTaskById(QString id);
@@ -135,5 +144,6 @@ private:
     QMap<int, ActTaskReadAll*> m_readAllRequests;
     QMap<QString, ActTaskRead*> m_readRequests;
     QPointer<AddEmployeeWidget> m_addEmployeeWidget;
+    QPushButton* m_templateBtn = nullptr;
     TaskWorkInnerSingal* m_innerSignal = nullptr;
 };

@@ -19,6 +19,18 @@ QByteArray treeReply() {
     return taskJson({{"result", 0}, {"list", list}});
 }
 
+// The tree around `id` as the server answers it: its parent and the task itself first, then its
+// children (one of them followed by the user) and a grandchild.
+QByteArray treeAround(const QString& id) {
+    const QJsonObject followedByMe{{"follower", QJsonArray{QJsonObject{{"uuid", "u-me"}, {"nick_name", "我"}}}}};
+    const QJsonArray list{serverTask("up", "c1"), serverTask(id, "c1", {{"parent_uuid", "up"}}),
+                          serverTask("k1", "c1", {{"parent_uuid", id}}),
+                          serverTask("k2", "c1", {{"rel", followedByMe}, {"parent_uuid", id}}),
+                          serverTask("g1", "c1", {{"parent_uuid", "k1"}}),
+                          serverTask("x1", "c2", {{"parent_uuid", id}})};
+    return taskJson({{"result", 0}, {"list", list}});
+}
+
 struct ParentSeen : TaskSeen<ActTaskGetParentListRsp> {
     ActTaskGetParentList* action = nullptr;
     static void takeAndRestart(ActTaskGetParentListRsp* rsp, void* me) {
@@ -148,7 +160,7 @@ private slots:
         QFETCH(int, requests);
         QFETCH(int, rows);
         m_server.clear();
-        m_server.script("/qtask/api/task/get_parent_and_child/" + taskId + ".json", HttpTestReply::json(treeReply()));
+        m_server.script("/qtask/api/task/get_parent_and_child/" + taskId + ".json", HttpTestReply::json(treeAround(taskId)));
         const int before = m_server.requestCount();
         TaskSeen<ActTaskGetChildDirectRsp> seen;
         ActTaskGetChildDirect action;
@@ -160,6 +172,9 @@ private slots:
         QCOMPARE(seen.last.loadType, QStringLiteral("load"));
         QCOMPARE(seen.last.taskId, taskId);
         if (requests) {
+            // Neither the task itself, nor its parent, nor a grandchild is a child row.
+            QCOMPARE(seen.last.list.at(0).uuid, QStringLiteral("k1"));
+            QCOMPARE(seen.last.list.at(1).uuid, QStringLiteral("k2"));
             QCOMPARE(seen.last.list.at(0).isFollower, false);
             QCOMPARE(seen.last.list.at(1).isFollower, true);
         }

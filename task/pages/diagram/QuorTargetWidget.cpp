@@ -59,6 +59,11 @@ SimpCNTInteractStru recordOf(const QString& subject, const QString& detail, cons
     return r;
 }
 
+// A node that is already a task on the server (created before a failure stopped the
+// submission, and kept so in the draft): it carries the task's id and display number, is not
+// sent again, and its children hang under that id.
+bool isCreated(const TreeItem* node) { return !node->showid().isEmpty(); }
+
 void fillNode(TreeItem* node, const SimpCNTInteractStru& data)
 {
     node->setTitle(data.theme);
@@ -334,7 +339,9 @@ void QuorTargetWidget::slotSubmit()
 {
     if (m_submitting)
         return;
-    if (m_parentTaskId.isEmpty()) {
+    // A draft whose head is on the server already has its place: no parent to ask for.
+    const TreeItem* drawnHead = m_model->getQuorHeadTreeItem();
+    if (m_parentTaskId.isEmpty() && !(drawnHead && isCreated(drawnHead))) {
         QSettings ini(userFilePath(1), QSettings::IniFormat);
         if (ini.value(QStringLiteral("isPromptAddParetnTaskInQuor"), true).toBool()) {
             const int r = execCheckBoxBox(this, QStringLiteral("提示"),
@@ -374,6 +381,12 @@ bool QuorTargetWidget::validateNode(TreeItem* node)
 {
     if (!node)
         return false;
+    if (isCreated(node)) {
+        for (TreeItem* child : node->children())
+            if (!validateNode(child))
+                return false;
+        return true;
+    }
     if (node->title().isEmpty()) {
         execOkBoxForObject(this, QStringLiteral("创建任务"), QStringLiteral("主题不能为空！"), 1);
         return false;
@@ -412,8 +425,15 @@ void QuorTargetWidget::submitNext()
 {
     // Nodes that are gone are skipped: a queue of uuids never sends a freed node.
     TreeItem* node = nullptr;
-    while (!m_pendingUuids.isEmpty() && !(node = nodeByUuid(m_pendingUuids.first())))
+    while (!m_pendingUuids.isEmpty()) {
+        node = nodeByUuid(m_pendingUuids.first());
+        if (node && !isCreated(node))
+            break;
         m_pendingUuids.removeFirst();
+        if (node)
+            queueChildren(node);
+        node = nullptr;
+    }
     if (!node) {
         hideLoading();
         m_submitted = true;
@@ -462,13 +482,11 @@ void QuorTargetWidget::onNodeCreated(const ActTaskNewRsp& rsp)
     }
     if (rsp.isSucced) {
         TreeItem* node = m_pendingUuids.isEmpty() ? nullptr : nodeByUuid(m_pendingUuids.takeFirst());
-        if (node)
-            for (TreeItem* child : node->children()) {
-                child->setPid(rsp.task.uuid);
-                if (child->uuid().isEmpty() || child->uuid() == QLatin1String("-1"))
-                    child->setUuid(SystemHelper::randomUuid());
-                m_pendingUuids.append(child->uuid());
-            }
+        if (node) {
+            node->setUuid(rsp.task.uuid);
+            node->setShowid(rsp.task.showId.isEmpty() ? rsp.task.uuid : rsp.task.showId);
+            queueChildren(node);
+        }
         submitNext();
         return;
     }
@@ -487,6 +505,16 @@ void QuorTargetWidget::onNodeCreated(const ActTaskNewRsp& rsp)
     saveDraft();
     m_submitted = true;
     close();
+}
+
+void QuorTargetWidget::queueChildren(TreeItem* created)
+{
+    for (TreeItem* child : created->children()) {
+        child->setPid(created->uuid());
+        if (child->uuid().isEmpty() || child->uuid() == QLatin1String("-1"))
+            child->setUuid(SystemHelper::randomUuid());
+        m_pendingUuids.append(child->uuid());
+    }
 }
 
 void QuorTargetWidget::submitWithSubTasks(TreeItem* head)

@@ -3,7 +3,8 @@
 // diagram, filled node by node in quick-create windows, then created on the server top-down,
 // each child with the new id of its parent. While it submits the diagram cannot be edited; the
 // nodes wait in the queue by uuid, so a node that is gone is never sent. "保存" keeps the
-// diagram as the user's draft of that template, which opens in the template's place next time.
+// diagram as the user's draft of that template, which opens in the template's place next time;
+// the nodes already created carry their task's id and display number there and are not sent again.
 
 #include <QList>
 #include <QModelIndex>
@@ -71,6 +72,8 @@ private:
     void hideLoading();
     bool validateNode(TreeItem* node);
     void submitNext();
+    // Queues the children of a node that is a task on the server, under its id.
+    void queueChildren(TreeItem* created);
     void onNodeCreated(const ActTaskNewRsp& rsp);
     void submitWithSubTasks(TreeItem* head);
     void onTaskWithSubTasksCreated(const ActTaskNewRsp& rsp);

@@ -54,6 +54,33 @@ QByteArray storedZip(const QList<QPair<QByteArray, QByteArray>>& entries)
 }
 
 QByteArray xmlText(const QString& text) { return text.toHtmlEscaped().toUtf8(); }
+
+// A one-page PDF with a few lines of text in a standard font, its cross-reference table at the
+// exact byte offsets, so that any viewer opens it.
+QByteArray onePagePdf(const QByteArray& title)
+{
+    const QByteArray text = "BT /F1 20 Tf 72 760 Td (" + title + ") Tj 0 -36 Td /F1 12 Tf (Plan, owners and schedule) Tj "
+                            "0 -18 Td (1. Goals and scope  2. Timeline  3. Owners  4. Risks) Tj ET";
+    const QList<QByteArray> objects{
+        "<< /Type /Catalog /Pages 2 0 R >>",
+        "<< /Type /Pages /Kids [3 0 R] /Count 1 >>",
+        "<< /Type /Page /Parent 2 0 R /MediaBox [0 0 595 842] /Contents 4 0 R /Resources << /Font << /F1 5 0 R >> >> >>",
+        "<< /Length " + QByteArray::number(text.size()) + " >>\nstream\n" + text + "\nendstream",
+        "<< /Type /Font /Subtype /Type1 /BaseFont /Helvetica >>"};
+    QByteArray out = "%PDF-1.4\n";
+    QList<int> offsets;
+    for (int i = 0; i < objects.size(); ++i) {
+        offsets << out.size();
+        out += QByteArray::number(i + 1) + " 0 obj\n" + objects.at(i) + "\nendobj\n";
+    }
+    const int xref = out.size();
+    out += "xref\n0 " + QByteArray::number(objects.size() + 1) + "\n0000000000 65535 f \n";
+    for (int o : offsets)
+        out += QByteArray::number(o).rightJustified(10, '0') + " 00000 n \n";
+    out += "trailer\n<< /Size " + QByteArray::number(objects.size() + 1) + " /Root 1 0 R >>\nstartxref\n"
+        + QByteArray::number(xref) + "\n%%EOF\n";
+    return out;
+}
 } // namespace
 
 DemoEndpoint DemoAttachFiles::install()
@@ -69,6 +96,8 @@ QString DemoAttachFiles::url(const QString& baseUrl, const QString& fileId, cons
 
 QByteArray DemoAttachFiles::document(const QString& fileName)
 {
+    if (fileName.endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive))
+        return onePagePdf("Task attachment");
     const QString title = QFileInfo(fileName).completeBaseName();
     const QByteArray types =
         "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -112,7 +141,9 @@ bool DemoAttachFiles::handle(const HttpTestRequest& req, HttpTestReply& out)
     }
     out.status = 200;
     out.body = document(parts.at(1));
+    const bool pdf = parts.at(1).endsWith(QLatin1String(".pdf"), Qt::CaseInsensitive);
     out.headers.append(qMakePair(QByteArray("Content-Type"),
-                                 QByteArray("application/vnd.openxmlformats-officedocument.wordprocessingml.document")));
+                                 pdf ? QByteArray("application/pdf")
+                                     : QByteArray("application/vnd.openxmlformats-officedocument.wordprocessingml.document")));
     return true;
 }

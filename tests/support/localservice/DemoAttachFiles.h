@@ -1,6 +1,7 @@
 #pragma once
 // The attachments the demo tasks name, served under "qtask/api/file/down/<file id>/<name>": each
-// a small word-processing document holding the task's name, made when asked for.
+// a small word-processing document holding the task's name, or a one-page PDF for a ".pdf"
+// name, made when asked for.
 
 #include <QByteArray>
 #include <QString>

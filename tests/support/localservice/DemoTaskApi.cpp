@@ -189,13 +189,18 @@ void DemoTaskApi::build() {
             rel.insert("follower", QJsonArray{person(people.at((i + 3) % people.size()))});
         int files = 0;
         if (i % 5 == 1) {
-            files = 1;
-            const QString fileName = QString::fromUtf8(s.name) + ".docx";
-            rel.insert("attach_file",
-                       QJsonArray{QJsonObject{{"uuid", "f-" + id}, {"name", fileName}, {"expand", "docx"},
-                                              {"size", DemoAttachFiles::document(fileName).size()},
-                                              {"url", DemoAttachFiles::url(m_service->http()->baseUrl(), "f-" + id, fileName)},
-                                              {"check_num", "md5-" + id}, {"version", 1}}});
+            auto file = [&](const QString& fileId, const QString& fileName, const char* type) {
+                return QJsonObject{{"uuid", fileId}, {"name", fileName}, {"expand", type},
+                                   {"size", DemoAttachFiles::document(fileName).size()},
+                                   {"url", DemoAttachFiles::url(m_service->http()->baseUrl(), fileId, fileName)},
+                                   {"check_num", "md5-" + fileId.mid(2)}, {"version", 1}};
+            };
+            QJsonArray attached{file("f-" + id, QString::fromUtf8(s.name) + ".docx", "docx")};
+            // Every other one also has its plan as a PDF.
+            if (i % 10 == 6)
+                attached.append(file("f-" + id + "-pdf", QString::fromUtf8(s.name) + "计划.pdf", "pdf"));
+            files = attached.size();
+            rel.insert("attach_file", attached);
         }
         const qint64 created = kBase - (60 - i) * kDay;
         QJsonObject t{{"uuid", id},
@@ -452,12 +457,22 @@ QJsonObject DemoTaskApi::syncTasks(const HttpTestRequest& req, const QString& me
     return {{"result", 0}, {"task", page}, {"more", changed.size() > page.size()}};
 }
 
+bool DemoTaskApi::deleteTask(const QString& taskId) {
+    build();
+    const int i = find(taskId);
+    if (i < 0 || m_tasks[i].deleted)
+        return false;
+    m_tasks[i].deleted = true;
+    m_tasks[i].delVersion = ++m_delVersion;
+    return true;
+}
+
 QJsonObject DemoTaskApi::syncDeleted(const HttpTestRequest& req, const QString& me) const {
     const int from = number(req, "client_version", -1);
     QJsonArray page;
     for (const Task& t : m_tasks)
         if (t.deleted && t.delVersion > from && visibleTo(t, me) && page.size() < kMaxPage)
-            page.append(QJsonObject{{"uuid", t.obj.value("uuid")},
+            page.append(QJsonObject{{"res_id", t.obj.value("uuid")},
                                     {"opt_version", t.obj.value("version")},
                                     {"version", t.delVersion}});
     return {{"result", 0}, {"task", page}};

@@ -26,6 +26,9 @@ public:
     explicit DemoTaskApi(LocalDemoService* service);
 
     bool handle(const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out);
+    // The task is deleted as if by someone on the web: it leaves every list and reaches the
+    // clients through the stream of deleted tasks. False for an unknown or deleted task.
+    bool deleteTask(const QString& taskId);
 
     static QString otherCompanyId();
 

@@ -390,6 +390,71 @@ private slots:
         QVERIFY(usersOf(req).contains(QStringLiteral("u3:FOLLOWER")));
         QTRY_COMPARE(closed.count(), 1);
         QVERIFY(m_server.requestsTo(QStringLiteral("/qtask/api/task/give_up_modify_lock/t-5.json")).isEmpty());
+        // The modification becomes a comment of the task: the comments follow, the unread list not.
+        QTRY_VERIFY(!m_server.requestsTo(QStringLiteral("/qtask/api/comment/sync.json")).isEmpty());
+        QTest::qWait(100);
+        QVERIFY(m_server.requestsTo(QStringLiteral("/qtask/api/task/my_un_read.json")).isEmpty());
+    }
+
+    // A close while a new task is sent waits for the answer, which is not lost: the task is
+    // announced as created and the window closes once.
+    void closingWhileACreateRuns()
+    {
+        HttpTestReply slow = HttpTestReply::json(kCreated);
+        slow.delayMs = 300;
+        m_server.script(kNewPath, slow, "POST");
+        auto w = newWindow();
+        QSignalSpy closed(w.get(), &CreateNewTaskEx::winClosed);
+        w->setSubject(QStringLiteral("关窗也要建成"));
+        submitted(*w);
+        w->close();
+        QVERIFY(w->isVisible());
+        QTRY_COMPARE_WITH_TIMEOUT(m_results.size(), 1, 5000);
+        QVERIFY(m_results.first().success);
+        QCOMPARE(m_results.first().taskId, QStringLiteral("t-9"));
+        QTRY_COMPARE(closed.count(), 1);
+        QVERIFY(!w->isVisible());
+    }
+
+    // A close while the modification runs waits for its answer: a success closes without giving
+    // the lock back, a failure shows its message and then gives the lock back; the window says
+    // it closed once.
+    void closingWhileAModificationRuns_data()
+    {
+        QTest::addColumn<QByteArray>("answer");
+        QTest::addColumn<int>("releases");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("modified") << QByteArray(R"({"result":0,"msg":"修改成功"})") << 0 << QString();
+        QTest::newRow("refused") << QByteArray(R"({"result":-1,"msg":"已被锁定"})") << 1 << QStringLiteral("任务修改失败：已被锁定");
+    }
+    void closingWhileAModificationRuns()
+    {
+        QFETCH(QByteArray, answer);
+        QFETCH(int, releases);
+        QFETCH(QString, message);
+        const QString path = QStringLiteral("/qtask/api/task/t-5.json");
+        const QString release = QStringLiteral("/qtask/api/task/give_up_modify_lock/t-5.json");
+        HttpTestReply slow = HttpTestReply::json(answer);
+        slow.delayMs = 300;
+        m_server.script(path, slow, "POST");
+        m_server.script(release, HttpTestReply::json(R"({"result":0})"));
+        auto w = newWindow(1);
+        QSignalSpy closed(w.get(), &CreateNewTaskEx::winClosed);
+        w->setSubject(QStringLiteral("改过的名字"));
+        w->setManagers({QStringLiteral("u1")});
+        ModalBoxAnswerer boxes;
+        submitted(*w, path);
+        w->close();
+        QVERIFY(w->isVisible());
+        QVERIFY(m_server.requestsTo(release).isEmpty());
+        QTRY_COMPARE_WITH_TIMEOUT(closed.count(), 1, 5000);
+        QVERIFY(!w->isVisible());
+        QTest::qWait(200);
+        QCOMPARE(closed.count(), 1);
+        QCOMPARE(m_server.requestsTo(release).size(), releases);
+        QCOMPARE(boxes.count(), message.isEmpty() ? 0 : 1);
+        if (!message.isEmpty())
+            QVERIFY(boxes.lastHas(message));
     }
 
     void pastedFilesGoToTheUploadWindow()

@@ -6,6 +6,7 @@
 
 #include "login/ActUserGetAllMgr.h"
 #include "task/pages/TaskDetailPageItem.h"
+#include "tests/task/pages/ShippedTaskPage.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
 
 namespace {
@@ -417,11 +418,12 @@ private slots:
         QVERIFY(m_env->add(b));
         setViewedUserId("u-other"); // another user's view: the children come from the server
         HttpTestReply late = HttpTestReply::json(
-            taskJson(QJsonObject{{"result", 0}, {"list", QJsonArray{serverTask("C"), serverTask("K1")}}}));
+            taskJson(QJsonObject{{"result", 0}, {"list", QJsonArray{serverTask("C"), serverTask("K1", "c1", {{"parent_uuid", "C"}})}}}));
         late.delayMs = 200;
         m_env->server.script("/qtask/api/task/get_parent_and_child/C.json", late);
         m_env->server.script("/qtask/api/task/get_parent_and_child/B.json",
-                             HttpTestReply::json(taskJson(QJsonObject{{"result", 0}, {"list", QJsonArray{serverTask("B1")}}})));
+                             HttpTestReply::json(taskJson(QJsonObject{
+                                 {"result", 0}, {"list", QJsonArray{serverTask("B"), serverTask("B1", "c1", {{"parent_uuid", "B"}})}}})));
         TaskDetailPageItem page;
         FakePage fake;
         fake.attach(&page);
@@ -450,8 +452,66 @@ private slots:
                 ids << v.toObject().value("id").toString();
             shown << ids.join('+');
         }
-        QCOMPARE(shown, QStringList{"B1"});
+        QCOMPARE(shown, QStringList{"B1"}); // not B itself, which the tree holds too
         setViewedUserId("u-me");
+    }
+
+    // The shipped page opens pictures in the picture viewer and hands every other file to the
+    // bridge's attachment request, which opens it with the desktop's program.
+    void shippedPageOpensFilesByKind_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<QString>("ext");
+        QTest::addColumn<QString>("request");
+        QTest::newRow("pdf") << "方案.pdf" << "pdf" << "get_attachment";
+        QTest::newRow("word") << "纪要.docx" << "docx" << "get_attachment";
+        QTest::newRow("picture by its name") << "现场.PNG" << "" << "view_source_image";
+        QTest::newRow("picture by its type") << "图" << "jpeg" << "view_source_image";
+    }
+    void shippedPageOpensFilesByKind()
+    {
+        QFETCH(QString, name);
+        QFETCH(QString, ext);
+        QFETCH(QString, request);
+        ShippedTaskPage page;
+        QVERIFY(page.load(TaskPageDetail));
+        const QString url = QStringLiteral("http://127.0.0.1:1/qtask/api/file/down/f1/x");
+        const QJsonObject file{{"id", "f1"}, {"name", name}, {"ext", ext}, {"fileSize", 1234}, {"path", url}};
+        page.call("updateTaskInfo", {{"task", QJsonObject{{"id", "T"}, {"name", "任务"}, {"files", QJsonArray{file}}}}});
+        page.eval("byId('files').firstChild.onclick()");
+        const QJsonArray asked = page.takeAsked();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.at(0).toObject().value("apiName").toString(), request);
+        const QJsonObject p = asked.at(0).toObject().value("params").toObject();
+        QCOMPARE(p.value("url").toString(), url);
+        if (request == "get_attachment") {
+            QCOMPARE(p.value("action").toString(), QStringLiteral("open"));
+            QCOMPARE(p.value("filename").toString(), name);
+            QCOMPARE(p.value("fileid").toString(), QStringLiteral("f1"));
+            QCOMPARE(p.value("filesize").toString(), QStringLiteral("1234"));
+        }
+    }
+
+    // A row of the shipped page's tree asks for the tree around its own task and shows it
+    // beneath; the row of the task shown asks nothing.
+    void shippedTreeRowAsksForItsTree()
+    {
+        ShippedTaskPage page;
+        QVERIFY(page.load(TaskPageDetail));
+        page.call("updateTaskInfo", {{"task", QJsonObject{{"id", "T"}, {"name", "本任务"}}}});
+        auto row = [](const char* id, const char* name) { return QJsonObject{{"id", id}, {"name", name}}; };
+        page.call("updateTaskTree", {{"list", QJsonArray{row("P", "上级"), row("T", "本任务"), row("K", "下级")}}});
+        page.takeAsked();
+        page.eval("byId('tree').children[2].onclick()");
+        QCOMPARE(page.takeAsked().size(), 0);
+        page.eval("byId('tree').children[4].onclick()");
+        const QJsonArray asked = page.takeAsked();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.at(0).toObject().value("apiName").toString(), QStringLiteral("get_task_tree"));
+        QCOMPARE(asked.at(0).toObject().value("params").toObject().value("taskid").toString(), QStringLiteral("K"));
+        page.call("getTaskChild", {{"taskid", "K"}, {"list", QJsonArray{row("K", "下级"), row("G", "孙任务")}}});
+        QVERIFY(page.eval("byId('tree').children[5].textContent").toString().contains(QStringLiteral("孙任务")));
+        QVERIFY(!page.eval("byId('tree').children[1].textContent").toString().contains(QStringLiteral("孙任务")));
     }
 };
 

@@ -131,6 +131,7 @@ private slots:
     void initTestCase() { m_env = std::make_unique<TaskPagesEnv>(); }
     void cleanupTestCase() { m_env.reset(); }
     void init() { m_env->reset(); }
+    void cleanup() { QFile::remove(QuorTargetWidget::draftPath(TARGET_EMPTY)); }
 
     void endDateProposal_data()
     {
@@ -405,10 +406,24 @@ private slots:
         QVERIFY(m_env->add(t));
         m_env->server.script("/qtask/api/task/get_modify_lock/L1.json", HttpTestReply::json(lockReply.toUtf8()));
         m_env->server.script("/qtask/api/task/detail/gone-parent.json", HttpTestReply::json(R"({"result":-1,"msg":"无"})"));
-        m_env->server.script("/qtask/api/task/give_up_modify_lock/L1.json", HttpTestReply::json(R"({"result":0})"));
+        const QString release = QStringLiteral("/qtask/api/task/give_up_modify_lock/L1.json");
+        HttpTestReply slowRelease = HttpTestReply::json(R"({"result":0})");
+        slowRelease.delayMs = 300;
+        m_env->server.script(release, slowRelease);
+        // The owner deletes the operation on its end, which would cancel a release still
+        // running: the end comes after the release's answer.
+        QElapsedTimer sinceRelease;
+        QObject scope;
+        connect(&m_env->server, &HttpTestServer::requestReceived, &scope, [&](int i) {
+            if (m_env->server.requests().value(i).path == release)
+                sinceRelease.start();
+        });
+        qint64 releaseToEnd = -1;
         OpBoxes boxes;
         TaskApplyModify op("L1");
         QSignalSpy ended(&op, &TaskApplyModify::sigCloseTaskModify);
+        connect(&op, &TaskApplyModify::sigCloseTaskModify, this,
+                [&] { releaseToEnd = sinceRelease.isValid() ? sinceRelease.elapsed() : -1; });
         if (opened) {
             QTRY_VERIFY(op.modifyWindow() != nullptr);
             QCOMPARE(op.lockKey(), QStringLiteral("k9"));
@@ -422,8 +437,10 @@ private slots:
         QTRY_COMPARE(ended.size(), 1);
         QCOMPARE(boxes.titles, QStringList{"提示："});
         QVERIFY(op.modifyWindow() == nullptr);
-        if (released)
-            QTRY_COMPARE(m_env->server.requestsTo("/qtask/api/task/give_up_modify_lock/L1.json").size(), 1);
+        if (released) {
+            QCOMPARE(m_env->server.requestsTo(release).size(), 1);
+            QVERIFY2(releaseToEnd >= 250, qPrintable(QString::number(releaseToEnd)));
+        }
     }
 
     void rangeButtons_data()
@@ -533,6 +550,41 @@ private slots:
         const QModelIndex dp = model->modelIndexByUuid(QStringLiteral("dp"));
         QCOMPARE(childrenOf(dp), underDp);
         QCOMPARE(childrenOf(dp.parent()), onTop);
+    }
+
+    // The user's own node at the head of the loader's diagram stands for no task: a task moved
+    // under it is sent with no parent, never with an id made up for the head.
+    void movedUnderTheOwnNodeHasNoParent()
+    {
+        for (const char* id : {"dp", "d1"}) {
+            TaskDetailInfo t = TaskPagesEnv::task(QString::fromLatin1(id));
+            t.creatorId = getUserId(); // movable
+            t.planEndDate = QDateTime::currentDateTime();
+            if (QByteArray(id) == "d1")
+                t.parentUuid = "dp";
+            QVERIFY(m_env->add(t));
+        }
+        const QString path = QStringLiteral("/qtask/api/task/change_parent/d1.json");
+        m_env->server.script(path, HttpTestReply::json(R"({"result":0})"));
+        QuorWidget page;
+        page.resize(1200, 800);
+        page.show();
+        page.initLoad();
+        QTRY_VERIFY(!page.isLoading());
+        DragDropModel* model = page.model();
+        const QModelIndex head = page.editor()->rootIndex();
+        QVERIFY(head.isValid());
+        QCOMPARE(model->getTreeItem(head)->uuid(), QString());
+        page.editor()->expandAll();
+        const TreeItem* d1 = model->getTreeItem(model->modelIndexByUuid(QStringLiteral("d1")));
+        QVERIFY(d1 && d1->spear());
+        QCOMPARE(d1->pid(), QStringLiteral("dp"));
+        page.editor()->moveItems(QPoint(), {d1->spear()}, head, 0);
+        QTRY_COMPARE(m_env->server.requestsTo(path).size(), 1);
+        const HttpTestRequest sent = m_env->server.requestsTo(path).first();
+        QVERIFY(sent.formNames().contains(QStringLiteral("parent_uuid")));
+        QCOMPARE(sent.formValue(QStringLiteral("parent_uuid")), QString());
+        QTRY_VERIFY(!page.isLoading());
     }
 
     // The turnover window: the tasks a leaving colleague is responsible for, one handed over to
@@ -713,10 +765,12 @@ private slots:
         head->setManagerId("u-me");
         head->setPlanEndDate(later);
         QTimer answerer;
+        int boxes = 0;
         connect(&answerer, &QTimer::timeout, [&] {
             auto* box = qobject_cast<QvMessageBox*>(QApplication::activeModalWidget());
             if (!box)
                 return;
+            ++boxes;
             answer == "retry" ? box->Yesclose() : box->Noclose();
         });
         answerer.start(10);
@@ -728,12 +782,31 @@ private slots:
         QCOMPARE(names, created);
         QCOMPARE(parents.value(0), QString());
         QCOMPARE(parents.value(1), QStringLiteral("id-head"));
-        if (answer != "abort")
+        if (answer != "abort") {
             QCOMPARE(parents.last(), QStringLiteral("id-A"));
-        else
-            QVERIFY(QFile::exists(QuorTargetWidget::draftPath(TARGET_EMPTY))); // kept as the draft
-        QFile::remove(QuorTargetWidget::draftPath(TARGET_EMPTY));
+            return;
+        }
+        QVERIFY(QFile::exists(QuorTargetWidget::draftPath(TARGET_EMPTY))); // kept as the draft
+        // The next page of the template opens the draft and sends only what the server lacks,
+        // under the ids the server gave the tasks created before.
+        names.clear();
+        parents.clear();
+        boxes = 0;
+        // Its head is on the server already: no question about a parent task.
+        QSettings(userFilePath(1), QSettings::IniFormat).setValue("isPromptAddParetnTaskInQuor", true);
+        QPointer<QuorTargetWidget> again(new QuorTargetWidget(TARGET_EMPTY));
+        again->setAttribute(Qt::WA_DeleteOnClose);
+        again->show();
+        again->loadTemplate();
+        QVERIFY(again->model()->getQuorHeadTreeItem());
+        again->slotSubmit();
+        QTRY_VERIFY_WITH_TIMEOUT(again.isNull(), 5000);
+        QCOMPARE(names, (QStringList{"B", "A1"}));
+        QCOMPARE(parents, (QStringList{"id-head", "id-A"}));
+        QCOMPARE(boxes, 0);
+        QVERIFY(!QFile::exists(QuorTargetWidget::draftPath(TARGET_EMPTY)));
     }
+
 };
 
 QTEST_MAIN(tst_TaskOperations)

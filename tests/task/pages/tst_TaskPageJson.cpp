@@ -195,7 +195,12 @@ private slots:
         const QJsonObject info = TaskMakeDetailInfoJson::taskInfoToJson(&d);
         QCOMPARE(info.value("detail").toString(), QStringLiteral("x<a href=\"https://h/a\">y</a>"));
         QVERIFY(info.value("liked").isDouble());
-        QCOMPARE(info.value("ctor").toObject().value("status").toInt(), fx.hub->getUserItem("u-gone") ? fx.hub->getUserItem("u-gone")->status() : 1);
+        // A creator the directory no longer knows counts as gone (state 1); a known one has the
+        // directory's state, 0 for a colleague still there.
+        QVERIFY(!fx.hub->getUserItem("u-gone"));
+        QCOMPARE(info.value("ctor").toObject().value("status").toInt(-1), 1);
+        d.creatorId = QStringLiteral("u-wang");
+        QCOMPARE(TaskMakeDetailInfoJson::taskInfoToJson(&d).value("ctor").toObject().value("status").toInt(-1), 0);
         QCOMPARE(TaskMakeDetailInfoJson::taskInfoToJson(nullptr), QJsonObject());
         QCOMPARE(TaskMakeDetailInfoJson::taskBriefToJson(nullptr), QJsonObject());
         QCOMPARE(TaskMakeDetailInfoJson::idNameMapToJson({}), QJsonArray());

@@ -6,8 +6,12 @@
 #include <QListWidget>
 #include <QSettings>
 #include <QTabWidget>
+#include <QWebFrame>
+#include <QWebPage>
 
 #include "app/UserPaths.h"
+#include "storage/DBManager.h"
+#include "task/store/DBTaskDraft.h"
 #include "task/pages/AddEmployeeWidget.h"
 #include "task/pages/TaskAttachmentOperation.h"
 #include "task/pages/TaskDetailPageItem.h"
@@ -169,10 +173,22 @@ private slots:
         TaskWorkInnerSingal inner;
         QList<std::shared_ptr<FakePage>> fakes;
         std::unique_ptr<TaskDetailSubPage> w(window({"h1"}, fakes));
-        // The page restores through the base view; what counts is that the own announcement is
-        // not answered and the other window's is.
+        // The draft goes into the real page's editor (through the base view, not the fake page):
+        // the own announcement leaves the editor as it is, the other window's fills it.
+        QWebFrame* frame = w->pageAt(0)->page()->mainFrame();
+        auto editor = [frame] {
+            return frame->evaluateJavaScript(QStringLiteral("byId('editor') ? byId('editor').innerHTML : 'not loaded'")).toString();
+        };
+        QTRY_COMPARE_WITH_TIMEOUT(editor(), QString(), 5000);
+        DBTaskDraft* drafts = DBManager::instance()->taskDraftDb();
+        QVERIFY(drafts);
+        QVERIFY(drafts->saveDraft(TaskCommentDraft{QStringLiteral("h1"), QStringLiteral("<p>另一个窗口写的</p>"), {}}));
         w->slotPageNeedSetUnSubmitComment(FromDetailSubPage, "h1");
+        QTest::qWait(100);
+        QCOMPARE(editor(), QString());
         w->slotPageNeedSetUnSubmitComment(FromTaskWorkForm, "h1");
+        QTRY_COMPARE(editor(), QStringLiteral("<p>另一个窗口写的</p>"));
+        drafts->deleteDraft(QStringLiteral("h1"));
         w->slotUserInfoUpdate(QStringLiteral("o'neil\\x"));
         QCOMPARE(fakes.first()->last("eval").argument, QStringLiteral("isMembers('o\\u0027neil\\u005cx');"));
     }

@@ -1,7 +1,8 @@
 // lina on the local demo service with the real task pages and the program's task sync: her
 // lists beside T101 with its children and comments in the detail pane, T101 in the tab window, a
 // comment, a new end date, T113 moved under T110 and new members reaching the service and coming
-// back by synchronisation, the edit lock, the diagram over the demo dates and the search for
+// back by synchronisation, "刷新", T137 without sub-tasks and its PDF plan, a task deleted on the
+// web leaving the pane at F5, the edit lock, the diagram over the demo dates and the search for
 // "预算". Every window, the turnover hand-over too, is photographed into
 // build/screenshots/taskpages/.
 
@@ -32,9 +33,11 @@
 #include "task/pages/diagram/QuorWidget.h"
 #include "task/pages/customSplitter.h"
 #include "task/selectors/ES_EmployeeSelect.h"
+#include "pages/AlonePageManager.h"
 #include "pages/PagesFactory.h"
 #include "sync/SyncManager.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/localservice/DemoTaskApi.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
 
@@ -184,6 +187,69 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages()
     shoot(&form, "task-work-page");
     QCOMPARE(childRows(pane), t101Children); // nothing arrived while the picture was taken
     QCOMPARE(shownId(pane), QStringLiteral("T101"));
+
+    // "刷新" on the list page synchronises the store again.
+    const int syncsBefore = service.http()->requestsTo("/qtask/api/task/sync.json").size();
+    form.listPage()->page()->mainFrame()->evaluateJavaScript(QStringLiteral("byId('refresh').click();"));
+    QTRY_VERIFY_WITH_TIMEOUT(service.http()->requestsTo("/qtask/api/task/sync.json").size() > syncsBefore, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(syncIdle(), 10000);
+
+    // T137 has no sub-tasks: the tree the service answers holds only the task itself, which is
+    // no child of its own. Its plan, a PDF, opens from the pane: the page asks for the file,
+    // which the service serves.
+    {
+        AlonePageManager pages;
+        QStringList opened;
+        connect(&hub, &Qv_PublicSignal::sigAttachFileOperate, &pages,
+                [&opened](QString, QString url, QString, QString name, qulonglong, int operation, FileDownFromModule) {
+                    opened << QString::number(operation) + QLatin1Char('|') + name + QLatin1Char('|') + url;
+                });
+        QVERIFY(form.previewTask(QStringLiteral("t-0037")));
+        QTRY_COMPARE_WITH_TIMEOUT(shownId(pane), QStringLiteral("T137"), 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(!service.http()->requestsTo("/qtask/api/task/get_parent_and_child/t-0037.json").isEmpty(), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(pane->pendingQueryCount(), 0, 10000);
+        QTRY_VERIFY_WITH_TIMEOUT(pane->page()->mainFrame()->evaluateJavaScript(QStringLiteral("byId('childSection').style.display")).toString()
+                                     == QLatin1String("block"), 5000);
+        QCOMPARE(childRows(pane), QStringList());
+        pane->page()->mainFrame()->evaluateJavaScript(QStringLiteral(
+            "Array.prototype.forEach.call(byId('files').children, function (a) { if (a.textContent.indexOf('.pdf') > 0) a.onclick(); });"));
+        QTRY_COMPARE_WITH_TIMEOUT(opened.size(), 1, 5000);
+        const QStringList parts = opened.first().split(QLatin1Char('|'));
+        QCOMPARE(parts.value(0), QStringLiteral("2")); // fetched, then opened
+        QVERIFY2(parts.value(1).endsWith(QStringLiteral(".pdf")), qPrintable(opened.first()));
+        MyHttp fetch;
+        QSignalSpy fetched(&fetch, &MyHttp::finished);
+        ParamList common; // as the download of the file asks
+        appendCommonParams(common);
+        fetch.getForm(parts.value(2), common);
+        QVERIFY(fetched.wait(5000));
+        const QByteArray pdf = fetch.readAll();
+        QVERIFY2(pdf.startsWith("%PDF-"), qPrintable(parts.value(2) + QLatin1Char(' ') + QString::fromUtf8(pdf.left(200))));
+        shoot(&form, "task-without-sub-tasks");
+    }
+
+    // A task deleted on the web leaves the pane at the next F5.
+    {
+        QString gone;
+        for (int n = 3; n <= 40 && gone.isEmpty(); ++n) {
+            const QString id = QStringLiteral("t-%1").arg(n, 4, 10, QLatin1Char('0'));
+            TaskDetailInfo t;
+            if (n != 10 && n != 13 && n != 37 && DBManager::instance()->taskDb()->getTaskDetailByTaskId(id, t))
+                gone = id;
+        }
+        QVERIFY(!gone.isEmpty());
+        QVERIFY(form.previewTask(gone));
+        QTRY_COMPARE_WITH_TIMEOUT(pane->pendingQueryCount(), 0, 10000);
+        DemoTaskApi* onService = service.findChild<DemoTaskApi*>();
+        QVERIFY(onService && onService->deleteTask(gone));
+        const int before = service.http()->requestsTo("/qtask/api/task/sync_deleted.json").size();
+        QTest::keyClick(pane, Qt::Key_F5);
+        QTRY_VERIFY_WITH_TIMEOUT(service.http()->requestsTo("/qtask/api/task/sync_deleted.json").size() > before, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(pane->taskId(), QString(), 10000);
+        QCOMPARE(pane->page()->mainFrame()->evaluateJavaScript(QStringLiteral("byId('nodata').style.display")).toString(),
+                 QStringLiteral("block"));
+        QTRY_VERIFY_WITH_TIMEOUT(syncIdle(), 10000);
+    }
 
     // The tab window with the same task; a comment goes to the service.
     TaskDetailSubPage tabs;

@@ -2,7 +2,18 @@
 // for, results for a user no longer viewed, read marks with the ids the server adds, another
 // user's zero counts, sort keys, and a page deleted while its loads still run.
 
+#include <QElapsedTimer>
+#include <QPointer>
+#include <QPushButton>
+
+#include "pages/AlonePageManager.h"
+#include "pages/PagesFactory.h"
+#include "pages/WorkHtmlJS.h"
+#include "task/dialogs/CreateNewTaskEx.h"
+#include "task/dialogs/TaskTemplateBridge.h"
 #include "task/pages/TaskDetailPageItem.h"
+#include "task/pages/diagram/QuorTargetWidget.h"
+#include "tests/task/pages/ShippedTaskPage.h"
 #include "task/pages/TaskTabItemGetList.h"
 #include "task/pages/TaskWorkForm.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
@@ -24,6 +35,19 @@ bool idle(const TaskWorkForm& f)
         if (f.isLoading(k))
             return false;
     return true;
+}
+
+// The page on fake pages with the lists of `vuid`, loaded.
+bool showLists(TaskWorkForm& form, FakePage& list, FakePage& detail, const QString& vuid)
+{
+    list.attach(form.listPage());
+    detail.attach(form.detailPage());
+    form.slotViewOtherTask(vuid);
+    QElapsedTimer t;
+    t.start();
+    while (!idle(form) && t.elapsed() < 5000)
+        QTest::qWait(10);
+    return idle(form);
 }
 } // namespace
 
@@ -241,6 +265,152 @@ private slots:
         QVERIFY(ended.first().at(3).value<QList<ActTaskListItem>>().isEmpty());
         QCOMPARE(ended.first().at(4).toInt(), 0);
         QCOMPARE(m_env->server.requestsTo(kListPath).size(), reply.isEmpty() ? 0 : 1);
+    }
+
+    // "刷新" on the list page reloads the lists like F5.
+    void refreshButtonReloadsTheLists()
+    {
+        m_env->server.respond(kListPath, [](const HttpTestRequest&) { return TaskPagesEnv::listReply("r", 1, 1); });
+        TaskWorkForm form;
+        FakePage list, detail;
+        QVERIFY(showLists(form, list, detail, "u-other"));
+        m_env->server.clear();
+        m_env->server.respond(kListPath, [](const HttpTestRequest&) { return TaskPagesEnv::listReply("r", 1, 1); });
+        QVERIFY(form.listPage()->htmlJs()->notify(QStringLiteral(R"({"apiName":"refresh_page","type":"task","params":{}})")));
+        QTRY_COMPARE(m_env->server.requestsTo(kListPath).size(), 5);
+        QTRY_VERIFY(idle(form));
+    }
+
+    // A task the synchronisation removed leaves the detail pane, and no list keeps it focused.
+    void removedTaskLeavesTheDetailPane()
+    {
+        QVERIFY(m_env->add(TaskPagesEnv::task("g1")) && m_env->add(TaskPagesEnv::task("g2")));
+        TaskWorkForm form;
+        FakePage list, detail;
+        QVERIFY(showLists(form, list, detail, "u-me"));
+        const QString shown = form.detailPage()->taskId();
+        QVERIFY(!shown.isEmpty());
+        const QString other = shown == "g1" ? "g2" : "g1";
+        emit m_env->hub->sigCloseTask({other});
+        QCOMPARE(form.detailPage()->taskId(), shown);
+        detail.clear();
+        emit m_env->hub->sigCloseTask({"x", shown});
+        QCOMPARE(form.detailPage()->taskId(), QString());
+        QCOMPARE(detail.count("showNoDataInfo"), 1);
+        QCOMPARE(form.focusTaskId(TASK_LIST_CHARGE_BY_ME), QString());
+    }
+
+    // The template window's kinds: the plain ones open the full task window, the diagram
+    // templates the creation page with their kind, the others nothing.
+    void templateKinds_data()
+    {
+        QTest::addColumn<int>("type");
+        QTest::addColumn<int>("taskWindows");
+        QTest::addColumn<int>("diagramType"); // -1: no creation page
+        for (int t : {0, 1, 2})
+            QTest::addRow("kind %d", t) << t << 1 << -1;
+        for (int t : {3, 5, 6})
+            QTest::addRow("diagram %d", t) << t << 0 << t;
+        for (int t : {4, 7})
+            QTest::addRow("nothing for %d", t) << t << 0 << -1;
+    }
+    void templateKinds()
+    {
+        QFETCH(int, type);
+        QFETCH(int, taskWindows);
+        QFETCH(int, diagramType);
+        AlonePageManager manager;
+        PagesFactory& factory = PagesFactory::instance();
+        const auto keepTask = factory.createNewTask;
+        const auto keepQuor = factory.quorTarget;
+        int made = 0;
+        QList<int> diagrams;
+        QList<QPointer<QWidget>> windows;
+        factory.createNewTask = [&]() -> QWidget* { // the manager disposes of it
+            ++made;
+            return new CreateNewTaskEx(0, QString(), QString(), QString(), QString(), nullptr);
+        };
+        factory.quorTarget = [&](int t) -> QWidget* {
+            diagrams << t;
+            auto* w = new QuorTargetWidget(QUOR_TARGET_TYPE(t));
+            windows << w;
+            return w;
+        };
+        TaskWorkForm form;
+        form.slotTemplateSelected(QUOR_TARGET_TYPE(type));
+        factory.createNewTask = keepTask;
+        factory.quorTarget = keepQuor;
+        QCOMPARE(made, taskWindows);
+        QCOMPARE(diagrams, diagramType < 0 ? QList<int>{} : QList<int>{diagramType});
+        for (const QPointer<QWidget>& w : windows)
+            delete w.data();
+        QTest::qWait(0);
+    }
+
+    // The page's button opens the template window; its choice reaches the page.
+    void templateButtonOpensTheTemplateWindow()
+    {
+        TaskWorkForm form;
+        form.show();
+        QTest::mouseClick(form.templateButton(), Qt::LeftButton);
+        TaskTemplateBridge* bridge = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* b = qobject_cast<TaskTemplateBridge*>(w); b && b->isVisible())
+                bridge = b;
+        QVERIFY(bridge);
+        QPointer<TaskTemplateBridge> guard(bridge);
+        AlonePageManager manager;
+        PagesFactory& factory = PagesFactory::instance();
+        const auto keepQuor = factory.quorTarget;
+        QList<int> diagrams;
+        QPointer<QWidget> opened;
+        factory.quorTarget = [&](int t) -> QWidget* {
+            diagrams << t;
+            opened = new QuorTargetWidget(QUOR_TARGET_TYPE(t));
+            return opened;
+        };
+        bridge->slotTemplateSelected(TARGET_PROJECT_PLAN);
+        factory.quorTarget = keepQuor;
+        QCOMPARE(diagrams, QList<int>{TARGET_PROJECT_PLAN});
+        QTRY_VERIFY(guard.isNull()); // closed, and deleted with it
+        delete opened.data();
+    }
+
+    // The shipped list page asks for the sub-tasks of a multi-person task and for the newest
+    // operation of a task, and shows what comes back under the task.
+    void shippedListAsksForSubTasksAndOperations()
+    {
+        ShippedTaskPage page;
+        QVERIFY(page.load(TaskPageList));
+        const QJsonArray tasks{QJsonObject{{"id", "M"}, {"name", "多人任务"}, {"groupType", 3}, {"commentNew", true}},
+                               QJsonObject{{"id", "S"}, {"name", "单人任务"}, {"groupType", 0}}};
+        page.call("getList", {{"cur_tab", "responsible"}, {"type", "load"}, {"total", 2}, {"tasks", tasks}});
+        QCOMPARE(page.eval("byId('task-S').querySelectorAll('a').length").toInt(), 1);
+        QCOMPARE(page.eval("byId('task-M').querySelectorAll('a').length").toInt(), 2);
+        page.eval("byId('task-M').querySelectorAll('a')[1].click()");
+        QJsonArray asked = page.takeAsked();
+        QCOMPARE(asked.size(), 1); // not also a preview of the task
+        QCOMPARE(asked.at(0).toObject().value("apiName").toString(), QStringLiteral("get_task_children"));
+        QCOMPARE(asked.at(0).toObject().value("params").toObject().value("id").toString(), QStringLiteral("M"));
+        page.call("insertTaskChildren",
+                  {{"taskId", "M"}, {"list", QJsonArray{QJsonObject{{"id", "M-1"}, {"name", "王芳的部分"}, {"status", "RUNNING"}}}}});
+        QVERIFY(page.eval("byId('task-M').textContent").toString().contains(QStringLiteral("王芳的部分")));
+
+        page.eval("byId('task-M').querySelectorAll('a')[0].click()");
+        asked = page.takeAsked();
+        QCOMPARE(asked.size(), 1);
+        QCOMPARE(asked.at(0).toObject().value("apiName").toString(), QStringLiteral("getTaskOperate"));
+        const QJsonObject p = asked.at(0).toObject().value("params").toObject();
+        QCOMPARE(p.value("taskid").toString(), QStringLiteral("M"));
+        QCOMPARE(p.value("page").toString(), QStringLiteral("list"));
+        QCOMPARE(p.value("redPoint").toString(), QStringLiteral("visible"));
+        const QString box = p.value("box").toString();
+        QVERIFY(!box.isEmpty());
+        page.call("getOperate", {{"page", "list"}, {"redPoint", "visible"}, {"box", box},
+                                 {"lastOperate", QJsonObject{{"content", "改了计划"}, {"contentName", "王芳"}, {"createDate", "2026-12-01 10:00"}}},
+                                 {"task", QJsonObject{{"id", "M"}, {"status", "RUNNING"}}}});
+        QVERIFY(page.eval("byId('task-M').textContent").toString().contains(QStringLiteral("王芳：改了计划")));
+        QVERIFY(page.eval("byId('task-M').textContent").toString().contains(QStringLiteral("王芳的部分")));
     }
 
     void deletedWhileLoadsRun()
