@@ -6,6 +6,7 @@
 #include "app/SafeHtml.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgHtmlBlocks.h"
+#include "im/chatview/MsgLongBody.h"
 #include "im/chatview/MsgPageNetworkAccess.h"
 #include "im/chatview/MsgScriptNotifyManager.h"
 
@@ -297,24 +298,35 @@ void MsgContentWebView::wheelEvent(QWheelEvent* event)
     QWebView::wheelEvent(event);
 }
 
+namespace {
+// A message as the page lays it out cheaply: break points in long runs, a long body cut.
+MsgInformation drawable(const MsgInformation& msg)
+{
+    MsgInformation m = msg;
+    if (m.msgType != MSG_VOICE)
+        m.displayHtml = MsgLongBody::prepare(m.displayHtml);
+    return m;
+}
+} // namespace
+
 void MsgContentWebView::appendOwnBubbleMsg(const MsgInformation& msg, const MsgAppendOption& option)
 {
-    appendMsgContentToWebView(MsgHtmlBlocks::ownBubble(msg, option.previousTime), option);
+    appendMsgContentToWebView(MsgHtmlBlocks::ownBubble(drawable(msg), option.previousTime), option);
 }
 
 void MsgContentWebView::appendPeerBubbleMsg(const MsgInformation& msg, const MsgAppendOption& option)
 {
-    appendMsgContentToWebView(MsgHtmlBlocks::peerBubble(msg, option.previousTime), option);
+    appendMsgContentToWebView(MsgHtmlBlocks::peerBubble(drawable(msg), option.previousTime), option);
 }
 
 void MsgContentWebView::appendOwnPlainMsg(const MsgInformation& msg, int timeMode, const MsgAppendOption& option)
 {
-    appendMsgContentToWebView(MsgHtmlBlocks::ownPlain(msg, timeMode), option);
+    appendMsgContentToWebView(MsgHtmlBlocks::ownPlain(drawable(msg), timeMode), option);
 }
 
 void MsgContentWebView::appendPeerPlainMsg(const MsgInformation& msg, int timeMode, const MsgAppendOption& option)
 {
-    appendMsgContentToWebView(MsgHtmlBlocks::peerPlain(msg, timeMode), option);
+    appendMsgContentToWebView(MsgHtmlBlocks::peerPlain(drawable(msg), timeMode), option);
 }
 
 void MsgContentWebView::appendSysTip(const MsgInformation& msg, const MsgAppendOption& option)
