@@ -21,6 +21,8 @@
 #include <QWebSettings>
 #include <QWheelEvent>
 
+#include <limits>
+
 namespace {
 
 // An id inside a double-quoted CSS attribute selector.
@@ -67,6 +69,7 @@ MsgContentWebView::MsgContentWebView(QWidget* parent)
     connect(m_jsObject, &MsgScriptNotifyManager::sigResendFailMsg, this, &MsgContentWebView::sigResendFailMsg);
     connect(m_jsObject, &MsgScriptNotifyManager::sigLoadMoreMsg, this, &MsgContentWebView::sigLoadMoreMsg);
     connect(m_jsObject, &MsgScriptNotifyManager::sigOpenMsgMngr, this, &MsgContentWebView::sigOpenMsgMngr);
+    connect(m_jsObject, &MsgScriptNotifyManager::sigShowRestOfMessage, this, &MsgContentWebView::showRestOfMessage);
     m_contentMenu = new MsgContentMenu(this);
     connect(m_jsObject, &MsgScriptNotifyManager::sigRightClickedOnImage, m_contentMenu,
             &MsgContentMenu::slotRightClickedOnImage);
@@ -176,6 +179,7 @@ void MsgContentWebView::appendMsgContentToWebView(const QString& html, const Msg
 
 void MsgContentWebView::clearContent()
 {
+    m_rests.clear();
     QWebElement b = body();
     for (QWebElement child = b.firstChild(); !child.isNull(); child = b.firstChild())
         child.removeFromDocument();
@@ -185,6 +189,7 @@ void MsgContentWebView::removeMsgBlock(const QString& id)
 {
     if (id.isEmpty())
         return;
+    m_rests.remove(id);
     QWebElement e = block(id);
     if (!e.isNull())
         e.removeFromDocument();
@@ -298,16 +303,34 @@ void MsgContentWebView::wheelEvent(QWheelEvent* event)
     QWebView::wheelEvent(event);
 }
 
-namespace {
-// A message as the page lays it out cheaply: break points in long runs, a long body cut.
-MsgInformation drawable(const MsgInformation& msg)
+MsgInformation MsgContentWebView::drawable(const MsgInformation& msg)
 {
     MsgInformation m = msg;
-    if (m.msgType != MSG_VOICE)
-        m.displayHtml = MsgLongBody::prepare(m.displayHtml);
+    if (m.msgType == MSG_VOICE)
+        return m;
+    const MsgLongBody::Parts parts = MsgLongBody::prepare(m.displayHtml);
+    m.displayHtml = parts.shown;
+    if (parts.rest.isEmpty()) {
+        m_rests.remove(m.msgId);
+    } else {
+        m.displayHtml += MsgLongBody::control(m.msgId);
+        m_rests.insert(m.msgId, parts.rest);
+    }
     return m;
 }
-} // namespace
+
+void MsgContentWebView::showRestOfMessage(const QString& msgId)
+{
+    const auto it = m_rests.constFind(msgId);
+    if (it == m_rests.constEnd())
+        return;
+    QWebElement control = block(msgId).findFirst(QStringLiteral("span.msg_showrest"));
+    if (control.isNull())
+        return;
+    // Where the control stands the shown part has closed every tag: the rest opens its own.
+    control.setOuterXml(MsgLongBody::prepare(it.value(), std::numeric_limits<int>::max()).shown);
+    m_rests.erase(it);
+}
 
 void MsgContentWebView::appendOwnBubbleMsg(const MsgInformation& msg, const MsgAppendOption& option)
 {

@@ -1,5 +1,8 @@
 #include "im/chatview/MsgLongBody.h"
 
+#include "im/chatview/MsgHtmlBlocks.h"
+
+#include <QJsonObject>
 #include <QStringList>
 
 namespace {
@@ -39,42 +42,51 @@ int entityLength(const QString& html, int i)
     return 0;
 }
 
-const QString kRestOpen = QStringLiteral("<span class=\"msg_rest\" style=\"display:none;\">");
 } // namespace
 
 QString MsgLongBody::showRestText() { return QStringLiteral("显示全部"); }
 
-QString MsgLongBody::prepare(const QString& html, int shown, int run)
+QString MsgLongBody::control(const QString& msgId)
+{
+    // The id travels in an envelope: an id is text from the server, never script.
+    const QString envelope = MsgHtmlBlocks::envelope(QJsonObject{{QStringLiteral("msgId"), msgId}});
+    return QLatin1String("<span class=\"msg_showrest\" onclick=\"jsobject.showRestOfMessage('") + envelope
+        + QLatin1String("');\" style=\"color:dodgerblue;cursor:pointer;\">") + QStringLiteral("……")
+        + showRestText() + QLatin1String("</span>");
+}
+
+MsgLongBody::Parts MsgLongBody::prepare(const QString& html, int shown, int run)
 {
     const int n = html.size();
     QString out;
     out.reserve(n + n / qMax(1, run) * 5 + 256);
-    QStringList open; // the opening tags, as written, of the elements open here
+    QStringList open;  // the opening tags, as written, of the elements open here
+    QStringList names; // and their names
     int text = 0;
     int inRun = 0;
-    bool cut = false;
+    bool noClose = false;
     int i = 0;
     while (i < n) {
         const QChar c = html.at(i);
-        if (c == QLatin1Char('<')) {
-            const int close = html.indexOf(QLatin1Char('>'), i);
-            if (close < 0) {
-                // No tag follows: the rest is text as the page would show it.
-                out += html.mid(i).toHtmlEscaped();
-                break;
-            }
+        // Once no ">" follows, every later "<" is text: looking again would cost the rest each time.
+        const int close = c == QLatin1Char('<') && !noClose ? html.indexOf(QLatin1Char('>'), i) : -1;
+        if (c == QLatin1Char('<') && close < 0)
+            noClose = true;
+        if (close >= 0) {
             const QString tag = html.mid(i, close - i + 1);
             const QString name = tagName(tag);
             if (tag.startsWith(QLatin1String("</"))) {
                 // Only the innermost few: a stray end tag must not cost a walk of a deep stack.
-                for (int k = open.size() - 1; k >= qMax(0, open.size() - 32); --k) {
-                    if (tagName(open.at(k)) == name) {
+                for (int k = names.size() - 1; k >= qMax(0, names.size() - 32); --k) {
+                    if (names.at(k) == name) {
                         open.erase(open.begin() + k, open.end());
+                        names.erase(names.begin() + k, names.end());
                         break;
                     }
                 }
             } else if (!name.isEmpty() && !isVoid(name) && !tag.endsWith(QLatin1String("/>"))) {
                 open.append(tag);
+                names.append(name);
             }
             if (name == QLatin1String("br") || name == QLatin1String("wbr"))
                 inRun = 0;
@@ -82,17 +94,16 @@ QString MsgLongBody::prepare(const QString& html, int shown, int run)
             i = close + 1;
             continue;
         }
-        if (!cut && text >= shown) {
-            // Closed here, opened again inside the hidden rest: both parts are whole.
-            for (int k = open.size() - 1; k >= 0; --k)
-                out += QLatin1String("</") + tagName(open.at(k)) + QLatin1Char('>');
-            out += QLatin1String("<span class=\"msg_showrest\" onclick=\"this.style.display='none';"
-                                 "this.nextSibling.style.display='inline';\" style=\"color:dodgerblue;"
-                                 "cursor:pointer;\">……")
-                + showRestText() + QLatin1String("</span>") + kRestOpen;
+        if (text >= shown) {
+            // Closed here, opened again at the start of the rest: both parts are whole. The rest
+            // is taken as it is; its break points are made when it is shown.
+            QString rest;
             for (const QString& t : qAsConst(open))
-                out += t;
-            cut = true;
+                rest += t;
+            rest += html.midRef(i);
+            for (int k = names.size() - 1; k >= 0; --k)
+                out += QLatin1String("</") + names.at(k) + QLatin1Char('>');
+            return {out, rest};
         }
         const int entity = c == QLatin1Char('&') ? entityLength(html, i) : 0;
         const int len = entity > 0 ? entity : (c.isHighSurrogate() && i + 1 < n ? 2 : 1);
@@ -102,14 +113,12 @@ QString MsgLongBody::prepare(const QString& html, int shown, int run)
             out += QLatin1String("<wbr>");
             inRun = 1;
         }
-        out += html.midRef(i, len);
+        if (c == QLatin1Char('<'))
+            out += QLatin1String("&lt;");
+        else
+            out += html.midRef(i, len);
         i += len;
         ++text;
     }
-    if (cut) {
-        for (int k = open.size() - 1; k >= 0; --k)
-            out += QLatin1String("</") + tagName(open.at(k)) + QLatin1Char('>');
-        out += QLatin1String("</span>");
-    }
-    return out;
+    return {out, QString()};
 }

@@ -32,32 +32,33 @@ private slots:
         QTest::addColumn<QString>("html");
         QTest::addColumn<int>("shown");
         QTest::addColumn<int>("run");
-        QTest::addColumn<QString>("expected");
-        QTest::newRow("short, unchanged") << "ab<br>cd" << 10 << 4 << "ab<br>cd";
-        QTest::newRow("run broken") << "abcdefghij" << 100 << 4 << "abcd<wbr>efgh<wbr>ij";
-        QTest::newRow("spaces and line breaks end a run") << "abc def<br>ghi" << 100 << 4 << "abc def<br>ghi";
+        QTest::addColumn<QString>("expectedShown");
+        QTest::addColumn<QString>("expectedRest");
+        QTest::newRow("short, unchanged") << "ab<br>cd" << 10 << 4 << "ab<br>cd" << "";
+        QTest::newRow("run broken") << "abcdefghij" << 100 << 4 << "abcd<wbr>efgh<wbr>ij" << "";
+        QTest::newRow("spaces and line breaks end a run") << "abc def<br>ghi" << 100 << 4 << "abc def<br>ghi" << "";
         QTest::newRow("entity is one character, never split")
-            << "&lt;&lt;&lt;&lt;&lt;" << 100 << 2 << "&lt;&lt;<wbr>&lt;&lt;<wbr>&lt;";
+            << "&lt;&lt;&lt;&lt;&lt;" << 100 << 2 << "&lt;&lt;<wbr>&lt;&lt;<wbr>&lt;" << "";
         QTest::newRow("tag attributes untouched") << "<a href=\"http://h/abcdefgh\">ab</a>" << 100 << 4
-                                                  << "<a href=\"http://h/abcdefgh\">ab</a>";
+                                                  << "<a href=\"http://h/abcdefgh\">ab</a>" << "";
         QTest::newRow("surrogate pair is one character") << QString::fromUtf8("😀😀😀") << 100 << 2
-                                                         << QString::fromUtf8("😀😀<wbr>😀");
-        const QString control = "<span class=\"msg_showrest\" onclick=\"this.style.display='none';"
-                                "this.nextSibling.style.display='inline';\" style=\"color:dodgerblue;"
-                                "cursor:pointer;\">……显示全部</span><span class=\"msg_rest\" style=\"display:none;\">";
-        QTest::newRow("cut, nothing open") << "abcdef" << 3 << 100 << "abc" + control + "def</span>";
-        QTest::newRow("cut inside a link: closed, opened again")
-            << "x<a href=\"u\"><b>abcd</b></a>y" << 3 << 100
-            << "x<a href=\"u\"><b>ab</b></a>" + control + "<a href=\"u\"><b>cd</b></a>y</span>";
-        QTest::newRow("exactly the shown length, not cut") << "abc" << 3 << 100 << "abc";
-        QTest::newRow("stray angle bracket is text") << "ab<cd" << 100 << 100 << "ab&lt;cd";
+                                                         << QString::fromUtf8("😀😀<wbr>😀") << "";
+        QTest::newRow("cut, nothing open") << "abcdef" << 3 << 100 << "abc" << "def";
+        QTest::newRow("cut inside a link: closed, opened again in the rest")
+            << "x<a href=\"u\"><b>abcd</b></a>y" << 3 << 100 << "x<a href=\"u\"><b>ab</b></a>"
+            << "<a href=\"u\"><b>cd</b></a>y";
+        QTest::newRow("exactly the shown length, not cut") << "abc" << 3 << 100 << "abc" << "";
+        QTest::newRow("angle bracket without close is text") << "ab<cd<e" << 100 << 100 << "ab&lt;cd&lt;e" << "";
+        QTest::newRow("rest taken as it came") << "ab<i>cdefgh</i>" << 2 << 3 << "ab<i></i>" << "<i>cdefgh</i>";
     }
     void prepare()
     {
         QFETCH(QString, html);
         QFETCH(int, shown);
         QFETCH(int, run);
-        QTEST(MsgLongBody::prepare(html, shown, run), "expected");
+        const MsgLongBody::Parts parts = MsgLongBody::prepare(html, shown, run);
+        QTEST(parts.shown, "expectedShown");
+        QTEST(parts.rest, "expectedRest");
     }
 
     // What was cut is all still there: shown part and rest together are the whole text.
@@ -66,11 +67,9 @@ private slots:
         QString html;
         for (int i = 0; i < 300; ++i)
             html += QStringLiteral("<a href=\"http://h/%1\">link%1</a>&amp;text%1 <br>").arg(i);
-        const QString out = MsgLongBody::prepare(html);
-        QVERIFY(out.contains(MsgLongBody::showRestText()));
-        QString expected = textOf(html);
-        QString got = textOf(out).remove(QStringLiteral("……") + MsgLongBody::showRestText());
-        QCOMPARE(got, expected);
+        const MsgLongBody::Parts parts = MsgLongBody::prepare(html);
+        QVERIFY(!parts.rest.isEmpty());
+        QCOMPARE(textOf(parts.shown + parts.rest), textOf(html));
     }
 
     void hostileBodiesArePreparedInLinearTime_data()
@@ -88,9 +87,9 @@ private slots:
         QFETCH(QString, html);
         QElapsedTimer t;
         t.start();
-        const QString out = MsgLongBody::prepare(html);
+        const MsgLongBody::Parts out = MsgLongBody::prepare(html);
         QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed()) + " ms"));
-        QVERIFY(!out.isEmpty());
+        QVERIFY(!out.shown.isEmpty());
     }
 
     // A page of 20 bodies of 100 000 "{" froze the client for half a minute; 40 of "<" longer.
@@ -101,6 +100,7 @@ private slots:
         QTest::newRow("20 runs of {") << QString(kMaxDrawnBodyChars, QLatin1Char('{')) << 20;
         QTest::newRow("40 runs of <") << QString(kMaxDrawnBodyChars, QLatin1Char('<')) << 40;
         QTest::newRow("20 long words with spaces") << QString(QStringLiteral("abcdefghij ")).repeated(9000) << 20;
+        QTest::newRow("20 short messages") << QStringLiteral("a short message") << 20;
     }
     void openingAPageOfLongBodiesIsCheap()
     {
@@ -140,13 +140,19 @@ private slots:
         QVERIFY(height > 0);
         QCOMPARE(view.page()->mainFrame()->findAllElements("span.msg_showrest").count(),
                  body.size() > MsgLongBody::kShownChars ? count : 0);
+        QCOMPARE(view.page()->mainFrame()->toHtml().contains(MsgLongBody::showRestText()), body.size() > MsgLongBody::kShownChars);
         // The aim is 300 ms; the bound leaves room for a loaded machine.
         QVERIFY2(ms < 1500, qPrintable(QString::number(ms) + " ms"));
-        // The control shows the rest.
-        QWebElement control = view.page()->mainFrame()->findFirstElement("span.msg_showrest");
+        // The control, through the bridge, puts the rest in its place.
+        if (body.size() <= MsgLongBody::kShownChars)
+            return;
+        QWebElement control = view.page()->mainFrame()->findFirstElement("div[id=\"m3\"] span.msg_showrest");
+        QVERIFY(!control.isNull());
+        const int shownText = view.page()->mainFrame()->findFirstElement("div[id=\"m3\"]").toPlainText().size();
         control.evaluateJavaScript("this.onclick()");
-        QCOMPARE(view.page()->mainFrame()->findFirstElement("span.msg_rest").styleProperty("display", QWebElement::InlineStyle),
-                 QStringLiteral("inline"));
+        QCOMPARE(view.page()->mainFrame()->findAllElements("span.msg_showrest").count(), count - 1);
+        QVERIFY(view.page()->mainFrame()->findFirstElement("div[id=\"m3\"] span.msg_showrest").isNull());
+        QVERIFY(view.page()->mainFrame()->findFirstElement("div[id=\"m3\"]").toPlainText().size() > 10 * shownText);
     }
 };
 
