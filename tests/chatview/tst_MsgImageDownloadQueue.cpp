@@ -205,6 +205,8 @@ private slots:
             most = qMax(most, openFiles());
         }
         QVERIFY2(!result.isEmpty(), "the job never ended");
+        qInfo("400 pictures given up in %lld ms, at most %d files open beyond the %d before", static_cast<long long>(clock.elapsed()),
+              most - before, before);
         QCOMPARE(result.count(QStringLiteral("qrc:/public/imgerror.jpg")), 400);
         QVERIFY2(most - before < 120, qPrintable(QStringLiteral("%1 files open at most, %2 before").arg(most).arg(before)));
         // A download that gave up leaves nothing behind.
