@@ -2,7 +2,10 @@
 
 #include "im/chatview/ChatViewHooks.h"
 
+#include <QDateTime>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QPointer>
 #include <QUrl>
 
@@ -35,9 +38,26 @@ int MsgImageDownloadQueue::waitingCount() const
     return n;
 }
 
+int MsgImageDownloadQueue::removeLeftovers(const QString& folder, qint64 idleMs)
+{
+    int removed = 0;
+    const QDateTime before = QDateTime::currentDateTime().addMSecs(-idleMs);
+    const QFileInfoList temps = QDir(folder).entryInfoList({QStringLiteral("*.temp")}, QDir::Files | QDir::Hidden);
+    for (const QFileInfo& f : temps) {
+        if (f.lastModified() < before && QFile::remove(f.absoluteFilePath()))
+            ++removed;
+    }
+    return removed;
+}
+
 quint64 MsgImageDownloadQueue::add(const QString& url, const QString& localPath, Done done)
 {
     const quint64 ticket = m_nextTicket++;
+    const QString folder = QFileInfo(localPath).absolutePath();
+    if (!m_swept.contains(folder)) {
+        m_swept.insert(folder);
+        removeLeftovers(folder, 2 * qint64(qMax(1000, ChatViewHooks::instance().pictureStallMs)));
+    }
     for (Download& d : m_downloads) {
         if (d.localPath == localPath && d.url == url) {
             d.waiters.append(qMakePair(ticket, std::move(done)));

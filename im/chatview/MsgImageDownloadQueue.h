@@ -7,6 +7,7 @@
 #include <QHash>
 #include <QList>
 #include <QObject>
+#include <QSet>
 #include <QString>
 
 #include <functional>
@@ -32,6 +33,10 @@ public:
     void cancel(quint64 ticket);
 
     int runningCount() const { return m_runningCount; }
+    // Removes the ".temp" files of downloads that ended without cleaning up (a client that was
+    // killed): those that have not grown for twice the stall time. Done for each folder the
+    // first time a picture goes there.
+    static int removeLeftovers(const QString& folder, qint64 idleMs);
     int waitingCount() const;
 
 private:
@@ -47,6 +52,7 @@ private:
 
     QList<Download> m_downloads; // in order of arrival
     QHash<QString, int> m_runningPerHost;
+    QSet<QString> m_swept;
     int m_runningCount = 0;
     quint64 m_nextTicket = 1;
     bool m_pumping = false;

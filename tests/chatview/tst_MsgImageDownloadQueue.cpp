@@ -149,6 +149,25 @@ private slots:
         QCOMPARE(QFile::permissions(path) & 0x0077, QFileDevice::Permissions());
     }
 
+    // A client killed mid-download left its temporary files; the first picture into the folder
+    // clears those that stopped growing, never one a running download still writes.
+    void leftoverTemporaryFilesAreRemoved()
+    {
+        QTemporaryDir dir;
+        auto make = [&](const QString& name, qint64 ageMs) {
+            QFile f(dir.filePath(name));
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write("x");
+            QVERIFY(f.setFileTime(QDateTime::currentDateTime().addMSecs(-ageMs), QFileDevice::FileModificationTime));
+        };
+        make("old.temp", 3600 * 1000);
+        make("fresh.temp", 0);
+        make("old.png", 3600 * 1000);
+        MsgImageDownloadQueue queue;
+        queue.add(hostUrl(0, 1), dir.filePath("new.png"), [](bool) {});
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files, QDir::Name), (QStringList{"fresh.temp", "old.png"}));
+    }
+
     void reportInsideTheCallIsNoDeadlock()
     {
         ChatViewHooks::instance().downloadFile = [](const QString&, const QString&, std::function<void(bool)> done) {
