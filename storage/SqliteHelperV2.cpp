@@ -261,7 +261,7 @@ bool SqliteHelperV2::connectAndCheck(const QString& name, QString& failure, bool
         m_lastOpenCode = openCode;
         if (!openError.isNull()) {
             failure = QStringLiteral("打开失败 dbName=%1,msg=%2").arg(m_prefix, openError);
-            damaged = StoreDamage::openFailureIsDamage(m_path, openCode);
+            damaged = StoreDamage::openFailureIsDamage(openCode);
             return false;
         }
         FileId id;

@@ -51,29 +51,13 @@ bool StoreDamage::isDamageCode(const QString& nativeCode)
     return ok && isDamageCode(code);
 }
 
-bool StoreDamage::openFailureIsDamage(const QString& path, const QString& nativeCode)
+bool StoreDamage::openFailureIsDamage(const QString& nativeCode)
 {
-    bool ok = false;
-    const int code = nativeCode.toInt(&ok);
-    if (!ok || !isDamageCode(code))
-        return false;
-    if ((code & 0xff) != SQLITE_NOTADB)
-        return true;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return false;
-    const QByteArray page = f.read(4096);
-    if (page.size() < 4096)
-        return true;
-    bool seen[256] = {};
-    int distinct = 0;
-    for (const char c : page)
-        if (!seen[uchar(c)]) {
-            seen[uchar(c)] = true;
-            ++distinct;
-        }
-    // 4096 random bytes show about 256 values; even a quarter of that is no ciphertext.
-    return distinct < 200;
+    // "Not a database" is also what a wrong key says, but every store is opened with the key the
+    // client derives for it, the same on every start: a file that key cannot read is damaged
+    // (overwritten, or never written by us) and would fail every start. It is set aside whole,
+    // never removed, so whoever wants its bytes still has them.
+    return isDamageCode(nativeCode);
 }
 
 void StoreDamage::mark(const QString& path, quint64 dev, quint64 ino)

@@ -15,11 +15,9 @@ public:
     static bool isDamageCode(int code);
     static bool isDamageCode(const QString& nativeCode);
 
-    // Whether an open that failed with `nativeCode` says the file is damaged. "Not a database" is
-    // also what a wrong key says: a file whose first page looks like encrypted data (bytes of
-    // nearly every value) may be sound under another key and is left alone; one that does not
-    // (zeros, text, a repeated byte, shorter than a page) is no keyed database under any key.
-    static bool openFailureIsDamage(const QString& path, const QString& nativeCode);
+    // Whether an open that failed with `nativeCode` says the file is damaged ("not a database"
+    // included: the key is always the client's own for that file).
+    static bool openFailureIsDamage(const QString& nativeCode);
 
     // The file at `path` was found damaged by a statement (after an open that read its first
     // page, so the key is right); `dev` and `ino` name the very file, so a connection still open

@@ -90,7 +90,7 @@ QString withoutForeignLocalPictures(const QString& html)
 // Downloads into the path, replacing a file there only once the new one is complete. The
 // returned function cancels: `done` is not called after it, and the half file is removed.
 std::function<void()> startFileDownload(const QString& url, const QString& path, FileDone done,
-                                        qint64 maxBytes = 0)
+                                        qint64 maxBytes = 0, int stallMs = 0)
 {
     ActFileDownloadReq req;
     req.url = url;
@@ -98,6 +98,7 @@ std::function<void()> startFileDownload(const QString& url, const QString& path,
     req.overwrite = true;
     req.maxBytes = maxBytes;
     auto* action = new ActFileDownload(req, jobParent());
+    action->setTimeout(stallMs);
     QObject::connect(action, &ActFileDownload::sigFiledownloadFinish, action,
                      [action, done](const ActFileDownloadRsp& rsp) {
                          const FileDone tell = done;
@@ -203,6 +204,6 @@ void installWebServiceHooks()
                     if (done)
                         done(ok);
                 },
-                kMaxPictureBytes);
+                kMaxPictureBytes, ChatViewHooks::instance().pictureStallMs);
         };
 }

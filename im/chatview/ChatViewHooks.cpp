@@ -16,5 +16,6 @@ QStringList ChatViewHooks::emptyHooks() const
         QV_HOOK(showSmsPrompt),
         QV_HOOK(downloadFile),
     };
-    return emptyHookNames<ChatViewHooks>(members);
+    // pictureStallMs is no function: an int, padded to the table's alignment.
+    return emptyHookNames<ChatViewHooks, alignof(ChatViewHooks)>(members);
 }

@@ -18,8 +18,10 @@ struct ChatViewHooks {
     std::function<void(const QString& msgId, const QString& chatObjId, int winType)> showGroupMsgUnreadList;
     std::function<void()> showSmsPrompt;
     // Downloads the picture at url to localPath (overwriting) and calls done once with the
-    // outcome. Its pictures come from any address a message names: the download is bounded.
+    // outcome. Its pictures come from any address a message names: the download is bounded in
+    // size, and given up (its temporary file removed) after pictureStallMs without a byte.
     std::function<void(const QString& url, const QString& localPath, std::function<void(bool ok)> done)> downloadFile;
+    int pictureStallMs = 20000;
 
     // The members nobody filled, by name (a defaulted member is no gap).
     QStringList emptyHooks() const;

@@ -6,6 +6,7 @@
 #include "app/SafeHtml.h"
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgHtmlBlocks.h"
+#include "im/chatview/MsgLongBody.h"
 #include "im/chatview/MsgPageNetworkAccess.h"
 #include "im/chatview/MsgScriptNotifyManager.h"
 
@@ -19,6 +20,8 @@
 #include <QWebPage>
 #include <QWebSettings>
 #include <QWheelEvent>
+
+#include <limits>
 
 namespace {
 
@@ -66,6 +69,7 @@ MsgContentWebView::MsgContentWebView(QWidget* parent)
     connect(m_jsObject, &MsgScriptNotifyManager::sigResendFailMsg, this, &MsgContentWebView::sigResendFailMsg);
     connect(m_jsObject, &MsgScriptNotifyManager::sigLoadMoreMsg, this, &MsgContentWebView::sigLoadMoreMsg);
     connect(m_jsObject, &MsgScriptNotifyManager::sigOpenMsgMngr, this, &MsgContentWebView::sigOpenMsgMngr);
+    connect(m_jsObject, &MsgScriptNotifyManager::sigShowRestOfMessage, this, &MsgContentWebView::showRestOfMessage);
     m_contentMenu = new MsgContentMenu(this);
     connect(m_jsObject, &MsgScriptNotifyManager::sigRightClickedOnImage, m_contentMenu,
             &MsgContentMenu::slotRightClickedOnImage);
@@ -175,6 +179,7 @@ void MsgContentWebView::appendMsgContentToWebView(const QString& html, const Msg
 
 void MsgContentWebView::clearContent()
 {
+    m_rests.clear();
     QWebElement b = body();
     for (QWebElement child = b.firstChild(); !child.isNull(); child = b.firstChild())
         child.removeFromDocument();
@@ -184,6 +189,7 @@ void MsgContentWebView::removeMsgBlock(const QString& id)
 {
     if (id.isEmpty())
         return;
+    m_rests.remove(id);
     QWebElement e = block(id);
     if (!e.isNull())
         e.removeFromDocument();
@@ -297,24 +303,53 @@ void MsgContentWebView::wheelEvent(QWheelEvent* event)
     QWebView::wheelEvent(event);
 }
 
+MsgInformation MsgContentWebView::drawable(const MsgInformation& msg)
+{
+    MsgInformation m = msg;
+    if (m.msgType == MSG_VOICE)
+        return m;
+    const MsgLongBody::Parts parts = MsgLongBody::prepare(m.displayHtml);
+    m.displayHtml = parts.shown;
+    if (parts.rest.isEmpty()) {
+        m_rests.remove(m.msgId);
+    } else {
+        m.displayHtml += MsgLongBody::control(m.msgId);
+        m_rests.insert(m.msgId, parts.rest);
+    }
+    return m;
+}
+
+void MsgContentWebView::showRestOfMessage(const QString& msgId)
+{
+    const auto it = m_rests.constFind(msgId);
+    if (it == m_rests.constEnd())
+        return;
+    QWebElement control = block(msgId).findFirst(QStringLiteral("span.msg_showrest"));
+    if (control.isNull())
+        return;
+    // Where the control stands the shown part has closed every tag: the rest opens its own.
+    control.setOuterXml(MsgLongBody::prepare(it.value(), std::numeric_limits<int>::max()).shown);
+    m_rests.erase(it);
+}
+
 void MsgContentWebView::appendOwnBubbleMsg(const MsgInformation& msg, const MsgAppendOption& option)
 {
-    appendMsgContentToWebView(MsgHtmlBlocks::ownBubble(msg, option.previousTime), option);
+    appendMsgContentToWebView(MsgHtmlBlocks::ownBubble(drawable(msg), option.previousTime), option);
 }
 
 void MsgContentWebView::appendPeerBubbleMsg(const MsgInformation& msg, const MsgAppendOption& option)
 {
-    appendMsgContentToWebView(MsgHtmlBlocks::peerBubble(msg, option.previousTime), option);
+    appendMsgContentToWebView(MsgHtmlBlocks::peerBubble(drawable(msg), option.previousTime), option);
 }
 
 void MsgContentWebView::appendOwnPlainMsg(const MsgInformation& msg, int timeMode, const MsgAppendOption& option)
 {
-    appendMsgContentToWebView(MsgHtmlBlocks::ownPlain(msg, timeMode), option);
+    appendMsgContentToWebView(MsgHtmlBlocks::ownPlain(drawable(msg), timeMode), option);
 }
 
 void MsgContentWebView::appendPeerPlainMsg(const MsgInformation& msg, int timeMode, const MsgAppendOption& option)
 {
-    appendMsgContentToWebView(MsgHtmlBlocks::peerPlain(msg, timeMode), option);
+    appendMsgContentToWebView(MsgHtmlBlocks::peerPlain(drawable(msg), timeMode), option);
 }
 
 void MsgContentWebView::appendSysTip(const MsgInformation& msg, const MsgAppendOption& option)

@@ -7,6 +7,7 @@
 #include "app/CommonTypes.h"
 #include "im/chatview/MsgAppendOption.h"
 
+#include <QHash>
 #include <QSize>
 #include <QVariant>
 #include <QWebElement>
@@ -51,6 +52,8 @@ public:
     MsgScriptNotifyManager* jsObject() const { return m_jsObject; }
     MsgPageNetworkAccess* networkAccess() const { return m_network; }
     MsgContentMenu* contentMenu() const { return m_contentMenu; }
+    // Puts the rest of a long message's cut body in place of its control.
+    void showRestOfMessage(const QString& msgId);
 
 signals:
     void sigMsgContentWebLoaded(bool ok);
@@ -72,6 +75,9 @@ protected:
 private:
     QWebElement block(const QString& id) const;
     QWebElement body() const;
+    // The message with its long body cut; the rest waits in m_rests, by message id.
+    MsgInformation drawable(const MsgInformation& msg);
+    QHash<QString, QString> m_rests;
     bool m_loaded = false;
     QSize m_contentsSize;
     bool m_followBottom = false;

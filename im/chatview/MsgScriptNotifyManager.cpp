@@ -257,3 +257,10 @@ void MsgScriptNotifyManager::openSmsHelpWin()
     if (ChatViewHooks::instance().showSmsPrompt)
         ChatViewHooks::instance().showSmsPrompt();
 }
+
+void MsgScriptNotifyManager::showRestOfMessage(QString dataStr)
+{
+    const QString id = decodeEnvelope(dataStr).value(QLatin1String("msgId")).toString();
+    if (!id.isEmpty())
+        emit sigShowRestOfMessage(id);
+}

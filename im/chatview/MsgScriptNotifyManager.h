@@ -32,6 +32,7 @@ signals:
     void sigRightClicked();
     void sigLoadMoreMsg();
     void sigOpenMsgMngr();
+    void sigShowRestOfMessage(QString msgId);
 
 public slots:
     void imageMouseClick(QString fullPath);
@@ -51,6 +52,8 @@ public slots:
     void openUnreadUserWin(QString dataStr);
     void openAppWebWin(QString dataStr);
     void openSmsHelpWin();
+    // The control of a long message's cut body: envelope {"msgId"}.
+    void showRestOfMessage(QString dataStr);
 
 public:
     // Hands a local file to the desktop's viewer only when it decodes as a picture under a

@@ -1,7 +1,7 @@
 #include "im/chatview/MsgShotImgDownloadItem.h"
 
 #include "app/MediaCache.h"
-#include "im/chatview/ChatViewHooks.h"
+#include "im/chatview/MsgImageDownloadQueue.h"
 
 #include <QFileInfo>
 
@@ -20,16 +20,32 @@ void MsgShotImgDownloadItem::start()
     if (m_started)
         return;
     m_started = true;
-    const auto& download = ChatViewHooks::instance().downloadFile;
-    if (!download) {
-        finished(false);
-        return;
-    }
+    // Queued: a message of many pictures must not open a connection for each at once.
     QPointer<MsgShotImgDownloadItem> self(this);
-    download(m_url, m_localPath, [self](bool ok) {
-        if (self)
+    const quint64 ticket = MsgImageDownloadQueue::shared().add(m_url, m_localPath, [self](bool ok) {
+        if (self) {
+            self->m_ticket = 0;
             self->finished(ok);
+        }
     });
+    // Zero when it has reported already, inside add().
+    if (self && !m_reported)
+        m_ticket = ticket;
+}
+
+MsgShotImgDownloadItem::~MsgShotImgDownloadItem()
+{
+    if (m_ticket)
+        MsgImageDownloadQueue::shared().cancel(m_ticket);
+}
+
+void MsgShotImgDownloadItem::detach()
+{
+    m_callback = nullptr;
+    // Nobody wants the picture any more: one that has not started yet is not fetched at all.
+    if (m_ticket)
+        MsgImageDownloadQueue::shared().cancel(m_ticket);
+    m_ticket = 0;
 }
 
 void MsgShotImgDownloadItem::startIfMissing()
@@ -44,6 +60,7 @@ void MsgShotImgDownloadItem::startIfMissing()
 
 void MsgShotImgDownloadItem::finished(bool ok)
 {
+    m_reported = true;
     // The receiver may delete this item inside the callback.
     if (m_callback)
         m_callback(ok, m_url, m_localPath, m_context);

@@ -1,5 +1,5 @@
 #pragma once
-// Fetches one picture to a local path through the download hook and reports once to a plain
+// Fetches one picture to a local path through the picture download queue and reports once to a plain
 // callback. A completion that arrives after the item is gone is dropped.
 
 #include <QObject>
@@ -14,6 +14,7 @@ public:
     // An empty local path means the image cache file of the address.
     MsgShotImgDownloadItem(const QString& url, const QString& localPath, Callback callback, void* context,
                            QObject* parent = nullptr);
+    ~MsgShotImgDownloadItem() override;
 
     void start();
     // Reports at once when a file is already at the local path.
@@ -21,7 +22,7 @@ public:
     QString url() const { return m_url; }
     QString localPath() const { return m_localPath; }
     // Its job is going: a download answering later tells no one.
-    void detach() { m_callback = nullptr; }
+    void detach();
 
 private:
     void finished(bool ok);
@@ -30,4 +31,6 @@ private:
     Callback m_callback;
     void* m_context;
     bool m_started = false;
+    bool m_reported = false;
+    quint64 m_ticket = 0; // while queued or running
 };

@@ -17,6 +17,7 @@
 #include "task/pages/TaskPageTypes.h"
 #include "task/pages/TaskTabItemGetList.h"
 #include "task/store/DBTask.h"
+#include "task/pages/TaskPageNetworkAccess.h"
 #include "ui/frame/MessageBoxes.h"
 #include "web/PageScript.h"
 #include "web/WebOrigin.h"
@@ -24,6 +25,8 @@
 TaskWorkWebview::TaskWorkWebview(QWidget* parent)
     : WorkWebView(parent)
 {
+    // Descriptions and comments name pictures anywhere: only the service's hosts are asked.
+    page()->setNetworkAccessManager(new TaskPageNetworkAccess(this));
     setPasteEnabled(true);
     WorkHtmlJS* js = htmlJs();
     connect(js, &WorkHtmlJS::sigHttpAgentFinished, this, &TaskWorkWebview::slotHttpAgentFinished);

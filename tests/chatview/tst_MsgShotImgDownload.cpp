@@ -55,7 +55,14 @@ private slots:
         InstallSettings::setFilePath(QString());
         QFile::remove(m_ini);
     }
-    void init() { m_requests.clear(); }
+    void init()
+    {
+        // The picture queue is the process's: a download a test left hanging would hold a place.
+        const auto left = m_requests;
+        m_requests.clear();
+        for (const auto& r : left)
+            r.second(false);
+    }
 
     void scanByMode_data()
     {

@@ -4,8 +4,10 @@
 #include "app/SessionValues.h"
 #include "storage/DBManager.h"
 #include "im/store/DBChatRecord.h"
+#include "storage/StoreDamage.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -115,7 +117,7 @@ private slots:
     void unreadRangesAndUsers();
     void hubReadsTheNewestRecord();
     void threadsSeeEachOthersCommits();
-    void wrongPasswordLeavesTheFileAlone();
+    void fileAnotherKeyWroteIsSetAsideWhole();
 
 private:
     QString nextPath();
@@ -144,7 +146,7 @@ void tst_ChatRecordStore::init()
     // emptied before each; the schema tests get files of their own.
     const QByteArray name = QTest::currentTestFunction();
     const bool ownFile = name == "schemaOnOpen" || name == "kindsWithoutTableRefuse" ||
-                         name == "wrongPasswordLeavesTheFileAlone";
+                         name == "fileAnotherKeyWroteIsSetAsideWhole";
     m_path = ownFile ? nextPath() : m_dir.filePath(QStringLiteral("shared.db"));
     m_store.reset(new DBChatRecord(QStringLiteral("_chat_record_db_"), m_path, QStringLiteral("pw"), 14));
     if (!ownFile) {
@@ -755,22 +757,28 @@ void tst_ChatRecordStore::threadsSeeEachOthersCommits()
     QCOMPARE(max, qint64(3));
 }
 
-void tst_ChatRecordStore::wrongPasswordLeavesTheFileAlone()
+// The store's key is the client's own for the file: a file it cannot read is damaged for this
+// client. It is set aside whole (the key that wrote it still opens it) and a new store is made,
+// which the sync fills again; it is never written into.
+void tst_ChatRecordStore::fileAnotherKeyWroteIsSetAsideWhole()
 {
     QVERIFY(store().insertRecord(1, sendInfo("kept", 1)));
     SqliteHelperV2::closeThreadConnections();
     m_store.reset();
+    QStringList asides;
+    StoreDamage::setNotifier([&](const QString&, const QString& aside) { asides << aside; });
+    const auto restore = qScopeGuard([] { StoreDamage::setNotifier(nullptr); });
     {
-        DBChatRecord wrong(QStringLiteral("_chat_record_db_"), m_path, QStringLiteral("not the key"), 14);
+        DBChatRecord other(QStringLiteral("_chat_record_db_"), m_path, QStringLiteral("not the key"), 14);
         qint64 max = -1;
-        QVERIFY(!wrong.getMaxVersion(1, max));
-        QVERIFY(!wrong.insertRecord(1, sendInfo("lost", 2)));
+        QVERIFY(other.getMaxVersion(1, max));
+        QVERIFY(other.insertRecord(1, sendInfo("new", 2)));
     }
     SqliteHelperV2::closeThreadConnections();
-    StoreFileRaw raw(m_path);
+    QCOMPARE(asides.size(), 1);
+    StoreFileRaw raw(asides.first());
     QVERIFY(raw.ok());
     QCOMPARE(raw.one("SELECT GROUP_CONCAT(ID) FROM TBL_RECORD_PRI").toString(), QString("kept"));
-    QCOMPARE(raw.one("PRAGMA journal_mode").toString(), QString("wal"));
 }
 
 QTEST_GUILESS_MAIN(tst_ChatRecordStore)

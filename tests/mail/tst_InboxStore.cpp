@@ -6,8 +6,10 @@
 #include "tests/support/StoreFileRaw.h"
 
 #include "app/Pinyin.h"
+#include "storage/StoreDamage.h"
 
 #include <QFile>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -407,8 +409,9 @@ private slots:
         QCOMPARE(page.mails.size(), 3);
     }
 
-    // A wrong key fails every operation and neither sets the file aside nor rebuilds it.
-    void wrongPasswordLeavesTheFileAlone()
+    // The store's key is the client's own for its file: a file it cannot read is set aside whole
+    // (the key that wrote it still opens it), and a new store takes its place for the sync.
+    void fileAnotherKeyWroteIsSetAsideWhole()
     {
         QString path;
         {
@@ -416,17 +419,20 @@ private slots:
             QVERIFY(s->syncInBox(mailPage({storedMail("kept", 5)})));
         }
         SqliteHelperV2::closeThreadConnections();
+        QStringList asides;
+        StoreDamage::setNotifier([&](const QString&, const QString& aside) { asides << aside; });
+        const auto restore = qScopeGuard([] { StoreDamage::setNotifier(nullptr); });
         {
-            DBInbox wrong(path, QStringLiteral("not the key"));
-            QCOMPARE(wrong.getMaxVersion(), -1);
-            QVERIFY(!wrong.syncInBox(mailPage({storedMail("lost", 6)})));
+            DBInbox other(path, QStringLiteral("not the key"));
+            QCOMPARE(other.getMaxVersion(), -1);
+            QVERIFY(other.syncInBox(mailPage({storedMail("new", 6)})));
         }
         SqliteHelperV2::closeThreadConnections();
-        StoreFileRaw raw(path);
+        QCOMPARE(asides.size(), 1);
+        StoreFileRaw raw(asides.first());
         QVERIFY(raw.ok());
         QCOMPARE(raw.one("SELECT GROUP_CONCAT(ID) FROM TBL_INBOX_BASE").toString(), QString("kept"));
         QCOMPARE(raw.one("SELECT INBOX_MAX_VERSION FROM TBL_SYNC_VERSION").toInt(), 5);
-        QCOMPARE(raw.one("PRAGMA journal_mode").toString(), QString("wal"));
     }
 };
 

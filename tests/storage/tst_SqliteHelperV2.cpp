@@ -7,6 +7,7 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QProcess>
+#include <QRandomGenerator>
 #include <QScopeGuard>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -121,7 +122,7 @@ private slots:
     void failedUpgradeKeepsOldVersionAndRows();
     void badParametersOpenNothing_data();
     void badParametersOpenNothing();
-    void wrongPasswordFailsOpen();
+    void fileAnotherKeyWroteIsSetAsideWhole();
     void damagedFileIsSetAsideAndMadeAnew_data();
     void damagedFileIsSetAsideAndMadeAnew();
     void damagedLogLeavesAWorkingStore_data();
@@ -283,26 +284,40 @@ void tst_SqliteHelperV2::badParametersOpenNothing()
     QVERIFY(sqlLogText().contains("参数错误 dbName="));
 }
 
-void tst_SqliteHelperV2::wrongPasswordFailsOpen()
+// Every store's key is the client's own for its file: a file that key cannot read ("not a
+// database") would fail on every start. It is set aside untouched, so its bytes still open under
+// the key that wrote them, and a new store takes its place, announced once.
+void tst_SqliteHelperV2::fileAnotherKeyWroteIsSetAsideWhole()
 {
     const QString file = path("keyed.db");
+    QFile::remove(file);
     {
-        TestStore right(file, 1, "right", "_keyed_");
-        QVERIFY(!right.open().isEmpty());
+        TestStore other(file, 1, "other", "_keyed_");
+        const QString conn = other.open();
+        QVERIFY(other.Update(conn, "INSERT INTO T VALUES('kept', 'x', '')"));
+        SqliteHelperV2::close(conn);
+        SqliteHelperV2::closeThreadConnections();
     }
-    // A keyed file that another key cannot read may be sound: it is left alone, never set aside.
-    TestStore wrong(file, 1, "wrong", "_keyed_");
-    QCOMPARE(wrong.open(), QString());
+    QList<QPair<QString, QString>> notices;
+    StoreDamage::setNotifier([&](const QString& p, const QString& aside) { notices << qMakePair(p, aside); });
+    const auto restore = qScopeGuard([] { StoreDamage::setNotifier(nullptr); });
+    TestStore own(file, 1, "own", "_keyed_");
+    QCOMPARE(countRows(own, "SELECT count(*) FROM T"), 0);
+    QCOMPARE(countRows(own, "SELECT count(*) FROM T"), 0);
+    QCOMPARE(notices.size(), 1);
     QVERIFY(sqlLogText().contains("打开失败 dbName=_keyed_"));
-    QVERIFY(sqlLogText().contains("wrong password"));
-    TestStore right(file, 1, "right", "_keyed_");
-    QVERIFY(!right.open().isEmpty());
+    SqliteHelperV2::closeThreadConnections();
+    TestStore aside(notices.first().second, 1, "other", "_aside_");
+    QCOMPARE(countRows(aside, "SELECT count(*) FROM T WHERE ID='kept'"), 1);
+    SqliteHelperV2::closeThreadConnections();
+    QFile::remove(notices.first().second);
 }
 
 void tst_SqliteHelperV2::damagedFileIsSetAsideAndMadeAnew_data()
 {
     QTest::addColumn<QString>("damage");
     QTest::newRow("overwritten") << "overwritten";
+    QTest::newRow("overwritten with random bytes") << "random";
     QTest::newRow("first page zeroed") << "first page zeroed";
     QTest::newRow("truncated") << "truncated";
     QTest::newRow("pages of the table overwritten") << "table pages";
@@ -332,6 +347,12 @@ void tst_SqliteHelperV2::damagedFileIsSetAsideAndMadeAnew()
         QVERIFY(size > 16 * 4096);
         if (damage == "overwritten") {
             QVERIFY(f.write(QByteArray(int(size), 'Z')) == size);
+        } else if (damage == "random") {
+            QByteArray noise(int(size), '\0');
+            QRandomGenerator gen(7);
+            for (char& c : noise)
+                c = char(gen.bounded(256));
+            QVERIFY(f.write(noise) == size);
         } else if (damage == "first page zeroed") {
             QVERIFY(f.write(QByteArray(4096, '\0')) == 4096);
         } else if (damage == "truncated") {

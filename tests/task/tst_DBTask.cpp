@@ -1,8 +1,10 @@
 #include "app/SessionValues.h"
 #include "storage/SqlCipherDriver.h"
+#include "storage/StoreDamage.h"
 #include "task/store/DBTask.h"
 #include "tests/support/StoreFileRaw.h"
 
+#include <QScopeGuard>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
@@ -164,25 +166,26 @@ private slots:
         QCOMPARE(raw.one("PRAGMA journal_mode").toString(), QString("wal"));
     }
 
-    // A wrong key fails every operation and neither sets the file aside nor rebuilds it.
-    void wrongPasswordLeavesTheFileAlone() {
+    // The store's key is the client's own for its file: a file it cannot read is set aside whole
+    // (the key that wrote it still opens it), and a new store takes its place for the sync.
+    void fileAnotherKeyWroteIsSetAsideWhole() {
         DBTask* s = fresh();
         QVERIFY(s->addOrUpdateTask(makeTask("t1", 4)));
         SqliteHelperV2::closeThreadConnections();
         m_store.reset();
+        QStringList asides;
+        StoreDamage::setNotifier([&](const QString&, const QString& aside) { asides << aside; });
+        const auto restore = qScopeGuard([] { StoreDamage::setNotifier(nullptr); });
         {
-            DBTask wrong(m_path, QStringLiteral("not the key"));
-            QVERIFY(!wrong.bTaskExistLocal("t1"));
-            QVERIFY(!wrong.addOrUpdateTask(makeTask("t2")));
-            QHash<QString, TaskDetailInfo> page;
-            page.insert("t3", makeTask("t3"));
-            QVERIFY(!wrong.syncTask(page, nullptr, true));
+            DBTask other(m_path, QStringLiteral("not the key"));
+            QVERIFY(!other.bTaskExistLocal("t1"));
+            QVERIFY(other.addOrUpdateTask(makeTask("t2")));
         }
         SqliteHelperV2::closeThreadConnections();
-        Raw raw(m_path, kPassword);
+        QCOMPARE(asides.size(), 1);
+        Raw raw(asides.first(), kPassword);
         QVERIFY(raw.ok());
         QCOMPARE(raw.one("SELECT GROUP_CONCAT(ID) FROM TBL_TASK_BASE").toString(), QString("t1"));
-        QCOMPARE(raw.one("PRAGMA journal_mode").toString(), QString("wal"));
     }
 
     void showIdSplit_data() {

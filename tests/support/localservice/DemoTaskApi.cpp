@@ -494,13 +494,22 @@ QJsonObject DemoTaskApi::syncCheck(const HttpTestRequest& req, const QString& me
 QJsonObject DemoTaskApi::syncComments(const HttpTestRequest& req, const QString& me) const {
     const int from = number(req, "client_version", -1);
     const int limit = qBound(1, number(req, "limit", kMaxPage), kMaxPage);
-    QJsonArray page;
+    QVector<const Comment*> changed;
     for (const Comment& c : m_comments) {
         const int i = find(c.taskId);
-        if (c.version > from && i >= 0 && visibleTo(m_tasks[i], me) && page.size() < limit)
-            page.append(commentView(c, me));
+        if (c.version > from && i >= 0 && visibleTo(m_tasks[i], me))
+            changed << &c;
     }
-    return {{"result", 0}, {"comment", page}};
+    // Oldest first: the client asks next from the highest version of this page, so a page must
+    // hold the lowest versions, and say whether more follow.
+    std::sort(changed.begin(), changed.end(), [](const Comment* a, const Comment* b) { return a->version < b->version; });
+    QJsonArray page;
+    for (const Comment* c : changed) {
+        if (page.size() >= limit)
+            break;
+        page.append(commentView(*c, me));
+    }
+    return {{"result", 0}, {"comment", page}, {"continue", changed.size() > page.size() ? "true" : "false"}};
 }
 
 QJsonObject DemoTaskApi::detail(const HttpTestRequest& req, const QString& id, const QString& me) const {

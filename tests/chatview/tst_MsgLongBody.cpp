@@ -1,0 +1,160 @@
+// Long message bodies in the transcript: break points in long runs, a long body cut with a
+// control that shows the hidden rest, both parts whole HTML; and, under a real X server, a page
+// of hostile bodies that the transcript lays out in little time.
+#include <QtTest>
+
+#include "api/MsgRecords.h"
+#include "app/ChatMessageHtml.h"
+#include "app/SessionValues.h"
+#include "im/chatview/MsgContentWebView.h"
+#include "im/chatview/MsgLongBody.h"
+
+#include <QElapsedTimer>
+#include <QWebElement>
+#include <QWebFrame>
+#include <QWebPage>
+
+namespace {
+// The text a page shows of HTML: tags dropped, break points dropped, entities as one character.
+QString textOf(const QString& html)
+{
+    QTextDocument doc;
+    doc.setHtml(html);
+    return doc.toPlainText();
+}
+} // namespace
+
+class TestMsgLongBody : public QObject {
+    Q_OBJECT
+private slots:
+    void prepare_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<int>("shown");
+        QTest::addColumn<int>("run");
+        QTest::addColumn<QString>("expectedShown");
+        QTest::addColumn<QString>("expectedRest");
+        QTest::newRow("short, unchanged") << "ab<br>cd" << 10 << 4 << "ab<br>cd" << "";
+        QTest::newRow("run broken") << "abcdefghij" << 100 << 4 << "abcd<wbr>efgh<wbr>ij" << "";
+        QTest::newRow("spaces and line breaks end a run") << "abc def<br>ghi" << 100 << 4 << "abc def<br>ghi" << "";
+        QTest::newRow("entity is one character, never split")
+            << "&lt;&lt;&lt;&lt;&lt;" << 100 << 2 << "&lt;&lt;<wbr>&lt;&lt;<wbr>&lt;" << "";
+        QTest::newRow("tag attributes untouched") << "<a href=\"http://h/abcdefgh\">ab</a>" << 100 << 4
+                                                  << "<a href=\"http://h/abcdefgh\">ab</a>" << "";
+        QTest::newRow("surrogate pair is one character") << QString::fromUtf8("😀😀😀") << 100 << 2
+                                                         << QString::fromUtf8("😀😀<wbr>😀") << "";
+        QTest::newRow("cut, nothing open") << "abcdef" << 3 << 100 << "abc" << "def";
+        QTest::newRow("cut inside a link: closed, opened again in the rest")
+            << "x<a href=\"u\"><b>abcd</b></a>y" << 3 << 100 << "x<a href=\"u\"><b>ab</b></a>"
+            << "<a href=\"u\"><b>cd</b></a>y";
+        QTest::newRow("exactly the shown length, not cut") << "abc" << 3 << 100 << "abc" << "";
+        QTest::newRow("angle bracket without close is text") << "ab<cd<e" << 100 << 100 << "ab&lt;cd&lt;e" << "";
+        QTest::newRow("rest taken as it came") << "ab<i>cdefgh</i>" << 2 << 3 << "ab<i></i>" << "<i>cdefgh</i>";
+    }
+    void prepare()
+    {
+        QFETCH(QString, html);
+        QFETCH(int, shown);
+        QFETCH(int, run);
+        const MsgLongBody::Parts parts = MsgLongBody::prepare(html, shown, run);
+        QTEST(parts.shown, "expectedShown");
+        QTEST(parts.rest, "expectedRest");
+    }
+
+    // What was cut is all still there: shown part and rest together are the whole text.
+    void cutKeepsTheWholeText()
+    {
+        QString html;
+        for (int i = 0; i < 300; ++i)
+            html += QStringLiteral("<a href=\"http://h/%1\">link%1</a>&amp;text%1 <br>").arg(i);
+        const MsgLongBody::Parts parts = MsgLongBody::prepare(html);
+        QVERIFY(!parts.rest.isEmpty());
+        QCOMPARE(textOf(parts.shown + parts.rest), textOf(html));
+    }
+
+    void hostileBodiesArePreparedInLinearTime_data()
+    {
+        QTest::addColumn<QString>("html");
+        const int n = 1 << 20;
+        QTest::newRow("open braces") << QString(n, QLatin1Char('{'));
+        QTest::newRow("escaped angle brackets") << QString(QStringLiteral("&lt;")).repeated(n / 4);
+        QTest::newRow("deep spans") << QString(QStringLiteral("<span>")).repeated(n / 12) + QString(QStringLiteral("</b>")).repeated(n / 8);
+        QTest::newRow("brackets without close") << QString(n, QLatin1Char('<'));
+        QTest::newRow("ampersands") << QString(n, QLatin1Char('&'));
+    }
+    void hostileBodiesArePreparedInLinearTime()
+    {
+        QFETCH(QString, html);
+        QElapsedTimer t;
+        t.start();
+        const MsgLongBody::Parts out = MsgLongBody::prepare(html);
+        QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed()) + " ms"));
+        QVERIFY(!out.shown.isEmpty());
+    }
+
+    // A page of 20 bodies of 100 000 "{" froze the client for half a minute; 40 of "<" longer.
+    void openingAPageOfLongBodiesIsCheap_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("count");
+        QTest::newRow("20 runs of {") << QString(kMaxDrawnBodyChars, QLatin1Char('{')) << 20;
+        QTest::newRow("40 runs of <") << QString(kMaxDrawnBodyChars, QLatin1Char('<')) << 40;
+        QTest::newRow("20 long words with spaces") << QString(QStringLiteral("abcdefghij ")).repeated(9000) << 20;
+        QTest::newRow("20 short messages") << QStringLiteral("a short message") << 20;
+    }
+    void openingAPageOfLongBodiesIsCheap()
+    {
+        QFETCH(QString, body);
+        QFETCH(int, count);
+        setApiUserId(QStringLiteral("me"));
+        MsgContentWebView view;
+        view.resize(600, 500);
+        view.show();
+        QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
+        QVERIFY(view.isLoaded() || loaded.wait(10000));
+        QList<MsgInformation> page;
+        for (int i = 0; i < count; ++i) {
+            ActRecordInfo rec;
+            rec.id = QStringLiteral("m%1").arg(i);
+            rec.senderId = QStringLiteral("peer");
+            rec.chatObjectId = QStringLiteral("peer");
+            rec.isSendSucc = true;
+            rec.body = body;
+            rec.recordTime = QDateTime::currentMSecsSinceEpoch();
+            MsgInformation msg;
+            QVERIFY(recordToMsgInformation(rec, USER_CHAT_WIDGET, msg));
+            page << msg;
+        }
+        QElapsedTimer t;
+        t.start();
+        for (const MsgInformation& msg : page) {
+            MsgAppendOption o;
+            o.insertMode = 1;
+            o.placementKind = 1;
+            view.appendPeerBubbleMsg(msg, o);
+        }
+        // The layout runs when the page is asked for its size.
+        const int height = view.page()->mainFrame()->evaluateJavaScript("document.body.offsetHeight").toInt();
+        const qint64 ms = t.elapsed();
+        qInfo("%d blocks drawn and laid out in %lld ms (height %d)", count, static_cast<long long>(ms), height);
+        QVERIFY(height > 0);
+        QCOMPARE(view.page()->mainFrame()->findAllElements("span.msg_showrest").count(),
+                 body.size() > MsgLongBody::kShownChars ? count : 0);
+        QCOMPARE(view.page()->mainFrame()->toHtml().contains(MsgLongBody::showRestText()), body.size() > MsgLongBody::kShownChars);
+        // The aim is 300 ms; the bound leaves room for a loaded machine.
+        QVERIFY2(ms < 1500, qPrintable(QString::number(ms) + " ms"));
+        // The control, through the bridge, puts the rest in its place.
+        if (body.size() <= MsgLongBody::kShownChars)
+            return;
+        QWebElement control = view.page()->mainFrame()->findFirstElement("div[id=\"m3\"] span.msg_showrest");
+        QVERIFY(!control.isNull());
+        const int shownText = view.page()->mainFrame()->findFirstElement("div[id=\"m3\"]").toPlainText().size();
+        control.evaluateJavaScript("this.onclick()");
+        QCOMPARE(view.page()->mainFrame()->findAllElements("span.msg_showrest").count(), count - 1);
+        QVERIFY(view.page()->mainFrame()->findFirstElement("div[id=\"m3\"] span.msg_showrest").isNull());
+        QVERIFY(view.page()->mainFrame()->findFirstElement("div[id=\"m3\"]").toPlainText().size() > 10 * shownText);
+    }
+};
+
+QTEST_MAIN(TestMsgLongBody)
+#include "tst_MsgLongBody.moc"

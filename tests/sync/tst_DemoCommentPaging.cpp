@@ -1,0 +1,70 @@
+// The demo service's comment sync speaks as the service does: pages oldest first, each saying
+// with "continue" whether more follow, so the client's comment sync takes every comment in one
+// run. Without "continue" it stopped after 500, one page a start.
+#include <QtTest>
+
+#include "tests/support/http/HttpTestServer.h"
+#include "tests/support/localservice/DemoTaskApi.h"
+#include "tests/support/localservice/LocalDemoService.h"
+
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QSet>
+
+namespace {
+QJsonObject ask(DemoTaskApi& api, const DemoPerson& me, const QString& path, const QList<QPair<QString, QString>>& form,
+                const QByteArray& method = "GET")
+{
+    HttpTestRequest req;
+    req.method = method;
+    req.path = QStringLiteral("/qtask/api/") + path;
+    if (method == "GET")
+        req.query = form;
+    else
+        req.form = form;
+    HttpTestReply out;
+    if (!api.handle(req, me, out))
+        return QJsonObject();
+    return QJsonDocument::fromJson(out.body).object();
+}
+} // namespace
+
+class TestDemoCommentPaging : public QObject {
+    Q_OBJECT
+private slots:
+    void commentSyncPagesUntilTheServerSaysNoMore()
+    {
+        LocalDemoService service;
+        DemoTaskApi api(&service);
+        QVERIFY(!service.people().isEmpty());
+        const DemoPerson me = service.people().first();
+        const QJsonArray tasks = ask(api, me, "task/sync.json", {{"client_version", "-1"}}).value("task").toArray();
+        QVERIFY(!tasks.isEmpty());
+        const QString taskId = tasks.first().toObject().value("uuid").toString();
+        const int added = 1200;
+        for (int i = 0; i < added; ++i) {
+            const QJsonObject r = ask(api, me, "comment.json", {{"subject_id", taskId}, {"content", QString::number(i)}}, "POST");
+            QCOMPARE(r.value("result").toInt(-1), 0);
+        }
+        // What the client does: ask from the highest version stored, while "continue" is "true".
+        QSet<QString> seen;
+        int version = -1;
+        int pages = 0;
+        for (bool more = true; more && pages < 50; ++pages) {
+            const QJsonObject r = ask(api, me, "comment/sync.json",
+                                      {{"client_version", QString::number(version)}, {"limit", "500"}});
+            QCOMPARE(r.value("result").toInt(-1), 0);
+            for (const QJsonValue& v : r.value("comment").toArray()) {
+                seen.insert(v.toObject().value("uuid").toString());
+                version = qMax(version, v.toObject().value("version").toInt());
+            }
+            more = r.value("continue").toString() == QLatin1String("true");
+        }
+        QVERIFY2(seen.size() >= added, qPrintable(QString::number(seen.size())));
+        QCOMPARE(pages, (seen.size() + 499) / 500);
+    }
+};
+
+QTEST_MAIN(TestDemoCommentPaging)
+#include "tst_DemoCommentPaging.moc"
