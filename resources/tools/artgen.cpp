@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCoreApplication>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -323,6 +325,53 @@ QImage drawCard(const Entry &e, const Folders &dirs)
     icon.weight = 1.5;
     const qreal side = e.glyph ? e.glyph : qMin(e.size.width(), e.size.height()) * 0.45;
     renderSvg(p, iconSvg(icon, dirs), centred(e.size, side), e.where);
+    return img;
+}
+
+// A button-sized picture: a rounded plate in the background colour with a thin edge, and on
+// it a glyph and a caption side by side, centred. The button shows it unscaled, so neither the
+// glyph nor the caption is ever stretched. "plate:-" is a bare plate for a button that draws
+// its own text.
+QImage drawPlate(const Entry &e, const Folders &dirs)
+{
+    QImage img = blank(e.size);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF box = QRectF(QPointF(0, 0), QSizeF(e.size)).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = qMin(4.0, e.size.height() / 4.0);
+    QColor edge = e.colour.isValid() ? e.colour : QColor(Qt::gray);
+    edge.setAlphaF(0.35);
+    p.setPen(QPen(edge, 1));
+    p.setBrush(e.background.isValid() ? QBrush(e.background) : QBrush(Qt::NoBrush));
+    p.drawRoundedRect(box, radius, radius);
+
+    const QString icon = e.argument.section(QLatin1Char(':'), 0, 0);
+    const QString caption = e.argument.section(QLatin1Char(':'), 1);
+    if (icon.isEmpty())
+        fail(QStringLiteral("%1: a plate names a glyph or \"-\"").arg(e.where));
+    const bool hasGlyph = icon != QLatin1String("-");
+    const qreal side = e.glyph ? e.glyph : qMin(20.0, e.size.height() * 0.6);
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(qBound(11, int(e.size.height() * 0.45), 14));
+    const QFontMetricsF fm(font);
+    const qreal gap = hasGlyph && !caption.isEmpty() ? 5 : 0;
+    const qreal width = (hasGlyph ? side : 0) + gap + (caption.isEmpty() ? 0 : fm.horizontalAdvance(caption));
+    if (width > e.size.width() - 4)
+        fail(QStringLiteral("%1: \"%2\" does not fit on a %3 pixel plate").arg(e.where, caption).arg(e.size.width()));
+    qreal x = (e.size.width() - width) / 2.0;
+    if (hasGlyph) {
+        Entry glyph = e;
+        glyph.kind = QStringLiteral("icon");
+        glyph.argument = icon;
+        renderSvg(p, iconSvg(glyph, dirs), QRectF(x, (e.size.height() - side) / 2.0, side, side), e.where);
+        x += side + gap;
+    }
+    if (!caption.isEmpty()) {
+        p.setFont(font);
+        p.setPen(e.colour.isValid() ? e.colour : QColor(Qt::black));
+        p.drawText(QRectF(x, 0, e.size.width() - x, e.size.height()), Qt::AlignLeft | Qt::AlignVCenter, caption);
+    }
     return img;
 }
 
@@ -720,6 +769,8 @@ QImage drawStill(const Entry &e, const Folders &dirs)
         return drawCard(e, dirs);
     if (e.kind == QLatin1String("dot"))
         return drawDot(e);
+    if (e.kind == QLatin1String("plate"))
+        return drawPlate(e, dirs);
     if (e.kind == QLatin1String("orbit"))
         return drawOrbit(e);
     fail(QStringLiteral("%1: \"%2\" makes no still picture").arg(e.where, e.kind));
@@ -778,7 +829,11 @@ void writeIfChanged(const QString &path, const QByteArray &data)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Captions are drawn with the system's fonts, which need a GUI application; no display is
+    // needed for drawing into images.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     if (argc != 7) {
         std::fprintf(stderr, "usage: qv_artgen <artwork.list> <palette> <source folder> <icon folder> "
                              "<emoji folder> <output folder>\n");
