@@ -375,6 +375,107 @@ QImage drawPlate(const Entry &e, const Folders &dirs)
     return img;
 }
 
+// The priority matrix behind the four quadrant buttons of the priority dialog: important
+// above, urgent on the right, each quadrant a tile with its flag and its name where its button
+// lies; "matrix:<k>" lights quadrant k (1 important and urgent ... 4 ordinary), 0 none.
+QImage drawMatrix(const Entry &e, const Folders &dirs, const Palette &palette)
+{
+    struct Quadrant
+    {
+        QRectF box;
+        const char *ink, *ground, *title, *text;
+    };
+    const Quadrant quadrants[] = {
+        {QRectF(280, 0, 190, 150), "red", "red-50", "\u4f18\u5148\u7ea71", "\u91cd\u8981\u4e14\u7d27\u6025"},
+        {QRectF(80, 0, 190, 150), "orange", "orange-50", "\u4f18\u5148\u7ea72", "\u91cd\u8981"},
+        {QRectF(280, 160, 190, 150), "primary", "primary-50", "\u4f18\u5148\u7ea73", "\u7d27\u6025"},
+        {QRectF(80, 160, 190, 150), "grey-600", "grey-100", "\u4f18\u5148\u7ea74", "\u666e\u901a"},
+    };
+    const int lit = e.argument.toInt();
+    if (lit < 0 || lit > 4 || e.size != QSize(550, 371))
+        fail(QStringLiteral("%1: a matrix is 550x371 and lights quadrant 0 to 4").arg(e.where));
+    auto colour = [&](const char *name) {
+        if (!palette.contains(QLatin1String(name)))
+            fail(QStringLiteral("%1: colour \"%2\" is not in the palette").arg(e.where, QLatin1String(name)));
+        return palette.value(QLatin1String(name));
+    };
+    QImage img = blank(e.size);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QFont title(QStringLiteral("WenQuanYi Micro Hei"));
+    title.setPixelSize(15);
+    title.setBold(true);
+    QFont text(title);
+    text.setPixelSize(13);
+    text.setBold(false);
+    for (int i = 0; i < 4; ++i) {
+        const Quadrant &q = quadrants[i];
+        const bool on = lit == i + 1;
+        const QColor ink = colour(q.ink);
+        p.setPen(QPen(on ? ink : colour("grey-200"), on ? 2 : 1));
+        p.setBrush(on ? colour(q.ground) : colour("grey-50"));
+        p.drawRoundedRect(q.box.adjusted(1, 1, -1, -1), 6, 6);
+        Entry flag = e;
+        flag.kind = QStringLiteral("filled");
+        flag.argument = QStringLiteral("flag");
+        flag.colour = ink;
+        renderSvg(p, iconSvg(flag, dirs), QRectF(q.box.center().x() - 20, q.box.top() + 28, 40, 40), e.where);
+        p.setPen(ink);
+        p.setFont(title);
+        p.drawText(QRectF(q.box.left(), q.box.top() + 78, q.box.width(), 22), Qt::AlignCenter, QString::fromUtf8(q.title));
+        p.setPen(colour("grey-700"));
+        p.setFont(text);
+        p.drawText(QRectF(q.box.left(), q.box.top() + 102, q.box.width(), 20), Qt::AlignCenter, QString::fromUtf8(q.text));
+    }
+    // The two axes between the quadrants.
+    p.setPen(QPen(colour("grey-400"), 1, Qt::DashLine));
+    p.drawLine(QPointF(275, 0), QPointF(275, 310));
+    p.drawLine(QPointF(80, 155), QPointF(470, 155));
+    return img;
+}
+
+// A prompt card standing in a corner of a page: a rounded card in the background colour, its
+// glyph above two lines of text and a small close mark near the top right corner, at the spot
+// the page's widget takes clicks for it (the square 93..99 x 23..29 of a 117x90 card). The
+// hover state lightens the card and turns the mark red.
+QImage drawPrompt(const Entry &e, const Folders &dirs, const Palette &palette)
+{
+    const QStringList parts = e.argument.split(QLatin1Char(':'));
+    if (parts.size() != 3 || e.size != QSize(117, 90))
+        fail(QStringLiteral("%1: a prompt is 117x90 and names a glyph and two lines").arg(e.where));
+    const bool hover = e.variant == Variant::Hover || e.variant == Variant::Pressed;
+    QImage img = blank(e.size);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QColor card = e.background.isValid() ? e.background : palette.value(QStringLiteral("green"));
+    p.setPen(Qt::NoPen);
+    p.setBrush(hover ? card.lighter(112) : card);
+    p.drawRoundedRect(QRectF(2, 14, 113, 74), 6, 6);
+    const QColor ink = e.colour.isValid() ? e.colour : QColor(Qt::white);
+    p.setPen(QPen(hover ? palette.value(QStringLiteral("red")) : ink, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(93.5, 23.5), QPointF(99.5, 29.5));
+    p.drawLine(QPointF(99.5, 23.5), QPointF(93.5, 29.5));
+    Entry glyph = e;
+    glyph.kind = QStringLiteral("icon");
+    glyph.argument = parts.at(0);
+    glyph.colour = ink;
+    renderSvg(p, iconSvg(glyph, dirs), QRectF(47, 21, 22, 22), e.where);
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(12);
+    font.setBold(true);
+    p.setPen(ink);
+    p.setFont(font);
+    p.drawText(QRectF(4, 46, 109, 18), Qt::AlignCenter, parts.at(1));
+    font.setPixelSize(11);
+    font.setBold(false);
+    p.setFont(font);
+    p.drawText(QRectF(4, 64, 109, 18), Qt::AlignCenter, parts.at(2));
+    return img;
+}
+
 QImage drawDot(const Entry &e)
 {
     QImage img = blank(e.size);
@@ -799,6 +900,10 @@ QByteArray produce(const Entry &e, const Folders &dirs, const Palette &palette)
             return encodeGif(drawWaves(e, dirs), 40);
         return encodeGif({drawStill(e, dirs)}, 0);
     }
+    if (suffix == QLatin1String("png") && e.kind == QLatin1String("prompt"))
+        return encodeStill(drawPrompt(e, dirs, palette), suffix);
+    if (suffix == QLatin1String("png") && e.kind == QLatin1String("matrix"))
+        return encodeStill(drawMatrix(e, dirs, palette), suffix);
     if (suffix == QLatin1String("png") && e.kind == QLatin1String("ring")) {
         QImage img = blank(e.size);
         QPainter p(&img);

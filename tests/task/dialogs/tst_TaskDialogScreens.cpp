@@ -25,6 +25,7 @@
 #include "task/dialogs/TaskClock.h"
 #include "task/dialogs/TaskCycleMethod.h"
 #include "task/dialogs/TaskTemplateBridge.h"
+#include "tests/support/LookCheck.h"
 #include "tests/task/TaskActionTestEnv.h"
 #include "tests/task/dialogs/TaskDialogsTestKit.h"
 #include "tests/task/dialogs/TaskEditorWait.h"
@@ -46,6 +47,15 @@ TaskFinishTime shotTiming()
     t.noticeTime = 6;
     t.noticeRange = 0;
     return t;
+}
+
+// Every text of the shown dialog fits its control.
+bool nothingClipped(QWidget* w)
+{
+    const QStringList clipped = lookcheck::clippedTexts(w);
+    if (!clipped.isEmpty())
+        qWarning().noquote() << clipped.join(QLatin1Char('\n'));
+    return clipped.isEmpty();
 }
 
 } // namespace
@@ -111,6 +121,7 @@ private slots:
         if (kind > 0)
             d.cycleMethod()->buttonAt(kind)->click();
         QVERIFY(taskDialogShot(&d, file));
+        QVERIFY(nothingClipped(&d));
     }
 
     void neverEndingEnd()
@@ -136,6 +147,7 @@ private slots:
     {
         Task_level d(3, nullptr);
         QVERIFY(taskDialogShot(&d, QStringLiteral("priority-matrix.png")));
+        QVERIFY(nothingClipped(&d));
     }
 
     void participants()
