@@ -215,6 +215,25 @@ void tst_ResourcePaths::pictureHasItsStatedSize_data()
     QTest::newRow("presence dot 14") << QStringLiteral(":/public/Busy14.png") << QSize(14, 14);
     QTest::newRow("scroll arrow") << QStringLiteral(":/im/scrollbaruparrow.png") << QSize(8, 8);
     QTest::newRow("file icon frame") << QStringLiteral(":/public/filetransdefaultico.png") << QSize(44, 44);
+    // Pictures that fill a control edge to edge are made at its size, so none is stretched.
+    QTest::newRow("diagram retract all") << QStringLiteral(":/quorvaneDiagram/retractAll.png") << QSize(120, 40);
+    QTest::newRow("diagram more") << QStringLiteral(":/quorvaneDiagram/moreOperH.png") << QSize(120, 40);
+    QTest::newRow("diagram sort pressed") << QStringLiteral(":/quorvaneDiagram/sortC.png") << QSize(60, 28);
+    QTest::newRow("diagram time range") << QStringLiteral(":/quorvaneDiagram/timeRange.png") << QSize(86, 28);
+    QTest::newRow("diagram zoom in") << QStringLiteral(":/quorvaneDiagram/zoomin.png") << QSize(32, 32);
+    QTest::newRow("diagram rotation undo") << QStringLiteral(":/quorvaneDiagram/rotateSliderUndo.png") << QSize(28, 28);
+    QTest::newRow("diagram scroll arrow") << QStringLiteral(":/quorvaneDiagram/scrollleftF.png") << QSize(8, 8);
+    QTest::newRow("history refresh") << QStringLiteral(":/message_manager/message_manager/flush.png") << QSize(66, 30);
+    QTest::newRow("history export") << QStringLiteral(":/message_manager/message_manager/exporthover.png") << QSize(116, 30);
+    QTest::newRow("group editor add") << QStringLiteral(":/group/group_addpbS.png") << QSize(68, 24);
+    QTest::newRow("priority matrix") << QStringLiteral(":/task/taskunlevel.png") << QSize(550, 371);
+    QTest::newRow("priority matrix lit") << QStringLiteral(":/task/tasklevel3.png") << QSize(550, 371);
+    QTest::newRow("add-employee prompt") << QStringLiteral(":/task/add_employee_press.png") << QSize(117, 90);
+    QTest::newRow("SMS icon") << QStringLiteral(":/public/SMSIcon.png") << QSize(90, 90);
+    QTest::newRow("title strip arrow") << QStringLiteral(":/public/headdownarrow.png") << QSize(14, 14);
+    QTest::newRow("phone badge") << QStringLiteral(":/public/phone_online.png") << QSize(11, 11);
+    QTest::newRow("no-disturb mark") << QStringLiteral(":/im/nodisturb_hl.png") << QSize(12, 12);
+    QTest::newRow("font size box") << QStringLiteral(":/im/wordsizebg.png") << QSize(50, 22);
 }
 
 void tst_ResourcePaths::pictureHasItsStatedSize()

@@ -14,6 +14,7 @@
 #include <QStyleOption>
 #include <QTextDocument>
 #include <QWidget>
+#include <QtMath>
 
 namespace lookcheck {
 
@@ -42,13 +43,37 @@ inline QStringList clippedTexts(const QWidget* root)
     auto visible = [window](const QWidget* w) { return w->isVisibleTo(window) && w->width() > 0; };
     for (const QLabel* l : root->findChildren<QLabel*>()) {
         const QString text = l->text();
-        if (!visible(l) || text.isEmpty() || l->wordWrap() || l->textFormat() == Qt::RichText
-            || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text)))
+        if (!visible(l) || text.isEmpty())
             continue;
         const int room = l->contentsRect().width() - 2 * l->margin() - qMax(0, l->indent());
+        const int height = l->contentsRect().height() - 2 * l->margin();
+        const bool rich = l->textFormat() == Qt::RichText || (l->textFormat() == Qt::AutoText && Qt::mightBeRichText(text));
+        if (rich) {
+            // Laid out as the label lays it out: one line per paragraph unless it wraps.
+            QTextDocument doc;
+            doc.setDefaultFont(l->font());
+            doc.setDocumentMargin(0);
+            doc.setHtml(text);
+            if (l->wordWrap())
+                doc.setTextWidth(room);
+            const int needWidth = qCeil(doc.idealWidth());
+            const int needHeight = qCeil(doc.size().height());
+            if (!l->wordWrap() && needWidth > room)
+                found << describe(l, doc.toPlainText(), needWidth, room);
+            else if (needHeight > height + 2)
+                found << describe(l, doc.toPlainText(), needHeight, height) + QStringLiteral(" (height)");
+            continue;
+        }
+        if (l->wordWrap())
+            continue;
         const int need = widestLine(l->fontMetrics(), text);
         if (need > room)
             found << describe(l, text, need, room);
+        // Glyphs cut at the top or bottom: the line is taller than the label, beyond the
+        // font's empty leading.
+        const int lines = text.count(QLatin1Char('\n')) + 1;
+        if (lines * l->fontMetrics().height() - 3 > height)
+            found << describe(l, text, lines * l->fontMetrics().height(), height) + QStringLiteral(" (height)");
     }
     for (const QLineEdit* e : root->findChildren<QLineEdit*>()) {
         const QString text = e->displayText();

@@ -381,6 +381,7 @@ private slots:
         QVERIFY(!d.promptCheckBox()->isChecked());
         d.show();
         QVERIFY(saveShot(&d, "tools", QStringLiteral("sms_prompt")));
+        QVERIFY2(clippedTextsOf(&d).isEmpty(), qPrintable(clippedTextsOf(&d)));
         d.promptCheckBox()->setChecked(tick);
         d.promptButton()->click();
         QCOMPARE(getShowSmsPrompt(), !tick);
@@ -429,6 +430,7 @@ private slots:
         ConnectUsWin w;
         w.show();
         QVERIFY(saveShot(&w, "tools", QStringLiteral("contact_us")));
+        QVERIFY2(clippedTextsOf(&w).isEmpty(), qPrintable(clippedTextsOf(&w)));
         QTest::mouseClick(w.linkLabel(), Qt::LeftButton);
         QCOMPARE(prompts.urls, QStringList{QStringLiteral("mailto:") + ConnectUsWin::supportMail()});
         QVERIFY(w.isVisible());
