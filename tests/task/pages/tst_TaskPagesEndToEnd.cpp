@@ -221,8 +221,9 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages()
     looksRight(&tabs);
     {
         // The tabs are the sheet's rounded light-blue ones, not the grey default.
-        const QTabBar* bar = tabs.tabWidget()->tabBar();
-        QCOMPARE(bar->tabRect(1).size(), QSize(200, 23));
+        QTabBar* bar = tabs.tabWidget()->tabBar();
+        // 200 x 23 of text room, 2 px of padding above and below, a 1 px edge.
+        QCOMPARE(bar->tabRect(1).size(), QSize(200 + 2, 23 + 2 * 2 + 2));
         const QImage strip = bar->grab().toImage();
         QCOMPARE(strip.pixelColor(bar->tabRect(1).center() + QPoint(-60, 0)), QColor(QStringLiteral("#e1edf3")));
     }
