@@ -132,7 +132,7 @@ private slots:
         for (const char* name : {"mo_flush_pushButton", "mo_delete_pushButton", "mo_export_pushButton"}) {
             auto* button = window.findChild<QWidget*>(QLatin1String(name));
             QImage picture(QStringLiteral(":/message_manager/message_manager/%1.png")
-                               .arg(QLatin1String(name).mid(3).section(QLatin1Char('_'), 0, 0)));
+                               .arg(QString::fromLatin1(name).mid(3).section(QLatin1Char('_'), 0, 0)));
             QCOMPARE(picture.size(), button->size());
         }
         const QStringList clipped = lookcheck::clippedTexts(&window);

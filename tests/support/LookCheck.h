@@ -64,16 +64,22 @@ inline QStringList clippedTexts(const QWidget* root)
                 found << describe(l, doc.toPlainText(), needHeight, height) + QStringLiteral(" (height)");
             continue;
         }
-        if (l->wordWrap())
+        if (l->wordWrap()) {
+            // Wrapped lines that need more height than the label has lose their last lines.
+            const int need = l->heightForWidth(l->width());
+            if (need > l->height() + 2)
+                found << describe(l, text, need, l->height()) + QStringLiteral(" (height)");
             continue;
+        }
         const int need = widestLine(l->fontMetrics(), text);
         if (need > room)
             found << describe(l, text, need, room);
-        // Glyphs cut at the top or bottom: the line is taller than the label, beyond the
-        // font's empty leading.
+        // Glyphs cut at the top or bottom: the ink of the lines is taller than the label (the
+        // font's empty leading above and below may be cut without harm).
         const int lines = text.count(QLatin1Char('\n')) + 1;
-        if (lines * l->fontMetrics().height() - 3 > height)
-            found << describe(l, text, lines * l->fontMetrics().height(), height) + QStringLiteral(" (height)");
+        const int ink = (lines - 1) * l->fontMetrics().lineSpacing() + l->fontMetrics().tightBoundingRect(text.section(QLatin1Char('\n'), 0, 0)).height();
+        if (ink > height)
+            found << describe(l, text, ink, height) + QStringLiteral(" (height)");
     }
     for (const QLineEdit* e : root->findChildren<QLineEdit*>()) {
         const QString text = e->displayText();
