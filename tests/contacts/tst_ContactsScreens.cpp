@@ -119,6 +119,14 @@ private slots:
         QVERIFY(lately);
         QCOMPARE(lately->model()->rowCount(), 4);
         QVERIFY(shoot(lately, QStringLiteral("recent-chats.png")));
+        // The chosen conversation lies on its own grey-blue, not on the directory views' grey.
+        const QModelIndex first = lately->model()->index(0, 0);
+        lately->setCurrentIndex(first);
+        lately->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect);
+        QTest::qWait(20);
+        const QRect row = lately->visualRect(first);
+        const QImage rows = lately->viewport()->grab().toImage();
+        QCOMPARE(rows.pixelColor(row.left() + 2, row.bottom() - 1), QColor(QStringLiteral("#cfd3db")));
     }
     void editorWithItsSearch()
     {
