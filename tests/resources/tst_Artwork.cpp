@@ -184,7 +184,8 @@ void tst_Artwork::iconIsADrawnGlyph_data()
                           ":/images/close.png", ":/public/find.png", ":/im/sendfile.png", ":/im/expression.png",
                           ":/msgeditor/screenshot.png", ":/public/opw_task.png", ":/public/mail.png",
                           ":/im/scrollbardownarrow.png", ":/public/checkboxindicator.png", ":/public/passwdlockicon.png",
-                          ":/snapshotimages/brush.png", ":/quorvaneDiagram/zoomin.png"})
+                          ":/snapshotimages/brush.png", ":/quorvaneDiagram/zoomin.png", ":/colleaguecircle/newNothing.png",
+                          ":/public/phone_online.png", ":/im/nodisturb.png", ":/public/SMSIcon.png", ":/public/headdownarrow.png"})
         QTest::newRow(p) << QString::fromLatin1(p);
 }
 

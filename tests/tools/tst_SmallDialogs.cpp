@@ -329,6 +329,8 @@ private slots:
                      QStringLiteral("将发送一条提醒，内容为\"李娜提醒您查看阔文消息。\"到以下手机号码"));
         d.show();
         QVERIFY(saveShot(&d, "tools", QStringLiteral("send_sms_%1").arg(type)));
+        // The SMS icon fills its 90 x 90 label as a picture drawn at that size.
+        QCOMPARE(lookcheck::blankPictures(&d, {"ssmsd_iconLabel"}), QStringList());
     }
 
     void smsResults_data()
