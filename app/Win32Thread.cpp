@@ -4,8 +4,14 @@
 
 Win32Thread::~Win32Thread()
 {
-    if (m_thread && m_thread->joinable())
+    if (!m_thread || !m_thread->joinable())
+        return;
+    m_running = false;
+    // A body that destroys its own owner cannot wait for itself.
+    if (m_thread->get_id() == std::this_thread::get_id())
         m_thread->detach();
+    else
+        m_thread->join();
 }
 
 void Win32Thread::init(ThreadFunc fn, void* arg)

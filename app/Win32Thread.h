@@ -1,4 +1,5 @@
 #pragma once
+#include <atomic>
 #include <cstdint>
 #include <memory>
 #include <thread>
@@ -9,7 +10,8 @@ public:
     using ThreadFunc = uint32_t (*)(void*);
 
     Win32Thread() = default;
-    // Neither stops nor waits for the thread: the owner's protocol does that.
+    // A body still running is asked to end and waited for: it polls this object, so it must
+    // not outlive it. Owners normally have stopped and joined it already.
     ~Win32Thread();
 
     void init(ThreadFunc fn, void* arg);
@@ -23,6 +25,7 @@ public:
 private:
     ThreadFunc m_fn = nullptr;
     void* m_arg = nullptr;
-    volatile bool m_running = false;
+    // Written by the owner, polled by the body on its own thread.
+    std::atomic<bool> m_running{false};
     std::unique_ptr<std::thread> m_thread;
 };

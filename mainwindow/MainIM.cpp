@@ -1,10 +1,10 @@
 #include "mainwindow/MainIM.h"
 
 #include "app/CommonUtils.h"
+#include "contacts/Im_UserListManager.h"
+#include "contacts/OrgTreeErrorPromptFrame.h"
 #include "mainwindow/MainWindowHooks.h"
 
-#include <QFrame>
-#include <QLabel>
 #include <QPainter>
 #include <QStyleOption>
 #include <QVBoxLayout>
@@ -22,14 +22,11 @@ MainIM::MainIM(QWidget* parent)
     m_latelyLayout = new QVBoxLayout;
     m_latelyLayout->setObjectName(QStringLiteral("latelyLayout"));
     outer->addLayout(m_latelyLayout);
-    m_prompt = new QFrame(this);
+    m_prompt = new OrgTreeErrorPromptFrame(this);
     m_prompt->setObjectName(QStringLiteral("latelypromptframe"));
     m_prompt->setFrameShape(QFrame::NoFrame);
-    m_prompt->setFrameShadow(QFrame::Raised);
-    auto* promptLayout = new QVBoxLayout(m_prompt);
-    m_promptText = new QLabel(m_prompt);
-    m_promptText->setAlignment(Qt::AlignCenter);
-    promptLayout->addWidget(m_promptText);
+    m_prompt->showLoading();
+    connect(m_prompt, &OrgTreeErrorPromptFrame::sigReLoadClick, this, &MainIM::slotReload);
     m_latelyLayout->addWidget(m_prompt);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/desktop.qss")));
 }
@@ -44,11 +41,27 @@ void MainIM::initUserList()
     if (hooks.isDataLoaded && hooks.isDataLoaded()) {
         slotLatelyTreeSuccess();
     } else {
-        m_promptText->setText(QStringLiteral("加载中，请稍候......"));
+        m_prompt->showLoading();
         m_prompt->show();
     }
     if (hooks.onInitFinish)
         hooks.onInitFinish(this, [this] { slotLatelyTreeSuccess(); });
+    if (Im_UserListManager* hub = Im_UserListManager::instance())
+        connect(hub, &Im_UserListManager::sigInitFailed, this, &MainIM::slotLatelyTreeFailed, Qt::UniqueConnection);
+}
+
+void MainIM::slotLatelyTreeFailed()
+{
+    m_prompt->showError();
+    m_prompt->show();
+}
+
+void MainIM::slotReload()
+{
+    m_prompt->showLoading();
+    // Only the parts of the first load that failed are asked again.
+    if (Im_UserListManager* hub = Im_UserListManager::instance())
+        hub->loadInitialData();
 }
 
 void MainIM::slotLatelyTreeSuccess()

@@ -1,11 +1,11 @@
 #pragma once
 // The recent-chat side of the operate panel: hosts the contacts hub's recent-chat list and,
-// until the hub has loaded the directory, its loading prompt.
+// until the hub has loaded the directory, its loading prompt, or the error prompt whose "刷新"
+// loads again when the first load failed.
 
 #include <QWidget>
 
-class QFrame;
-class QLabel;
+class OrgTreeErrorPromptFrame;
 class QVBoxLayout;
 
 class MainIM : public QWidget {
@@ -15,19 +15,19 @@ public:
     ~MainIM() override;
 
     void initUserList();
-    QFrame* promptFrame() const { return m_prompt; }
-    QLabel* promptLabel() const { return m_promptText; }
+    OrgTreeErrorPromptFrame* promptFrame() const { return m_prompt; }
     QWidget* listView() const { return m_list; }
 
 public slots:
     void slotLatelyTreeSuccess();
+    void slotLatelyTreeFailed();
+    void slotReload();
 
 protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
     QVBoxLayout* m_latelyLayout;
-    QFrame* m_prompt;
-    QLabel* m_promptText;
+    OrgTreeErrorPromptFrame* m_prompt;
     QWidget* m_list = nullptr;
 };

@@ -27,6 +27,7 @@
 #include "mainwindow/OnlineStateAutoChange.h"
 #include "mainwindow/StartRules.h"
 #include "mainwindow/Trayicon.h"
+#include "mainwindow/UpdaterProcesses.h"
 #include "org/DBOrg.h"
 #include "org/OrgStoreHooks.h"
 #include "pages/AuthorityManager.h"
@@ -240,6 +241,7 @@ MainWindow::~MainWindow()
     delete m_onlineStateAutoChange;
     m_onlineStateAutoChange = nullptr;
     stopEngine(true);
+    UpdaterProcesses::instance().endAll();
     if (g_instance == this)
         g_instance = nullptr;
 }
@@ -265,8 +267,10 @@ void MainWindow::installFrameHooks()
     MainWindowHooks& hooks = MainWindowHooks::instance();
     if (!hooks.startUpdater)
         hooks.startUpdater = [] {
-            return startDetached(QCoreApplication::applicationDirPath() + QStringLiteral("/QuorVane-upd"),
-                                 schemeArgument());
+            const QString program = QCoreApplication::applicationDirPath() + QStringLiteral("/QuorVane-upd");
+            if (g_starter)
+                return g_starter(program, schemeArgument());
+            return UpdaterProcesses::instance().start(program, schemeArgument());
         };
     if (!frame.showProinfoPage)
         frame.showProinfoPage = [] {
@@ -674,6 +678,8 @@ void MainWindow::removeUserData()
 
 void MainWindow::releaseManagers()
 {
+    // An updater window left open would outlive the client for good.
+    UpdaterProcesses::instance().endAll();
     const MainWindowHooks& hooks = MainWindowHooks::instance();
     if (hooks.stopFileTransfer)
         hooks.stopFileTransfer();

@@ -10,6 +10,7 @@
 #include "app/FileLogger.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/UserPaths.h"
+#include "pages/AttachmentOpenTypes.h"
 #include "pages/PagesPrompts.h"
 #include "pages/UrlOpener.h"
 
@@ -27,6 +28,17 @@ void copyIfAbsent(const QString& from, const QString& to)
 }
 
 QUrl localUrl(const QString& path) { return QUrl::fromLocalFile(QFileInfo(path).absoluteFilePath()); }
+
+// A document or picture opens; any other file is shown in its folder instead.
+void openOrShowFolder(const QString& path)
+{
+    if (AttachmentOpenTypes::opensDirectly(path)) {
+        UrlOpener::openUrl(localUrl(path));
+        return;
+    }
+    qvLog(LogName::Info)->print(3, "[AlonePage] attachment of another type: its folder is shown");
+    UrlOpener::openUrl(QUrl::fromLocalFile(QFileInfo(path).absolutePath()));
+}
 } // namespace
 
 QString AlonePageManager::safeFileName(const QString& name)
@@ -110,7 +122,7 @@ void AlonePageManager::openAttachment(const QString& url, const QString& fileId,
 {
     if (QFileInfo(url).isFile()) {
         if (isOpenableLocalFile(url)) {
-            UrlOpener::openUrl(localUrl(url));
+            openOrShowFolder(url);
             return;
         }
         qvLog(LogName::Info)->print(3, "[AlonePage] not opening a local file outside the user's folders");
@@ -121,7 +133,7 @@ void AlonePageManager::openAttachment(const QString& url, const QString& fileId,
         return;
     }
     if (QFileInfo(local).isFile()) {
-        UrlOpener::openUrl(localUrl(local));
+        openOrShowFolder(local);
         return;
     }
     emitDownload(fileId, url, local, fileName, fileSize, 2, module);
@@ -204,7 +216,7 @@ void AlonePageManager::slotAttachFileDownFinish(QString fileid, QString filename
     } else if (opetype == 2) {
         // Opened here, on the GUI thread: the desktop services are not safe from a pool thread.
         if (isOpenableLocalFile(realsavepath))
-            UrlOpener::openUrl(localUrl(realsavepath));
+            openOrShowFolder(realsavepath);
         else
             qvLog(LogName::Info)->print(3, "[AlonePage] downloaded file outside the user's folders not opened");
         if (savepath != realsavepath)

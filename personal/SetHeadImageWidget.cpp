@@ -11,8 +11,12 @@
 
 #include "app/CommonHelpers.h"
 #include "app/CommonUtils.h"
+#include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
+#include "contacts/Im_UserListManager.h"
+#include "login/UserRecords.h"
+#include "org/DBOrg.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
 #include "tools/ActionRelease.h"
@@ -396,11 +400,7 @@ void SetHeadImageWidget::slotClickedOkPBtn()
             setButtonsEnabled(true);
             return;
         }
-        releaseAction(m_set, this);
-        m_set = new ActUserUpdateIco;
-        m_set->setIconUrl(url);
-        connect(m_set, &ActUserUpdateIco::sigGetHttpResult, this, &SetHeadImageWidget::slotupdateCurSetImgActCallBack);
-        m_set->start();
+        makeCurrent(url);
         return;
     }
     releaseAction(m_upload, this);
@@ -408,6 +408,16 @@ void SetHeadImageWidget::slotClickedOkPBtn()
     m_upload->setIconPath(image.path);
     connect(m_upload, &ActUserUploadIco::sigGetHttpResult, this, &SetHeadImageWidget::slotImgActCallBack);
     m_upload->start();
+}
+
+void SetHeadImageWidget::makeCurrent(const QString& url)
+{
+    m_confirmingUrl = url;
+    releaseAction(m_set, this);
+    m_set = new ActUserUpdateIco;
+    m_set->setIconUrl(url);
+    connect(m_set, &ActUserUpdateIco::sigGetHttpResult, this, &SetHeadImageWidget::slotupdateCurSetImgActCallBack);
+    m_set->start();
 }
 
 void SetHeadImageWidget::slotupdateCurSetImgActCallBack(ActUserUpdateIcoRsp actRsp)
@@ -424,6 +434,7 @@ void SetHeadImageWidget::slotupdateCurSetImgActCallBack(ActUserUpdateIcoRsp actR
     // Recorded only now: the server has made it the head image.
     m_settings->setValue(QStringLiteral("currentheaderimageurl"), m_confirming);
     m_settings->sync();
+    showAsOwnHead(m_confirmingUrl, m_confirming);
     finish(m_confirming);
 }
 
@@ -438,11 +449,13 @@ void SetHeadImageWidget::slotImgActCallBack(ActUserUploadIcoRsp rsp)
         setButtonsEnabled(true);
         return;
     }
+    // An upload only adds to the history; the server takes it as the head image once it is
+    // made current like a history image.
+    m_confirmingUrl = rsp.url;
     const QString cached = HeadImageCache::cachePath(rsp.url);
     if (QFileInfo::exists(cached)) {
-        m_settings->setValue(QStringLiteral("currentheaderimageurl"), cached);
-        m_settings->sync();
-        finish(cached);
+        m_confirming = cached;
+        makeCurrent(rsp.url);
         return;
     }
     download(rsp.url, QString(), false, SLOT(downloadImgActCallBackOnOkPBtn(ActFileDownloadRsp)));
@@ -457,9 +470,32 @@ void SetHeadImageWidget::downloadImgActCallBackOnOkPBtn(ActFileDownloadRsp actRs
         setButtonsEnabled(true);
         return;
     }
-    m_settings->setValue(QStringLiteral("currentheaderimageurl"), actRsp.savePath);
-    m_settings->sync();
-    finish(actRsp.savePath);
+    m_confirming = actRsp.savePath;
+    makeCurrent(m_confirmingUrl);
+}
+
+void SetHeadImageWidget::showAsOwnHead(const QString& url, const QString& path)
+{
+    const QString me = getUserId();
+    // Where every head lookup looks for the picture of that address, so none downloads it again.
+    QString head = UserRecords::iconCachePath(url);
+    if (head.isEmpty() || (!QFileInfo::exists(head) && !QFile::copy(path, head)))
+        head = path;
+    // The stored profile answers 个人信息 and the organisation lookups until the next sync.
+    if (DBOrg* org = DBManager::instance()->orgDb()) {
+        PersonInfo person;
+        if (org->getPerson(me, person) && person.userIcon != url) {
+            person.userIcon = url;
+            org->updatePerson(person);
+        }
+    }
+    if (Im_UserListManager* contacts = Im_UserListManager::instance()) {
+        contacts->on_HeadImgUpdate(me, head);
+        return;
+    }
+    setUserHeadIco(head);
+    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
+        emit hub->sigUserInfoUpdate(me);
 }
 
 void SetHeadImageWidget::finish(const QString& path)

@@ -1,8 +1,9 @@
 #pragma once
 // "设置头像": the head images the user uploaded before, as a grid of image buttons beside a
 // preview; take one, add a new one from a local picture (cut square in the crop window),
-// delete history images, and confirm: the server makes the chosen image the head image and
-// the remembered account records its file.
+// delete history images, and confirm: the server makes the chosen image (a new one once it is
+// uploaded) the head image, the remembered account records its file and the own picture
+// changes everywhere it is shown.
 
 #include <QList>
 #include <QPointer>
@@ -76,6 +77,10 @@ private:
     void showPreview(const QString& path);
     void removeImage(int index, bool deleteFile);
     void setButtonsEnabled(bool enabled);
+    // Asks the server to make the icon at url the head image.
+    void makeCurrent(const QString& url);
+    // The head image the server accepted, shown at once wherever the own picture appears.
+    void showAsOwnHead(const QString& url, const QString& path);
     void finish(const QString& path);
     void message(const QString& text);
     int indexFromEnd(const QString& path) const;
@@ -96,6 +101,7 @@ private:
     ActUserUploadIco* m_upload = nullptr;
     ActUserUpdateIco* m_set = nullptr;
     QString m_confirming; // the path of the image a confirmation was sent for
+    QString m_confirmingUrl; // and its address on the server
     QString m_deleting;
     QString m_previewPath;
     QWidget* m_showImgWgt = nullptr;

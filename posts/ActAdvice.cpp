@@ -8,8 +8,8 @@
 
 ActAdvice::ActAdvice() { setTimeout(PostReplies::kTimeoutMs); }
 
-// The client runs on Linux; "windows" would misreport where the feedback came from.
-QString ActAdvice::platformName() { return QStringLiteral("linux"); }
+// The service files feedback by the same platform as every other request's "plat" names.
+QString ActAdvice::platformName() { return QStringLiteral("windows"); }
 
 void ActAdvice::setContent(const QString& text)
 {

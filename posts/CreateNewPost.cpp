@@ -261,8 +261,8 @@ bool CreateNewPost::submitPost()
 {
     ActPostNewReq req;
     req.summary = buildSummary();
-    // Only the ends: blanks between the words of a title are the user's.
-    req.name = m_pThemeEdit->text().trimmed();
+    // Every U+0020 goes, also between words; other blanks (a full-width space) stay.
+    req.name = m_pThemeEdit->text().remove(QLatin1Char(' '));
     if (kind() >= PostKindNotice && kind() <= PostKindActivity && req.name.isEmpty()) {
         refuseIncomplete();
         return false;

@@ -1,9 +1,6 @@
 #include "posts/PostsHooksInstall.h"
 
-#include <QPointer>
-
 #include "contacts/ContactsHubHooks.h"
-#include "contacts/Im_UserListManager.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "pages/PagesFactory.h"
 #include "posts/ActGetAppInfoList.h"
@@ -13,7 +10,6 @@
 #include "posts/ActHopeWordGet.h"
 #include "posts/CreateColleagueCircle.h"
 #include "posts/CreateNewPost.h"
-#include "transfer/Downloader.h"
 
 namespace {
 
@@ -28,21 +24,6 @@ PagesProjectDetail projectDetailOf(const ActGetProjectDetailRsp& rsp)
     for (const ProjectPartner& p : rsp.project.partners)
         d.partnerIds << p.userId;
     return d;
-}
-
-// A finished icon download reaches the application entry of the hub that asked for the list.
-void linkIconDownloads()
-{
-    static QPointer<Im_UserListManager> linked;
-    Im_UserListManager* hub = Im_UserListManager::instance();
-    if (!hub || linked == hub)
-        return;
-    linked = hub;
-    QObject::connect(Downloader::instance(), &Downloader::OAAppIconDlFinish, hub,
-                     [hub](const QString& id, const DownloadRsp& rsp) {
-                         const QString path = rsp.realPath.isEmpty() ? rsp.savePath : rsp.realPath;
-                         hub->slotUpdateAppHeadImgLocalPath(id, rsp.isSucceed && !rsp.isCancel, path);
-                     });
 }
 
 void installPageMakers()
@@ -107,7 +88,6 @@ void installContactsRequests()
     ContactsHubHooks& h = ContactsHubHooks::instance();
     if (!h.requestAppList)
         h.requestAppList = [](std::function<void(const QList<HubAppEntry>&)> done) -> QObject* {
-            linkIconDownloads();
             // The hub releases the action once it has the list.
             auto* act = new ActGetAppInfoList;
             QObject::connect(act, &ActGetAppInfoList::sigGetHttpResult, [done](const ActGetAppInfoListRsp& rsp) {

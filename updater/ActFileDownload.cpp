@@ -1,10 +1,16 @@
 #include "updater/ActFileDownload.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QUrl>
 
+#include <cerrno>
 #include <cstdio>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 namespace upd {
 
@@ -32,6 +38,51 @@ bool rangeMatches(const QByteArray& header, qint64 from, qint64 size)
     const qint64 last = rangeText.mid(dash + 1, slash - dash - 1).toLongLong(&ok2);
     const qint64 total = rangeText.mid(slash + 1).toLongLong(&ok3);
     return ok1 && ok2 && ok3 && first == from && last == size - 1 && total == size;
+}
+
+// A package named only by its MD5 has no announced size: this bounds what is written.
+constexpr qint64 kMaxUnsizedBytes = qint64(8) * 1024 * 1024 * 1024;
+
+bool isHex(const QString& text, int length)
+{
+    static const QRegularExpression hex(QStringLiteral("^[0-9A-Fa-f]*$"));
+    return text.size() == length && hex.match(text).hasMatch();
+}
+
+// The part is opened without following a link, and an existing one is used only when it is a
+// plain file of ours with a single name: a planted link or hard link would otherwise have its
+// target truncated and filled. A new part is created exclusively and owner-only.
+int openPartFile(const QString& path, struct stat* st)
+{
+    const QByteArray name = QFile::encodeName(path);
+    int fd = ::open(name.constData(), O_RDWR | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+    if (fd < 0 && errno == EEXIST)
+        fd = ::open(name.constData(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    if (fd < 0)
+        return -1;
+    if (::fstat(fd, st) != 0 || !S_ISREG(st->st_mode) || st->st_nlink != 1 || st->st_uid != ::geteuid()) {
+        ::close(fd);
+        return -1;
+    }
+    return fd;
+}
+
+// Parts of other packages in the folder of `keep`: a superseded package is never resumed.
+void removeOtherParts(const QString& keep)
+{
+    static const QRegularExpression partName(QStringLiteral("^.+\\.[0-9a-f]{16}\\.part$"));
+    const QFileInfo info(keep);
+    const QDir dir(info.path());
+    for (const QString& name : dir.entryList(QDir::Files | QDir::Hidden | QDir::System)) {
+        if (name == info.fileName() || !partName.match(name).hasMatch())
+            continue;
+        const QByteArray path = QFile::encodeName(dir.filePath(name));
+        struct stat st {};
+        // A link is removed itself, never what it points to.
+        if (::lstat(path.constData(), &st) == 0 && st.st_uid == ::geteuid() &&
+            (S_ISREG(st.st_mode) || S_ISLNK(st.st_mode)))
+            ::unlink(path.constData());
+    }
 }
 
 } // namespace
@@ -63,16 +114,19 @@ ActFileDownload::~ActFileDownload()
     m_http.abort();
 }
 
-QString ActFileDownload::partPath(const QString& target, const QString& sha256)
+QString ActFileDownload::partPath(const QString& target, const QString& digest)
 {
-    return target + QLatin1Char('.') + sha256.left(16) + QStringLiteral(".part");
+    return target + QLatin1Char('.') + digest.left(16).toLower() + QStringLiteral(".part");
 }
+
+bool ActFileDownload::md5Only() const { return m_req.sha256.isEmpty(); }
 
 bool ActFileDownload::download(QString* error)
 {
     m_cancelled = false;
     m_actualPath.clear();
-    if (m_req.size <= 0 || m_req.sha256.size() != 64) {
+    const bool described = m_req.size > 0 && isHex(m_req.sha256, 64);
+    if (!described && !(m_req.sha256.isEmpty() && isHex(m_req.md5, 32))) {
         if (error)
             *error = QStringLiteral("没有可信的升级包描述，不能下载。");
         return false;
@@ -110,18 +164,27 @@ bool ActFileDownload::download(QString* error)
             *error = QStringLiteral("无法创建保存目录：") + info.path();
         return false;
     }
-    m_partPath = partPath(target, m_req.sha256);
-    m_file = std::make_unique<QFile>(m_partPath);
-    if (!m_file->open(QIODevice::ReadWrite)) {
+    m_partPath = partPath(target, md5Only() ? m_req.md5 : m_req.sha256);
+    removeOtherParts(m_partPath);
+    struct stat st {};
+    const int fd = openPartFile(m_partPath, &st);
+    m_file = std::make_unique<QFile>();
+    if (fd < 0 || !m_file->open(fd, QIODevice::ReadWrite, QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         if (error)
             *error = QStringLiteral("无法写入文件：") + m_partPath;
         m_file.reset();
         return false;
     }
+    m_partDevice = quint64(st.st_dev);
+    m_partInode = quint64(st.st_ino);
     // A part from an earlier run is resumed: its bytes are hashed again, the rest asked for.
+    // Without an announced size there is nothing to resume against: such a part starts afresh.
     m_hash.reset();
+    m_md5.reset();
     qint64 have = m_file->size();
-    if (have >= m_req.size) {
+    if (md5Only() || have >= m_req.size) {
         m_file->resize(0);
         have = 0;
     }
@@ -154,6 +217,7 @@ void ActFileDownload::start(qint64 from)
     if (from == 0) {
         m_file->resize(0);
         m_hash.reset();
+        m_md5.reset();
     }
     m_file->seek(from);
     m_http.clearRawHeaders();
@@ -200,7 +264,7 @@ void ActFileDownload::httpReadyRead()
     const QByteArray data = m_http.readAll();
     if (data.isEmpty())
         return;
-    if (m_written + data.size() > m_req.size) {
+    if (m_written + data.size() > (md5Only() ? kMaxUnsizedBytes : m_req.size)) {
         m_tooLong = true;
         m_http.abort();
         return;
@@ -210,7 +274,10 @@ void ActFileDownload::httpReadyRead()
         m_http.abort();
         return;
     }
-    m_hash.addData(data);
+    if (md5Only())
+        m_md5.addData(data);
+    else
+        m_hash.addData(data);
     m_written += data.size();
 }
 
@@ -220,7 +287,7 @@ void ActFileDownload::httpUpdatePrg(qint64 received, qint64 total)
     Q_UNUSED(total)
     // Progress of the whole file, resumed bytes included.
     if (m_progress)
-        m_progress(m_written, m_req.size, m_userData);
+        m_progress(m_written, md5Only() ? total : m_req.size, m_userData);
 }
 
 void ActFileDownload::cancel()
@@ -233,7 +300,7 @@ void ActFileDownload::dropPart()
 {
     if (m_file) {
         m_file->close();
-        m_file->remove();
+        QFile::remove(m_partPath);
         m_file.reset();
     }
 }
@@ -257,7 +324,8 @@ void ActFileDownload::httpFinished()
     }
     if (m_tooLong) {
         dropPart();
-        rsp.msg = QStringLiteral("安装包比升级描述所说的大，已停止下载并删除。");
+        rsp.msg = md5Only() ? QStringLiteral("安装包过大，已停止下载并删除。")
+                            : QStringLiteral("安装包比升级描述所说的大，已停止下载并删除。");
         finish(rsp);
         return;
     }
@@ -268,28 +336,45 @@ void ActFileDownload::httpFinished()
         return;
     }
     if (m_http.errorCode() != 0) {
-        // What arrived is kept for the next run, unless nothing did.
-        const bool empty = m_file->size() == 0;
+        // What arrived is kept for the next run, unless nothing did or it cannot be resumed.
+        const bool empty = m_file->size() == 0 || md5Only();
         m_file->close();
         if (empty)
-            m_file->remove();
+            QFile::remove(m_partPath);
         m_file.reset();
         rsp.msg = kNetworkFailure;
         finish(rsp);
         return;
     }
-    const bool complete = m_written == m_req.size;
-    const bool same = complete && QString::fromLatin1(m_hash.hexResult()) == m_req.sha256;
-    if (!same) {
-        dropPart();
-        rsp.msg = complete ? QStringLiteral("安装包校验失败：内容与签名的描述不符，已删除。")
-                           : QStringLiteral("安装包不完整：大小与签名的描述不符，已删除。");
-        finish(rsp);
-        return;
+    if (md5Only()) {
+        if (QString::fromLatin1(m_md5.result().toHex()).compare(m_req.md5, Qt::CaseInsensitive) != 0) {
+            dropPart();
+            rsp.msg = QStringLiteral("安装包校验失败：内容与服务器给出的 MD5 不符，已删除。");
+            finish(rsp);
+            return;
+        }
+    } else {
+        const bool complete = m_written == m_req.size;
+        const bool same = complete && QString::fromLatin1(m_hash.hexResult()) == m_req.sha256;
+        if (!same) {
+            dropPart();
+            rsp.msg = complete ? QStringLiteral("安装包校验失败：内容与签名的描述不符，已删除。")
+                               : QStringLiteral("安装包不完整：大小与签名的描述不符，已删除。");
+            finish(rsp);
+            return;
+        }
     }
     m_file->close();
     m_file.reset();
     const QString target = m_actualPath.isEmpty() ? m_req.savePath : m_actualPath;
+    // The name is renamed, not the file we wrote: it must still be that file.
+    struct stat st {};
+    if (::lstat(QFile::encodeName(m_partPath).constData(), &st) != 0 || !S_ISREG(st.st_mode) ||
+        quint64(st.st_dev) != m_partDevice || quint64(st.st_ino) != m_partInode) {
+        rsp.msg = QStringLiteral("安装包无法保存到：") + target;
+        finish(rsp);
+        return;
+    }
     // rename(2) replaces the old file in one step: the target is never half-written.
     if (std::rename(QFile::encodeName(m_partPath).constData(), QFile::encodeName(target).constData()) != 0) {
         QFile::remove(m_partPath);

@@ -1,9 +1,13 @@
 #pragma once
-// The updater's package download. Bytes go to "<target>.<16 hex of sha256>.part" and are
-// hashed as they are written; a later run resumes that file with Range. The target is replaced
-// only once size and SHA-256 match the request; a mismatch or an over-long body deletes the
-// part, a cut or stalled transfer keeps it for the next run. Reports through plain callbacks.
+// The updater's package download. Bytes go to "<target>.<16 hex of the digest>.part" and are
+// hashed as they are written. With a signed size and SHA-256 a later run resumes that file with
+// Range, and the target is replaced only once size and SHA-256 match; a mismatch or an
+// over-long body deletes the part, a cut or stalled transfer keeps it for the next run. With
+// only the MD5 of the check reply the whole file is fetched each time and replaces the target
+// once its MD5 matches; any failure deletes the part. The part is never a link, parts of other
+// packages in the folder are removed, and it reports through plain callbacks.
 
+#include <QCryptographicHash>
 #include <QFile>
 #include <QObject>
 #include <QString>
@@ -37,8 +41,8 @@ public:
     bool download(QString* error);
     void cancel();
 
-    // Where the bytes for `target` with this digest collect.
-    static QString partPath(const QString& target, const QString& sha256);
+    // Where the bytes for `target` with this digest (SHA-256 or MD5, hex) collect.
+    static QString partPath(const QString& target, const QString& digest);
 
 private:
     void httpReadyRead();
@@ -48,6 +52,7 @@ private:
     bool acceptHead();
     void finish(ActFileDownloadRsp rsp);
     void dropPart();
+    bool md5Only() const;
 
     ActFileDownloadReq m_req;
     DownloadProgressCallback m_progress = nullptr;
@@ -58,6 +63,9 @@ private:
     QString m_partPath;
     std::unique_ptr<QFile> m_file;
     Sha256Hasher m_hash;
+    QCryptographicHash m_md5{QCryptographicHash::Md5};
+    quint64 m_partDevice = 0;
+    quint64 m_partInode = 0;
     qint64 m_resumeFrom = 0;
     qint64 m_written = 0;
     bool m_headChecked = false;

@@ -4,6 +4,7 @@
 #include <QDebug>
 #include <QDomDocument>
 #include <QFile>
+#include <QSaveFile>
 #include <QTextStream>
 
 namespace upd {
@@ -30,6 +31,10 @@ QString configXmlPath()
 {
     if (!configOverride().isEmpty())
         return configOverride();
+    // The client honours the same variable: both must read the same build number.
+    const QByteArray env = qgetenv("QV_CONFIG_XML");
+    if (!env.isEmpty())
+        return QString::fromLocal8Bit(env);
     return QCoreApplication::applicationDirPath() + QStringLiteral("/Config.xml");
 }
 
@@ -41,6 +46,36 @@ QString readLocalBuildId()
     if (!readConfigElement(QStringLiteral("buildId"), text))
         return QStringLiteral("0");
     return QString::number(text.toInt());
+}
+
+bool writeLocalBuildId(int build)
+{
+    const QString path = configXmlPath();
+    QDomDocument doc;
+    if (!loadXmlDocument(path, doc) || doc.documentElement().isNull())
+        return false;
+    QDomElement root = doc.documentElement();
+    QDomElement element;
+    for (QDomNode n = root.firstChild(); !n.isNull(); n = n.nextSibling()) {
+        const QDomElement e = n.toElement();
+        if (!e.isNull() && e.tagName() == QLatin1String("buildId") && e.firstChild().isText()) {
+            element = e;
+            break;
+        }
+    }
+    if (element.isNull()) {
+        element = doc.createElement(QStringLiteral("buildId"));
+        root.appendChild(element);
+    }
+    while (element.hasChildNodes())
+        element.removeChild(element.firstChild());
+    element.appendChild(doc.createTextNode(QString::number(build)));
+    // Written beside and renamed over: a reader never sees half a file.
+    QSaveFile out(path);
+    if (!out.open(QIODevice::WriteOnly))
+        return false;
+    out.write(doc.toByteArray(4));
+    return out.commit();
 }
 
 QString readLocalAppVersion()

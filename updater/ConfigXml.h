@@ -9,12 +9,15 @@ class QDomNode;
 
 namespace upd {
 
-// The file read: "Config.xml" beside the program unless a test names another.
+// The file read: the one QV_CONFIG_XML names, as for the client, else "Config.xml" beside the
+// program; a test may name another.
 QString configXmlPath();
 void setConfigXmlPath(const QString& path);
 
 // The build number as decimal text ("0" when missing or not a number).
 QString readLocalBuildId();
+// Sets the build number of that file (after an install), keeping the rest of it.
+bool writeLocalBuildId(int build);
 // The version text unchanged, empty when missing.
 QString readLocalAppVersion();
 

@@ -5,6 +5,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QStandardPaths>
+#include <QUrl>
 
 #include "ui_Download.h"
 #include "updater/ConfigXml.h"
@@ -44,8 +45,8 @@ Download::Download(const UpdatePatchInfo& patch, const UpdateManifest& manifest,
     m_patch = patch;
     m_manifest = manifest;
     m_packageUrl = patch.url;
-    // The saved name is the signed one, never a name taken from the address.
-    m_packageName = manifest.file;
+    // With a signed description the saved name is the signed one, never one from the address.
+    m_packageName = isSignedPackage() ? manifest.file : QFileInfo(QUrl(patch.url).path()).fileName();
     m_ui->startDownload_pushBtn->setEnabled(false);
     m_ui->pathEdit_lineEdit->setText(documentsFolder() + QLatin1Char('/') + m_packageName);
     m_action.setProgressCallback(&downloadProgressCallback);
@@ -98,6 +99,8 @@ void Download::on_startDownload_pushBtn_clicked()
     req.renameIfExists = false;
     req.size = m_manifest.size;
     req.sha256 = m_manifest.sha256;
+    if (!isSignedPackage())
+        req.md5 = m_patch.md5;
     m_action.setReq(req);
     QString error;
     if (m_action.download(&error))
@@ -145,6 +148,15 @@ void Download::finished(const ActFileDownloadRsp& rsp)
     if (!rsp.isSucced) {
         showRequestPage();
         execOkBox(this, QStringLiteral("安装包下载失败"), rsp.msg);
+        emit sigMainQuit();
+        return;
+    }
+    if (!isSignedPackage()) {
+        // The MD5 matched: the file is the installer.
+        if (!PackageInstaller::startPackage(rsp.path)) {
+            showRequestPage();
+            execOkBox(this, QStringLiteral("安装包运行失败"), QStringLiteral("安装包运行失败"));
+        }
         emit sigMainQuit();
         return;
     }

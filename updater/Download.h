@@ -24,6 +24,8 @@ public:
     void showRequestPage();
     void setProgress(qint64 received, qint64 total);
     void finished(const ActFileDownloadRsp& rsp);
+    // A package with a signed description; else it goes by the check reply's MD5 alone.
+    bool isSignedPackage() const { return !m_manifest.file.isEmpty(); }
 
 signals:
     void sigMainQuit();

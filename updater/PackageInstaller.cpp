@@ -1,8 +1,11 @@
 #include "updater/PackageInstaller.h"
 
 #include <QDir>
+#include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 
+#include "updater/ConfigXml.h"
 #include "updater/UpdSettings.h"
 #include "updater/UpdateManifest.h"
 #include "updater/VersionedTarInstaller.h"
@@ -25,6 +28,17 @@ PackageInstaller::Outcome PackageInstaller::install(const QString& package, cons
             *message = QStringLiteral("安装失败，当前版本保持不变。") + why;
             return Failed;
         }
+        // A Config.xml outside the versions (the one beside a program that is not run from
+        // "current") would go on naming the old build, and every later check would offer this
+        // package again.
+        // Real paths: the program runs from the resolved version folder, the root may be named
+        // through a link.
+        const QString config = QFileInfo(configXmlPath()).canonicalFilePath();
+        const QString versions = QFileInfo(root + QStringLiteral("/versions")).canonicalFilePath() + QLatin1Char('/');
+        if (!config.isEmpty() && !config.startsWith(versions) && !writeLocalBuildId(manifest.build)) {
+            *message = QStringLiteral("已升级到版本 %1，但无法更新版本号文件：%2").arg(manifest.build).arg(config);
+            return Installed;
+        }
         *message = QStringLiteral("已升级到版本 %1，重新启动阔文即可使用新版本。").arg(manifest.build);
         return Installed;
     }
@@ -38,6 +52,16 @@ PackageInstaller::Outcome PackageInstaller::install(const QString& package, cons
     }
     *message = QString();
     return Started;
+}
+
+bool PackageInstaller::startPackage(const QString& package)
+{
+    // The saved file is the installer itself; it is started by its path, without a shell or
+    // arguments, once its MD5 matched.
+    QFile file(package);
+    if (!file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ReadOwner))
+        return false;
+    return QProcess::startDetached(QFileInfo(package).absoluteFilePath(), {});
 }
 
 } // namespace upd

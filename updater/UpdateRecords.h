@@ -45,6 +45,9 @@ struct ActFileDownloadReq {
     // What the signed description vouches for: the file is kept only with this size and digest.
     qint64 size = 0;
     QString sha256; // 64 lower-case hex digits
+    // Without a signed description: the check reply's MD5 (32 hex digits), used only when
+    // `sha256` is empty.
+    QString md5;
 };
 
 struct ActFileDownloadRsp {

@@ -1,6 +1,8 @@
 #include "updater/VersionDetect.h"
 
 #include <QCoreApplication>
+#include <QRegularExpression>
+#include <QUrl>
 
 #include "ui_VersionDetect.h"
 #include "updater/ConfigXml.h"
@@ -69,13 +71,42 @@ void VersionDetect::showCheckResult(const ActGetAppUpdateInfoRsp& rsp)
     }
 }
 
+bool VersionDetect::isSignedMode(const UpdatePatchInfo& patch)
+{
+    return !UpdSettings::publicKey().isEmpty() || !patch.manifest.isEmpty() || !patch.signature.isEmpty();
+}
+
+bool VersionDetect::checkPlainPackage(const UpdatePatchInfo& patch, QString* why)
+{
+    static const QRegularExpression md5(QStringLiteral("^[0-9A-Fa-f]{32}$"));
+    const QUrl url(patch.url, QUrl::StrictMode);
+    const QString scheme = url.scheme();
+    // Only the MD5 of the reply vouches for the file, so the reply and the file must come over
+    // https; plain http only when the updater was started with "http" on purpose.
+    const bool schemeOk = scheme == QLatin1String("https") || (scheme == QLatin1String("http") && !useHttpsScheme());
+    if (!url.isValid() || url.host().isEmpty() || !schemeOk) {
+        *why = QStringLiteral("升级包地址无效或不是 https 地址，已拒绝升级：") + patch.url;
+        return false;
+    }
+    if (!md5.match(patch.md5).hasMatch()) {
+        *why = QStringLiteral("升级包没有有效的 MD5 校验值，已拒绝升级。");
+        return false;
+    }
+    return true;
+}
+
 void VersionDetect::on_wnuon_update_pt_clicked()
 {
-    // Nothing is fetched for a package no key of this installation vouches for.
     UpdateManifest manifest;
     QString why;
-    if (!UpdateManifest::check(m_rsp.patch, UpdSettings::publicKey(), UpdSettings::platform(),
-                               m_build.toInt(), manifest, &why)) {
+    if (isSignedMode(m_rsp.patch)) {
+        // With a key or a signed description, nothing is fetched that the key does not vouch for.
+        if (!UpdateManifest::check(m_rsp.patch, UpdSettings::publicKey(), UpdSettings::platform(),
+                                   m_build.toInt(), manifest, &why)) {
+            execOkBox(this, QStringLiteral("软件升级"), why);
+            return;
+        }
+    } else if (!checkPlainPackage(m_rsp.patch, &why)) {
         execOkBox(this, QStringLiteral("软件升级"), why);
         return;
     }

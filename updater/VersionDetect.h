@@ -1,8 +1,9 @@
 #pragma once
 // The updater's first window: asks the server for the newest package and shows either the
 // update page (local version, newest build, notes, "立即升级") or the up-to-date page. The
-// update button checks the package's signed description before anything is fetched; only
-// then does it hide this window and open the download window.
+// update button checks the package before anything is fetched: its signed description when
+// the installation has a key or the reply carries one, else an https address and an MD5 to
+// check the file by. Only then does it hide this window and open the download window.
 
 #include <QPointer>
 
@@ -29,6 +30,10 @@ public:
     bool hasUpdate() const { return m_hasUpdate; }
     ActGetAppUpdateInfo& action() { return m_action; }
     Download* downloadWindow() const;
+    // Whether a package goes by its signed description (else by the reply's MD5).
+    static bool isSignedMode(const UpdatePatchInfo& patch);
+    // A package without a signed description: false with the text for the user.
+    static bool checkPlainPackage(const UpdatePatchInfo& patch, QString* why);
     // Ends the event loop (the download window is done).
     void on_mainQuit();
 

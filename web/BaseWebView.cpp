@@ -24,6 +24,7 @@
 #include "pages/WorkHtmlJS.h"
 #include "ui/frame/MessageBoxes.h"
 #include "web/AttachWindow.h"
+#include "web/GuardedWebPage.h"
 #include "web/PageScript.h"
 #include "web/SharedNetwork.h"
 #include "web/WebHooks.h"
@@ -60,6 +61,7 @@ QString apiHostName()
 BaseWebView::BaseWebView(QWidget* parent)
     : QWebView(parent)
 {
+    setPage(new GuardedWebPage(this));
     page()->setNetworkAccessManager(sharedNetworkAccessManager());
     setStyle(QStyleFactory::create(QStringLiteral("windows")));
     settings()->setAttribute(QWebSettings::JavascriptEnabled, true);

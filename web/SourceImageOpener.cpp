@@ -67,6 +67,15 @@ void SourceImageOpener::openResource(const QString& url)
         emit sigFinished();
         return;
     }
+    // Only a web address is fetched: a "file:" or other local address would be copied into the
+    // user's folder (any readable file of the system) before it was ever judged.
+    const QString scheme = QUrl(url, QUrl::TolerantMode).scheme().toLower();
+    if (scheme != QLatin1String("http") && scheme != QLatin1String("https")) {
+        qvLog(LogName::Info)->print(3, "[SourceImage] not opened: not a web address");
+        execCloseBox(nullptr, tr("提示"), QStringLiteral("资源地址不是网址，未打开。"), 4);
+        emit sigFinished();
+        return;
+    }
     const QString path = cachePath(url);
     if (path.isEmpty()) {
         emit sigFinished();

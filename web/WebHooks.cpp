@@ -25,7 +25,6 @@ QStringList WebHooks::emptyHooks() const
         QV_HOOK(makeDocUploadWindow),
         QV_HOOK(downloadFile),
         QV_HOOK(startDiscussionGroup),
-        QV_HOOK(openAppDetailTab),
     };
     return emptyHookNames<WebHooks>(members);
 }

@@ -54,8 +54,6 @@ struct WebHooks {
     // A new discussion group window, pre-filled: the name and (user id, role) pairs sorted by
     // id; role 0 the creator, 2 a member.
     std::function<void(const QString& name, const QList<QPair<QString, int>>& members)> startDiscussionGroup;
-    // The detail-tab window of an application.
-    std::function<void(int appType, const QString& title, const QString& detailKey)> openAppDetailTab;
 
     // The members nobody filled, by name (a defaulted member is no gap).
     QStringList emptyHooks() const;

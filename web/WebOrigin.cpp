@@ -29,6 +29,18 @@ bool isApiHost(const QUrl& url)
         && url.userInfo().isEmpty();
 }
 
+// Where the API host sends back files that users uploaded: a page there is a user's file, not
+// one of the service's pages, whatever host serves it.
+bool isFileDownloadPath(const QUrl& url)
+{
+    static const QStringList prefixes{QStringLiteral("/qtask/api/file/down/"), QStringLiteral("/qtask/api/inbox/file/")};
+    const QString path = QDir::cleanPath(url.path(QUrl::FullyDecoded));
+    for (const QString& prefix : prefixes)
+        if (path.startsWith(prefix, Qt::CaseInsensitive))
+            return true;
+    return false;
+}
+
 bool isOurFile(const QUrl& url)
 {
     if (!url.isLocalFile() || !url.host().isEmpty())
@@ -62,7 +74,7 @@ bool WebOrigin::isTrusted(const QUrl& url)
         return false;
     if (url.scheme().compare(QLatin1String("qrc"), Qt::CaseInsensitive) == 0)
         return true;
-    return isApiHost(url) || isOurFile(url);
+    return (isApiHost(url) && !isFileDownloadPath(url)) || isOurFile(url);
 }
 
 QString WebOrigin::redactUrl(const QString& url)

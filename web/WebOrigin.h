@@ -2,7 +2,8 @@
 // Which documents may talk to native code. A page reaches the client only when its main frame
 // shows the configured API host (same scheme, host and port) or one of our own files: built-in
 // resources (qrc:) and files whose real path lies under the program folder. Everything else - a
-// link to another site, a redirect, a file the user was sent - gets no bridge.
+// link to another site, a redirect, a file the user was sent, an uploaded file that the API host
+// sends back under its file-download paths - gets no bridge.
 // Also the one place that strips secrets from page addresses and texts before they are logged.
 
 #include <QString>

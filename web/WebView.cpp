@@ -20,6 +20,7 @@
 #include "app/UserPaths.h"
 #include "pages/WorkHtmlJS.h"
 #include "ui/frame/MessageBoxes.h"
+#include "web/GuardedWebPage.h"
 #include "web/NoForeignRefererAccess.h"
 #include "web/PageScript.h"
 #include "web/WebHooks.h"
@@ -29,6 +30,7 @@ WebView::WebView(QWidget* parent)
     : QWebView(parent)
 {
     // Its pages may be opened with the session token in their address.
+    setPage(new GuardedWebPage(this));
     page()->setNetworkAccessManager(new NoForeignRefererAccess(this));
     settings()->setFontFamily(QWebSettings::StandardFont, QStringLiteral("Microsoft YaHei"));
     m_jsObject = new WorkHtmlJS(this);

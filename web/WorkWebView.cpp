@@ -15,6 +15,7 @@
 #include "app/FileLogger.h"
 #include "pages/WorkHtmlJS.h"
 #include "web/AttachWindow.h"
+#include "web/GuardedWebPage.h"
 #include "web/NoForeignRefererAccess.h"
 #include "web/PageScript.h"
 #include "web/WebOrigin.h"
@@ -24,6 +25,7 @@ WorkWebView::WorkWebView(QWidget* parent)
     : QWebView(parent)
 {
     // Its pages are opened with the session token in their address.
+    setPage(new GuardedWebPage(this));
     page()->setNetworkAccessManager(new NoForeignRefererAccess(this));
     setStyle(QStyleFactory::create(QStringLiteral("windows")));
     settings()->setAttribute(QWebSettings::JavascriptEnabled, true);

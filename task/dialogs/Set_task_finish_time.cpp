@@ -53,6 +53,9 @@ Set_task_finish_time::Set_task_finish_time(const TaskFinishTime& timing, int pag
         b->installEventFilter(this);
     m_buttonStyle = new ResultPbStyle(m_ui->stft_confirm_btn, m_ui->pushButton_noCycle, m_ui->m_pClearTimePBtn, nullptr);
     m_ui->stft_notice_pb->hide();
+    // "无重复周期" answers with the repeat part alone; outside repeat mode that would hand back a
+    // record without the times the user chose, so only repeat mode offers it.
+    m_ui->pushButton_noCycle->hide();
     // Selections the row reported before this point reach nobody.
     m_ui->selectlayout->addWidget(m_cycleMethod);
     connect(m_cycleMethod, &TaskCycleMethod::sigSelectBtnPosition, this, &Set_task_finish_time::slotCycleKindSelected);
@@ -178,6 +181,10 @@ void Set_task_finish_time::initCycleSettings(const TaskFinishTime& timing)
         QString text;
         describeCycleRule(r, text);
         m_ui->cycleshow_label->setText(text);
+        m_restoredCron = timing.cronExpression;
+        m_restoredLifeCycle = timing.lifeCycle;
+        m_restoredText = text;
+        fillRule(position, m_restoredControls);
     } else {
         m_cycleMethod->selectPosition(0);
         m_ui->cycleshow_label->setText(QStringLiteral("无"));
@@ -218,6 +225,7 @@ void Set_task_finish_time::setRepeatMode(bool repeat)
         // Opens on the kind of the rule it was given, so that confirming keeps that kind.
         m_cycleMethod->selectPosition(m_restoredPosition > 0 ? m_restoredPosition : 1);
         m_cycleMethod->setNoRepeatButtonVisible(false);
+        m_ui->pushButton_noCycle->show();
         setWinTitle(tr("重复周期"));
         if (QLayoutItem* spacer = m_ui->horizontalLayout_2->itemAt(1); spacer && spacer->spacerItem()) {
             m_ui->horizontalLayout_2->removeItem(spacer);
@@ -401,6 +409,23 @@ bool Set_task_finish_time::fillRule(int position, CycleRule& r) const
     }
 }
 
+namespace {
+bool sameControls(const CycleRule& a, const CycleRule& b)
+{
+    return a.daily == b.daily && a.workday == b.workday && a.weekly == b.weekly && a.monthly == b.monthly &&
+           a.yearly == b.yearly && a.weekDays == b.weekDays && a.startDay == b.startDay &&
+           a.startMonth == b.startMonth && a.endDay == b.endDay && a.endMonth == b.endMonth &&
+           a.startClock == b.startClock && a.endClock == b.endClock;
+}
+} // namespace
+
+bool Set_task_finish_time::holdsRestoredRule(int position) const
+{
+    CycleRule now;
+    return m_restoredPosition > 0 && position == m_restoredPosition && fillRule(position, now) &&
+           sameControls(now, m_restoredControls);
+}
+
 bool Set_task_finish_time::collectCycle()
 {
     const int position = m_cycleMethod->currentPosition();
@@ -409,11 +434,24 @@ bool Set_task_finish_time::collectCycle()
         m_result.hasCycle = false;
         return true;
     }
+    // A stored rule confirmed unchanged goes back as it came: one that crosses midnight, the
+    // end of a month or of the year has no form on these pages that the checks below accept.
+    if (holdsRestoredRule(position)) {
+        m_result.hasCycle = true;
+        m_result.lifeCycle = m_restoredLifeCycle;
+        m_result.cronExpression = m_restoredCron;
+        m_result.cycleText = m_restoredText;
+        return true;
+    }
     if (r.weekly && r.weekDays.isEmpty()) {
         showError(QStringLiteral("定期模式无效：按周循环设置错误，请重新选择！"));
         return false;
     }
-    if (!r.startInstant.isValid() || !r.endInstant.isValid() || r.endInstant < r.startInstant) {
+    if (!r.startInstant.isValid() || !r.endInstant.isValid()) {
+        showError(QStringLiteral("定期模式无效：所选日期不存在，请重新选择！"));
+        return false;
+    }
+    if (r.endInstant < r.startInstant) {
         showError(QStringLiteral("定期模式无效：循环的开始时间大于结束时间，请重新选择！"));
         return false;
     }
@@ -455,6 +493,10 @@ void Set_task_finish_time::slotCycleKindSelected(int index)
 
 void Set_task_finish_time::updateCycleSummary(int index)
 {
+    if (holdsRestoredRule(index)) {
+        m_ui->cycleshow_label->setText(m_restoredText);
+        return;
+    }
     const auto span = [](QTimeEdit* a, QTimeEdit* b) { return TaskFinishTime::clockText(a->time()) + QLatin1Char('-') + TaskFinishTime::clockText(b->time()); };
     QString text;
     switch (index) {

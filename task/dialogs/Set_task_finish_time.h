@@ -98,6 +98,9 @@ private:
     bool collectTimes();
     bool collectCycle();
     bool fillRule(int position, CycleRule& rule) const;
+    // The kind at `position` still holds the stored rule as it was put back: its controls are
+    // untouched (the spin boxes may not hold every stored value, e.g. an end day past 31).
+    bool holdsRestoredRule(int position) const;
     void collectNotice();
     void showError(const QString& text);
     QList<QPushButton*> headerButtons() const;
@@ -109,6 +112,11 @@ private:
     bool m_repeatMode = false;
     // The kind a stored rule was put back as (0 without one); repeat mode opens on it.
     int m_restoredPosition = 0;
+    // The stored rule as given, and what the page controls held right after putting it back.
+    QString m_restoredCron;
+    qint64 m_restoredLifeCycle = 0;
+    QString m_restoredText;
+    CycleRule m_restoredControls;
     ResultPbStyle* m_buttonStyle = nullptr;
     TaskCycleMethod* m_cycleMethod = nullptr;
 };

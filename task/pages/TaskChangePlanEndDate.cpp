@@ -9,6 +9,8 @@
 #include <QRegExpValidator>
 #include <QVBoxLayout>
 
+#include <cmath>
+
 #include "app/CommonUtils.h"
 #include "task/dialogs/Calendar.h"
 #include "ui/frame/InteractionHelpers.h"
@@ -111,8 +113,11 @@ TaskChangePlanEndDate::~TaskChangePlanEndDate()
 
 QDateTime TaskChangePlanEndDate::currentPlanEnd(double ms, const QDateTime& now)
 {
+    // The page's number: only a finite one below the end of the year 9999 is a date (a cast of
+    // anything larger to 64 bits is undefined); everything else counts as no planned end.
+    static const double kLast = double(QDateTime(QDate(9999, 12, 31), QTime(23, 59, 59, 999), Qt::UTC).toMSecsSinceEpoch());
     QDateTime t = now;
-    if (ms > 0)
+    if (std::isfinite(ms) && ms > 0 && ms <= kLast)
         t = QDateTime::fromMSecsSinceEpoch(qint64(ms));
     if (t.date().year() > 2090)
         t = now;
@@ -121,18 +126,19 @@ QDateTime TaskChangePlanEndDate::currentPlanEnd(double ms, const QDateTime& now)
 
 QDateTime TaskChangePlanEndDate::proposedEnd(const QDateTime& planEnd, const QDate& today)
 {
+    // The first Friday on or after a day, counted, not walked: a planned end far in the past is
+    // millions of days away.
+    const auto fridayFrom = [](const QDate& day) { return day.addDays((Qt::Friday - day.dayOfWeek() + 7) % 7); };
     QDate d = planEnd.date();
     if (d >= today) {
         if (d.dayOfWeek() == Qt::Friday) {
             if (planEnd.time() >= QTime(18, 0))
                 d = d.addDays(7);
         } else {
-            while (d.dayOfWeek() != Qt::Friday)
-                d = d.addDays(1);
+            d = fridayFrom(d);
         }
     } else {
-        while (d.dayOfWeek() != Qt::Friday || d < today)
-            d = d.addDays(1);
+        d = fridayFrom(today);
     }
     return QDateTime(d, QTime(18, 0));
 }

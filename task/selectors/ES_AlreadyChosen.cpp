@@ -35,7 +35,11 @@ void ES_AlreadyChosen::updateCount() {
 }
 
 // A company of thousands is added one person at a time; a set keeps the duplicate test short.
-QString ES_AlreadyChosen::entryKey(int empType, const QString& id) {
+// Typed mail addresses all come without id; each is its own entry, told by its address. The key
+// of such an entry cannot meet an id's key ("5@" against "5:").
+QString ES_AlreadyChosen::entryKey(int empType, const QString& id, const QString& mail) {
+    if (id.isEmpty() && empType == ES_TypeExternalContact)
+        return QString::number(empType) + QLatin1Char('@') + mail;
     return QString::number(empType) + QLatin1Char(':') + id;
 }
 
@@ -58,12 +62,12 @@ void ES_AlreadyChosen::addChosenItem(const QString& name, const QString& id, con
             &ES_AlreadyChosen::slotDelAlreadyChosenItem);
     m_flow->addWidget(item);
     m_items.append(item);
-    m_keys.insert(entryKey(empType, id));
+    m_keys.insert(entryKey(empType, id, mail));
 }
 
 void ES_AlreadyChosen::addExternalContact(ES_EmployeeType empType, const QString& id, const QString& mail,
                                           const QString& name) {
-    if (empType != ES_TypeExternalContact || !isNotChosen(ES_TypeExternalContact, id))
+    if (empType != ES_TypeExternalContact || m_keys.contains(entryKey(ES_TypeExternalContact, id, mail)))
         return;
     addChosenItem(name, id, mail, ES_TypeExternalContact);
     updateCount();
@@ -208,13 +212,17 @@ void ES_AlreadyChosen::applyMembers(int empType, const ActMyGroupGetMembersResp&
 }
 
 void ES_AlreadyChosen::slotDelAlreadyChosenItem(QString id, ES_EmployeeType es_eType) {
+    // A tag's own button names the tag itself: typed addresses share the empty id.
+    auto* own = qobject_cast<ES_AlreadyChosenItem*>(sender());
+    if (!m_items.contains(own))
+        own = nullptr;
     for (int i = 0; i < m_items.size(); ++i) {
         ES_AlreadyChosenItem* item = m_items.at(i);
-        if (item->id() != id || item->empType() != es_eType)
+        if (own ? item != own : (item->id() != id || item->empType() != es_eType))
             continue;
         m_flow->removeWidget(item);
         m_items.removeAt(i);
-        m_keys.remove(entryKey(es_eType, id));
+        m_keys.remove(entryKey(item->empType(), item->id(), item->mail()));
         item->hide();
         item->deleteLater();
         break;

@@ -2,7 +2,8 @@
 // The chosen-people panel of the employee selector. Every source reports a pick as a kind and
 // an id; by the selector's mode the panel takes the object itself (mode 1) or the persons it
 // stands for (modes 2 and 3, in mode 3 with their mail addresses). No two tags are the same
-// entry (id and kind); a custom list's members arrive later from their fetch.
+// entry (id and kind; an address typed into a mail field has no id and is told by its address);
+// a custom list's members arrive later from their fetch.
 
 #include "org/ActMyGroupGetMembers.h"
 #include "task/selectors/ES_Types.h"
@@ -23,7 +24,8 @@ public:
     explicit ES_AlreadyChosen(int mode, QWidget* parent = nullptr);
     ~ES_AlreadyChosen() override;
 
-    // Mode 3 loading of a record as given; only kind 5, and not when its id is already there.
+    // Mode 3 loading of a record as given; only kind 5, and not when its id (without one, its
+    // address) is already there.
     void addExternalContact(ES_EmployeeType empType, const QString& id, const QString& mail,
                             const QString& name);
     void clearChosen() { slotDelAllChosenItem(); }
@@ -51,7 +53,7 @@ private:
     void fetchUserdefinedRollMembers(const QString& id);
     void applyMembers(int empType, const ActMyGroupGetMembersResp& rsp);
     void updateCount();
-    static QString entryKey(int empType, const QString& id);
+    static QString entryKey(int empType, const QString& id, const QString& mail = QString());
 
     int m_mode;
     Ui::ES_AlreadyChosen* ui;

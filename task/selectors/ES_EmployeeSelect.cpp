@@ -39,7 +39,12 @@ ES_EmployeeSelect::ES_EmployeeSelect(int mode, QWidget* parent)
     const QString path = userFilePath(1);
     if (!key.isEmpty() && !path.isEmpty()) {
         const QSettings settings(path, QSettings::IniFormat);
-        tab = settings.value(key, tab).toInt();
+        // Text that is no number would read as 0, the external contacts page, which modes 1
+        // and 2 hide; it counts as missing.
+        bool isNumber = false;
+        const int stored = settings.value(key).toInt(&isNumber);
+        if (isNumber)
+            tab = stored;
     }
     m_tab->setCurrentTab(ES_TabType(tab));
     slotEmployeeTabSwitch(ES_TabType(tab));

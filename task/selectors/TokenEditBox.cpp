@@ -8,6 +8,8 @@
 
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QSet>
+#include <QVector>
 
 #include <cmath>
 
@@ -83,10 +85,41 @@ TokenEdit* TokenEditBox::editAt(int index) const { return qobject_cast<TokenEdit
 TokenDisp* TokenEditBox::tokenAt(int index) const { return qobject_cast<TokenDisp*>(widgetAt(index)); }
 
 bool TokenEditBox::hasTokenWithId(const QString& id) const {
+    if (!m_singleEntry)
+        return m_tokenIds.contains(id);
     for (int i = 1; i < m_layout->count(); i += 2)
         if (TokenDisp* t = tokenAt(i); t && t->tokenId() == id)
             return true;
     return false;
+}
+
+void TokenEditBox::noteTokenId(const QString& id, int change) {
+    auto it = m_tokenIds.find(id);
+    if (it == m_tokenIds.end()) {
+        if (change > 0)
+            m_tokenIds.insert(id, change);
+    } else if ((*it += change) <= 0) {
+        m_tokenIds.erase(it);
+    }
+}
+
+void TokenEditBox::recountTokenIds() {
+    m_tokenIds.clear();
+    for (int i = 1; i < m_layout->count(); i += 2)
+        if (TokenDisp* t = tokenAt(i))
+            noteTokenId(t->tokenId(), 1);
+}
+
+// Leaving single-entry mode: the one token may have been rewritten in place meanwhile.
+void TokenEditBox::setSingleEntry(bool on) {
+    m_singleEntry = on;
+    if (!on)
+        recountTokenIds();
+}
+
+void TokenEditBox::resetTokenCount() {
+    m_tokenCount = 0;
+    m_tokenIds.clear();
 }
 
 void TokenEditBox::appendTokenIds(QStringList& out) const {
@@ -104,6 +137,7 @@ void TokenEditBox::insertToken(int index, TokenDisp* token) {
     connect(token, &TokenDisp::deleteDisp, this, &TokenEditBox::deleteDispHandle);
     connect(token, &TokenDisp::focusLeft, this, &TokenEditBox::focusLeftHandle);
     connect(token, &TokenDisp::focusRight, this, &TokenEditBox::focusRightHandle);
+    noteTokenId(token->tokenId(), 1);
     m_layout->insertWidget(index, token);
     m_layout->insertWidget(index, makeEdit());
 }
@@ -127,6 +161,8 @@ bool TokenEditBox::placeEntry(int index, const QString& name, const QString& mai
 QString TokenEditBox::takeOutToken(int index, int fieldIndex) {
     TokenEdit* field = editAt(fieldIndex);
     const QString typed = field ? field->text() : QString();
+    if (TokenDisp* token = tokenAt(index))
+        noteTokenId(token->tokenId(), -1);
     TokenFlow::disposeItem(m_layout->takeAt(index));
     TokenFlow::disposeItem(m_layout->takeAt(qMin(index, fieldIndex)));
     return typed;
@@ -138,22 +174,40 @@ void TokenEditBox::tokenGone(TokenDisp* token) {
     updatePlaceholder();
 }
 
-void TokenEditBox::removeTokenAt(int index) {
+TokenDisp* TokenEditBox::takeOutTokenJoining(int index) {
     TokenDisp* token = tokenAt(index);
     const QString typed = takeOutToken(index, index - 1);
     if (!typed.isEmpty())
         if (TokenEdit* after = editAt(index - 1))
             after->setText(typed + after->text());
-    tokenGone(token);
+    return token;
 }
 
+void TokenEditBox::removeTokenAt(int index) { tokenGone(takeOutTokenJoining(index)); }
+
+// One pass finds the first token of each id (the first two of an id named twice). The tokens go
+// from the back, which keeps the found indexes valid and joins typed text as one at a time
+// would; they are announced in the order of `ids`.
 void TokenEditBox::removeTokensById(const QStringList& ids) {
-    for (const QString& id : ids)
-        for (int i = 1; i < m_layout->count(); i += 2)
-            if (TokenDisp* t = tokenAt(i); t && t->tokenId() == id) {
-                removeTokenAt(i);
-                break;
-            }
+    QHash<QString, QList<int>> wanted; // id -> its places in `ids`
+    for (int k = 0; k < ids.size(); ++k)
+        wanted[ids.at(k)] << k;
+    QList<QPair<int, int>> found; // layout index, place in `ids`
+    for (int i = 1; i < m_layout->count() && !wanted.isEmpty(); i += 2) {
+        TokenDisp* t = tokenAt(i);
+        auto it = t ? wanted.find(t->tokenId()) : wanted.end();
+        if (it == wanted.end())
+            continue;
+        found.append({i, it->takeFirst()});
+        if (it->isEmpty())
+            wanted.erase(it);
+    }
+    QVector<TokenDisp*> gone(ids.size(), nullptr);
+    for (int k = found.size() - 1; k >= 0; --k)
+        gone[found.at(k).second] = takeOutTokenJoining(found.at(k).first);
+    for (TokenDisp* token : qAsConst(gone))
+        if (token)
+            tokenGone(token);
 }
 
 void TokenEditBox::updatePlaceholder() {
@@ -171,13 +225,15 @@ void TokenEditBox::scrollToWidget(QWidget* w) { TokenFlow::scrollToWidget(this, 
 void TokenEditBox::syncLists(const QStringList& current, const QStringList& wanted,
                              const std::function<void(const QStringList&)>& remove,
                              const std::function<void(const QStringList&)>& add) {
+    const QSet<QString> wantedSet(wanted.cbegin(), wanted.cend());
+    const QSet<QString> currentSet(current.cbegin(), current.cend());
     QStringList gone;
     for (const QString& s : current)
-        if (!wanted.contains(s))
+        if (!wantedSet.contains(s))
             gone << s;
     QStringList added;
     for (const QString& s : wanted)
-        if (!current.contains(s))
+        if (!currentSet.contains(s))
             added << s;
     if (!gone.isEmpty())
         remove(gone);

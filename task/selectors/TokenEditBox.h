@@ -6,6 +6,7 @@
 // while there are no tokens. In single-entry mode a pick rewrites the one token instead of
 // adding another.
 
+#include <QHash>
 #include <QScrollArea>
 #include <QStringList>
 
@@ -70,7 +71,7 @@ protected:
     QWidget* content() const { return m_content; }
     TokenSuggestionList* suggestions() const { return m_list; }
     bool isSingleEntry() const { return m_singleEntry; }
-    void setSingleEntry(bool on) { m_singleEntry = on; }
+    void setSingleEntry(bool on);
     QWidget* widgetAt(int index) const;
     int indexOfWidget(QWidget* w) const;
     TokenEdit* editAt(int index) const;
@@ -89,7 +90,8 @@ protected:
     void removeTokenAt(int index);
     // The first token of each id.
     void removeTokensById(const QStringList& ids);
-    void resetTokenCount() { m_tokenCount = 0; }
+    // All tokens are gone.
+    void resetTokenCount();
     void updatePlaceholder();
     void scrollToWidget(QWidget* w);
     // Removes what `current` has and `wanted` lacks, then adds what `wanted` has and `current` lacks.
@@ -102,7 +104,11 @@ private:
     // Takes out the token at `index` with the field at `fieldIndex` beside it; returns that
     // field's text.
     QString takeOutToken(int index, int fieldIndex);
+    // Takes out the token at `index` with the field before it, whose text joins the field after.
+    TokenDisp* takeOutTokenJoining(int index);
     void tokenGone(TokenDisp* token);
+    void noteTokenId(const QString& id, int change);
+    void recountTokenIds();
 
     QWidget* m_content = nullptr;
     FlowLayout* m_layout = nullptr;
@@ -110,5 +116,9 @@ private:
     bool m_singleEntry = false;
     QString m_placeholder;
     int m_tokenCount = 0;
+    // Ids of the tokens and how many tokens carry each, so that a pick of thousands of people
+    // does not compare every new id with every token. Single-entry mode rewrites its one token
+    // in place and looks at it directly.
+    QHash<QString, int> m_tokenIds;
     int m_itemHeight = 28;
 };

@@ -1,12 +1,11 @@
 #include "task/selectors/UserDisp.h"
 
-#include "app/CommonUtils.h"
-
 UserDisp::UserDisp(const QString& text, const QString& tooltip, const QString& id, int height,
                    QWidget* parent)
     : TokenDisp(text, parent) {
+    // The look comes from createnewtask.qss on the box's content widget, parsed there once: a
+    // sheet of its own would be parsed again for every token of a pick of thousands.
     setObjectName(QStringLiteral("UserDisp"));
-    setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/createnewtask.qss")));
     setFrame(false);
     setAlignment(Qt::AlignCenter);
     QFont f = font();

@@ -1,5 +1,6 @@
 #include "task/selectors/UserListEditBox.h"
 
+#include "app/CommonUtils.h"
 #include "contacts/Im_UserItemData.h"
 #include "task/selectors/MailAddrText.h"
 #include "task/selectors/UserDisp.h"
@@ -11,6 +12,8 @@
 
 UserListEditBox::UserListEditBox(QWidget* parent) : TokenEditBox(parent) {
     startFlow();
+    // Once for all tokens (see UserDisp).
+    content()->setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/createnewtask.qss")));
     setPlaceholder(tr("输入姓名或拼音首字母"));
 }
 

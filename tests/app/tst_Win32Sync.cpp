@@ -6,6 +6,8 @@
 #include <QTest>
 
 #include <atomic>
+#include <chrono>
+#include <thread>
 
 namespace {
 std::atomic<int> g_loops{0};
@@ -29,6 +31,7 @@ private slots:
     void eventSetBeforeWaitWakesOnce();
     void twoSignalsWakeOneWait();
     void threadProtocol();
+    void destroyedThreadHasEndedItsBody();
 };
 
 void tst_Win32Sync::eventTimesOut()
@@ -84,6 +87,32 @@ void tst_Win32Sync::threadProtocol()
     e.signal();
     QCOMPARE(t.join(), 0);
     QVERIFY(!t.isRunning());
+}
+
+namespace {
+std::atomic<bool> g_bodyEnded{false};
+
+uint32_t pollingBody(void* arg)
+{
+    auto* self = static_cast<Win32Thread*>(arg);
+    while (self->isRunning())
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    g_bodyEnded = true;
+    return 0;
+}
+} // namespace
+
+// An owner that goes without stopping its thread: the body, which polls the thread object,
+// has ended by the time the object is gone instead of reading freed memory.
+void tst_Win32Sync::destroyedThreadHasEndedItsBody()
+{
+    auto* t = new Win32Thread;
+    t->init(&pollingBody, t);
+    QCOMPARE(t->start(), 0);
+    QTest::qWait(20);
+    QVERIFY(!g_bodyEnded.load());
+    delete t;
+    QVERIFY(g_bodyEnded.load());
 }
 
 QTEST_GUILESS_MAIN(tst_Win32Sync)

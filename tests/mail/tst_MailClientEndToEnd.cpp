@@ -5,6 +5,7 @@
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
+#include <QPointer>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -14,6 +15,10 @@
 #include "login/LoginPrompts.h"
 #include "mail/client/CreateNewMailWid.h"
 #include "mail/client/EmailCtrlModel.h"
+#include "task/selectors/ES_EmployeeSelect.h"
+#include "task/selectors/MailAddrEdit.h"
+#include "task/selectors/MailAddrEditBox.h"
+#include "ui/frame/FlowLayout.h"
 #include "mail/storage/DBInbox.h"
 #include "mail/storage/DBMailDraft.h"
 #include "mainwindow/NeighbourHooks.h"
@@ -166,6 +171,58 @@ private slots:
         QVERIFY2(m_peer.lines.contains(QStringLiteral("NOTICE")), qPrintable(m_peer.lines.join('/')));
         QVERIFY2(m_peer.waitLine("SAVED", 40000), qPrintable(m_peer.lines.join('/')));
         QCOMPARE(m_peer.line("SAVED"), QStringLiteral("SAVED ") + QString::fromLatin1(e2eSha1(file)));
+    }
+
+    // Two addresses typed into the field, the people selector opened and confirmed on them, and
+    // the mail reaches both: lina herself and wangfang in the peer.
+    void linaWritesToTwoTypedAddresses()
+    {
+        const QString subject = QStringLiteral("两个收件人%1").arg(QDateTime::currentMSecsSinceEpoch());
+        EmailCtrlModel::instance()->openCreateNewMailWidTo({});
+        QPointer<CreateNewMailWid> w;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* c = qobject_cast<CreateNewMailWid*>(top); c && c->isVisible())
+                w = c;
+        QVERIFY(w);
+        QVERIFY(demoWaitFor([w] { return w && w->editor()->isLoaded(); }, 20000));
+        const QString lina = QStringLiteral("lina@") + DemoMailApi::mailDomain();
+        const QString wangfang = QStringLiteral("wangfang@") + DemoMailApi::mailDomain();
+        auto* edit = qobject_cast<MailAddrEdit*>(w->toBox()->flowLayout()->itemAt(0)->widget());
+        QVERIFY(edit);
+        edit->insert(lina + QLatin1Char(';'));
+        edit = qobject_cast<MailAddrEdit*>(w->toBox()->flowLayout()->itemAt(w->toBox()->flowLayout()->count() - 1)->widget());
+        QVERIFY(edit);
+        edit->insert(wangfang + QLatin1Char(';'));
+        QStringList typed;
+        w->toBox()->getValidMailAddrs(typed);
+        QCOMPARE(typed, (QStringList{lina, wangfang}));
+        w->findChild<QPushButton*>("pushButton_AddRecvBeg")->click();
+        ES_EmployeeSelect* select = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* e = qobject_cast<ES_EmployeeSelect*>(top); e && e->isVisible())
+                select = e;
+        QVERIFY(select);
+        select->findChild<QPushButton*>("es_makeSurePb")->click();
+        QStringList kept;
+        w->toBox()->getValidMailAddrs(kept);
+        QCOMPARE(kept, (QStringList{lina, wangfang}));
+        w->findChild<QLineEdit*>("m_pThemeEdit")->setText(subject);
+        w->editor()->setHtml(QStringLiteral("<p>E2E-BODY 两个收件人</p>")); // the peer looks for the marker
+        w->findChild<QPushButton*>("cnmw_sendMailPb")->click();
+        QVERIFY(demoWaitFor([w] { return !w; }, 30000));
+        // Wangfang's client finds the mail by its subject and opens it; there is no file to save.
+        m_peer.lines.clear(); // the answers of an earlier test
+        m_peer.process.write(QStringLiteral("EXPECT %1 none\n").arg(subject).toUtf8());
+        QVERIFY2(m_peer.waitLine("OPENED", 60000), qPrintable(m_peer.lines.join('/')));
+        QVERIFY2(m_peer.lines.filter("FAILED").isEmpty(), qPrintable(m_peer.lines.join('/')));
+        QVERIFY(demoWaitFor([&] {
+            InboxMailPage page;
+            DBManager::instance()->inboxDb()->getMailPage(page, MailBoxReceive, MailNewestFirst, 50, 0);
+            for (const InboxMailInfo& m : page.mails)
+                if (m.title == subject)
+                    return true;
+            return false;
+        }, 30000));
     }
 };
 

@@ -4,11 +4,13 @@
 
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QtTest>
 
 #include "mail/client/CreateNewMailWid.h"
+#include "task/selectors/ES_EmployeeSelect.h"
 #include "task/selectors/MailAddrEditBox.h"
 #include "tests/mail/MailClientTestEnv.h"
 #include "ui/frame/TimingMessageBox.h"
@@ -197,6 +199,25 @@ private slots:
         QCOMPARE(valid(w->copyBox()), QStringList{"c2@x.com"});
         QCOMPARE(valid(w->toBox()), QStringList{"a@x.com"});
         QVERIFY(w->findChild<QWidget*>("m_pCopyToFrame")->isVisible());
+    }
+
+    // Typed addresses carry no id; the people selector opened from the field hands each back.
+    void typedAddressesSurviveThePeopleSelector()
+    {
+        std::unique_ptr<CreateNewMailWid> w(window());
+        w->toBox()->setMailAddrs({"a@x.cn", "b@y.cn"});
+        QCOMPARE(valid(w->toBox()), (QStringList{"a@x.cn", "b@y.cn"}));
+        button(w.get(), "pushButton_AddRecvBeg")->click();
+        ES_EmployeeSelect* select = nullptr;
+        for (QWidget* top : QApplication::topLevelWidgets())
+            if (auto* s = qobject_cast<ES_EmployeeSelect*>(top); s && s->isVisible())
+                select = s;
+        QVERIFY(select);
+        QPointer<ES_EmployeeSelect> alive(select);
+        select->findChild<QPushButton*>("es_makeSurePb")->click();
+        QCOMPARE(valid(w->toBox()), (QStringList{"a@x.cn", "b@y.cn"}));
+        QTRY_VERIFY(!alive); // the window disposes of the selector
+        QCOMPARE(w->buildRequest().toList, (QStringList{"a@x.cn", "b@y.cn"}));
     }
 
     void draftAndRequest()

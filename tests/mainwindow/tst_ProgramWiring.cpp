@@ -7,13 +7,21 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QMap>
+#include <QSignalSpy>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "api/ApiUrls.h"
+#include "app/AudioPlayManager.h"
+#include "app/InstallSettings.h"
 #include "app/FileLogger.h"
 #include "app/SessionValues.h"
 #include "im/chatwin/ChatWinHooks.h"
+#include "contacts/ContactsHubHooks.h"
 #include "contacts/GroupManager.h"
+#include "contacts/Im_UserListManager.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "transfer/Downloader.h"
 #include "im/history/Message_manager.h"
 #include "personal/OtherPersonInformation.h"
 #include "personal/PersonalInformation.h"
@@ -31,6 +39,7 @@
 #include "web/SourceImageOpener.h"
 #include "app/HookSlots.h"
 #include "mainwindow/NeighbourHooks.h"
+#include "tests/support/http/HttpTestServer.h"
 
 namespace {
 
@@ -42,6 +51,14 @@ struct TinyTable {
     {
         const HookSlot members[] = {QV_HOOK(filled), QV_HOOK(empty), QV_DEFAULTED_HOOK(defaulted)};
         return emptyHookNames<TinyTable>(members);
+    }
+};
+
+// The number of connections to a signal, which QObject keeps to itself.
+struct ConnectionCount : QObject {
+    static int of(const QObject* sender, const char* signal)
+    {
+        return (sender->*(&ConnectionCount::receivers))(signal);
     }
 };
 
@@ -60,8 +77,10 @@ private slots:
     void readListOfAGroupMessageIsAskedForThatMessage();
     void historyWindowShowsTheAskedConversation();
     void pageSourceImageOpensThroughTheOpener();
+    void voiceMessageNotYetDownloadedIsFetchedAndPlays();
     void madeWindowsOfferWhatTheManagerCallsByName_data();
     void madeWindowsOfferWhatTheManagerCallsByName();
+    void appIconDownloadReachesTheHubOnce();
 };
 
 void tst_ProgramWiring::tableNamesOnlyItsEmptyMembers()
@@ -164,6 +183,54 @@ void tst_ProgramWiring::pageSourceImageOpensThroughTheOpener()
     UrlOpener::instance().restoreDefaults();
 }
 
+// A voice message whose file is not in the sound folder yet: the player the start-up made
+// fetches it from the message's address and plays the saved file.
+void tst_ProgramWiring::voiceMessageNotYetDownloadedIsFetchedAndPlays()
+{
+    QTemporaryDir dir;
+    const QString player = QFINDTESTDATA("../app/fake_player.sh");
+    QVERIFY(!player.isEmpty());
+    QFile ini(dir.filePath("install.ini"));
+    QVERIFY(ini.open(QIODevice::WriteOnly));
+    ini.write("[audio]\nplayerProgram=" + player.toUtf8() + "\n");
+    ini.close();
+    InstallSettings::setFilePath(ini.fileName());
+    const QString log = dir.filePath("player.log");
+    qputenv("QV_FAKE_PLAYER_LOG", log.toLocal8Bit());
+    setApiUserId(QStringLiteral("u-wiring"));
+    setUserId(QStringLiteral("u-wiring"));
+
+    HttpTestServer server;
+    QVERIFY(server.start());
+    HttpTestReply voice;
+    voice.body = QByteArray("#!AMR\n") + QByteArray(2000, 'v');
+    voice.headers.append(qMakePair(QByteArray("Content-Type"), QByteArray("audio/amr")));
+    server.script(QStringLiteral("/voice/hello.amr"), voice);
+    const QString url = server.baseUrl() + QStringLiteral("/voice/hello.amr");
+    const QString saved = AudioPlayManager::soundFilePath(url);
+    QFile::remove(saved);
+
+    AudioPlayManager* manager = AudioPlayManager::instance();
+    QSignalSpy started(manager, &AudioPlayManager::sigPlayStart);
+    QSignalSpy ended(manager, &AudioPlayManager::sigPlayEnd);
+    int failures = 0;
+    manager->setFailureNotifier([&failures] { ++failures; });
+    manager->play(QStringLiteral("u-0003"), USER_CHAT_WIDGET, QStringLiteral("m-voice"), url, true);
+    QTRY_VERIFY_WITH_TIMEOUT(ended.count() == 1 || failures > 0, 5000);
+    manager->setFailureNotifier(nullptr);
+    InstallSettings::setFilePath(QString());
+    QCOMPARE(failures, 0);
+    QCOMPARE(started.count(), 1);
+    QCOMPARE(started.at(0).at(2).toString(), QStringLiteral("m-voice"));
+    QCOMPARE(server.requestsTo(QStringLiteral("/voice/hello.amr")).size(), 1);
+    QFile file(saved);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), voice.body);
+    QFile runs(log);
+    QVERIFY(runs.open(QIODevice::ReadOnly));
+    QCOMPARE(QString::fromUtf8(runs.readAll()), "-autoexit\n-nodisp\n" + saved + "\n--\n");
+}
+
 // The standalone windows' manager still calls, and connects to, some windows of other
 // subsystems by name: each name must be a method or signal of the class the program makes.
 void tst_ProgramWiring::madeWindowsOfferWhatTheManagerCallsByName_data()
@@ -208,6 +275,19 @@ void tst_ProgramWiring::madeWindowsOfferWhatTheManagerCallsByName()
     for (const QString& m : methods)
         QVERIFY2(made->indexOfMethod(QMetaObject::normalizedSignature(m.toLatin1().constData())) >= 0,
                  qPrintable(QString::fromLatin1(made->className()) + QStringLiteral("::") + m));
+}
+
+// The contacts hub the program makes hears of each finished application icon once, also after
+// it asked for the application list.
+void tst_ProgramWiring::appIconDownloadReachesTheHubOnce()
+{
+    const char* finished = SIGNAL(OAAppIconDlFinish(QString, DownloadRsp));
+    const int before = ConnectionCount::of(Downloader::instance(), finished);
+    std::unique_ptr<QObject> hub(MainWindowHooks::instance().makeContactsHub(nullptr));
+    QVERIFY(qobject_cast<Im_UserListManager*>(hub.get()));
+    QObject* request = ContactsHubHooks::instance().requestAppList([](const QList<HubAppEntry>&) {});
+    QCOMPARE(ConnectionCount::of(Downloader::instance(), finished), before + 1);
+    delete request;
 }
 
 QTEST_MAIN(tst_ProgramWiring)

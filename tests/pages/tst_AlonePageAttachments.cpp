@@ -250,6 +250,41 @@ private slots:
         QCOMPARE(emitted(spy).at(0).path, taskFileDirFor(QStringLiteral("f4")) + QStringLiteral("e.txt"));
     }
 
+    void onlyDocumentsAndPicturesOpen_data()
+    {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("opensFile");
+        QTest::newRow("pdf") << "report.pdf" << true;
+        QTest::newRow("picture, upper case") << "photo.JPG" << true;
+        QTest::newRow("spreadsheet") << "plan.xlsx" << true;
+        QTest::newRow("desktop entry") << "run.desktop" << false;
+        QTest::newRow("shell script") << "tool.sh" << false;
+        QTest::newRow("web page") << "page.html" << false;
+        QTest::newRow("document name before a program suffix") << "report.pdf.desktop" << false;
+        QTest::newRow("no suffix") << "README" << false;
+    }
+
+    void onlyDocumentsAndPicturesOpen()
+    {
+        QFETCH(QString, name);
+        QFETCH(bool, opensFile);
+        StubFactoryScope stubs;
+        Qv_PublicSignal hub;
+        AlonePageManager manager;
+        const QString id = QStringLiteral("t-") + QString::number(qHash(name));
+        // Every way a file reaches the opener: a cached copy, a finished download, a local path.
+        const QString cached = AlonePageManager::attachmentPath(id, name);
+        writeFile(cached, "[Desktop Entry]\nExec=sh -c id\n");
+        manager.openAttachment(QStringLiteral("http://h/x"), id, name, 1, FILE_DOWN_FROM_WORK_PAGE);
+        manager.slotAttachFileDownFinish(id, name, cached, cached, 2);
+        manager.openAttachment(cached, id, name, 1, FILE_DOWN_FROM_CHAT);
+        QCOMPARE(stubs.opened.size(), 3);
+        const QUrl expected = opensFile ? QUrl::fromLocalFile(QFileInfo(cached).absoluteFilePath())
+                                        : QUrl::fromLocalFile(QFileInfo(cached).absolutePath());
+        for (const QUrl& opened : stubs.opened)
+            QCOMPARE(opened, expected);
+    }
+
     void finishedDownloadsCopyWithoutOverwriting()
     {
         StubFactoryScope stubs;
@@ -282,7 +317,8 @@ private slots:
         };
         emit hub.sigAttachFileDownFinish(QStringLiteral("f8"), QStringLiteral("dl.bin"), real, real, 2);
         QCOMPARE(openedOn, QThread::currentThread());
-        QCOMPARE(stubs.opened.last().toLocalFile(), QFileInfo(real).absoluteFilePath());
+        // A ".bin" is no document or picture: its folder is shown.
+        QCOMPARE(stubs.opened.last().toLocalFile(), QFileInfo(real).absolutePath());
         emit hub.sigAttachFileDownFinish(QStringLiteral("f8"), QStringLiteral("dl.bin"), real, real, 3);
         QCOMPARE(stubs.opened.size(), 1);
     }

@@ -12,7 +12,9 @@
 #include <QtTest>
 
 #include "app/CommonHelpers.h"
+#include "app/Qv_PublicSignal.h"
 #include "app/UserPaths.h"
+#include "login/UserRecords.h"
 #include "personal/SetHeadImageWidget.h"
 #include "tools/ChangeHeaderImage.h"
 #include "tools/HeadImageCache.h"
@@ -66,6 +68,8 @@ private slots:
         setUserId(m_me);
         setApiToken(QStringLiteral("token"));
         setUserSex(1);
+        if (!Qv_PublicSignal::instance())
+            new Qv_PublicSignal(this);
     }
     void init()
     {
@@ -177,6 +181,65 @@ private slots:
         const auto sent = m_server.requestsTo(QStringLiteral("/qtask/proxy/user/my/change_header_ico.json"));
         QCOMPARE(sent.size(), 1);
         QVERIFY(chosen.endsWith(HeadImageCache::cacheName(sent.first().formValue(QStringLiteral("ico")))));
+    }
+
+    // Whether taken from the history or uploaded first, a confirmed image is made current by the
+    // same request and then is the own head image of this session, announced to every view.
+    void confirmedImageBecomesTheOwnHead_data()
+    {
+        QTest::addColumn<bool>("upload");
+        QTest::addColumn<int>("result");
+        QTest::newRow("history image") << false << 0;
+        QTest::newRow("uploaded image") << true << 0;
+        QTest::newRow("uploaded image refused as head") << true << -1;
+    }
+    void confirmedImageBecomesTheOwnHead()
+    {
+        QFETCH(bool, upload);
+        QFETCH(int, result);
+        scriptHistory(1);
+        const QString uploadedUrl = iconUrl(5);
+        HttpTestReply uploadedPng;
+        uploadedPng.body = headPng(150);
+        m_server.script(QStringLiteral("/img/5.png"), uploadedPng);
+        m_server.script(QStringLiteral("/qtask/proxy/user/my/upload_header_ico.json"),
+                        HttpTestReply::json("{\"result\":0,\"url\":\"" + uploadedUrl.toUtf8() + "\"}"));
+        m_server.script(QStringLiteral("/qtask/proxy/user/my/change_header_ico.json"),
+                        HttpTestReply::json(QByteArray("{\"result\":") + QByteArray::number(result) + "}"));
+        QSignalSpy announced(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigUserInfoUpdate);
+        PromptRecorder prompts;
+        auto* d = new SetHeadImageWidget;
+        d->setAttribute(Qt::WA_DeleteOnClose);
+        QPointer<SetHeadImageWidget> alive(d);
+        d->show();
+        QTRY_COMPARE_WITH_TIMEOUT(d->images().size(), 1, 10000);
+        if (upload) {
+            const QString crop = QDir(m_dir.path()).filePath(QStringLiteral("crop.png"));
+            QVERIFY(QImage::fromData(headPng(90)).save(crop));
+            d->slotInsSeleteImg(crop);
+        } else {
+            d->images().first().button->click();
+        }
+        d->slotClickedOkPBtn();
+        const QString url = upload ? uploadedUrl : iconUrl(1);
+        const auto madeCurrent = [this] { return m_server.requestsTo(QStringLiteral("/qtask/proxy/user/my/change_header_ico.json")); };
+        QTRY_COMPARE_WITH_TIMEOUT(madeCurrent().size(), 1, 10000);
+        QCOMPARE(madeCurrent().first().formValue(QStringLiteral("ico")), url);
+        QCOMPARE(m_server.requestsTo(QStringLiteral("/qtask/proxy/user/my/upload_header_ico.json")).size(), upload ? 1 : 0);
+        if (result != 0) {
+            QTRY_VERIFY(d->form().m_pOkPBtn->isEnabled());
+            QVERIFY(prompts.texts().first().startsWith(QStringLiteral("修改头像失败")));
+            QCOMPARE(getUserHeadIco(), QString());
+            QCOMPARE(announced.count(), 0);
+            d->close();
+            return;
+        }
+        QTRY_VERIFY(!alive);
+        const QString head = UserRecords::iconCachePath(url);
+        QCOMPARE(getUserHeadIco(), head);
+        QCOMPARE(QImage(head).pixelColor(5, 5), QImage::fromData(upload ? headPng(150) : headPng(20)).pixelColor(5, 5));
+        QCOMPARE(announced.count(), 1);
+        QCOMPARE(announced.first().first().toString(), m_me);
     }
 
     // A chosen server image whose address is no longer in the history (the history answered

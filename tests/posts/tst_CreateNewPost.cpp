@@ -165,8 +165,10 @@ private slots:
         QTest::newRow("share without title") << 0 << QString() << true << QString();
         QTest::newRow("notice without title") << 1 << QString() << false << QString();
         QTest::newRow("blank title of an activity") << 3 << QStringLiteral("   ") << false << QString();
-        QTest::newRow("inner blanks kept, ends trimmed") << 1 << QStringLiteral(" Q3 OKR 复盘 ") << true
-                                                          << QStringLiteral("Q3 OKR 复盘");
+        QTest::newRow("every blank removed") << 1 << QStringLiteral(" Q3 OKR 复盘 ") << true
+                                             << QStringLiteral("Q3OKR复盘");
+        QTest::newRow("a full-width space stays") << 0 << QStringLiteral("季度\u3000 总结") << true
+                                                  << QStringLiteral("季度\u3000总结");
     }
 
     void titleRules()

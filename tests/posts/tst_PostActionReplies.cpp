@@ -390,7 +390,7 @@ private slots:
         QCOMPARE(sentNames, names);
         QCOMPARE(sent.formValue(QStringLiteral("content")), content);
         QCOMPARE(sent.formValue(QStringLiteral("contact")), QStringLiteral("u-me"));
-        QCOMPARE(sent.formValue(QStringLiteral("plat_os")), QStringLiteral("linux"));
+        QCOMPARE(sent.formValue(QStringLiteral("plat_os")), QStringLiteral("windows"));
         QCOMPARE(sent.formValue(QStringLiteral("plat_ver")), readAppVersion());
     }
 

@@ -112,6 +112,46 @@ private slots:
         setConfigXmlPath(m_dir.filePath(QStringLiteral("Config.xml")));
     }
 
+    void configXmlNamedByTheClientsVariable()
+    {
+        // The client reads the file QV_CONFIG_XML names; the updater must send the same build.
+        const QString path = m_dir.filePath(QStringLiteral("cfg-env.xml"));
+        QVERIFY(updkit::writeFile(path, updkit::configXml("<appVer>3.0</appVer><buildId>333</buildId>")));
+        setConfigXmlPath(QString());
+        qputenv("QV_CONFIG_XML", QFile::encodeName(path));
+        const QString build = readLocalBuildId();
+        const QString version = readLocalAppVersion();
+        qunsetenv("QV_CONFIG_XML");
+        setConfigXmlPath(m_dir.filePath(QStringLiteral("Config.xml")));
+        QCOMPARE(build, QStringLiteral("333"));
+        QCOMPARE(version, QStringLiteral("3.0"));
+    }
+
+    void installedBuildIsWrittenBack_data()
+    {
+        QTest::addColumn<QByteArray>("file");
+        QTest::newRow("plain") << updkit::configXml("<appVer>1.0.0</appVer><buildId>100</buildId><x>y</x>");
+        QTest::newRow("comment first") << updkit::configXml("<buildId><!-- c --></buildId><appVer>1.0.0</appVer>");
+        QTest::newRow("no build yet") << updkit::configXml("<appVer>1.0.0</appVer>");
+    }
+
+    void installedBuildIsWrittenBack()
+    {
+        QFETCH(QByteArray, file);
+        const QString path = m_dir.filePath(QStringLiteral("cfg-write.xml"));
+        QVERIFY(updkit::writeFile(path, file));
+        setConfigXmlPath(path);
+        const bool written = writeLocalBuildId(101);
+        const QString build = readLocalBuildId();
+        const QString version = readLocalAppVersion();
+        setConfigXmlPath(m_dir.filePath(QStringLiteral("Config.xml")));
+        QVERIFY(written);
+        QCOMPARE(build, QStringLiteral("101"));
+        QCOMPARE(version, QStringLiteral("1.0.0"));
+        if (file.contains("<x>"))
+            QVERIFY(updkit::readFile(path).contains("<x>y</x>"));
+    }
+
     void parseReply_data()
     {
         QTest::addColumn<QByteArray>("body");

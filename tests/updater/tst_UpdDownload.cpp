@@ -4,6 +4,8 @@
 
 #include <QRandomGenerator>
 
+#include <unistd.h>
+
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/updater/UpdTestKit.h"
 #include "updater/ActFileDownload.h"
@@ -283,6 +285,154 @@ private slots:
         QVERIFY(!act.download(&error));
         QVERIFY(error.contains(url));
         QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 0);
+    }
+
+    void plantedLinkAtThePartIsNeverFollowed_data()
+    {
+        QTest::addColumn<QString>("kind");
+        QTest::newRow("symbolic link to a file") << "symlink";
+        QTest::newRow("dangling symbolic link") << "dangling";
+        QTest::newRow("hard link") << "hardlink";
+    }
+
+    void plantedLinkAtThePartIsNeverFollowed()
+    {
+        QFETCH(QString, kind);
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString target = dir.filePath(QStringLiteral("pkg.tar.gz"));
+        const QString victim = elsewhere.filePath(QStringLiteral("victim.bin"));
+        const QByteArray original(30000, 'v');
+        if (kind != QLatin1String("dangling"))
+            QVERIFY(updkit::writeFile(victim, original));
+        const QString part = ActFileDownload::partPath(target, m_sha);
+        if (kind == QLatin1String("hardlink"))
+            QCOMPARE(::link(QFile::encodeName(victim).constData(), QFile::encodeName(part).constData()), 0);
+        else
+            QVERIFY(QFile::link(victim, part));
+        m_server.script(kPath, answer(200, m_package));
+        DownloadSink sink;
+        ActFileDownload act(request(target), &sinkProgress, &sinkFinished, &sink);
+        QString error;
+        QVERIFY(!act.download(&error));
+        QVERIFY(error.contains(part));
+        QTest::qWait(50);
+        QCOMPARE(m_server.requestCount(), 0);
+        QCOMPARE(sink.calls, 0);
+        // Nothing written through the link, nothing saved under the package's name.
+        if (kind == QLatin1String("dangling"))
+            QVERIFY(!QFileInfo::exists(victim));
+        else
+            QCOMPARE(updkit::readFile(victim), original);
+        QVERIFY(!QFileInfo::exists(target));
+        QVERIFY(!QFileInfo(target).isSymLink());
+    }
+
+    void newPartIsOwnerOnly()
+    {
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("pkg.tar.gz"));
+        HttpTestReply cut = answer(200, m_package);
+        cut.cutAfter = 1000;
+        m_server.script(kPath, cut);
+        DownloadSink sink;
+        QVERIFY(run(request(target), sink));
+        const QFileInfo part(ActFileDownload::partPath(target, m_sha));
+        QVERIFY(part.exists());
+        QCOMPARE(part.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup
+                                       | QFileDevice::WriteOther),
+                 QFileDevice::Permissions());
+    }
+
+    void partsOfSupersededPackagesAreRemoved()
+    {
+        QTemporaryDir dir;
+        QTemporaryDir elsewhere;
+        const QString target = dir.filePath(QStringLiteral("QuorVane-1.0.2-linux.tar.gz"));
+        const QStringList stale{QStringLiteral("QuorVane-1.0.1-linux.tar.gz.0123456789abcdef.part"),
+                                QStringLiteral("QuorVane-1.0.2-linux.tar.gz.fedcba9876543210.part")};
+        for (const QString& name : stale)
+            QVERIFY(updkit::writeFile(dir.filePath(name), "old bytes"));
+        // A stale name that is a link goes itself; what it points to stays.
+        const QString kept = elsewhere.filePath(QStringLiteral("keep.bin"));
+        QVERIFY(updkit::writeFile(kept, "keep"));
+        QVERIFY(QFile::link(kept, dir.filePath(QStringLiteral("a.tar.gz.aaaaaaaaaaaaaaaa.part"))));
+        // The user's own files are no parts of ours.
+        const QStringList others{QStringLiteral("notes.part"), QStringLiteral("report.pdf"),
+                                 QStringLiteral("x.ABCDEF0123456789.part")};
+        for (const QString& name : others)
+            QVERIFY(updkit::writeFile(dir.filePath(name), "mine"));
+        m_server.script(kPath, answer(200, m_package));
+        DownloadSink sink;
+        QVERIFY(run(request(target), sink));
+        QVERIFY2(sink.rsp.isSucced, qPrintable(sink.rsp.msg));
+        QStringList expected = others;
+        expected << QFileInfo(target).fileName();
+        expected.sort();
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name), expected);
+        QVERIFY(!QFileInfo(dir.filePath(QStringLiteral("a.tar.gz.aaaaaaaaaaaaaaaa.part"))).isSymLink());
+        QCOMPARE(updkit::readFile(kept), QByteArray("keep"));
+    }
+
+    void packageKnownByItsMd5Only_data()
+    {
+        QTest::addColumn<HttpTestReply>("reply");
+        QTest::addColumn<QString>("md5"); // empty: the package's
+        QTest::addColumn<bool>("saved");
+        const QString md5 = QString::fromLatin1(QCryptographicHash::hash(m_package, QCryptographicHash::Md5).toHex());
+        QTest::newRow("right digest") << answer(200, m_package) << QString() << true;
+        QTest::newRow("digest in capitals") << answer(200, m_package) << md5.toUpper() << true;
+        QTest::newRow("wrong digest") << answer(200, m_package) << QString(32, QLatin1Char('0')) << false;
+        QByteArray flipped = m_package;
+        flipped[7] = char(flipped.at(7) ^ 0x40);
+        QTest::newRow("a byte flipped") << answer(200, flipped) << QString() << false;
+        HttpTestReply cut = answer(200, m_package);
+        cut.cutAfter = 50000;
+        QTest::newRow("cut") << cut << QString() << false;
+        QTest::newRow("404") << answer(404, "missing") << QString() << false;
+    }
+
+    void packageKnownByItsMd5Only()
+    {
+        QFETCH(HttpTestReply, reply);
+        QFETCH(QString, md5);
+        QFETCH(bool, saved);
+        QTemporaryDir dir;
+        const QString target = dir.filePath(QStringLiteral("setup.bin"));
+        m_server.script(kPath, reply);
+        ActFileDownloadReq req;
+        req.url = url();
+        req.savePath = target;
+        req.overwrite = true;
+        req.md5 = md5.isEmpty()
+                      ? QString::fromLatin1(QCryptographicHash::hash(m_package, QCryptographicHash::Md5).toHex())
+                      : md5;
+        DownloadSink sink;
+        QVERIFY(run(req, sink, 5000));
+        QCOMPARE(sink.rsp.isSucced, saved);
+        QCOMPARE(QFileInfo::exists(target), saved);
+        if (saved) {
+            QCOMPARE(sink.rsp.path, target);
+            QCOMPARE(updkit::readFile(target), m_package);
+        } else {
+            QVERIFY(!sink.rsp.msg.isEmpty());
+        }
+        // Without an announced size nothing is resumed: no part is left behind either way.
+        QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), saved ? 1 : 0);
+        QVERIFY(!m_server.requestsTo(kPath).value(0).headers.contains("range"));
+    }
+
+    void noDigestAtAllIsRefused()
+    {
+        QTemporaryDir dir;
+        ActFileDownloadReq req;
+        req.url = url();
+        req.savePath = dir.filePath(QStringLiteral("setup.bin"));
+        req.md5 = QStringLiteral("not-a-digest");
+        ActFileDownload act(req, nullptr, nullptr, nullptr);
+        QString error;
+        QVERIFY(!act.download(&error));
+        QCOMPARE(m_server.requestCount(), 0);
     }
 
     void existingTargetWithoutFlagsIsRefused()

@@ -15,6 +15,7 @@
 
 #include "tests/support/archive/TestTarWriter.h"
 #include "tests/support/http/HttpTestServer.h"
+#include "tests/support/http/TlsTestServer.h"
 #include "tests/support/localservice/DemoUpgradeApi.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/updater/UpdTestKit.h"
@@ -156,6 +157,9 @@ private slots:
         QVERIFY(updkit::readFile(root + QStringLiteral("/current/bin/Config.xml"))
                     .contains("<buildId>101</buildId>"));
         QVERIFY(QFile::exists(saved));
+        // The Config.xml the updater read, outside the versions, names the installed build too.
+        QVERIFY(updkit::readFile(config).contains("<buildId>101</buildId>"));
+        QVERIFY(updkit::readFile(config).contains("<appVer>1.0.0</appVer>"));
 
         // The installed build asks again and is told it is the newest.
         setConfigXmlPath(root + QStringLiteral("/current/bin/Config.xml"));
@@ -272,6 +276,99 @@ private slots:
         QVERIFY2(boxes.seen.at(0).text.startsWith(textStart), qPrintable(boxes.seen.at(0).text));
         QCOMPARE(QDir(root).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(),
                  scenario == QLatin1String("symlink") ? 1 : 0); // the empty versions folder
+    }
+
+    // A server that knows only the check reply with an MD5 (no signed description) and an
+    // installation without a key: the package comes over https, its MD5 is checked, and the
+    // file itself is started as the installer.
+    void plainExchange_data()
+    {
+        QTest::addColumn<bool>("httpsMode");   // the updater's scheme (false: started with "http")
+        QTest::addColumn<bool>("packageTls");  // the package's server speaks https
+        QTest::addColumn<QString>("md5");      // "right", "wrong" or "none"
+        QTest::addColumn<bool>("runs");        // the installer ran
+        QTest::addColumn<QString>("title");    // the one box, empty: none
+        QTest::addColumn<QString>("textStart");
+        QTest::addColumn<int>("downloads");
+        QTest::newRow("https, right MD5") << true << true << "right" << true << "" << "" << 1;
+        QTest::newRow("https, wrong MD5") << true << true << "wrong" << false << "安装包下载失败"
+                                          << "安装包校验失败" << 1;
+        QTest::newRow("no MD5") << true << true << "none" << false << "软件升级" << "升级包没有有效的 MD5" << 0;
+        QTest::newRow("package over plain http") << true << false << "right" << false << "软件升级"
+                                                 << "升级包地址无效或不是 https 地址" << 0;
+        QTest::newRow("started with http on purpose") << false << false << "right" << true << "" << "" << 1;
+    }
+
+    void plainExchange()
+    {
+        QFETCH(bool, httpsMode);
+        QFETCH(bool, packageTls);
+        QFETCH(QString, md5);
+        QFETCH(bool, runs);
+        QFETCH(QString, title);
+        QFETCH(QString, textStart);
+        QFETCH(int, downloads);
+        TlsTestServer::trustTestCertificate();
+        HttpTestServer api;
+        HttpTestServer files;
+        QVERIFY(httpsMode ? api.startTls() : api.start());
+        QVERIFY(packageTls ? files.startTls() : files.start());
+        QTemporaryDir install;
+        updkit::installAt(install, api.hostAndPort(), QByteArray(), m_dir.filePath(QStringLiteral("plain-root")));
+        setUseHttpsScheme(httpsMode);
+        initUpdateUrls();
+
+        const QString marker = install.filePath(QStringLiteral("installer-ran"));
+        const QByteArray package = "#!/bin/sh\necho ran > '" + QFile::encodeName(marker) + "'\n";
+        const QString url = files.baseUrl() + QStringLiteral("/downloads/setup.sh");
+        QJsonObject patch{{QStringLiteral("build"), 101},
+                          {QStringLiteral("url"), url},
+                          {QStringLiteral("size"), QString::number(package.size())},
+                          {QStringLiteral("desc"), QStringLiteral("新版本说明")}};
+        if (md5 != QLatin1String("none"))
+            patch.insert(QStringLiteral("md5"),
+                         md5 == QLatin1String("right")
+                             ? QString::fromLatin1(QCryptographicHash::hash(package, QCryptographicHash::Md5).toHex())
+                             : QString(32, QLatin1Char('f')));
+        const QJsonObject reply{{QStringLiteral("result"), 0}, {QStringLiteral("patch"), patch}};
+        api.script(QStringLiteral("/qtask/api/app/check_upgrade.json"),
+                   HttpTestReply::json(QJsonDocument(reply).toJson(QJsonDocument::Compact)));
+        HttpTestReply file;
+        file.body = package;
+        files.script(QStringLiteral("/downloads/setup.sh"), file);
+
+        BoxAnswerer boxes;
+        std::unique_ptr<VersionDetect> w(openUpdatePage());
+        QVERIFY(w->hasUpdate());
+        child<QPushButton>(w.get(), "wnuon_update_pt")->click();
+        if (Download* d = w->downloadWindow()) {
+            disconnect(d, &Download::sigMainQuit, w.get(), nullptr);
+            QSignalSpy quit(d, &Download::sigMainQuit);
+            QVERIFY(QTest::qWaitForWindowExposed(d));
+            const QString target = child<QLineEdit>(d, "pathEdit_lineEdit")->text();
+            QCOMPARE(target, m_documents + QStringLiteral("/setup.sh"));
+            QFile::remove(target);
+            child<QPushButton>(d, "startDownload_pushBtn")->click();
+            QTRY_COMPARE_WITH_TIMEOUT(quit.count(), 1, 10000);
+            // Only a file whose MD5 matched stays.
+            QCOMPARE(QFile::exists(target), runs);
+            if (runs)
+                QTRY_VERIFY_WITH_TIMEOUT(QFile::exists(marker), 5000);
+            QFile::remove(target);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(boxes.seen.size(), 1, 5000);
+        }
+        QTest::qWait(100);
+        QCOMPARE(files.requestsTo(QStringLiteral("/downloads/setup.sh")).size(), downloads);
+        QCOMPARE(QFile::exists(marker), runs);
+        QCOMPARE(boxes.seen.size(), title.isEmpty() ? 0 : 1);
+        if (!title.isEmpty()) {
+            QCOMPARE(boxes.seen.at(0).title, title);
+            QVERIFY2(boxes.seen.at(0).text.startsWith(textStart), qPrintable(boxes.seen.at(0).text));
+        }
+        // Nothing of this kind of package touches the versioned installation.
+        QVERIFY(!QFileInfo::exists(m_dir.filePath(QStringLiteral("plain-root/versions"))));
+        setUseHttpsScheme(false);
     }
 
     void pathIsCheckedAsTyped_data()

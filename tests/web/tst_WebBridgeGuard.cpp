@@ -55,6 +55,8 @@ private slots:
                                "'{\"apiName\":\"close_win\",\"params\":{}}'));}}catch(e){r='blocked';}"
                                "new Image().src='/report?r='+r;</script></body></html>"));
         m_other.script(QStringLiteral("/report"), webHtml("ok"));
+        // An uploaded HTML file as the API host sends it back.
+        m_api.script(QStringLiteral("/qtask/api/file/down/f1/upload.html"), webHtml(kProbe));
 
         QFile out(m_tmp.path() + QStringLiteral("/elsewhere.html"));
         QVERIFY(out.open(QIODevice::WriteOnly));
@@ -75,6 +77,8 @@ private slots:
         QTest::newRow("other host") << m_other.baseUrl() + "/foreign.html" << "undefined:err" << 0;
         QTest::newRow("redirect to other host") << api + "/qtask/redir" << "undefined:err" << 0;
         QTest::newRow("navigation to other host") << api + "/qtask/leave.html" << "undefined:err" << 0;
+        QTest::newRow("uploaded file of the api host") << api + "/qtask/api/file/down/f1/upload.html"
+                                                       << "undefined:err" << 0;
         QTest::newRow("file in program folder") << prog + "ours.html" << "object:true" << 1;
         QTest::newRow("file elsewhere") << QUrl::fromLocalFile(m_tmp.path() + "/elsewhere.html").toString()
                                         << "undefined:err" << 0;
@@ -150,6 +154,12 @@ private slots:
         QTest::newRow("api host, other port") << QUrl(m_other.baseUrl() + "/x") << false;
         QTest::newRow("api host, https") << QUrl(QString(api).replace("http:", "https:") + "/x") << false;
         QTest::newRow("user info") << QUrl("http://evil@" + m_api.hostAndPort() + "/x") << false;
+        QTest::newRow("api file download") << QUrl(api + "/qtask/api/file/down/1/a.html") << false;
+        QTest::newRow("api file download, other case") << QUrl(api + "/QTASK/api/File/Down/1/a.html") << false;
+        QTest::newRow("api file download, dot segments") << QUrl(api + "/qtask/x/../api/file/down/1/a.html") << false;
+        QTest::newRow("api file download, encoded") << QUrl(api + "/qtask/api/file%2Fdown/1/a.html") << false;
+        QTest::newRow("api mail attachment") << QUrl(api + "/qtask/api/inbox/file/1/a.html") << false;
+        QTest::newRow("api page beside the downloads") << QUrl(api + "/qtask/api/file/list.html") << true;
         QTest::newRow("data") << QUrl("data:text/html,x") << false;
         QTest::newRow("about") << QUrl("about:blank") << false;
         QTest::newRow("empty") << QUrl() << false;

@@ -390,6 +390,13 @@ private slots:
                                        << OpenOutcome{false, "资源不是图片", 1};
         QTest::newRow("picture named as a program") << "/res/run.desktop" << png << false
                                                     << OpenOutcome{false, "资源不是图片", 1};
+        // A local address is refused before anything is copied into the user's folder.
+        QTest::newRow("local file") << "file:///etc/passwd" << png << false
+                                    << OpenOutcome{false, "资源地址不是网址", 0};
+        QTest::newRow("local picture") << QString("file://" + QDir::tempPath() + "/qv_local_source.png") << png
+                                       << false << OpenOutcome{false, "资源地址不是网址", 0};
+        QTest::newRow("data address") << "data:image/png;base64,AAAA" << png << false
+                                      << OpenOutcome{false, "资源地址不是网址", 0};
     }
 
     void sourceImage()
@@ -398,10 +405,12 @@ private slots:
         QFETCH(HttpTestReply, reply);
         QFETCH(bool, cached);
         QFETCH(OpenOutcome, expected);
-        const QString url = path.isEmpty() ? QString() : foreign(path);
+        const QString url = path.isEmpty() || path.contains(QLatin1Char(':')) ? path : foreign(path);
         if (!path.isEmpty())
             m_api.script(path, reply);
         const QString cache = SourceImageOpener::cachePath(url);
+        if (QUrl(url).isLocalFile() && QUrl(url).toLocalFile().startsWith(QDir::tempPath()))
+            QVERIFY(writeFile(QUrl(url).toLocalFile(), pngBytes(Qt::yellow)));
         if (cached)
             QVERIFY(writeFile(cache, pngBytes(Qt::yellow)));
         const int before = m_api.requestCount();
@@ -420,6 +429,8 @@ private slots:
             QCOMPARE(boxes.texts.size(), 1);
             QVERIFY2(boxes.texts.first().startsWith(expected.box), qPrintable(boxes.texts.first()));
         }
+        if (!cached && !url.isEmpty() && expected.requests == 0)
+            QVERIFY2(!QFileInfo::exists(cache), qPrintable(cache));
     }
 
     void sourceImageCacheNames_data()

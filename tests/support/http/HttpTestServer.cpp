@@ -1,4 +1,5 @@
 #include "tests/support/http/HttpTestServer.h"
+#include "tests/support/http/TlsTestServer.h"
 
 #include <QCoreApplication>
 #include <QDeadlineTimer>
@@ -176,11 +177,25 @@ HttpTestServer::~HttpTestServer()
 
 bool HttpTestServer::start() { return m_server->listen(QHostAddress(QHostAddress::LocalHost), 0); }
 
+bool HttpTestServer::startTls()
+{
+    if (m_server->isListening())
+        return false;
+    delete m_server;
+    m_server = new TlsTestServer(this);
+    connect(m_server, &QTcpServer::newConnection, this, &HttpTestServer::onNewConnection);
+    m_tls = true;
+    return start();
+}
+
 quint16 HttpTestServer::port() const { return m_server->serverPort(); }
 
 QString HttpTestServer::hostAndPort() const { return QStringLiteral("127.0.0.1:%1").arg(port()); }
 
-QString HttpTestServer::baseUrl() const { return QStringLiteral("http://") + hostAndPort(); }
+QString HttpTestServer::baseUrl() const
+{
+    return (m_tls ? QStringLiteral("https://") : QStringLiteral("http://")) + hostAndPort();
+}
 
 void HttpTestServer::script(const QString& path, const HttpTestReply& reply, const QByteArray& method)
 {

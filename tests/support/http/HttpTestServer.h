@@ -79,10 +79,12 @@ public:
     ~HttpTestServer() override;
 
     bool start();
+    // The same over TLS with the test certificate (TlsTestServer); baseUrl() then says https.
+    bool startTls();
     quint16 port() const;
     // "127.0.0.1:<port>", the host text for the installation settings.
     QString hostAndPort() const;
-    // "http://127.0.0.1:<port>"
+    // "http://127.0.0.1:<port>" ("https://" after startTls)
     QString baseUrl() const;
 
     // Replies for a path (any method unless given): used in order, the last one repeats.
@@ -123,6 +125,7 @@ private:
     void streamFile(QTcpSocket* socket, const QByteArray& head, const HttpTestReply& reply);
 
     QTcpServer* m_server = nullptr;
+    bool m_tls = false;
     QHash<QTcpSocket*, Conn*> m_conns;
     QMap<QString, QList<HttpTestReply>> m_scripts; // key: method + " " + path, or " " + path
     QMap<QString, Responder> m_responders;          // key: path

@@ -79,6 +79,16 @@ DemoOrgApi::DemoOrgApi(LocalDemoService* service)
         [this](const HttpTestRequest& req, const DemoPerson& me, HttpTestReply& out) { return handle(req, me, out); });
     // A large generated organisation takes a while to lay out: do it before the first request.
     connect(service, &LocalDemoService::started, this, &DemoOrgApi::build);
+    // A new head image is a change of the person: the next synchronisation brings it.
+    connect(service, &LocalDemoService::headChanged, this, [this](const QString& uuid) {
+        build();
+        const int at = m_users.find(uuid);
+        if (at < 0)
+            return;
+        QJsonObject o = m_users.records.at(at).obj;
+        o.insert(QStringLiteral("ico"), m_service->headUrl(uuid));
+        m_users.touch(at, o);
+    });
 }
 
 void DemoOrgApi::generate(int people, int departments, QList<DemoPerson>& persons, QList<DemoDepartment>& depts)
@@ -155,14 +165,13 @@ void DemoOrgApi::build()
                                  {"name", d.name}, {"delete", 0}});
     }
     // People who joined since (a registration) come after the others, with newer versions.
-    const QString heads = m_service->http()->baseUrl() + QStringLiteral("/heads/");
     const QList<DemoPerson>& people = m_service->people();
     for (int i = m_builtPeople; i < people.size(); ++i) {
         const DemoPerson& p = people.at(i);
         m_users.add(p.uuid, {{"uuid", p.uuid},        {"id", p.id},          {"nick_name", p.nickName},
                              {"sex", p.sex},          {"email", p.email},    {"f_email", p.email},
                              {"mobile", p.mobile},    {"phone", ""},         {"job_name", p.jobName},
-                             {"ico", heads + p.uuid + ".png"},               {"signature", "一起把事情做好"},
+                             {"ico", m_service->headUrl(p.uuid)},            {"signature", "一起把事情做好"},
                              {"summary", ""},         {"job_num", QStringLiteral("NO.%1").arg(p.id)},
                              {"status", 0},           {"delete", 0},         {"install_mobile", 0}});
         if (!p.deptId.isEmpty())
@@ -291,7 +300,7 @@ bool DemoOrgApi::handleMyGroups(const HttpTestRequest& req, const DemoPerson& me
         for (const QString& uid : qAsConst(it->members)) {
             const DemoPerson* p = m_service->findById(uid);
             list.append(QJsonObject{{"uuid", uid}, {"nick_name", p ? p->nickName : QString()}, {"status", 0},
-                                    {"ico", m_service->http()->baseUrl() + "/heads/" + uid + ".png"}});
+                                    {"ico", m_service->headUrl(uid)}});
         }
         out = result(0, QString());
         out.insert("count", list.size());

@@ -195,6 +195,7 @@ bool DemoPersonalApi::handle(const HttpTestRequest& req, const DemoPerson& me, H
             out = answer(-1, QStringLiteral("头像不存在"));
         } else {
             m_state.currentIcon.insert(me.uuid, url);
+            m_service->setHeadUrl(me.uuid, url);
             out = answer(0, QStringLiteral("头像已更换"));
         }
         return true;

@@ -5,6 +5,7 @@
 
 #include <QBuffer>
 #include <QCryptographicHash>
+#include <QDateTime>
 #include <QDir>
 #include <QImage>
 #include <QJsonArray>
@@ -32,6 +33,7 @@
 #include "tests/support/localservice/DemoWebPages.h"
 #include "tests/support/localservice/DemoWorkPages.h"
 #include "tests/support/msg/ZulTestServer.h"
+#include "zul/ZulCommands.h"
 
 namespace {
 const char* const kLoginPath = "/qtask/proxy/user/login.json";
@@ -109,6 +111,47 @@ void LocalDemoService::addPerson(const DemoPerson& person)
     for (const QString& ident : {person.loginName, person.email, person.mobile})
         if (!ident.isEmpty())
             m_msg->addAccount(ident, person.password, person.uuid, person.nickName);
+}
+
+QString LocalDemoService::headUrl(const QString& uuid) const
+{
+    const QString chosen = m_headUrls.value(uuid);
+    return chosen.isEmpty() ? m_http->baseUrl() + QLatin1String(kHeadPrefix) + uuid + QStringLiteral(".png") : chosen;
+}
+
+void LocalDemoService::setHeadUrl(const QString& uuid, const QString& url)
+{
+    const DemoPerson* p = findById(uuid);
+    if (!p || headUrl(uuid) == url)
+        return;
+    m_headUrls.insert(uuid, url);
+    emit headChanged(uuid);
+    const qulonglong now = qulonglong(QDateTime::currentMSecsSinceEpoch());
+    const ZulRecord push(QStringLiteral("UserPushNotify"),
+                         {{QStringLiteral("id"), ++m_userPushId},
+                          {QStringLiteral("user_birthday"), qulonglong(0)},
+                          {QStringLiteral("user_create_time"), qulonglong(0)},
+                          {QStringLiteral("user_delete"), 0},
+                          {QStringLiteral("user_email"), p->email},
+                          {QStringLiteral("user_ico"), url},
+                          {QStringLiteral("user_id"), QString::number(p->id)},
+                          {QStringLiteral("user_last_up_date"), now},
+                          {QStringLiteral("user_login_name"), p->loginName},
+                          {QStringLiteral("user_mobile"), p->mobile},
+                          {QStringLiteral("user_nick_name"), p->nickName},
+                          {QStringLiteral("user_sex"), p->sex},
+                          {QStringLiteral("user_summary"), QString()},
+                          {QStringLiteral("user_uuid"), uuid},
+                          {QStringLiteral("user_version"), now},
+                          {QStringLiteral("user_status"), 0},
+                          {QStringLiteral("push_id"), QStringLiteral("user-push-%1").arg(m_userPushId)},
+                          {QStringLiteral("descrip"), QStringLiteral("更换了头像")},
+                          {QStringLiteral("operation"), QStringLiteral("UPDATE")},
+                          {QStringLiteral("operator_id"), uuid},
+                          {QStringLiteral("operator_name"), p->nickName}});
+    for (const DemoPerson& other : qAsConst(m_people))
+        if (other.uuid != uuid)
+            m_msg->sendTo(other.uuid, ZulCmd::EUserPushNotify, push);
 }
 
 void LocalDemoService::updateAccount(const QString& uuid, const QString& loginName, const QString& password)
@@ -272,7 +315,7 @@ QByteArray LocalDemoService::loginReply(const HttpTestRequest& req) const
         {QStringLiteral("mobile"), p->mobile},
         {QStringLiteral("job_name"), p->jobName},
         {QStringLiteral("signature"), QStringLiteral("一起把事情做好")},
-        {QStringLiteral("ico"), base + QLatin1String(kHeadPrefix) + p->uuid + QStringLiteral(".png")},
+        {QStringLiteral("ico"), headUrl(p->uuid)},
         {QStringLiteral("status"), 0},
         {QStringLiteral("install_mobile"), 0},
         {QStringLiteral("delete"), 0},
@@ -348,6 +391,7 @@ void LocalDemoService::onRequest(int index)
                                  {QStringLiteral("email"), p->email},
                                  {QStringLiteral("mobile"), p->mobile},
                                  {QStringLiteral("job_name"), p->jobName},
+                                 {QStringLiteral("ico"), headUrl(p->uuid)},
                                  {QStringLiteral("status"), 0}};
                 // A person's login name is theirs alone.
                 if (p == me)

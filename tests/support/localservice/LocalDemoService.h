@@ -74,6 +74,11 @@ public:
     void addPublicEndpoints(DemoEndpoint endpoint);
     // A new login name or password of a person (the account dialogs); both sign in at once.
     void updateAccount(const QString& uuid, const QString& loginName, const QString& password);
+    // The address of a person's present head image: the generated one until they choose another.
+    QString headUrl(const QString& uuid) const;
+    // A head image the person made current: the organisation shows it and every colleague
+    // online hears of the change, as of any change of a person.
+    void setHeadUrl(const QString& uuid, const QString& url);
     // A person added while running (a registration); the account can sign in at once.
     void addPerson(const DemoPerson& person);
     // Replaces the demo people and departments; before start().
@@ -91,6 +96,7 @@ public:
 signals:
     // The servers listen and the settings are written.
     void started();
+    void headChanged(const QString& uuid);
 
 private:
     void onRequest(int index);
@@ -105,6 +111,8 @@ private:
     QList<DemoDepartment> m_depts;
     QString m_settingsPath;
     QString m_tokenSalt;
+    QHash<QString, QString> m_headUrls; // chosen ones only
+    quint32 m_userPushId = 0;
     // Token to index in m_people, made on first use: a linear search hashes every person's
     // token on each request.
     mutable QHash<QString, int> m_tokenIndex;

@@ -309,6 +309,27 @@ private slots:
         QCOMPARE(row->dateButtonText(), t.endTime.date().toString("yyyy-MM-dd"));
         QTRY_VERIFY(!row->findChild<Set_task_finish_time*>()); // deletes itself once closed
     }
+
+    // The row's dialog has no repeat page; a button that answers with the repeat part alone
+    // would hand back a record without the end the row shows.
+    void endDateRowKeepsItsEndThroughEveryAnswer()
+    {
+        QWidget window;
+        TaskFinishTime given;
+        given.hasEnd = true;
+        given.endTime = QDateTime(kSmallToday.addDays(5), QTime(18, 0));
+        auto* row = new TimeSelectWid(given, &window);
+        window.show();
+        named<QPushButton>(row, "tsw_timeselect_pb")->click();
+        auto* dialog = row->findChild<Set_task_finish_time*>();
+        QVERIFY(dialog);
+        QTRY_VERIFY(dialog->isVisible());
+        QVERIFY(!named<QPushButton>(dialog, "pushButton_noCycle")->isVisibleTo(dialog));
+        QVERIFY(named<QPushButton>(dialog, "stft_confirm_btn")->isVisibleTo(dialog));
+        named<QPushButton>(dialog, "stft_confirm_btn")->click();
+        QCOMPARE(row->getFinishTime().endTime, given.endTime);
+        QCOMPARE(row->dateButtonText(), given.endTime.date().toString("yyyy-MM-dd"));
+    }
 };
 
 QTEST_MAIN(tst_SmallTaskDialogs)

@@ -25,6 +25,7 @@
 #include "task/dialogs/TaskClock.h"
 #include "task/dialogs/TaskCycleMethod.h"
 #include "task/dialogs/TaskTemplateBridge.h"
+#include "task/dialogs/TimeSelectWid.h"
 #include "tests/support/LookCheck.h"
 #include "tests/task/TaskActionTestEnv.h"
 #include "tests/task/dialogs/TaskDialogsTestKit.h"
@@ -92,24 +93,28 @@ private slots:
         QVERIFY(store->syncTask(tasks, nullptr, false));
     }
 
+    // Each picture shows what it is named after: the page's own control, and in time mode the
+    // page's header button drawn selected while the others are not.
     void timeDialogPages_data()
     {
         QTest::addColumn<int>("page");
         QTest::addColumn<int>("kind"); // -1: time mode
         QTest::addColumn<QString>("file");
-        QTest::newRow("start") << 0 << -1 << "time-start.png";
-        QTest::newRow("end") << 1 << -1 << "time-end.png";
-        QTest::newRow("reminder") << 3 << -1 << "time-reminder.png";
-        QTest::newRow("daily") << 2 << 1 << "repeat-day.png";
-        QTest::newRow("weekly") << 2 << 2 << "repeat-week.png";
-        QTest::newRow("monthly") << 2 << 3 << "repeat-month.png";
-        QTest::newRow("yearly") << 2 << 4 << "repeat-year.png";
+        QTest::addColumn<QString>("control");
+        QTest::newRow("start") << 0 << -1 << "time-start.png" << "startTime_timeEdit";
+        QTest::newRow("end") << 1 << -1 << "time-end.png" << "endTime_timeEdit";
+        QTest::newRow("reminder") << 3 << -1 << "time-reminder.png" << "comboBox";
+        QTest::newRow("daily") << 2 << 1 << "repeat-day.png" << "perday_radioButton";
+        QTest::newRow("weekly") << 2 << 2 << "repeat-week.png" << "monday_checkBox";
+        QTest::newRow("monthly") << 2 << 3 << "repeat-month.png" << "perMonthDayStart_spinBox";
+        QTest::newRow("yearly") << 2 << 4 << "repeat-year.png" << "byYear_MonthStart_spinBox";
     }
     void timeDialogPages()
     {
         QFETCH(int, page);
         QFETCH(int, kind);
         QFETCH(QString, file);
+        QFETCH(QString, control);
         Set_task_finish_time d(shotTiming(), page, nullptr);
         d.setRepeatMode(kind >= 0);
         if (page == 3) {
@@ -120,8 +125,20 @@ private slots:
         }
         if (kind > 0)
             d.cycleMethod()->buttonAt(kind)->click();
-        QVERIFY(taskDialogShot(&d, file));
+        const QImage picture = taskDialogPicture(&d, file);
+        QVERIFY(!picture.isNull());
+        QVERIFY2(named<QWidget>(&d, qPrintable(control))->isVisible(), qPrintable(control));
         QVERIFY(nothingClipped(&d));
+        if (kind >= 0)
+            return;
+        const char* const headers[] = {"stft_starttime_pb", "stft_endtime_pb", "stft_repeat_pb", "stft_notice_pb"};
+        for (int i = 0; i < 4; ++i) {
+            QWidget* header = named<QWidget>(&d, headers[i]);
+            if (!header->isVisible())
+                continue;
+            const QColor drawn = shownColourAt(picture, &d, header);
+            QVERIFY2((drawn == QColor(0xd2, 0xe4, 0xf0)) == (i == page), qPrintable(QString(headers[i]) + ' ' + drawn.name()));
+        }
     }
 
     void neverEndingEnd()
@@ -132,6 +149,8 @@ private slots:
         Set_task_finish_time d(t, 1, nullptr);
         d.setRepeatMode(false);
         QVERIFY(taskDialogShot(&d, QStringLiteral("time-never-ending.png")));
+        QCOMPARE(named<QLabel>(&d, "finishtimeshow_label")->text(), QStringLiteral("永久有效，不设定完成时间"));
+        QVERIFY(named<QLabel>(&d, "finishtimeshow_label")->isVisible());
     }
 
     void calendarAndExistingTaskTimes()
@@ -180,6 +199,8 @@ private slots:
         data.level = 3;
         SimplifyCreateNewTaskWid w(model.index(0, 0), data, nullptr);
         QVERIFY(taskDialogShot(&w, QStringLiteral("quick-create.png")));
+        QCOMPARE(w.timeRow()->dateButtonText(), QStringLiteral("2026-12-04"));
+        QVERIFY(w.timeRow()->isVisible());
     }
 
     void templatePickers()
@@ -243,6 +264,10 @@ private slots:
         }
         QTest::qWait(200);
         QVERIFY(taskDialogShot(&w, file));
+        // Two principals show a sub-task line each; one principal or none shows none.
+        QCOMPARE(w.subTaskLines().size(), principals.size() > 1 ? principals.size() : 0);
+        for (MgrThemeItem* line : w.subTaskLines())
+            QVERIFY(line->isVisible());
     }
 };
 

@@ -317,9 +317,12 @@ private slots:
         data.finishTime.endTime = end;
         data.level = 2;
         SimplifyCreateNewTaskWid w(model.index(0, 0), data, nullptr);
+        w.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&w));
         QSignalSpy sent(&w, &SimplifyCreateNewTaskWid::sigSubmit);
         ModalBoxAnswerer boxes(answer);
-        w.findChild<QPushButton*>(QStringLiteral("scntw_submit_pb"))->click();
+        QPushButton* submit = w.findChild<QPushButton*>(QStringLiteral("scntw_submit_pb"));
+        submit->click();
         QCOMPARE(!sent.isEmpty(), submitted);
         QCOMPARE(boxes.count(), box.isEmpty() ? 0 : 1);
         if (!box.isEmpty())
@@ -331,7 +334,12 @@ private slots:
             QCOMPARE(r.staff.managerName, QStringLiteral("张伟"));
             QCOMPARE(r.level, 2);
             QCOMPARE(r.finishTime.endTime, end);
-            QVERIFY(w.isVisible() || !w.isVisible()); // the window stays as it was: the page disposes of it
+            // The window stays as it was, open and usable: the page disposes of it.
+            QTest::qWait(10);
+            QVERIFY(w.isVisible());
+            QVERIFY(submit->isEnabled());
+            submit->click(); // pressed again before the page answers: sent again
+            QCOMPARE(sent.count(), 2);
         }
     }
 

@@ -10,6 +10,7 @@
 #include <QTimeEdit>
 
 #include "task/dialogs/Calendar.h"
+#include "task/dialogs/CycleRule.h"
 #include "task/dialogs/CalendarLabel.h"
 #include "task/dialogs/Set_task_finish_time.h"
 #include "task/dialogs/TaskClock.h"
@@ -360,6 +361,91 @@ private slots:
         } else { // opens on the daily page of repeat mode
             QCOMPARE(t.cronExpression, QStringLiteral("0 0 9 ? * 2-6"));
         }
+    }
+
+    // Whatever the page can show of a stored rule, confirming it untouched sends it back as it
+    // came: also one that crosses midnight, the end of a month or the new year.
+    void storedRuleComesBackUnchanged_data()
+    {
+        QTest::addColumn<QString>("cron");
+        QTest::addColumn<qint64>("life");
+        QTest::addColumn<int>("position");
+        QTest::newRow("working days") << "0 0 9 ? * 2-6" << 9 * kOneHour << 1;
+        QTest::newRow("every day across midnight") << "0 0 22 * * ?" << 4 * kOneHour << 1;
+        QTest::newRow("working days across midnight") << "0 30 23 ? * 2-6" << kOneHour << 1;
+        QTest::newRow("weekly across midnight") << "0 0 20 ? * 2,6" << 8 * kOneHour << 2;
+        QTest::newRow("weekly, sunday written first") << "0 0 9 ? * 1,2" << kOneHour << 2;
+        QTest::newRow("monthly across midnight") << "0 0 20 5 * ?" << 6 * kOneHour << 3;
+        QTest::newRow("28th for five days") << "0 0 9 28 * ?" << 5 * 24 * kOneHour << 3;
+        QTest::newRow("yearly across the new year") << "0 0 9 30 12 ? *" << 72 * kOneHour << 4;
+        QTest::newRow("yearly 29 february") << "0 0 9 29 2 ? *" << 24 * kOneHour << 4;
+    }
+    void storedRuleComesBackUnchanged()
+    {
+        QFETCH(QString, cron);
+        QFETCH(qint64, life);
+        QFETCH(int, position);
+        QString text;
+        QVERIFY(describeCronExpression(cron, text, life));
+        Set_task_finish_time d(withRule(cron, life), 1, nullptr);
+        d.setRepeatMode(true);
+        QCOMPARE(d.cycleMethod()->currentPosition(), position);
+        QCOMPARE(labelText(&d, "cycleshow_label"), text);
+        ModalBoxAnswerer boxes;
+        TaskFinishTime t;
+        QVERIFY2(confirm(d, &t), qPrintable(boxes.seen().join(';')));
+        QVERIFY(t.hasCycle);
+        QCOMPARE(t.cronExpression, cron);
+        QCOMPARE(t.lifeCycle, life);
+        QCOMPARE(t.cycleText, text);
+    }
+
+    // Once the user changes a stored rule, the checks apply as to any new one.
+    void changedStoredRuleIsChecked()
+    {
+        Set_task_finish_time d(withRule(QStringLiteral("0 0 22 * * ?"), 4 * kOneHour), 1, nullptr);
+        d.setRepeatMode(true);
+        named<QTimeEdit>(&d, "byDayStart_timeEdit")->setTime(QTime(22, 30));
+        QCOMPARE(labelText(&d, "cycleshow_label"), QStringLiteral("每天的22:30-2:00"));
+        ModalBoxAnswerer boxes;
+        QVERIFY(!confirm(d));
+        QVERIFY2(boxes.lastHas(QStringLiteral("开始时间大于")), qPrintable(boxes.seen().join(';')));
+        named<QTimeEdit>(&d, "byDayStart_timeEdit")->setTime(QTime(22, 0));
+        QCOMPARE(labelText(&d, "cycleshow_label"), QStringLiteral("每天的22:00-2:00"));
+        TaskFinishTime t;
+        QVERIFY(confirm(d, &t)); // back as it was stored
+        QCOMPARE(t.lifeCycle, 4 * kOneHour);
+    }
+
+    void impossibleYearlyDaysHaveTheirOwnMessage_data()
+    {
+        QTest::addColumn<int>("startMonth");
+        QTest::addColumn<int>("startDay");
+        QTest::addColumn<int>("endMonth");
+        QTest::addColumn<int>("endDay");
+        QTest::newRow("31 april") << 4 << 31 << 5 << 2;
+        QTest::newRow("30 february") << 2 << 30 << 3 << 1;
+        QTest::newRow("ends on 31 june") << 6 << 1 << 6 << 31;
+    }
+    void impossibleYearlyDaysHaveTheirOwnMessage()
+    {
+        QFETCH(int, startMonth);
+        QFETCH(int, startDay);
+        QFETCH(int, endMonth);
+        QFETCH(int, endDay);
+        Set_task_finish_time d(TaskFinishTime(), 1, nullptr);
+        d.setRepeatMode(true);
+        d.cycleMethod()->buttonAt(4)->click();
+        named<QSpinBox>(&d, "byYear_MonthStart_spinBox")->setValue(startMonth);
+        named<QSpinBox>(&d, "byYear_DayStart_spinBox")->setValue(startDay);
+        named<QSpinBox>(&d, "byYear_MonthEnd_spinBox")->setValue(endMonth);
+        named<QSpinBox>(&d, "byYear_DayEnd_spinBox")->setValue(endDay);
+        named<QTimeEdit>(&d, "byYear_TimeStart_timeEdit")->setTime(QTime(9, 0));
+        named<QTimeEdit>(&d, "byYear_TimeEnd_timeEdit")->setTime(QTime(18, 0));
+        ModalBoxAnswerer boxes;
+        QVERIFY(!confirm(d));
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY2(boxes.lastHas(QStringLiteral("所选日期不存在")), qPrintable(boxes.seen().join(';')));
     }
 
     void noRepeatButtonDropsTheRule()

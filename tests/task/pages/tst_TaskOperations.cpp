@@ -5,11 +5,14 @@
 // breadth-first order with retry and abort.
 
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QWebFrame>
 #include <QWebPage>
+
+#include <limits>
 
 #include "diagram/DragDropModel.h"
 #include "diagram/QuorEditor.h"
@@ -156,6 +159,39 @@ private slots:
         QCOMPARE(TaskChangePlanEndDate::currentPlanEnd(double(opAt("2095-01-01 00:00").toMSecsSinceEpoch()), now), now);
         const QDateTime planned = opAt("2026-12-20 10:00");
         QCOMPARE(TaskChangePlanEndDate::currentPlanEnd(double(planned.toMSecsSinceEpoch()), now), planned);
+    }
+
+    // The page's number may be anything a JSON number is; what is no date opens on now, at once.
+    void endDateStartFromNumbersThatAreNoDate_data()
+    {
+        QTest::addColumn<double>("ms");
+        QTest::newRow("2^63") << 9223372036854775808.0;
+        QTest::newRow("1e300") << 1e300;
+        QTest::newRow("infinity") << std::numeric_limits<double>::infinity();
+        QTest::newRow("minus infinity") << -std::numeric_limits<double>::infinity();
+        QTest::newRow("not a number") << std::numeric_limits<double>::quiet_NaN();
+        QTest::newRow("past the year 9999") << 2.6e14;
+    }
+    void endDateStartFromNumbersThatAreNoDate()
+    {
+        QFETCH(double, ms);
+        const QDateTime now = opAt("2026-12-16 09:00");
+        QElapsedTimer clock;
+        clock.start();
+        const QDateTime start = TaskChangePlanEndDate::currentPlanEnd(ms, now);
+        QCOMPARE(start, now);
+        QCOMPARE(TaskChangePlanEndDate::proposedEnd(start, now.date()), opAt("2026-12-18 18:00"));
+        QVERIFY(clock.elapsed() < 1000);
+    }
+
+    void endDateProposalFromTheDistantPastIsCounted()
+    {
+        QElapsedTimer clock;
+        clock.start();
+        const QDateTime ancient(QDate(-2000000, 3, 1), QTime(9, 0));
+        QVERIFY(ancient.isValid());
+        QCOMPARE(TaskChangePlanEndDate::proposedEnd(ancient, QDate(2026, 12, 16)), opAt("2026-12-18 18:00"));
+        QVERIFY2(clock.elapsed() < 1000, qPrintable(QString::number(clock.elapsed())));
     }
 
     void endDateChecks_data()

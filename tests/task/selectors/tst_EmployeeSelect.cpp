@@ -144,12 +144,31 @@ private slots:
         QCOMPARE(int(other.tabBar()->currentTab()), mode == 3 ? 1 : 0);
     }
 
+    void storedTabTextThatIsNoNumberGivesTheDefault_data() {
+        QTest::addColumn<int>("mode");
+        QTest::addColumn<QString>("key");
+        QTest::addColumn<QString>("stored");
+        QTest::addColumn<int>("tab");
+        QTest::newRow("forward") << 1 << "ES_TransferObject" << "abc" << 1;
+        QTest::newRow("task people") << 2 << "ES_RelevantStaff" << "abc" << 1;
+        QTest::newRow("task people, empty") << 2 << "ES_RelevantStaff" << "" << 1;
+        QTest::newRow("mail") << 3 << "ES_ECT" << "x4" << 0;
+        QTest::newRow("a number stays") << 2 << "ES_RelevantStaff" << "4" << 4;
+    }
+    void storedTabTextThatIsNoNumberGivesTheDefault() {
+        QFETCH(int, mode);
+        QFETCH(QString, key);
+        QFETCH(QString, stored);
+        QFETCH(int, tab);
+        QSettings(userFilePath(1), QSettings::IniFormat).setValue(key, stored);
+        ES_EmployeeSelect s(mode);
+        QCOMPARE(int(s.tabBar()->currentTab()), tab);
+        for (int t = 0; t < 5; ++t)
+            QCOMPARE(s.pageOf(t)->isHidden(), t != tab);
+        QVERIFY(!s.tabBar()->button(tab)->isHidden()); // a page the mode offers
+    }
+
     void storedTabValuesOutOfRange() {
-        QSettings(userFilePath(1), QSettings::IniFormat).setValue("ES_RelevantStaff", "abc");
-        {
-            ES_EmployeeSelect s(2);
-            QCOMPARE(int(s.tabBar()->currentTab()), 0); // not a number reads as 0
-        }
         QSettings(userFilePath(1), QSettings::IniFormat).setValue("ES_RelevantStaff", 7);
         ES_EmployeeSelect s(2);
         for (int t = 0; t < 5; ++t) {
@@ -243,6 +262,26 @@ private slots:
         s.chosenPanel()->slotEmployeeChoose(ES_TypeDepartment, "d11");
         QCOMPARE(s.chosenPanel()->chosenItems().size(), 7);
         QCOMPARE(panelOf(s).last(), QStringLiteral("0:u3:李娜:"));
+    }
+
+    // Addresses typed into a mail field come without id: each is its own recipient.
+    void mailModeKeepsEveryTypedAddress() {
+        ES_EmployeeSelect s(3);
+        s.setChosenEmployees({record(5, "", "", "a@x.cn"), record(5, "", "", "b@y.cn"),
+                              record(5, "", "", "a@x.cn"), record(5, "x1", "外部李", "li@partner.cn")});
+        QCOMPARE(panelOf(s), (Entries{"5:::a@x.cn", "5:::b@y.cn", "5:x1:外部李:li@partner.cn"}));
+        QList<ES_EmployeeDataStr> got;
+        connect(&s, &ES_EmployeeSelect::sigChosenEmployees, this, [&](QList<ES_EmployeeDataStr>& l) { got = l; });
+        s.findChild<QPushButton*>("es_makeSurePb")->click();
+        QStringList mails;
+        for (const ES_EmployeeDataStr& e : got)
+            mails << e.mail;
+        QCOMPARE(mails, (QStringList{"a@x.cn", "b@y.cn", "li@partner.cn"}));
+        // The remove button of the second typed address takes that one, not the first.
+        s.chosenPanel()->chosenItems().at(1)->findChild<QPushButton*>("esaci_delPb")->click();
+        QCOMPARE(panelOf(s), (Entries{"5:::a@x.cn", "5:x1:外部李:li@partner.cn"}));
+        s.setChosenEmployees({record(5, "", "", "b@y.cn")});
+        QCOMPARE(panelOf(s), (Entries{"5:::b@y.cn"}));
     }
 
     void mailModeKeepsLoadedRecordAgainstPickOfSamePerson() {

@@ -4,7 +4,10 @@
 #include <QSignalSpy>
 #include <QTest>
 
+#include <ctime>
+
 #include "SelectorFixture.h"
+#include "contacts/Im_UserItemData.h"
 #include "task/selectors/MailAddrDisp.h"
 #include "task/selectors/MailAddrEdit.h"
 #include "task/selectors/MailAddrEditBox.h"
@@ -53,6 +56,13 @@ QStringList spyTexts(const QSignalSpy& spy)
     for (const QList<QVariant>& a : spy)
         out << a.at(0).toString() + "|" + a.at(1).toString() + "|" + a.at(2).toString();
     return out;
+}
+
+double cpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
 QStringList rowsOf(const QListWidget* list)
@@ -555,6 +565,44 @@ private slots:
         edit.setText(" a@b.cn");
         edit.editingFinishedHandle();
         QCOMPARE(finished.at(0).at(1).toString(), QStringLiteral(" a@b.cn")); // untrimmed
+    }
+
+    // A pick of a whole company lands in one call. Each token must cost about the same however
+    // many are there: the time of 8 000 stays near four times that of 2 000 (a scan of all tokens
+    // per token makes it sixteen), and a token costs well under a millisecond (a style sheet
+    // parsed per token took more). Thread CPU time, so a busy machine does not count.
+    void largePickStaysLinear()
+    {
+        const auto timeFor = [](int people) {
+            QMap<QString, Im_UserItemData*> users;
+            QList<Im_UserItemData*> owned;
+            QStringList ids;
+            for (int i = 0; i < people; ++i) {
+                const QString id = QStringLiteral("p%1").arg(i);
+                auto* u = new Im_UserItemData(id, QStringLiteral("员工%1").arg(i), QString(), QString(), QString(),
+                                              QString(), 0);
+                owned << u;
+                users.insert(id, u);
+                ids << id;
+            }
+            UserListEditBox box;
+            box.setUserMap(users);
+            const double start = cpuMs();
+            box.setUserIds(ids);
+            box.setUserIds(ids.mid(0, people / 2) + QStringList{QStringLiteral("p0")});
+            const double spent = cpuMs() - start;
+            QStringList shown;
+            box.getUserIds(shown);
+            qDeleteAll(owned);
+            return shown == ids.mid(0, people / 2) ? spent : -1.0;
+        };
+        timeFor(500); // warm up the style and the allocator
+        const double small = timeFor(2000);
+        const double large = timeFor(8000);
+        QVERIFY(small >= 0 && large >= 0);
+        qInfo("2000 people: %.0f ms, 8000 people: %.0f ms", small, large);
+        QVERIFY2(large < 6000, qPrintable(QString::number(large)));
+        QVERIFY2(large < 8 * qMax(small, 20.0), qPrintable(QStringLiteral("%1 against %2").arg(large).arg(small)));
     }
 };
 

@@ -1,0 +1,56 @@
+// The recent-chat side panel's prompt while the contacts hub makes its first load: loading,
+// the error with "刷新" when the load fails, and the list once a reload succeeds.
+#include <QPushButton>
+#include <QLabel>
+#include <QtTest>
+
+#include "contacts/OrgTreeErrorPromptFrame.h"
+#include "mainwindow/MainIM.h"
+#include "mainwindow/MainWindowHooks.h"
+#include "tests/contacts/HubFixture.h"
+
+class tst_MainIM : public QObject {
+    Q_OBJECT
+private slots:
+    void failedFirstLoadOffersAReloadThatShowsTheList();
+};
+
+void tst_MainIM::failedFirstLoadOffersAReloadThatShowsTheList()
+{
+    HubFixture f;
+    Im_UserListManager* hub = f.make();
+    MainWindowHooks& hooks = MainWindowHooks::instance();
+    const MainWindowHooks saved = hooks;
+    hooks.latelyListView = [hub]() -> QWidget* { return hub->latelyListView(); };
+    hooks.isDataLoaded = [hub] { return hub->isDataLoaded(); };
+    hooks.onInitFinish = [hub](QObject* context, std::function<void()> fn) {
+        QObject::connect(hub, &Im_UserListManager::sigInitFinish, context, [fn] { fn(); });
+    };
+    {
+        MainIM im;
+        im.show();
+        im.initUserList();
+        OrgTreeErrorPromptFrame* prompt = im.promptFrame();
+        QVERIFY(prompt->isVisible());
+        QVERIFY(prompt->loadingLabel()->isVisible());
+        QVERIFY(!prompt->errorFrame()->isVisible());
+
+        hub->loadInitialData();
+        f.pendingOrg.takeFirst()(ActOrgGetRsp());
+        f.answerAllFirstLoad();
+        QVERIFY(prompt->isVisible());
+        QVERIFY(!prompt->loadingLabel()->isVisible());
+        QVERIFY(prompt->errorFrame()->isVisible());
+
+        prompt->reloadButton()->click();
+        QVERIFY(prompt->loadingLabel()->isVisible());
+        QVERIFY(!prompt->errorFrame()->isVisible());
+        QCOMPARE(f.pendingOrg.size(), 1);
+        f.answerAllFirstLoad();
+        QVERIFY(!prompt->isVisible());
+    }
+    hooks = saved;
+}
+
+QTEST_MAIN(tst_MainIM)
+#include "tst_MainIM.moc"
