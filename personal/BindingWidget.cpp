@@ -102,6 +102,14 @@ void BindingWidget::initWidget()
     setMinVisible(false);
     setMaxVisible(false);
     setFixedSize(520, 300);
+    // After a countdown the button reads "重新获取验证码": it keeps room for that text from the
+    // start, or the fixed-size dialog's grid cuts it.
+    QPushButton* ask = m_ui->m_pGetSecurityCodePBtn;
+    const QString first = ask->text();
+    ask->setText(QStringLiteral("重新获取验证码"));
+    ask->ensurePolished();
+    ask->setMinimumWidth(ask->sizeHint().width());
+    ask->setText(first);
 }
 
 void BindingWidget::initContents()

@@ -36,6 +36,9 @@ void ModifyLoginNameForm::setupUi(QWidget* content)
     m_pNewLoginNameLEdit->setObjectName(QStringLiteral("m_pNewLoginNameLEdit"));
     m_pNewPromptLabel = label("m_pNewPromptLabel", QStringLiteral("登录账号由5-20位字母、数字及英文句号、下划线、@组成"));
     m_pNewPromptLabel1 = label("m_pNewPromptLabel1", QStringLiteral("如果为纯数字组合，至少11位"));
+    // The hints are long for their column: they wrap rather than run past the dialog's edge.
+    for (QLabel* hint : {m_pPwdPromptLabel, m_pNewPromptLabel, m_pNewPromptLabel1})
+        hint->setWordWrap(true);
     grid->addWidget(m_pCurLoginNamePromptLabel, 0, 0);
     grid->addWidget(m_pCurLoginNameLabel, 0, 1);
     grid->addWidget(m_pCurPwdPromptLabel, 1, 0);

@@ -24,7 +24,11 @@ QString ConnectUsWin::instructionHtml()
     return QStringLiteral("<p style=\"font-size:14px; font-weight:600;\">阔文企业任务管理 产品支持服务</p>"
                           "<p style=\"font-size:13px;\">感谢使用阔文软件！</p>"
                           "<p style=\"font-size:13px;\">如有产品咨询或其他联系事项，请与我们联系。</p><p></p>"
-                          "<p>地址：%1</p><p>电话：%2</p><p>QQ客服：%3（工作日9:00—18:00在线）</p><p>客服邮箱：</p>")
+                          // The contact lines in the size of the lines above: in the label's own
+                          // larger font they run past its foot and cut "客服邮箱：" in half.
+                          "<p style=\"font-size:13px;\">地址：%1</p><p style=\"font-size:13px;\">电话：%2</p>"
+                          "<p style=\"font-size:13px;\">QQ客服：%3（工作日9:00—18:00在线）</p>"
+                          "<p style=\"font-size:13px;\">客服邮箱：</p>")
         .arg(supportText("support/address", "杭州市西湖区文三路 100 号"),
              supportText("support/telephone", "400-800-0000"), supportText("support/qq", "800000000"));
 }

@@ -14,7 +14,9 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QCoreApplication>
+#include <QFont>
+#include <QFontMetricsF>
+#include <QGuiApplication>
 #include <QHash>
 #include <QImage>
 #include <QPainter>
@@ -323,6 +325,154 @@ QImage drawCard(const Entry &e, const Folders &dirs)
     icon.weight = 1.5;
     const qreal side = e.glyph ? e.glyph : qMin(e.size.width(), e.size.height()) * 0.45;
     renderSvg(p, iconSvg(icon, dirs), centred(e.size, side), e.where);
+    return img;
+}
+
+// A button-sized picture: a rounded plate in the background colour with a thin edge, and on
+// it a glyph and a caption side by side, centred. The button shows it unscaled, so neither the
+// glyph nor the caption is ever stretched. "plate:-" is a bare plate for a button that draws
+// its own text.
+QImage drawPlate(const Entry &e, const Folders &dirs)
+{
+    QImage img = blank(e.size);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QRectF box = QRectF(QPointF(0, 0), QSizeF(e.size)).adjusted(0.5, 0.5, -0.5, -0.5);
+    const qreal radius = qMin(4.0, e.size.height() / 4.0);
+    QColor edge = e.colour.isValid() ? e.colour : QColor(Qt::gray);
+    edge.setAlphaF(0.35);
+    p.setPen(QPen(edge, 1));
+    p.setBrush(e.background.isValid() ? QBrush(e.background) : QBrush(Qt::NoBrush));
+    p.drawRoundedRect(box, radius, radius);
+
+    const QString icon = e.argument.section(QLatin1Char(':'), 0, 0);
+    const QString caption = e.argument.section(QLatin1Char(':'), 1);
+    if (icon.isEmpty())
+        fail(QStringLiteral("%1: a plate names a glyph or \"-\"").arg(e.where));
+    const bool hasGlyph = icon != QLatin1String("-");
+    const qreal side = e.glyph ? e.glyph : qMin(20.0, e.size.height() * 0.6);
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(qBound(11, int(e.size.height() * 0.45), 14));
+    const QFontMetricsF fm(font);
+    const qreal gap = hasGlyph && !caption.isEmpty() ? 5 : 0;
+    const qreal width = (hasGlyph ? side : 0) + gap + (caption.isEmpty() ? 0 : fm.horizontalAdvance(caption));
+    if (width > e.size.width() - 4)
+        fail(QStringLiteral("%1: \"%2\" does not fit on a %3 pixel plate").arg(e.where, caption).arg(e.size.width()));
+    qreal x = (e.size.width() - width) / 2.0;
+    if (hasGlyph) {
+        Entry glyph = e;
+        glyph.kind = QStringLiteral("icon");
+        glyph.argument = icon;
+        renderSvg(p, iconSvg(glyph, dirs), QRectF(x, (e.size.height() - side) / 2.0, side, side), e.where);
+        x += side + gap;
+    }
+    if (!caption.isEmpty()) {
+        p.setFont(font);
+        p.setPen(e.colour.isValid() ? e.colour : QColor(Qt::black));
+        p.drawText(QRectF(x, 0, e.size.width() - x, e.size.height()), Qt::AlignLeft | Qt::AlignVCenter, caption);
+    }
+    return img;
+}
+
+// The priority matrix behind the four quadrant buttons of the priority dialog: important
+// above, urgent on the right, each quadrant a tile with its flag and its name where its button
+// lies; "matrix:<k>" lights quadrant k (1 important and urgent ... 4 ordinary), 0 none.
+QImage drawMatrix(const Entry &e, const Folders &dirs, const Palette &palette)
+{
+    struct Quadrant
+    {
+        QRectF box;
+        const char *ink, *ground, *title, *text;
+    };
+    const Quadrant quadrants[] = {
+        {QRectF(280, 0, 190, 150), "red", "red-50", "\u4f18\u5148\u7ea71", "\u91cd\u8981\u4e14\u7d27\u6025"},
+        {QRectF(80, 0, 190, 150), "orange", "orange-50", "\u4f18\u5148\u7ea72", "\u91cd\u8981"},
+        {QRectF(280, 160, 190, 150), "primary", "primary-50", "\u4f18\u5148\u7ea73", "\u7d27\u6025"},
+        {QRectF(80, 160, 190, 150), "grey-600", "grey-100", "\u4f18\u5148\u7ea74", "\u666e\u901a"},
+    };
+    const int lit = e.argument.toInt();
+    if (lit < 0 || lit > 4 || e.size != QSize(550, 371))
+        fail(QStringLiteral("%1: a matrix is 550x371 and lights quadrant 0 to 4").arg(e.where));
+    auto colour = [&](const char *name) {
+        if (!palette.contains(QLatin1String(name)))
+            fail(QStringLiteral("%1: colour \"%2\" is not in the palette").arg(e.where, QLatin1String(name)));
+        return palette.value(QLatin1String(name));
+    };
+    QImage img = blank(e.size);
+    img.fill(Qt::white);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    QFont title(QStringLiteral("WenQuanYi Micro Hei"));
+    title.setPixelSize(15);
+    title.setBold(true);
+    QFont text(title);
+    text.setPixelSize(13);
+    text.setBold(false);
+    for (int i = 0; i < 4; ++i) {
+        const Quadrant &q = quadrants[i];
+        const bool on = lit == i + 1;
+        const QColor ink = colour(q.ink);
+        p.setPen(QPen(on ? ink : colour("grey-200"), on ? 2 : 1));
+        p.setBrush(on ? colour(q.ground) : colour("grey-50"));
+        p.drawRoundedRect(q.box.adjusted(1, 1, -1, -1), 6, 6);
+        Entry flag = e;
+        flag.kind = QStringLiteral("filled");
+        flag.argument = QStringLiteral("flag");
+        flag.colour = ink;
+        renderSvg(p, iconSvg(flag, dirs), QRectF(q.box.center().x() - 20, q.box.top() + 28, 40, 40), e.where);
+        p.setPen(ink);
+        p.setFont(title);
+        p.drawText(QRectF(q.box.left(), q.box.top() + 78, q.box.width(), 22), Qt::AlignCenter, QString::fromUtf8(q.title));
+        p.setPen(colour("grey-700"));
+        p.setFont(text);
+        p.drawText(QRectF(q.box.left(), q.box.top() + 102, q.box.width(), 20), Qt::AlignCenter, QString::fromUtf8(q.text));
+    }
+    // The two axes between the quadrants.
+    p.setPen(QPen(colour("grey-400"), 1, Qt::DashLine));
+    p.drawLine(QPointF(275, 0), QPointF(275, 310));
+    p.drawLine(QPointF(80, 155), QPointF(470, 155));
+    return img;
+}
+
+// A prompt card standing in a corner of a page: a rounded card in the background colour, its
+// glyph above two lines of text and a small close mark near the top right corner, at the spot
+// the page's widget takes clicks for it (the square 93..99 x 23..29 of a 117x90 card). The
+// hover state lightens the card and turns the mark red.
+QImage drawPrompt(const Entry &e, const Folders &dirs, const Palette &palette)
+{
+    const QStringList parts = e.argument.split(QLatin1Char(':'));
+    if (parts.size() != 3 || e.size != QSize(117, 90))
+        fail(QStringLiteral("%1: a prompt is 117x90 and names a glyph and two lines").arg(e.where));
+    const bool hover = e.variant == Variant::Hover || e.variant == Variant::Pressed;
+    QImage img = blank(e.size);
+    QPainter p(&img);
+    p.setRenderHint(QPainter::Antialiasing);
+    p.setRenderHint(QPainter::TextAntialiasing);
+    const QColor card = e.background.isValid() ? e.background : palette.value(QStringLiteral("green"));
+    p.setPen(Qt::NoPen);
+    p.setBrush(hover ? card.lighter(112) : card);
+    p.drawRoundedRect(QRectF(2, 14, 113, 74), 6, 6);
+    const QColor ink = e.colour.isValid() ? e.colour : QColor(Qt::white);
+    p.setPen(QPen(hover ? palette.value(QStringLiteral("red")) : ink, 1.6, Qt::SolidLine, Qt::RoundCap));
+    p.drawLine(QPointF(93.5, 23.5), QPointF(99.5, 29.5));
+    p.drawLine(QPointF(99.5, 23.5), QPointF(93.5, 29.5));
+    Entry glyph = e;
+    glyph.kind = QStringLiteral("icon");
+    glyph.argument = parts.at(0);
+    glyph.colour = ink;
+    renderSvg(p, iconSvg(glyph, dirs), QRectF(47, 21, 22, 22), e.where);
+    QFont font(QStringLiteral("WenQuanYi Micro Hei"));
+    font.setPixelSize(12);
+    font.setBold(true);
+    p.setPen(ink);
+    p.setFont(font);
+    p.drawText(QRectF(4, 46, 109, 18), Qt::AlignCenter, parts.at(1));
+    font.setPixelSize(11);
+    font.setBold(false);
+    p.setFont(font);
+    p.drawText(QRectF(4, 64, 109, 18), Qt::AlignCenter, parts.at(2));
     return img;
 }
 
@@ -720,6 +870,8 @@ QImage drawStill(const Entry &e, const Folders &dirs)
         return drawCard(e, dirs);
     if (e.kind == QLatin1String("dot"))
         return drawDot(e);
+    if (e.kind == QLatin1String("plate"))
+        return drawPlate(e, dirs);
     if (e.kind == QLatin1String("orbit"))
         return drawOrbit(e);
     fail(QStringLiteral("%1: \"%2\" makes no still picture").arg(e.where, e.kind));
@@ -748,6 +900,10 @@ QByteArray produce(const Entry &e, const Folders &dirs, const Palette &palette)
             return encodeGif(drawWaves(e, dirs), 40);
         return encodeGif({drawStill(e, dirs)}, 0);
     }
+    if (suffix == QLatin1String("png") && e.kind == QLatin1String("prompt"))
+        return encodeStill(drawPrompt(e, dirs, palette), suffix);
+    if (suffix == QLatin1String("png") && e.kind == QLatin1String("matrix"))
+        return encodeStill(drawMatrix(e, dirs, palette), suffix);
     if (suffix == QLatin1String("png") && e.kind == QLatin1String("ring")) {
         QImage img = blank(e.size);
         QPainter p(&img);
@@ -778,7 +934,11 @@ void writeIfChanged(const QString &path, const QByteArray &data)
 
 int main(int argc, char **argv)
 {
-    QCoreApplication app(argc, argv);
+    // Captions are drawn with the system's fonts, which need a GUI application; no display is
+    // needed for drawing into images.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     if (argc != 7) {
         std::fprintf(stderr, "usage: qv_artgen <artwork.list> <palette> <source folder> <icon folder> "
                              "<emoji folder> <output folder>\n");

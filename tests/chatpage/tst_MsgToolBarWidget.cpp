@@ -7,6 +7,8 @@
 #include "im/chatwin/page/MsgToolBarWidget.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QStyleOptionComboBox>
 #include <QFontComboBox>
 #include <QPushButton>
 #include <QSettings>
@@ -39,6 +41,7 @@ private slots:
     void buttonSignals();
     void fontPanelStartsFromStyleAndSettings_data();
     void fontPanelStartsFromStyleAndSettings();
+    void fontSizeBoxShowsItsWholeNumber();
 };
 
 void tst_MsgToolBarWidget::visibility_data()
@@ -134,4 +137,30 @@ void tst_MsgToolBarWidget::fontPanelStartsFromStyleAndSettings()
 }
 
 QTEST_MAIN(tst_MsgToolBarWidget)
+void tst_MsgToolBarWidget::fontSizeBoxShowsItsWholeNumber()
+{
+    // The 50-pixel size box on its own plate with its arrow: the number it shows fits beside
+    // the arrow, and the box is the plate, not a stretched tile.
+    MsgFontStyle style;
+    style.pointSize = 16;
+    FontSettingWidget panel(style);
+    panel.resize(420, 34);
+    panel.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&panel));
+    const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/chatpage/");
+    QDir().mkpath(dir);
+    panel.grab().save(dir + QStringLiteral("font-panel.png"));
+    QComboBox* box = panel.sizeBox();
+    QStyleOptionComboBox opt;
+    opt.initFrom(box);
+    opt.currentText = box->currentText();
+    const QRect text = box->style()->subControlRect(QStyle::CC_ComboBox, &opt, QStyle::SC_ComboBoxEditField, box);
+    QVERIFY2(box->fontMetrics().horizontalAdvance(box->currentText()) <= text.width(),
+             qPrintable(QStringLiteral("%1 in %2 px").arg(box->currentText()).arg(text.width())));
+    const QImage plate = box->grab().toImage();
+    // A thin edge around a white field.
+    QVERIFY(plate.pixelColor(plate.width() / 3, 0).lightness() < 245);
+    QCOMPARE(plate.pixelColor(3, plate.height() / 2), QColor(Qt::white));
+}
+
 #include "tst_MsgToolBarWidget.moc"

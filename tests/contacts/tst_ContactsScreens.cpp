@@ -3,6 +3,7 @@
 // discussion-group editor. They land in build/screenshots/contacts/.
 #include <QDir>
 #include <QPainter>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeView>
 
@@ -16,6 +17,7 @@
 #include "contacts/Im_UserOrgTreeView.h"
 #include "contacts/SearchUserEdit.h"
 #include "contacts/SearchUserList.h"
+#include "tests/support/LookCheck.h"
 
 using namespace OrgTestData;
 
@@ -25,6 +27,20 @@ QString shotDir()
     const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/contacts");
     QDir().mkpath(dir);
     return dir;
+}
+
+// The box around the pixels a picture inks (clearly darker than white and not transparent).
+QRect inkBox(const QImage& picture)
+{
+    const QImage img = picture.convertToFormat(QImage::Format_ARGB32);
+    QRect box;
+    for (int y = 0; y < img.height(); ++y)
+        for (int x = 0; x < img.width(); ++x) {
+            const QRgb px = img.pixel(x, y);
+            if (qAlpha(px) > 128 && qGray(px) < 200)
+                box |= QRect(x, y, 1, 1);
+        }
+    return box;
 }
 
 bool shoot(QWidget* w, const QString& name, QSize size = QSize(280, 460))
@@ -75,6 +91,19 @@ private slots:
         QVERIFY(tree);
         tree->expandAll();
         QVERIFY(shoot(tree, QStringLiteral("org-tree.png")));
+        // A department's arrow points down while it is open and right while it is closed.
+        const QList<QPushButton*> toggles = tree->findChildren<QPushButton*>(QStringLiteral("expand"));
+        QVERIFY(!toggles.isEmpty());
+        for (QPushButton* toggle : toggles) {
+            if (!toggle->isVisible())
+                continue;
+            const QRect ink = inkBox(toggle->grab().toImage());
+            QVERIFY2(ink.isValid(), "no arrow drawn");
+            if (toggle->isChecked())
+                QVERIFY2(ink.width() > ink.height(), "an open department shows a closed arrow");
+            else
+                QVERIFY2(ink.height() > ink.width(), "a closed department shows an open arrow");
+        }
     }
     void contactAndGroupLists()
     {
@@ -90,6 +119,14 @@ private slots:
         QVERIFY(lately);
         QCOMPARE(lately->model()->rowCount(), 4);
         QVERIFY(shoot(lately, QStringLiteral("recent-chats.png")));
+        // The chosen conversation lies on its own grey-blue, not on the directory views' grey.
+        const QModelIndex first = lately->model()->index(0, 0);
+        lately->setCurrentIndex(first);
+        lately->selectionModel()->select(first, QItemSelectionModel::ClearAndSelect);
+        QTest::qWait(20);
+        const QRect row = lately->visualRect(first);
+        const QImage rows = lately->viewport()->grab().toImage();
+        QCOMPARE(rows.pixelColor(row.left() + 2, row.bottom() - 1), QColor(QStringLiteral("#cfd3db")));
     }
     void editorWithItsSearch()
     {
@@ -98,6 +135,19 @@ private slots:
         auto* search = editor.findChild<SearchUserEdit*>();
         QVERIFY(search);
         QVERIFY(shoot(&editor, QStringLiteral("discussion-editor.png"), editor.sizeHint().expandedTo(QSize(560, 460))));
+        const QStringList clipped = lookcheck::clippedTexts(&editor);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+        // Nobody chosen yet: both move buttons stand on their grey plates, edge to edge.
+        for (const char* name : {"dgo_add_pushButton", "dgo_delete_pushButton"}) {
+            auto* button = editor.findChild<QPushButton*>(QLatin1String(name));
+            QVERIFY2(button, name);
+            const QImage plate = button->grab().toImage();
+            QCOMPARE(plate.pixelColor(3, plate.height() / 2), QColor(QStringLiteral("#f2f2f2")));
+        }
+        auto* tree = editor.findChild<QTreeView*>(QStringLiteral("sl_treeView"));
+        QVERIFY(tree);
+        QCOMPARE(tree->viewport()->grab().toImage().pixelColor(tree->viewport()->width() - 3, tree->viewport()->height() - 3),
+                 QColor(QStringLiteral("#EDEDED")));
         search->setFocus();
         search->setText(QStringLiteral("zw"));
         QTRY_VERIFY(search->popup()->isVisible());

@@ -174,7 +174,18 @@ void tst_FrameScreens::waitDialogAndMatteRender() {
     WaitDialog wait(nullptr, QStringLiteral("正在获取，请稍候"), 200, 150);
     wait.showWait();
     wait.updateWaitText();
-    QVERIFY(!shoot(&wait, "WaitDialog").isNull());
+    const QImage waitShot = shoot(&wait, "WaitDialog");
+    QVERIFY(!waitShot.isNull());
+    // A blue plate, white text and a green cancel button: not the grey of a bare dialog.
+    QCOMPARE(waitShot.pixelColor(3, 3), QColor(55, 135, 215));
+    auto* cancel = wait.findChild<QPushButton*>(QStringLiteral("cancel_btn"));
+    QVERIFY(cancel);
+    const QImage cancelShot = cancel->grab().toImage();
+    const QColor middle = cancelShot.pixelColor(cancelShot.width() / 2, cancelShot.height() - 4);
+    QVERIFY2(middle.green() > middle.red() + 40 && middle.green() > middle.blue() + 40, qPrintable(middle.name()));
+    auto* text = wait.findChild<QLabel*>(QStringLiteral("waitText_label"));
+    QVERIFY(text);
+    QCOMPARE(text->palette().color(QPalette::WindowText), QColor(Qt::white));
     wait.stopWait();
 
     QWidget page;

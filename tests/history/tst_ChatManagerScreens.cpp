@@ -15,6 +15,7 @@
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/LookCheck.h"
 #include "transfer/FileTransferCellWidget.h"
 #include "transfer/FileTransferManagerWidget.h"
 
@@ -123,6 +124,19 @@ private slots:
         const QImage shot = window.grab().toImage();
         QVERIFY(drewSomething(shot, 2000));
         QVERIFY(shot.save(shotDir() + "/history-window.png"));
+        // Refresh, delete and export are pictures made at their buttons' size, each with its
+        // glyph and caption, and nothing of the window is cut off.
+        const QStringList blank = lookcheck::blankPictures(
+            &window, {"mo_flush_pushButton", "mo_delete_pushButton", "mo_export_pushButton"});
+        QVERIFY2(blank.isEmpty(), qPrintable(blank.join(QLatin1String(", "))));
+        for (const char* name : {"mo_flush_pushButton", "mo_delete_pushButton", "mo_export_pushButton"}) {
+            auto* button = window.findChild<QWidget*>(QLatin1String(name));
+            QImage picture(QStringLiteral(":/message_manager/message_manager/%1.png")
+                               .arg(QString::fromLatin1(name).mid(3).section(QLatin1Char('_'), 0, 0)));
+            QCOMPARE(picture.size(), button->size());
+        }
+        const QStringList clipped = lookcheck::clippedTexts(&window);
+        QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
     }
 
     void messageMenu()

@@ -4,9 +4,11 @@
 #include "app/SessionValues.h"
 #include "mainwindow/ImageFrame.h"
 #include "mainwindow/MainHead.h"
+#include "tests/support/LookCheck.h"
 #include "ui/frame/RoundImageWidget.h"
 
 #include <QApplication>
+#include <QDir>
 #include <QImage>
 #include <QLabel>
 #include <QMouseEvent>
@@ -26,6 +28,7 @@ private slots:
     void photoRetriedUntilWritten();
     void photoClickNeedsLeftButtonOnly_data();
     void photoClickNeedsLeftButtonOnly();
+    void nameAndArrowReadOnTheDarkBand();
 
 private:
     Qv_PublicSignal* m_hub = nullptr;
@@ -38,6 +41,47 @@ void tst_MainHead::init()
     setUserId(QStringLiteral("u-lina"));
     setUserName(QStringLiteral("李娜"));
     setUserHeadIco(QString());
+}
+
+void tst_MainHead::nameAndArrowReadOnTheDarkBand()
+{
+    // The head sits on the main window's dark blue band: the name must be light and the
+    // drop-down arrow a drawn caret, not black text beside a white square.
+    QWidget band;
+    band.setAutoFillBackground(true);
+    QPalette dark = band.palette();
+    dark.setColor(QPalette::Window, QColor(0x24, 0x4a, 0x7a));
+    band.setPalette(dark);
+    auto* head = new MainHead(&band);
+    head->setUserInfo(QStringLiteral("李娜"), QString(), UserStatus(1));
+    band.resize(head->sizeHint().expandedTo(QSize(240, 60)));
+    head->resize(band.size());
+    band.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&band));
+
+    auto* name = head->findChild<QLabel*>(QStringLiteral("headname"));
+    QVERIFY(name);
+    QCOMPARE(name->palette().color(QPalette::WindowText), QColor(QStringLiteral("#e5e5e5")));
+    QCOMPARE(name->font().pixelSize(), 14);
+    const QStringList clipped = lookcheck::clippedTexts(head);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+
+    auto* arrow = head->findChild<QPushButton*>(QStringLiteral("selectstatepushbutton"));
+    QVERIFY(arrow);
+    const QImage shot = band.grab().toImage().convertToFormat(QImage::Format_RGB32);
+    const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/mainwindow/");
+    QDir().mkpath(dir);
+    shot.save(dir + QStringLiteral("main-head.png"));
+    const QRect box(arrow->mapTo(&band, QPoint(0, 0)), arrow->size());
+    int white = 0, light = 0;
+    for (int y = box.top(); y <= box.bottom(); ++y)
+        for (int x = box.left(); x <= box.right(); ++x) {
+            const QColor c = shot.pixelColor(x, y);
+            white += c.red() > 245 && c.green() > 245 && c.blue() > 245;
+            light += c.lightness() > 150;
+        }
+    QCOMPARE(white, 0);
+    QVERIFY2(light > 8, qPrintable(QString::number(light)));
 }
 
 void tst_MainHead::statusShown_data()

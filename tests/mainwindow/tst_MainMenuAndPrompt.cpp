@@ -8,6 +8,8 @@
 #include "mainwindow/MainWork.h"
 
 #include <QAction>
+#include <QDir>
+#include <QImage>
 #include <QMenu>
 #include <QSettings>
 #include <QSignalSpy>
@@ -37,6 +39,7 @@ private slots:
     void pushDuringPromptOpensLatest();
     void cultureWishOpensAfterAuthorities_data();
     void cultureWishOpensAfterAuthorities();
+    void chosenEntryIsLightOnWhite();
 };
 
 void tst_MainMenuAndPrompt::menuPerAuthorities_data()
@@ -58,6 +61,39 @@ void tst_MainMenuAndPrompt::menuPerAuthorities()
     MainWindowHooks::instance().hasAuthorityType = [authorities](int type) { return authorities.contains(type); };
     MainMenu menu;
     QCOMPARE(describe(menu.menu()), expected);
+}
+
+void tst_MainMenuAndPrompt::chosenEntryIsLightOnWhite()
+{
+    // White with a thin grey edge; the entry under the pointer turns a light cyan, not the
+    // style's dark highlight.
+    MainWindowHooks::instance().hasAuthorityType = [](int) { return true; };
+    MainMenu owner;
+    QMenu* menu = owner.menu();
+    menu->popup(QPoint(100, 100));
+    QVERIFY(QTest::qWaitForWindowExposed(menu));
+    QAction* first = nullptr;
+    QAction* second = nullptr;
+    for (QAction* a : menu->actions()) {
+        if (a->isSeparator() || !a->isEnabled())
+            continue;
+        (first ? second : first) = a;
+        if (second)
+            break;
+    }
+    QVERIFY(first && second);
+    menu->setActiveAction(first);
+    QTest::qWait(20);
+    const QImage img = menu->grab().toImage();
+    const QString dir = QStringLiteral(QV_BUILD_DIR "/screenshots/mainwindow/");
+    QDir().mkpath(dir);
+    img.save(dir + QStringLiteral("main-menu.png"));
+    const QRect chosen = menu->actionGeometry(first);
+    const QRect plain = menu->actionGeometry(second);
+    QCOMPARE(img.pixelColor(chosen.right() - 6, chosen.center().y()), QColor(QStringLiteral("#EDF7F9")));
+    QCOMPARE(img.pixelColor(plain.right() - 6, plain.center().y()), QColor(Qt::white));
+    QCOMPARE(img.pixelColor(0, img.height() / 2), QColor(QStringLiteral("#e1e1e1")));
+    menu->hide();
 }
 
 void tst_MainMenuAndPrompt::entriesCarriedOut()

@@ -2,9 +2,9 @@
 // the recent chats hold every stored conversation with its unread count, the demo group among
 // them; head pictures replace the default ones; no disturb switched in a menu stays on and is
 // what the service keeps; a group she made is dissolved and the demo group left. Then each
-// module of the operate panel, clicked in turn, shows its page in the work area, and a link of
-// the work-summary page opens the summary in its detail tab. Screenshots in
-// build/screenshots/workplace/. None of it prints debug lines, rejected style sheets or bad timers.
+// module of the operate panel, clicked in turn, shows its page in the work area, a link of the
+// work-summary page opens the summary in its detail tab, and the dashboard shows its page.
+// Screenshots in build/screenshots/workplace/. None of it prints debug lines, rejected style sheets or bad timers.
 #include "app/Qv_PublicSignal.h"
 #include "contacts/ContactsHubHooks.h"
 #include "contacts/Im_GroupItem.h"
@@ -20,6 +20,7 @@
 #include "pages/FunctionTreeWidget.h"
 #include "pages/OperatePanelWidget.h"
 #include "storage/DBManager.h"
+#include "web/AppComWin.h"
 #include "web/AppDetailTabWin.h"
 #include "web/AppWebview.h"
 #include "web/AppWorkForm.h"
@@ -28,6 +29,7 @@
 #include "zul/ZulMsgManager.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QFileInfo>
 #include <QLineEdit>
 #include <QMenu>
@@ -232,6 +234,21 @@ private slots:
         QTest::qWait(300);
         QVERIFY(detail->grab().save(shotDir() + QStringLiteral("/work-summary-detail.png")));
         detail->close();
+
+        // The dashboard shows the demo's page, not the service's refusal as raw text.
+        WebAppModule::instance()->openDashboard();
+        AppComWin* board = nullptr;
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* win = qobject_cast<AppComWin*>(w); win && win->isVisible() && win->windowTitle() == QStringLiteral("仪表盘"))
+                board = win;
+        QVERIFY(board);
+        QTRY_COMPARE_WITH_TIMEOUT(frameTitle(board->view()), QStringLiteral("仪表盘"), 10000);
+        const QString boardText = board->view()->page()->mainFrame()->toPlainText();
+        QVERIFY2(boardText.contains(QStringLiteral("按期完成率")) && !boardText.contains(QStringLiteral("\"result\"")),
+                 qPrintable(boardText));
+        QTest::qWait(200);
+        QVERIFY(board->grab().save(shotDir() + QStringLiteral("/dashboard.png")));
+        board->close();
 
         main.on_MainQuit();
         QTRY_VERIFY_WITH_TIMEOUT(main.isQuitting(), 3000);

@@ -186,6 +186,7 @@ private slots:
         QPointer<ModifyLoginName> alive(d);
         d->show();
         QVERIFY(saveShot(d, "personal", QStringLiteral("modify_login_name")));
+        QVERIFY2(clippedTextsOf(d).isEmpty(), qPrintable(clippedTextsOf(d)));
         d->form().m_pCurPwdLEdit->setText(QStringLiteral("secret1"));
         d->form().m_pNewLoginNameLEdit->setText(QStringLiteral("lina.li"));
         d->form().m_pOkPBtn->click();
@@ -232,6 +233,7 @@ private slots:
         if (QByteArray(QTest::currentDataTag()) == "same mail, other case") {
             d.show();
             QVERIFY(saveShot(&d, "personal", QStringLiteral("binding_mail")));
+            QVERIFY2(clippedTextsOf(&d).isEmpty(), qPrintable(clippedTextsOf(&d)));
         }
     }
 
@@ -260,6 +262,7 @@ private slots:
         QVERIFY(!d.form().m_pBindingMsgLEdit->isReadOnly());
         QVERIFY(d.form().m_pGetSecurityCodePBtn->isEnabled());
         QVERIFY(saveShot(&d, "personal", QStringLiteral("binding_phone")));
+        QVERIFY2(clippedTextsOf(&d).isEmpty(), qPrintable(clippedTextsOf(&d)));
     }
 
     void failedCheckResetsTheAskButton()

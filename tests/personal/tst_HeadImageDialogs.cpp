@@ -90,6 +90,7 @@ private slots:
         QCOMPARE(settingOf("currentheaderimageurl"), defaultWomanHead());
         d.show();
         QVERIFY(saveShot(&d, "personal", QStringLiteral("set_head_image")));
+        QVERIFY2(clippedTextsOf(&d).isEmpty(), qPrintable(clippedTextsOf(&d)));
     }
 
     void emptyHistorySaysSo()
@@ -286,6 +287,7 @@ private slots:
         QCOMPARE(d.currentImageButton(), d.entries().first().button);
         d.show();
         QVERIFY(saveShot(&d, "personal", QStringLiteral("change_header_image")));
+        QVERIFY2(clippedTextsOf(&d).isEmpty(), qPrintable(clippedTextsOf(&d)));
         // A new crop is deleted without a server call; the head image stays what it was.
         const QString crop = QDir(m_dir.path()).filePath(QStringLiteral("crop.png"));
         QImage(30, 30, QImage::Format_RGB32).save(crop);

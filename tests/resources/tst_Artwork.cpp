@@ -146,6 +146,9 @@ private slots:
     void hoverPictureIsTheSameShapeInAnotherColour_data();
     void hoverPictureIsTheSameShapeInAnotherColour();
     void everyEmoticonIsADifferentFace();
+    void priorityMatrixLightsOnlyItsQuadrant_data();
+    void priorityMatrixLightsOnlyItsQuadrant();
+    void addEmployeePromptHasItsCloseMarkWhereItIsClicked();
 };
 
 void tst_Artwork::referencedPathIsShipped_data()
@@ -181,7 +184,8 @@ void tst_Artwork::iconIsADrawnGlyph_data()
                           ":/images/close.png", ":/public/find.png", ":/im/sendfile.png", ":/im/expression.png",
                           ":/msgeditor/screenshot.png", ":/public/opw_task.png", ":/public/mail.png",
                           ":/im/scrollbardownarrow.png", ":/public/checkboxindicator.png", ":/public/passwdlockicon.png",
-                          ":/snapshotimages/brush.png", ":/quorvaneDiagram/zoomin.png"})
+                          ":/snapshotimages/brush.png", ":/quorvaneDiagram/zoomin.png", ":/colleaguecircle/newNothing.png",
+                          ":/public/phone_online.png", ":/im/nodisturb.png", ":/public/SMSIcon.png", ":/public/headdownarrow.png"})
         QTest::newRow(p) << QString::fromLatin1(p);
 }
 
@@ -277,6 +281,60 @@ void tst_Artwork::everyEmoticonIsADifferentFace()
         QVERIFY2(!seen.contains(key), qPrintable(QStringLiteral("%1 looks like %2").arg(path, seen.value(key))));
         seen.insert(key, path);
     }
+}
+
+void tst_Artwork::priorityMatrixLightsOnlyItsQuadrant_data()
+{
+    // The dialog's quadrant buttons, in the picture's pixels: level 1 upper right, 2 upper left,
+    // 3 lower right, 4 lower left.
+    QTest::addColumn<int>("level");
+    QTest::addColumn<QRect>("quadrant");
+    QTest::newRow("important and urgent") << 1 << QRect(280, 0, 190, 150);
+    QTest::newRow("important") << 2 << QRect(80, 0, 190, 150);
+    QTest::newRow("urgent") << 3 << QRect(280, 160, 190, 150);
+    QTest::newRow("ordinary") << 4 << QRect(80, 160, 190, 150);
+}
+
+void tst_Artwork::priorityMatrixLightsOnlyItsQuadrant()
+{
+    QFETCH(int, level);
+    QFETCH(QRect, quadrant);
+    const QImage neutral = load(QStringLiteral(":/task/taskunlevel.png"));
+    const QImage lit = load(QStringLiteral(":/task/tasklevel%1.png").arg(level));
+    QCOMPARE(lit.size(), neutral.size());
+    int inside = 0, outside = 0;
+    for (int y = 0; y < lit.height(); ++y)
+        for (int x = 0; x < lit.width(); ++x)
+            if (lit.pixel(x, y) != neutral.pixel(x, y))
+                ++(quadrant.contains(x, y) ? inside : outside);
+    QCOMPARE(outside, 0);
+    QVERIFY2(inside > quadrant.width() * quadrant.height() / 2, qPrintable(QString::number(inside)));
+    // The neutral matrix shows a figure in every quadrant, not one flag for the whole frame.
+    const QImage tile = neutral.copy(quadrant);
+    const auto colours = dominantColours(tile);
+    QVERIFY(colours.size() > 2);
+    QVERIFY2(colours.at(0).first < 0.95, qPrintable(QString::number(colours.at(0).first)));
+}
+
+void tst_Artwork::addEmployeePromptHasItsCloseMarkWhereItIsClicked()
+{
+    // The page closes the prompt on clicks in 93..99 x 23..29: the mark must be drawn there,
+    // and turn red under the pointer.
+    const QImage normal = load(QStringLiteral(":/task/add_employee_nomal.png"));
+    const QImage hover = load(QStringLiteral(":/task/add_employee_press.png"));
+    QCOMPARE(normal.size(), QSize(117, 90));
+    const QColor card = normal.pixelColor(20, 80);
+    int mark = 0, red = 0;
+    for (int y = 23; y <= 29; ++y)
+        for (int x = 93; x <= 99; ++x) {
+            mark += normal.pixelColor(x, y) != card;
+            const QColor h = hover.pixelColor(x, y);
+            red += h.red() > 180 && h.green() < 120 && h.blue() < 120;
+        }
+    QVERIFY2(mark >= 7, qPrintable(QString::number(mark)));
+    QVERIFY2(red >= 5, qPrintable(QString::number(red)));
+    // Text and glyph on the card: much more than a flat tile.
+    QVERIFY(dominantColours(normal.copy(4, 40, 109, 45)).size() > 10);
 }
 
 QTEST_MAIN(tst_Artwork)

@@ -69,6 +69,7 @@ private slots:
     void init();
     void eachEntryBecomesAFileOfItsType();
     void statesRecolourWithoutReshaping();
+    void plateCarriesGlyphAndCaptionAtItsSize();
     void badListStopsAtTheLineAtFault_data();
     void badListStopsAtTheLineAtFault();
     void unchangedPictureIsNotRewritten();
@@ -196,6 +197,31 @@ void tst_ArtworkTool::statesRecolourWithoutReshaping()
     QVERIFY(near(c.pixelColor(12, 12), Qt::white));
 }
 
+void tst_ArtworkTool::plateCarriesGlyphAndCaptionAtItsSize()
+{
+    // A button's picture made at the button's size: the plate fills it, the glyph and caption
+    // stand side by side in the middle, and a bare plate is just the ground for a button's text.
+    const RunResult r = run(QStringLiteral("p.png 120x40/18 plate:frame:全部收起 grey-600/white\n"
+                                           "bare.png 68x24 plate:- white/primary\n"));
+    QVERIFY2(r.exitCode == 0, qPrintable(r.errors));
+    const QImage plate = load(out(QStringLiteral("p.png")));
+    QCOMPARE(plate.size(), QSize(120, 40));
+    QCOMPARE(plate.pixelColor(6, 20).rgb(), QColor(Qt::white).rgb());
+    const auto inkIn = [&plate](int from, int to) {
+        int n = 0;
+        for (int y = 0; y < plate.height(); ++y)
+            for (int x = from; x < to; ++x)
+                n += qAlpha(plate.pixel(x, y)) >= 128 && qGray(plate.pixel(x, y)) < 160;
+        return n;
+    };
+    QVERIFY2(inkIn(20, 45) > 15, "no glyph left of the middle");
+    QVERIFY2(inkIn(50, 105) > 60, "no caption right of the glyph");
+    QCOMPARE(inkIn(0, 12), 0);
+    const QImage bare = load(out(QStringLiteral("bare.png")));
+    QCOMPARE(bare.size(), QSize(68, 24));
+    QCOMPARE(bare.pixelColor(34, 12).rgb(), QColor(0x20, 0x60, 0xc0).rgb());
+}
+
 void tst_ArtworkTool::badListStopsAtTheLineAtFault_data()
 {
     QTest::addColumn<QString>("badLine");
@@ -209,6 +235,8 @@ void tst_ArtworkTool::badListStopsAtTheLineAtFault_data()
     QTest::newRow("unknown state") << "b.png 20x20 icon:frame grey-600 focus" << "focus";
     QTest::newRow("unknown kind") << "b.png 20x20 letter:Q grey-600" << "letter";
     QTest::newRow("sheet colour not in the palette") << "typo.qss - sheet" << "primery";
+    QTest::newRow("caption wider than its plate") << "b.png 40x20 plate:frame:全部收起 grey-600/white" << "does not fit";
+    QTest::newRow("plate without glyph or dash") << "b.png 60x20 plate: grey-600/white" << "glyph";
 }
 
 void tst_ArtworkTool::badListStopsAtTheLineAtFault()

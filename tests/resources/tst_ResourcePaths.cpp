@@ -1,5 +1,6 @@
 // The built-in bundles: every path the client opens by name is there, loads as what its
 // name says, and the generated entries (translations, pinyin table) are usable.
+#include <QDirIterator>
 #include <QFile>
 #include <QImage>
 #include <QImageReader>
@@ -81,6 +82,38 @@ void collectParseWarnings(QtMsgType type, const QMessageLogContext &, const QStr
 {
     if (type == QtWarningMsg && msg.contains(QLatin1String("parse")))
         parseWarnings.append(msg);
+}
+
+// The properties Qt's style sheets understand.
+const QSet<QString> &knownSheetProperties()
+{
+    static const QSet<QString> known = [] {
+        QSet<QString> set;
+        for (const char *name :
+             {"alternate-background-color", "background", "background-attachment", "background-clip",
+              "background-color", "background-image", "background-origin", "background-position",
+              "background-repeat", "border", "border-bottom", "border-bottom-color", "border-bottom-left-radius",
+              "border-bottom-right-radius", "border-bottom-style", "border-bottom-width", "border-color",
+              "border-image", "border-left", "border-left-color", "border-left-style", "border-left-width",
+              "border-radius", "border-right", "border-right-color", "border-right-style", "border-right-width",
+              "border-style", "border-top", "border-top-color", "border-top-left-radius", "border-top-right-radius",
+              "border-top-style", "border-top-width", "border-width", "bottom", "button-layout", "color",
+              "combobox-popup", "dialogbuttonbox-buttons-have-icons", "font", "font-family", "font-size",
+              "font-style", "font-weight", "gridline-color", "height", "icon", "icon-size", "image",
+              "image-position", "left", "letter-spacing", "lineedit-password-character",
+              "lineedit-password-mask-delay", "margin", "margin-bottom", "margin-left", "margin-right",
+              "margin-top", "max-height", "max-width", "messagebox-text-interaction-flags", "min-height",
+              "min-width", "opacity", "outline", "outline-bottom-left-radius", "outline-bottom-right-radius",
+              "outline-color", "outline-offset", "outline-radius", "outline-style", "outline-top-left-radius",
+              "outline-top-right-radius", "outline-width", "padding", "padding-bottom", "padding-left",
+              "padding-right", "padding-top", "paint-alternating-row-colors-for-empty-area", "position", "right",
+              "selection-background-color", "selection-color", "show-decoration-selected", "spacing",
+              "subcontrol-origin", "subcontrol-position", "text-align", "text-decoration",
+              "titlebar-show-tooltips-on-buttons", "top", "widget-animation-duration", "width", "word-spacing"})
+            set.insert(QString::fromLatin1(name));
+        return set;
+    }();
+    return known;
 }
 
 // Character -> syllable as the table lists it; a character under two keys maps to both.
@@ -182,6 +215,25 @@ void tst_ResourcePaths::pictureHasItsStatedSize_data()
     QTest::newRow("presence dot 14") << QStringLiteral(":/public/Busy14.png") << QSize(14, 14);
     QTest::newRow("scroll arrow") << QStringLiteral(":/im/scrollbaruparrow.png") << QSize(8, 8);
     QTest::newRow("file icon frame") << QStringLiteral(":/public/filetransdefaultico.png") << QSize(44, 44);
+    // Pictures that fill a control edge to edge are made at its size, so none is stretched.
+    QTest::newRow("diagram retract all") << QStringLiteral(":/quorvaneDiagram/retractAll.png") << QSize(120, 40);
+    QTest::newRow("diagram more") << QStringLiteral(":/quorvaneDiagram/moreOperH.png") << QSize(120, 40);
+    QTest::newRow("diagram sort pressed") << QStringLiteral(":/quorvaneDiagram/sortC.png") << QSize(60, 28);
+    QTest::newRow("diagram time range") << QStringLiteral(":/quorvaneDiagram/timeRange.png") << QSize(86, 28);
+    QTest::newRow("diagram zoom in") << QStringLiteral(":/quorvaneDiagram/zoomin.png") << QSize(32, 32);
+    QTest::newRow("diagram rotation undo") << QStringLiteral(":/quorvaneDiagram/rotateSliderUndo.png") << QSize(28, 28);
+    QTest::newRow("diagram scroll arrow") << QStringLiteral(":/quorvaneDiagram/scrollleftF.png") << QSize(8, 8);
+    QTest::newRow("history refresh") << QStringLiteral(":/message_manager/message_manager/flush.png") << QSize(66, 30);
+    QTest::newRow("history export") << QStringLiteral(":/message_manager/message_manager/exporthover.png") << QSize(116, 30);
+    QTest::newRow("group editor add") << QStringLiteral(":/group/group_addpbS.png") << QSize(68, 24);
+    QTest::newRow("priority matrix") << QStringLiteral(":/task/taskunlevel.png") << QSize(550, 371);
+    QTest::newRow("priority matrix lit") << QStringLiteral(":/task/tasklevel3.png") << QSize(550, 371);
+    QTest::newRow("add-employee prompt") << QStringLiteral(":/task/add_employee_press.png") << QSize(117, 90);
+    QTest::newRow("SMS icon") << QStringLiteral(":/public/SMSIcon.png") << QSize(90, 90);
+    QTest::newRow("title strip arrow") << QStringLiteral(":/public/headdownarrow.png") << QSize(14, 14);
+    QTest::newRow("phone badge") << QStringLiteral(":/public/phone_online.png") << QSize(11, 11);
+    QTest::newRow("no-disturb mark") << QStringLiteral(":/im/nodisturb_hl.png") << QSize(12, 12);
+    QTest::newRow("font size box") << QStringLiteral(":/im/wordsizebg.png") << QSize(50, 22);
 }
 
 void tst_ResourcePaths::pictureHasItsStatedSize()
@@ -208,15 +260,20 @@ void tst_ResourcePaths::pathMissingOnPurpose()
 
 void tst_ResourcePaths::styleSheetParsesAndItsImagesExist_data()
 {
+    // Every sheet the bundles hold, not only the listed ones: a new sheet is checked too.
     QTest::addColumn<QString>("path");
-    int count = 0;
-    for (const QString &p : pathList().present) {
-        if (p.endsWith(QLatin1String(".qss"))) {
-            QTest::newRow(qPrintable(p)) << p;
-            ++count;
-        }
-    }
-    QCOMPARE(count, 30);
+    QStringList sheets;
+    for (QDirIterator it(QStringLiteral(":/qss"), {QStringLiteral("*.qss")}, QDir::Files,
+                         QDirIterator::Subdirectories);
+         it.hasNext();)
+        sheets << it.next();
+    sheets.sort();
+    for (const QString &p : sheets)
+        QTest::newRow(qPrintable(p)) << p;
+    int listed = 0;
+    for (const QString &p : pathList().present)
+        listed += p.endsWith(QLatin1String(".qss")) ? 1 : 0;
+    QCOMPARE(sheets.size(), listed);
 }
 
 void tst_ResourcePaths::styleSheetParsesAndItsImagesExist()
@@ -232,6 +289,27 @@ void tst_ResourcePaths::styleSheetParsesAndItsImagesExist()
     for (auto it = url.globalMatch(sheet); it.hasNext();) {
         const QString target = it.next().captured(1).trimmed();
         QVERIFY2(QFile::exists(target), qPrintable(QStringLiteral("%1 names missing %2").arg(path, target)));
+        QVERIFY2(!QImageReader(target).read().isNull(),
+                 qPrintable(QStringLiteral("%1 names %2, which is no picture").arg(path, target)));
+    }
+
+    // Qt drops a declaration it does not know without a word: a misspelt property would
+    // silently leave its control unstyled.
+    QString bare = sheet;
+    bare.remove(QRegularExpression(QStringLiteral("/\\*.*?\\*/"), QRegularExpression::DotMatchesEverythingOption));
+    static const QRegularExpression block(QStringLiteral("\\{([^{}]*)\\}"));
+    static const QRegularExpression declaration(QStringLiteral("^\\s*([-a-zA-Z]+)\\s*:"));
+    for (auto it = block.globalMatch(bare); it.hasNext();) {
+        for (const QString &decl : it.next().captured(1).split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+            if (decl.trimmed().isEmpty())
+                continue;
+            const auto m = declaration.match(decl);
+            QVERIFY2(m.hasMatch(), qPrintable(QStringLiteral("%1: not a declaration: %2").arg(path, decl.trimmed())));
+            const QString property = m.captured(1).toLower();
+            QVERIFY2(knownSheetProperties().contains(property) || property.startsWith(QLatin1String("qproperty-"))
+                         || property.startsWith(QLatin1String("-qt-")),
+                     qPrintable(QStringLiteral("%1: Qt knows no property \"%2\"").arg(path, property)));
+        }
     }
 
     parseWarnings.clear();

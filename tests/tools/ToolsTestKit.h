@@ -11,6 +11,7 @@
 #include <QWidget>
 
 #include "platform/ScreenCapture.h"
+#include "tests/support/LookCheck.h"
 #include "tools/DialogPrompts.h"
 
 // A desktop of w x h logical pixels at `ratio`: a grey background with four coloured
@@ -107,4 +108,10 @@ inline QString shotsDir(const char* area)
 inline bool saveShot(QWidget* w, const char* area, const QString& name)
 {
     return w->grab().save(shotsDir(area) + name + QStringLiteral(".png"));
+}
+
+// The texts of a shown window that are cut off on screen, one line each; empty when all fit.
+inline QString clippedTextsOf(QWidget* w)
+{
+    return lookcheck::clippedTexts(w).join(QLatin1Char('\n'));
 }

@@ -329,6 +329,8 @@ private slots:
                      QStringLiteral("将发送一条提醒，内容为\"李娜提醒您查看阔文消息。\"到以下手机号码"));
         d.show();
         QVERIFY(saveShot(&d, "tools", QStringLiteral("send_sms_%1").arg(type)));
+        // The SMS icon fills its 90 x 90 label as a picture drawn at that size.
+        QCOMPARE(lookcheck::blankPictures(&d, {"ssmsd_iconLabel"}), QStringList());
     }
 
     void smsResults_data()
@@ -381,6 +383,7 @@ private slots:
         QVERIFY(!d.promptCheckBox()->isChecked());
         d.show();
         QVERIFY(saveShot(&d, "tools", QStringLiteral("sms_prompt")));
+        QVERIFY2(clippedTextsOf(&d).isEmpty(), qPrintable(clippedTextsOf(&d)));
         d.promptCheckBox()->setChecked(tick);
         d.promptButton()->click();
         QCOMPARE(getShowSmsPrompt(), !tick);
@@ -429,6 +432,7 @@ private slots:
         ConnectUsWin w;
         w.show();
         QVERIFY(saveShot(&w, "tools", QStringLiteral("contact_us")));
+        QVERIFY2(clippedTextsOf(&w).isEmpty(), qPrintable(clippedTextsOf(&w)));
         QTest::mouseClick(w.linkLabel(), Qt::LeftButton);
         QCOMPARE(prompts.urls, QStringList{QStringLiteral("mailto:") + ConnectUsWin::supportMail()});
         QVERIFY(w.isVisible());

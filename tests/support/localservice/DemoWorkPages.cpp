@@ -118,6 +118,16 @@ QByteArray DemoWorkPages::crmPage()
                 "<tr><td>恒信制造</td><td>孙总</td><td>初次接触</td><td>张伟</td></tr></table>");
 }
 
+QByteArray DemoWorkPages::dashboardPage()
+{
+    return page("仪表盘",
+                "<h2>仪表盘</h2><table id=\"figures\"><tr><th>指标</th><th>本月</th><th>上月</th></tr>"
+                "<tr><td>新建任务</td><td>42</td><td>37</td></tr>"
+                "<tr><td>按期完成率</td><td class=\"done\">86%</td><td>81%</td></tr>"
+                "<tr><td>逾期任务</td><td class=\"state\">5</td><td>7</td></tr>"
+                "<tr><td>已交工作总结</td><td>18</td><td>16</td></tr></table>");
+}
+
 DemoWorkPages::DemoWorkPages(LocalDemoService* service)
     : QObject(service)
 {
@@ -132,6 +142,7 @@ DemoWorkPages::DemoWorkPages(LocalDemoService* service)
         {QStringLiteral("/qtask/html/quorvaneQT/project/list.html"), projectListPage()},
         {QStringLiteral("/qtask/html/quorvaneQT/project/detail.html"), projectDetailPage()},
         {QStringLiteral("/qtask/face/modules/crm/index.html"), crmPage()},
+        {QStringLiteral("/qtask/face/modules/analyze/index.html"), dashboardPage()},
     };
     service->addEndpoints([pages](const HttpTestRequest& req, const DemoPerson&, HttpTestReply& out) {
         const auto it = pages.constFind(req.path);

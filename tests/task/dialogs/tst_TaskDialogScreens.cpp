@@ -26,6 +26,7 @@
 #include "task/dialogs/TaskCycleMethod.h"
 #include "task/dialogs/TaskTemplateBridge.h"
 #include "task/dialogs/TimeSelectWid.h"
+#include "tests/support/LookCheck.h"
 #include "tests/task/TaskActionTestEnv.h"
 #include "tests/task/dialogs/TaskDialogsTestKit.h"
 #include "tests/task/dialogs/TaskEditorWait.h"
@@ -47,6 +48,15 @@ TaskFinishTime shotTiming()
     t.noticeTime = 6;
     t.noticeRange = 0;
     return t;
+}
+
+// Every text of the shown dialog fits its control.
+bool nothingClipped(QWidget* w)
+{
+    const QStringList clipped = lookcheck::clippedTexts(w);
+    if (!clipped.isEmpty())
+        qWarning().noquote() << clipped.join(QLatin1Char('\n'));
+    return clipped.isEmpty();
 }
 
 } // namespace
@@ -118,6 +128,7 @@ private slots:
         const QImage picture = taskDialogPicture(&d, file);
         QVERIFY(!picture.isNull());
         QVERIFY2(named<QWidget>(&d, qPrintable(control))->isVisible(), qPrintable(control));
+        QVERIFY(nothingClipped(&d));
         if (kind >= 0)
             return;
         const char* const headers[] = {"stft_starttime_pb", "stft_endtime_pb", "stft_repeat_pb", "stft_notice_pb"};
@@ -155,6 +166,7 @@ private slots:
     {
         Task_level d(3, nullptr);
         QVERIFY(taskDialogShot(&d, QStringLiteral("priority-matrix.png")));
+        QVERIFY(nothingClipped(&d));
     }
 
     void participants()

@@ -218,6 +218,15 @@ private slots:
         AddEmployeeWidget prompt;
         prompt.show();
         QVERIFY(saveTaskPageShot(&prompt, "add-employee-prompt"));
+        // The card as drawn: its own size, and a close mark in the spot that takes the click.
+        QCOMPARE(prompt.size(), QSize(117, 90));
+        const QImage card = prompt.grab().toImage();
+        const QColor ground = card.pixelColor(20, 80);
+        int mark = 0;
+        for (int y = 23; y <= 29; ++y)
+            for (int x = 93; x <= 99; ++x)
+                mark += card.pixelColor(x, y) != ground;
+        QVERIFY2(mark >= 7, qPrintable(QString::number(mark)));
         QVERIFY(AddEmployeeWidget::isInCloseArea({96, 26}));
         QVERIFY(!AddEmployeeWidget::isInCloseArea({50, 50}));
         QSignalSpy selected(m_env->hub.get(), &Qv_PublicSignal::sigSetOperPanelItemSelected);

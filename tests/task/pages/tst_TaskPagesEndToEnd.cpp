@@ -37,12 +37,22 @@
 #include "pages/PagesFactory.h"
 #include "sync/SyncManager.h"
 #include "tests/login/LoginTestEnv.h"
+#include "tests/support/LookCheck.h"
 #include "tests/support/localservice/DemoTaskApi.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/task/pages/TaskPagesTestEnv.h"
 
 namespace {
 void shoot(QWidget* w, const char* name) { QVERIFY2(saveTaskPageShot(w, name), name); }
+
+// The shown window as a person reads it: no text cut off, every picture control drawn.
+void looksRight(QWidget* w, const QStringList& pictures = {})
+{
+    const QStringList clipped = lookcheck::clippedTexts(w);
+    QVERIFY2(clipped.isEmpty(), qPrintable(clipped.join(QLatin1Char('\n'))));
+    const QStringList blank = lookcheck::blankPictures(w, pictures);
+    QVERIFY2(blank.isEmpty(), qPrintable(QStringLiteral("blank: ") + blank.join(QLatin1String(", "))));
+}
 
 QString pageText(QWebView* view)
 {
@@ -274,6 +284,15 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages()
     QVERIFY2(!commentsHtml.contains(QStringLiteral("javascript")) && commentsHtml.contains(QStringLiteral("看这里")),
              qPrintable(commentsHtml));
     shoot(&tabs, "task-tab-window");
+    looksRight(&tabs);
+    {
+        // The tabs are the sheet's rounded light-blue ones, not the grey default.
+        QTabBar* bar = tabs.tabWidget()->tabBar();
+        // 200 x 23 of text room, 2 px of padding above and below, a 1 px edge.
+        QCOMPARE(bar->tabRect(1).size(), QSize(200 + 2, 23 + 2 * 2 + 2));
+        const QImage strip = bar->grab().toImage();
+        QCOMPARE(strip.pixelColor(bar->tabRect(1).center() + QPoint(-60, 0)), QColor(QStringLiteral("#e1edf3")));
+    }
 
     // The diagram over the demo dates: T101 over T111 to T113.
     {
@@ -290,6 +309,8 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages()
         kids.sort();
         QCOMPARE(kids, (QStringList{"T111", "T112", "T113"}));
         shoot(&diagram, "task-diagram");
+        looksRight(&diagram, {"m_retractAll", "m_moreOperPb", "m_sliderZoomOutPb", "m_sliderZoomInPb",
+                              "m_rotateSliderUndoPb", "m_sortMethodButton", "m_timeRangeLabel"});
     }
 
     // A new end date, T113 under T110 and new members, each on the service and back by sync.
@@ -298,6 +319,7 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages()
         TaskChangePlanEndDate dates(QStringLiteral("t-0001"), double(before.planEndDate.toMSecsSinceEpoch()));
         dates.show();
         shoot(&dates, "change-end-date");
+        looksRight(&dates);
         QSignalSpy closed(&dates, &TaskChangePlanEndDate::closeChangePlanEndDateWin);
         dates.okBtnClicked();
         QTRY_COMPARE_WITH_TIMEOUT(closed.size(), 1, 5000);
@@ -355,9 +377,18 @@ void tst_TaskPagesEndToEnd::linaWorksWithTheTaskPages()
     creation.show();
     creation.loadTemplate();
     shoot(&creation, "task-creation");
+    looksRight(&creation);
+    {
+        // The round blue submit button of the creation page.
+        QWidget* submit = creation.findChild<QWidget*>(QStringLiteral("ftw_submitpb"));
+        QVERIFY(submit);
+        const QImage img = submit->grab().toImage();
+        QCOMPARE(img.pixelColor(img.width() / 2, 3), QColor(QStringLiteral("#0aa8e3")));
+    }
     TaskMorePersonList picker(nullptr);
     picker.show();
     shoot(&picker, "person-picker");
+    looksRight(&picker, {"searchLabel", "tmp_returnLabel"});
     SeparationMgrWidget turnover(nullptr);
     turnover.resize(1000, 700);
     turnover.show();
