@@ -7,11 +7,12 @@
 #include <climits>
 #include <cmath>
 
-RateControl::RateControl(Clock* clock, uint64_t ceiling)
+RateControl::RateControl(Clock* clock, uint64_t ceiling, uint32_t baseSeq)
     : m_clock(clock)
     , m_ceiling(ceiling > kFloorByteSpeed ? ceiling : udp::DEFAULT_MAX_RATE)
     , m_packSpeed(float(kInitialByteSpeed) / 1400.0f / 1000.0f)
     , m_changeTime(clock->nowMs())
+    , m_baseSeq(baseSeq)
 {
     if (m_ceiling < kInitialByteSpeed) {
         m_byteSpeed = m_ceiling;
@@ -22,7 +23,8 @@ RateControl::RateControl(Clock* clock, uint64_t ceiling)
 int RateControl::allowed(uint32_t nextSeq) const
 {
     const float elapsed = float(m_clock->nowMs() - m_changeTime.load());
-    const double n = double(elapsed * m_packSpeed.load()) + double(m_baseSeq.load()) - double(nextSeq);
+    const double n = double(elapsed * m_packSpeed.load()) + double(m_baseSeq.load()) - double(nextSeq)
+        - double(m_resent.load());
     if (!(n >= double(INT_MIN) && n <= double(INT_MAX)))
         return INT_MIN;
     return int(std::trunc(n));
@@ -59,6 +61,7 @@ void RateControl::changeSpeed(uint32_t dstCount, uint32_t maxSeq, uint32_t maxBe
     m_lastRatio = r;
     m_changeTime = m_clock->nowMs();
     m_baseSeq = nextSeq;
+    m_resent = 0;
     udplog::print(1,
                   "changeSpeed m_byteSpeed=%lld  m_packSpeed=%f  maxBeginSeq=%d minSeq=%d maxSeq=%d dstCount=%d "
                   "PacketLoss=%f  %f   %d  %d %d",

@@ -13,10 +13,15 @@ public:
     static constexpr uint64_t kInitialByteSpeed = 524288;
     static constexpr uint64_t kFloorByteSpeed = 10240;
 
-    RateControl(Clock* clock, uint64_t ceiling);
+    // `baseSeq`: the block the send loop starts with (a continued transfer starts past 0).
+    RateControl(Clock* clock, uint64_t ceiling, uint32_t baseSeq = 0);
 
-    // Blocks the sender may send beyond `nextSeq` now; INT32_MIN when out of range.
+    // Blocks the sender may send beyond `nextSeq` now; INT32_MIN when out of range. Resent
+    // blocks take their share of it too.
     int allowed(uint32_t nextSeq) const;
+    // Counts blocks sent again since the last change against the allowance.
+    void spendResends(uint32_t blocks) { m_resent += blocks; }
+    uint32_t resentSinceChange() const { return m_resent.load(); }
     void changeSpeed(uint32_t dstCount, uint32_t maxSeq, uint32_t maxBeginSeq, uint32_t nextSeq, uint32_t interval);
 
     uint64_t byteSpeed() const { return m_byteSpeed.load(); }
@@ -32,5 +37,6 @@ private:
     std::atomic<float> m_packSpeed;
     std::atomic<int64_t> m_changeTime;
     std::atomic<uint32_t> m_baseSeq{0};
+    std::atomic<uint32_t> m_resent{0};
     std::atomic<float> m_lastRatio{0};
 };
