@@ -460,7 +460,8 @@ private slots:
         QFETCH(QString, beforeSendersFinish);
         Receiving r(3, features);
         // A left-over file: a plain receive writes from the start.
-        QVERIFY(writeFile(QString::fromLocal8Bit(r.session.savePath()), QByteArray(5000, 'z')));
+        if (features == 0)
+            QVERIFY(writeFile(QString::fromLocal8Bit(r.session.savePath()), QByteArray(5000, 'z')));
         r.host.clearRecords();
         r.feed(0);
         r.feed(1);

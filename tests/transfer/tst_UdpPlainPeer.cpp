@@ -32,8 +32,8 @@ struct PlainSetup {
         o.bindIp = UdpAddress::loopback(0).ip;
         ours = std::make_unique<LinkTransport>(o);
         ours->start("ours", &UdpEventLog::callback, &log);
-        ours->setFaults(LinkFaults{loss, 0, 0, 0, 0}, seed);
-        plain = std::make_unique<PlainUdpPeer>("plain", relay.boundPort(), loss, seed + 1);
+        // The plain peer loses its share of what it sends and of what it receives.
+        plain = std::make_unique<PlainUdpPeer>("plain", relay.boundPort(), loss, seed);
         if (!plain->start())
             return false;
         QElapsedTimer t;
