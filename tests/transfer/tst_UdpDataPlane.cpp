@@ -99,6 +99,22 @@ struct Receiving {
     }
 };
 
+// Takes a started sending session through creation and the offer to a plain receiver's
+// agreement, so that it transfers.
+void agreeWithPlainReceiver(UdpP2pUpSession& s, UdpTestHost& host)
+{
+    ControlPacket found(response(CMD_CREATE_SESSION));
+    found.sessionId = 0x55;
+    found.addShort(TAG_STUN_RESULT, STUN_FOUND);
+    s.handleCtrl(found, host.relay);
+    ControlPacket lan(response(CMD_LAN_STUN_TEST));
+    lan.sessionId = 0x55;
+    s.handleCtrl(lan, host.relay);
+    ControlPacket agree(CMD_AGREE_TRANSFER);
+    agree.sessionId = 0x55;
+    s.handleCtrl(agree, host.relay);
+}
+
 } // namespace
 
 class tst_UdpDataPlane : public QObject {
@@ -276,32 +292,39 @@ private slots:
         UdpP2pUpSession s(&host, 5, "peer");
         s.setFileSize(3000);
         s.start(path.toLocal8Bit(), "f.bin");
-        ControlPacket found(response(CMD_CREATE_SESSION));
-        found.sessionId = 0x55;
-        found.addShort(TAG_STUN_RESULT, STUN_FOUND);
-        s.handleCtrl(found, host.relay);
-        ControlPacket lan(response(CMD_LAN_STUN_TEST));
-        lan.sessionId = 0x55;
-        s.handleCtrl(lan, host.relay);
-        ControlPacket agree(CMD_AGREE_TRANSFER);
-        agree.sessionId = 0x55;
-        s.handleCtrl(agree, host.relay);
+        agreeWithPlainReceiver(s, host);
         QCOMPARE(s.state(), int(UdpP2pUpSession::S_TRANSFER));
-        // Resends take their share of the rate, which allows nothing at the very start.
-        QCOMPARE(s.resendRange(0, 0), 0);
+        auto nak = [&](uint32_t first, uint32_t last) {
+            auto p = std::make_unique<NakPacket>();
+            p->sessionId = 0x55;
+            p->ranges = {{first, last}};
+            s.handlePacket(std::move(p));
+        };
+        nak(0, 0);
+        // Resends take their share of the rate, which allows nothing at the very start: the
+        // range waits.
+        QCOMPARE(s.resendNext(), 0);
         QCOMPARE(s.pendingNakText(), QStringLiteral("0-0"));
         host.fakeClock.advance(1000);
-        QCOMPARE(s.resendRange(0, 0), 1);
-        QCOMPARE(s.resendRange(0, 0), 0);
+        QCOMPARE(s.resendNext(), 1);
+        QCOMPARE(s.resendNext(), -1);
+        // Asked for again a second after it was first asked for: taken.
+        nak(0, 0);
+        QCOMPARE(s.resendNext(), 1);
+        nak(0, 0);
         host.fakeClock.advance(999);
-        QCOMPARE(s.resendRange(0, 0), 0);
+        nak(0, 0);
+        QCOMPARE(s.resendNext(), -1);
         host.fakeClock.advance(1);
-        QCOMPARE(s.resendRange(0, 0), 1);
+        nak(0, 0);
+        QCOMPARE(s.resendNext(), 1);
         // Ranges are clamped to the file and never run backwards.
-        QCOMPARE(s.resendRange(1, 100000), 2);
-        QCOMPARE(s.resendRange(2, 1), 0);
-        QCOMPARE(s.resendRange(7, 9), 0);
-        QCOMPARE(host.dataSent, 4);
+        nak(1, 100000);
+        QCOMPARE(s.resendNext(), 2);
+        nak(2, 1);
+        nak(7, 9);
+        QCOMPARE(s.resendNext(), -1);
+        QCOMPARE(host.dataSent, 5);
     }
 
     void segmentCutsBlocks_data()
@@ -378,16 +401,7 @@ private slots:
         UdpP2pUpSession s(&host, 5, "peer");
         s.setFileSize(uint64_t(blocks) * BLOCK_SIZE);
         s.start(path.toLocal8Bit(), "f.bin");
-        ControlPacket found(response(CMD_CREATE_SESSION));
-        found.sessionId = 0x55;
-        found.addShort(TAG_STUN_RESULT, STUN_FOUND);
-        s.handleCtrl(found, host.relay);
-        ControlPacket lan(response(CMD_LAN_STUN_TEST));
-        lan.sessionId = 0x55;
-        s.handleCtrl(lan, host.relay);
-        ControlPacket agree(CMD_AGREE_TRANSFER);
-        agree.sessionId = 0x55;
-        s.handleCtrl(agree, host.relay);
+        agreeWithPlainReceiver(s, host);
         auto nak = [&](const std::vector<std::pair<uint32_t, uint32_t>>& ranges) {
             auto p = std::make_unique<NakPacket>();
             p->sessionId = 0x55;
@@ -409,18 +423,20 @@ private slots:
         QCOMPARE(s.pendingNakRanges(), 1024);
     }
 
-    // Resent blocks come out of the same allowance as new ones.
-    void resendsShareTheRate()
+    // Resent blocks are paced at the sending rate, at most 200 ms of it at once, beside the
+    // new blocks' own allowance.
+    void resendsArePacedAtTheRate()
     {
         FakeClock clock;
         RateControl rate(&clock, DEFAULT_MAX_RATE, 40);
-        clock.advance(1000);
-        QCOMPARE(rate.allowed(40), 374);
-        rate.spendResends(100);
-        QCOMPARE(rate.allowed(40), 274);
-        QCOMPARE(rate.allowed(140), 174);
-        rate.changeSpeed(90, 100, 0, 140, 1000);
-        QCOMPARE(rate.resentSinceChange(), 0u);
+        QCOMPARE(rate.resendAllowance(), 0);
+        clock.advance(100);
+        QCOMPARE(rate.resendAllowance(), 37);
+        clock.advance(10000);
+        QCOMPARE(rate.resendAllowance(), 74);
+        rate.spendResends(70);
+        QCOMPARE(rate.resendAllowance(), 4);
+        QCOMPARE(rate.allowed(40), 3782);
     }
 
     // Blocks waiting for the disk and blocks waiting for a gap share one window, so a slow disk

@@ -4,6 +4,8 @@
 #include "transfer/udp/UdpLog.h"
 #include "transfer/udp/UdpProtocol.h"
 
+#include <QtGlobal>
+
 #include <climits>
 #include <cmath>
 
@@ -13,6 +15,7 @@ RateControl::RateControl(Clock* clock, uint64_t ceiling, uint32_t baseSeq)
     , m_packSpeed(float(kInitialByteSpeed) / 1400.0f / 1000.0f)
     , m_changeTime(clock->nowMs())
     , m_baseSeq(baseSeq)
+    , m_resendRefilled(clock->nowMs())
 {
     if (m_ceiling < kInitialByteSpeed) {
         m_byteSpeed = m_ceiling;
@@ -23,11 +26,20 @@ RateControl::RateControl(Clock* clock, uint64_t ceiling, uint32_t baseSeq)
 int RateControl::allowed(uint32_t nextSeq) const
 {
     const float elapsed = float(m_clock->nowMs() - m_changeTime.load());
-    const double n = double(elapsed * m_packSpeed.load()) + double(m_baseSeq.load()) - double(nextSeq)
-        - double(m_resent.load());
+    const double n = double(elapsed * m_packSpeed.load()) + double(m_baseSeq.load()) - double(nextSeq);
     if (!(n >= double(INT_MIN) && n <= double(INT_MAX)))
         return INT_MIN;
     return int(std::trunc(n));
+}
+
+int RateControl::resendAllowance()
+{
+    const int64_t now = m_clock->nowMs();
+    const double perMs = double(m_packSpeed.load());
+    const double cap = qMax(1.0, perMs * kResendBurstMs);
+    m_resendTokens = qMin(cap, m_resendTokens + double(now - m_resendRefilled) * perMs);
+    m_resendRefilled = now;
+    return m_resendTokens >= 1 ? int(m_resendTokens) : 0;
 }
 
 void RateControl::changeSpeed(uint32_t dstCount, uint32_t maxSeq, uint32_t maxBeginSeq, uint32_t nextSeq,
@@ -61,7 +73,6 @@ void RateControl::changeSpeed(uint32_t dstCount, uint32_t maxSeq, uint32_t maxBe
     m_lastRatio = r;
     m_changeTime = m_clock->nowMs();
     m_baseSeq = nextSeq;
-    m_resent = 0;
     udplog::print(1,
                   "changeSpeed m_byteSpeed=%lld  m_packSpeed=%f  maxBeginSeq=%d minSeq=%d maxSeq=%d dstCount=%d "
                   "PacketLoss=%f  %f   %d  %d %d",

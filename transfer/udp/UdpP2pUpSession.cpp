@@ -100,7 +100,9 @@ void UdpP2pUpSession::sendFileReq()
     p.addBytes(TAG_FILE_NAME, m_fileName);
     p.addBytes(TAG_FILE_SIZE, QByteArray::number(qulonglong(m_fileSize)));
     // Offered last: a peer that does not know the tag walks over it.
-    p.addInt(TAG_FEATURES, OUR_FEATURES);
+    const uint32_t offered = OUR_FEATURES & m_host->features();
+    if (offered != 0)
+        p.addInt(TAG_FEATURES, offered);
     udplog::print(3, "actFileReqCmd sessionid=[%d] filename=[%s] filesize=[%llu]", int(m_sessionId),
                   m_fileName.constData(), static_cast<unsigned long long>(m_fileSize));
     send(p, m_peer);
@@ -312,7 +314,7 @@ void UdpP2pUpSession::startTransfer(const ControlPacket& agree, const UdpAddress
     uint32_t features = 0;
     if (agree.getInt(TAG_FEATURES, features) != 0)
         features = 0;
-    m_features = features & OUR_FEATURES;
+    m_features = features & OUR_FEATURES & m_host->features();
     const uint32_t total = uint32_t((m_fileSize + BLOCK_SIZE - 1) / BLOCK_SIZE);
     uint32_t start = 0;
     if (!(m_features & FEATURE_CONTINUE) || agree.getInt(TAG_START_SEQ, start) != 0 || start >= total)
@@ -557,7 +559,37 @@ void UdpP2pUpSession::handlePacket(std::unique_ptr<Packet> packet)
     if (m_state != S_TRANSFER)
         return;
     for (const auto& r : nak->ranges)
-        queueResend(r.first, r.second);
+        if (admitResend(r.first))
+            queueResend(r.first, r.second);
+}
+
+bool UdpP2pUpSession::admitResend(uint32_t first)
+{
+    // A range the receiver asks for again within a second is the same request: once. What is
+    // queued stays queued meanwhile, so its rest goes out as the rate allows.
+    QMutexLocker l(&m_nakLock);
+    const int64_t t = now();
+    auto it = m_resendHistory.find(first);
+    if (it != m_resendHistory.end()) {
+        if (t - it->second < kResendQuietMs)
+            return false;
+        it->second = t;
+        return true;
+    }
+    if (m_resendHistory.size() > 4096) {
+        for (auto h = m_resendHistory.begin(); h != m_resendHistory.end();)
+            h = t - h->second >= kResendQuietMs ? m_resendHistory.erase(h) : std::next(h);
+    }
+    m_resendHistory.emplace(first, t);
+    return true;
+}
+
+int UdpP2pUpSession::resendNext()
+{
+    uint32_t first = 0, last = 0;
+    if (!takeResend(first, last))
+        return -1;
+    return resendRange(first, last);
 }
 
 void UdpP2pUpSession::queueResend(uint32_t first, uint32_t last)
@@ -624,25 +656,11 @@ int UdpP2pUpSession::resendRange(uint32_t first, uint32_t last)
     last = qMin(last, m_blockCount - 1);
     if (first > last)
         return 0;
-    // Resent blocks share the rate with new ones; what the rate does not allow now waits in
-    // the queue.
-    const int budget = m_rate->allowed(m_nextSeq.load());
+    // Resent blocks are paced at the rate too; what it does not allow now waits in the queue.
+    const int budget = m_rate->resendAllowance();
     if (budget <= 0) {
         queueResend(first, last);
         return 0;
-    }
-    const int64_t t = now();
-    auto it = m_resendHistory.find(first);
-    if (it != m_resendHistory.end()) {
-        if (t - it->second < kResendQuietMs)
-            return 0;
-        it->second = t;
-    } else {
-        if (m_resendHistory.size() > 4096) {
-            for (auto h = m_resendHistory.begin(); h != m_resendHistory.end();)
-                h = t - h->second >= kResendQuietMs ? m_resendHistory.erase(h) : std::next(h);
-        }
-        m_resendHistory.emplace(first, t);
     }
     const uint32_t whole = last;
     last = uint32_t(qMin<uint64_t>(last, uint64_t(first) + uint64_t(qMin<int>(budget, int(kResendPerRange))) - 1));
@@ -752,12 +770,10 @@ void UdpP2pUpSession::processData()
 void UdpP2pUpSession::nakLoop()
 {
     while (m_nakThread.isRunning()) {
-        uint32_t first = 0, last = 0;
-        if (!takeResend(first, last)) {
+        const int sent = resendNext();
+        if (sent < 0)
             sleepMicros(10000);
-            continue;
-        }
-        if (resendRange(first, last) == 0 && m_rate && m_rate->allowed(m_nextSeq.load()) <= 0)
+        else if (sent == 0)
             sleepMicros(kPaceSleepMinUs);
     }
 }

@@ -77,9 +77,10 @@ public:
     QByteArray path() const { return m_path; }
 
     // The resend step of one range, apart from the thread: what was resent (clamped to the file,
-    // at most kResendPerRange blocks and what the rate allows now; the rest is queued again);
-    // 0 when it was resent less than a second ago.
+    // at most kResendPerRange blocks and what the rate allows now; the rest is queued again).
     int resendRange(uint32_t first, uint32_t last);
+    // One step of the resend thread: the lowest queued range resent; -1 when none is queued.
+    int resendNext();
 
 private:
     void sendCreateSession();
@@ -90,6 +91,9 @@ private:
     // A failure's result as this side reports it: 7 unless both sides agreed on reasons.
     int failResult(int result) const;
     bool takeResend(uint32_t& first, uint32_t& last);
+    // Whether a range the receiver asked for is taken: not when its first block was asked for
+    // less than a second ago.
+    bool admitResend(uint32_t first);
     void startOver();
     void startTransfer(const ControlPacket& agree, const UdpAddress& source);
     void failAndRemove(int result);
@@ -121,6 +125,7 @@ private:
     // Disjoint ranges, first block to last.
     std::map<uint32_t, uint32_t> m_nakRanges;
     uint32_t m_features = 0;
+    // Under m_nakLock: when a range starting at a block was last taken.
     std::map<uint32_t, int64_t> m_resendHistory;
     Sha256 m_digestState;
     mutable QMutex m_digestLock;

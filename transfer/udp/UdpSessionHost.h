@@ -44,6 +44,8 @@ public:
     virtual bool relayOnly() const = 0;
     // The sending rate's ceiling in bytes per second.
     virtual uint64_t maxRate() const = 0;
+    // The checks this endpoint offers and takes up (FeatureBit); 0 speaks the plain protocol only.
+    virtual uint32_t features() const { return 0xFFFFFFFFu; }
     // False in tests of the control dialogue: no data threads are started.
     virtual bool runsDataThreads() const { return true; }
 };

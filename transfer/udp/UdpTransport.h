@@ -43,6 +43,9 @@ public:
         uint16_t bindPort = 0;
         uint16_t searchFrom = UdpCore::kFirstSearchedPort;
         uint32_t bindIp = 0;
+        // The checks offered to and taken up from other clients of ours; 0 for the plain
+        // protocol alone (measurements of it).
+        uint32_t features = udp::OUR_FEATURES;
     };
     // "transfer/relayHost", "transfer/relayPort", "transfer/relayOnly", "transfer/maxRate".
     static Options optionsFromSettings();
@@ -89,6 +92,7 @@ public:
     Clock* clock() const override { return UdpCore::clock(); }
     bool relayOnly() const override { return m_options.relayOnly; }
     uint64_t maxRate() const override { return m_options.maxRate; }
+    uint32_t features() const override { return m_options.features; }
 
 protected:
     void onPacket(std::unique_ptr<Packet> packet, const UdpAddress& source) override;
