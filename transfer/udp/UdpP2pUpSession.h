@@ -41,7 +41,7 @@ public:
     static constexpr int kReaderTarget = 1000;
     static constexpr int kReaderLowWater = 500;
     static constexpr int kResendChunk = 64;
-    // Blocks of one NAK range resent at once; the receiver asks again for the rest.
+    // Blocks of one range resent in one step; the rest of the range waits in the queue.
     static constexpr uint32_t kResendPerRange = 1024;
     static constexpr int64_t kResendQuietMs = 1000;
     // Distinct resend ranges queued at once; a receiver asks again every 200 ms for the rest.

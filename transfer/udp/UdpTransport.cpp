@@ -1,16 +1,13 @@
 #include "transfer/udp/UdpTransport.h"
 
 #include "app/InstallSettings.h"
+#include "platform/Clock.h"
 #include "transfer/udp/ControlPacket.h"
 #include "transfer/udp/UTException.h"
 #include "transfer/udp/UdpLog.h"
 #include "transfer/udp/UdpP2pDownSession.h"
 #include "transfer/udp/UdpP2pUpSession.h"
 #include "transfer/udp/WireOrder.h"
-
-#include "platform/Clock.h"
-
-#include <QThread>
 
 #include <arpa/inet.h>
 #include <cerrno>
