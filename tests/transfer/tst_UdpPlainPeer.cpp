@@ -107,7 +107,10 @@ private slots:
         // the announcement in the offer, which the plain receiver walked over.
         QCOMPARE(s.plain->oddities(), QStringList{QStringLiteral("8:21")});
         QCOMPARE(s.plain->tagsOf(CMD_FILE_REQ), (QList<int>{7, 8, 21}));
-        QCOMPARE(s.plain->tagsOf(CMD_FINISH), QList<int>{14});
+        // The sender's finish, when it went before the receiver's ended the transfer, names the
+        // last block only.
+        const QList<int> finish = s.plain->tagsOf(CMD_FINISH);
+        QVERIFY2(finish.isEmpty() || finish == QList<int>{14}, qPrintable(QString::number(finish.size())));
         if (loss > 0)
             QVERIFY(s.ours->dataSent() > uint64_t((size + 1396) / 1397));
     }
