@@ -110,9 +110,9 @@ void OnlineP2pFileTransfer::onFtcellReceive()
     if (!m_isReceiver || m_ended)
         return;
     m_saveAs = false;
-    // A cut receive of this same offer continues in its kept file.
+    // A cut receive of this same offer continues in its kept file; one receive takes it.
     TransferResumeNotes::Note note;
-    if (TransferResumeNotes::find(m_peerUid, m_fileName, m_fileSize, note)) {
+    if (TransferResumeNotes::claim(m_peerUid, m_fileName, m_fileSize, note)) {
         m_tempPath = note.tempPath;
         m_filePath = note.targetPath;
     } else {
@@ -189,7 +189,12 @@ void OnlineP2pFileTransfer::onProgress(const QVariantMap& values)
 
 void OnlineP2pFileTransfer::onFinished()
 {
-    if (m_isReceiver && !m_tempPath.isEmpty() && QFileInfo::exists(m_tempPath)) {
+    if (m_isReceiver && (m_tempPath.isEmpty() || !QFileInfo::exists(m_tempPath))) {
+        // Reported whole, but the file is gone: that is no receive.
+        endWith(ONLINE_RECEIVE_FAILED, m_fileName);
+        return;
+    }
+    if (m_isReceiver) {
         TransferResumeNotes::forget(m_tempPath);
         if (m_saveAs) {
             // The chosen file is replaced only now that the new one is whole.

@@ -35,7 +35,7 @@ void remember(const QString& peer, const QString& name, quint64 size, const QStr
     s.setValue(QStringLiteral("target"), targetPath);
 }
 
-bool find(const QString& peer, const QString& name, quint64 size, Note& out)
+bool claim(const QString& peer, const QString& name, quint64 size, Note& out)
 {
     const QString file = userFilePath();
     if (file.isEmpty())
@@ -59,6 +59,7 @@ bool find(const QString& peer, const QString& name, quint64 size, Note& out)
             out.tempPath = temp;
             out.targetPath = target;
             found = true;
+            s.remove(key);
         }
     }
     return found;

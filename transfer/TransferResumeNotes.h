@@ -14,8 +14,9 @@ struct Note {
 
 void remember(const QString& peer, const QString& name, quint64 size, const QString& tempPath,
               const QString& targetPath);
-// The note of this offer whose temporary file is still there; false when there is none.
-bool find(const QString& peer, const QString& name, quint64 size, Note& out);
+// Takes the note of this offer whose temporary file is still there, so no other receive can
+// take the same file; false when there is none. A receive that is cut again remembers anew.
+bool claim(const QString& peer, const QString& name, quint64 size, Note& out);
 void forget(const QString& tempPath);
 
 } // namespace TransferResumeNotes

@@ -143,6 +143,10 @@ UdpTransport::Options endpointOptions(const QString& relay, qulonglong maxRate)
     o.relayHost = relay;
     o.relayPort = uint16_t(QByteArray(kRelayPort).toUInt());
     o.maxRate = maxRate ? maxRate : udp::DEFAULT_MAX_RATE;
+    // QV_BENCH_PLAIN=1: both ends speak the plain protocol, without the checks of two clients
+    // of ours.
+    if (qEnvironmentVariableIntValue("QV_BENCH_PLAIN") == 1)
+        o.features = 0;
     o.searchFrom = 0;
     o.bindIp = UdpAddress::loopback(0).ip;
     return o;

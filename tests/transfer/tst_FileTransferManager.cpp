@@ -334,6 +334,41 @@ private slots:
         QCOMPARE(m_transport->commandsOf(6).last().command, int(udp::REQ_CANCEL));
     }
 
+    // Two offers of one cut file: only one continues in the kept file, and a receive whose file
+    // went meanwhile is no receive.
+    void aKeptFileServesOneReceive()
+    {
+        OnlineP2pFileTransfer* t = offer(5, QStringLiteral("u1"), QStringLiteral("big.bin"), 5000);
+        button(t->cell(), "receive_pushButton")->click();
+        const QString temp = t->tempPath();
+        QVERIFY(transferWriteFile(temp, QByteArray(3000, 'x')));
+        QSignalSpy notices(Qv_PublicSignal::instance(), &Qv_PublicSignal::sigFileOnlineTransfer);
+        notify(5, udp::NOTIFY_FAILED, udp::FAIL_TIMEOUT);
+        QTRY_COMPARE(notices.count(), 1);
+        OnlineP2pFileTransfer* first = offer(6, QStringLiteral("u1"), QStringLiteral("big.bin"), 5000);
+        OnlineP2pFileTransfer* second = offer(7, QStringLiteral("u1"), QStringLiteral("big.bin"), 5000);
+        button(first->cell(), "receive_pushButton")->click();
+        button(second->cell(), "receive_pushButton")->click();
+        QCOMPARE(first->tempPath(), temp);
+        QVERIFY(second->tempPath() != temp);
+        const QString secondTemp = second->tempPath();
+        QVERIFY(transferWriteFile(secondTemp, QByteArray(5000, 'y')));
+        // The first is cancelled here: its file goes, the second's stays and completes.
+        button(first->cell(), "cancel_pushButton")->click();
+        QVERIFY(!QFileInfo::exists(temp));
+        QVERIFY(QFileInfo::exists(secondTemp));
+        notify(7, udp::NOTIFY_DONE, 0);
+        QTRY_COMPARE(notices.count(), 3);
+        QCOMPARE(notices.at(2).at(0).toInt(), int(ONLINE_RECEIVED));
+        // Reported whole while the file is gone: a failed receive.
+        OnlineP2pFileTransfer* gone = offer(8, QStringLiteral("u1"), QStringLiteral("other.bin"), 10);
+        button(gone->cell(), "receive_pushButton")->click();
+        QFile::remove(gone->tempPath());
+        notify(8, udp::NOTIFY_DONE, 0);
+        QTRY_COMPARE(notices.count(), 4);
+        QCOMPARE(notices.at(3).at(0).toInt(), int(ONLINE_RECEIVE_FAILED));
+    }
+
     void peerCancelKeepsTheDataAWrongFileDoesNot_data()
     {
         QTest::addColumn<int>("type");

@@ -36,14 +36,17 @@ bool writeFile(const QString& path, const QByteArray& data)
     return f.open(QIODevice::WriteOnly) && f.write(data) == data.size();
 }
 
-// A receiving session that was offered `blocks` full blocks and accepted them.
+// A receiving session that was offered `blocks` full blocks and accepted them, by a sender
+// that announced `features` (none: the plain protocol).
 struct Receiving {
     UdpTestHost host;
     QTemporaryDir dir;
     UdpP2pDownSession session{&host, 9};
     UdpAddress peer = UdpAddress::fromText(QStringLiteral("10.0.0.2"), 6000);
+    uint32_t features = 0;
 
-    explicit Receiving(uint32_t blocks)
+    explicit Receiving(uint32_t blocks, uint32_t offered = 0)
+        : features(offered)
     {
         session.setRequestId(5);
         session.setSessionId(0x55);
@@ -58,6 +61,8 @@ struct Receiving {
         ControlPacket req(CMD_FILE_REQ);
         req.sessionId = 0x55;
         req.addBytes(TAG_FILE_SIZE, QByteArray::number(qulonglong(blocks) * BLOCK_SIZE));
+        if (features)
+            req.addInt(TAG_FEATURES, features);
         session.handleCtrl(req, peer);
         TransferRequest accept;
         accept.kind = REQ_ACCEPT;
@@ -74,7 +79,8 @@ struct Receiving {
         p->flag = seq == session.blockCount() - 1 ? FLAG_DATA_END : FLAG_DATA;
         const QByteArray data(length, char(seq));
         p->appendItem(ITEM_DATA, reinterpret_cast<const uint8_t*>(data.constData()), length);
-        p->seal();
+        if (features & FEATURE_BLOCK_CHECK)
+            p->seal();
         return p;
     }
 
@@ -92,6 +98,22 @@ struct Receiving {
         return out.join(QLatin1Char(' '));
     }
 };
+
+// Takes a started sending session through creation and the offer to a plain receiver's
+// agreement, so that it transfers.
+void agreeWithPlainReceiver(UdpP2pUpSession& s, UdpTestHost& host)
+{
+    ControlPacket found(response(CMD_CREATE_SESSION));
+    found.sessionId = 0x55;
+    found.addShort(TAG_STUN_RESULT, STUN_FOUND);
+    s.handleCtrl(found, host.relay);
+    ControlPacket lan(response(CMD_LAN_STUN_TEST));
+    lan.sessionId = 0x55;
+    s.handleCtrl(lan, host.relay);
+    ControlPacket agree(CMD_AGREE_TRANSFER);
+    agree.sessionId = 0x55;
+    s.handleCtrl(agree, host.relay);
+}
 
 } // namespace
 
@@ -178,15 +200,20 @@ private slots:
         QTest::addColumn<int>("length");
         QTest::addColumn<bool>("damage");
         QTest::addColumn<uint32_t>("accepted");
-        QTest::newRow("inside") << 100u << 50u << BLOCK_SIZE << false << 1u;
-        QTest::newRow("past the end") << 100u << 100u << BLOCK_SIZE << false << 0u;
-        QTest::newRow("far past the end") << 100u << 0xFFFFFFF0u << BLOCK_SIZE << false << 0u;
+        QTest::addColumn<uint32_t>("features");
+        const uint32_t all = OUR_FEATURES;
+        QTest::newRow("inside") << 100u << 50u << BLOCK_SIZE << false << 1u << 0u;
+        QTest::newRow("past the end") << 100u << 100u << BLOCK_SIZE << false << 0u << 0u;
+        QTest::newRow("far past the end") << 100u << 0xFFFFFFF0u << BLOCK_SIZE << false << 0u << 0u;
         QTest::newRow("at the window's edge") << 50000u << UdpP2pDownSession::kReorderWindow - 1 << BLOCK_SIZE
-                                              << false << 1u;
+                                              << false << 1u << 0u;
         QTest::newRow("beyond the window") << 50000u << UdpP2pDownSession::kReorderWindow << BLOCK_SIZE << false
-                                           << 0u;
-        QTest::newRow("short inner block") << 100u << 10u << 1000 << false << 0u;
-        QTest::newRow("damaged") << 100u << 10u << BLOCK_SIZE << true << 0u;
+                                           << 0u << 0u;
+        QTest::newRow("short inner block") << 100u << 10u << 1000 << false << 0u << 0u;
+        QTest::newRow("checked and intact") << 100u << 10u << BLOCK_SIZE << false << 1u << all;
+        QTest::newRow("checked and damaged") << 100u << 10u << BLOCK_SIZE << true << 0u << all;
+        // The plain protocol has no check of its own: the block is taken as it came.
+        QTest::newRow("plain and damaged") << 100u << 10u << BLOCK_SIZE << true << 1u << 0u;
     }
 
     void blocksOutsideTheFileOrWindowOrDamagedAreDropped()
@@ -196,7 +223,8 @@ private slots:
         QFETCH(int, length);
         QFETCH(bool, damage);
         QFETCH(uint32_t, accepted);
-        Receiving r(blocks);
+        QFETCH(uint32_t, features);
+        Receiving r(blocks, features);
         std::unique_ptr<DataPacket> p = r.block(seq, length);
         if (damage)
             p->payload[100] ^= 1;
@@ -264,28 +292,39 @@ private slots:
         UdpP2pUpSession s(&host, 5, "peer");
         s.setFileSize(3000);
         s.start(path.toLocal8Bit(), "f.bin");
-        ControlPacket found(response(CMD_CREATE_SESSION));
-        found.sessionId = 0x55;
-        found.addShort(TAG_STUN_RESULT, STUN_FOUND);
-        s.handleCtrl(found, host.relay);
-        ControlPacket lan(response(CMD_LAN_STUN_TEST));
-        lan.sessionId = 0x55;
-        s.handleCtrl(lan, host.relay);
-        ControlPacket agree(CMD_AGREE_TRANSFER);
-        agree.sessionId = 0x55;
-        s.handleCtrl(agree, host.relay);
+        agreeWithPlainReceiver(s, host);
         QCOMPARE(s.state(), int(UdpP2pUpSession::S_TRANSFER));
-        QCOMPARE(s.resendRange(0, 0), 1);
-        QCOMPARE(s.resendRange(0, 0), 0);
+        auto nak = [&](uint32_t first, uint32_t last) {
+            auto p = std::make_unique<NakPacket>();
+            p->sessionId = 0x55;
+            p->ranges = {{first, last}};
+            s.handlePacket(std::move(p));
+        };
+        nak(0, 0);
+        // Resends take their share of the rate, which allows nothing at the very start: the
+        // range waits.
+        QCOMPARE(s.resendNext(), 0);
+        QCOMPARE(s.pendingNakText(), QStringLiteral("0-0"));
+        host.fakeClock.advance(1000);
+        QCOMPARE(s.resendNext(), 1);
+        QCOMPARE(s.resendNext(), -1);
+        // Asked for again a second after it was first asked for: taken.
+        nak(0, 0);
+        QCOMPARE(s.resendNext(), 1);
+        nak(0, 0);
         host.fakeClock.advance(999);
-        QCOMPARE(s.resendRange(0, 0), 0);
+        nak(0, 0);
+        QCOMPARE(s.resendNext(), -1);
         host.fakeClock.advance(1);
-        QCOMPARE(s.resendRange(0, 0), 1);
+        nak(0, 0);
+        QCOMPARE(s.resendNext(), 1);
         // Ranges are clamped to the file and never run backwards.
-        QCOMPARE(s.resendRange(1, 100000), 2);
-        QCOMPARE(s.resendRange(2, 1), 0);
-        QCOMPARE(s.resendRange(7, 9), 0);
-        QCOMPARE(host.dataSent, 4);
+        nak(1, 100000);
+        QCOMPARE(s.resendNext(), 2);
+        nak(2, 1);
+        nak(7, 9);
+        QCOMPARE(s.resendNext(), -1);
+        QCOMPARE(host.dataSent, 5);
     }
 
     void segmentCutsBlocks_data()
@@ -319,8 +358,10 @@ private slots:
         const QString path = dir.filePath(QStringLiteral("f.bin"));
         const QByteArray data = patterned(fileSize);
         QVERIFY(writeFile(path, data));
+        for (const bool checked : {false, true}) {
         FileSegment seg(path.toLocal8Bit());
         QCOMPARE(seg.open(uint64_t(startBlock) * BLOCK_SIZE), 0);
+        seg.setBlockCheck(checked);
         PacketQueue q;
         QCOMPARE(seg.readPackets(first, count, q), result);
         QStringList got;
@@ -329,7 +370,13 @@ private slots:
         while (std::unique_ptr<DataPacket> p = q.takeFirst()) {
             const uint8_t* bytes = nullptr;
             int n = 0;
-            QVERIFY(p->verifiedData(bytes, n));
+            if (checked) {
+                QVERIFY(p->verifiedData(bytes, n));
+            } else {
+                // One data item and nothing after it.
+                QVERIFY(p->findItem(ITEM_DATA, bytes, n));
+                QCOMPARE(p->payloadLength, ITEM_HEAD + n);
+            }
             got << QString::number(n);
             QCOMPARE(int(p->seq), first + index);
             const int offset = (startBlock + first + index) * BLOCK_SIZE;
@@ -339,6 +386,127 @@ private slots:
         }
         QCOMPARE(got.join(QLatin1Char(' ')), lengths);
         QCOMPARE(ends, endFlags);
+        }
+    }
+
+    // A receiver can ask for anything: the sender keeps the asked ranges merged, inside the
+    // file and few, however many arrive.
+    void resendQueueIsMergedClampedAndBounded()
+    {
+        UdpTestHost host;
+        QTemporaryDir dir;
+        const QString path = dir.filePath(QStringLiteral("f.bin"));
+        const int blocks = 3000;
+        QVERIFY(writeFile(path, patterned(blocks * BLOCK_SIZE)));
+        UdpP2pUpSession s(&host, 5, "peer");
+        s.setFileSize(uint64_t(blocks) * BLOCK_SIZE);
+        s.start(path.toLocal8Bit(), "f.bin");
+        agreeWithPlainReceiver(s, host);
+        auto nak = [&](const std::vector<std::pair<uint32_t, uint32_t>>& ranges) {
+            auto p = std::make_unique<NakPacket>();
+            p->sessionId = 0x55;
+            p->ranges = ranges;
+            s.handlePacket(std::move(p));
+        };
+        nak({{5, 10}, {8, 20}, {21, 30}, {2990, 0xFFFFFFF0u}, {50, 40}, {2, 3}});
+        QCOMPARE(s.pendingNakText(), QStringLiteral("2-3,5-30,2990-2999"));
+        nak({{4, 4}, {0xFFFFFFF0u, 0xFFFFFFFFu}});
+        QCOMPARE(s.pendingNakText(), QStringLiteral("2-30,2990-2999"));
+        // A flood of distinct single blocks: the queue stops growing at its bound.
+        for (uint32_t at = 100; at < 2900; at += 100) {
+            std::vector<std::pair<uint32_t, uint32_t>> ranges;
+            for (uint32_t k = 0; k < 50; ++k)
+                ranges.emplace_back(at + 2 * k, at + 2 * k);
+            for (int again = 0; again < 20; ++again)
+                nak(ranges);
+        }
+        QCOMPARE(s.pendingNakRanges(), 1024);
+    }
+
+    // Resent blocks are paced at the sending rate, at most 200 ms of it at once, beside the
+    // new blocks' own allowance.
+    void resendsArePacedAtTheRate()
+    {
+        FakeClock clock;
+        RateControl rate(&clock, DEFAULT_MAX_RATE, 40);
+        QCOMPARE(rate.resendAllowance(), 0);
+        clock.advance(100);
+        QCOMPARE(rate.resendAllowance(), 37);
+        clock.advance(10000);
+        QCOMPARE(rate.resendAllowance(), 74);
+        rate.spendResends(70);
+        QCOMPARE(rate.resendAllowance(), 4);
+        QCOMPARE(rate.allowed(40), 3782);
+    }
+
+    // Blocks waiting for the disk and blocks waiting for a gap share one window, so a slow disk
+    // holds back what is taken instead of letting memory grow.
+    void writeBacklogNarrowsTheWindow()
+    {
+        const uint32_t window = UdpP2pDownSession::kReorderWindow;
+        Receiving r(window + 100);
+        for (uint32_t s = 0; s < window - 10; ++s)
+            r.feed(s);
+        QCOMPARE(r.session.queuedForWriting(), int(window - 10));
+        const uint32_t next = window - 10;
+        r.feed(next + 9);
+        r.feed(next + 10);
+        QCOMPARE(r.session.heldOutOfOrder(), 1);
+        QCOMPARE(r.session.acceptedCount(), window - 10 + 1);
+        // Once written, the window opens again.
+        r.session.processData();
+        QCOMPARE(r.session.queuedForWriting(), 0);
+        r.feed(next + 10);
+        QCOMPARE(r.session.heldOutOfOrder(), 2);
+    }
+
+    // Against a plain sender this side finishes first, once every block is written; with the
+    // digest agreed it waits for the sender's finish and its digest.
+    void receiverFinishesOnceWritten_data()
+    {
+        QTest::addColumn<uint32_t>("features");
+        QTest::addColumn<QString>("beforeSendersFinish");
+        QTest::newRow("plain") << 0u << "FINISH>10.0.0.2:6000";
+        QTest::newRow("digest agreed") << uint32_t(OUR_FEATURES) << "";
+    }
+
+    void receiverFinishesOnceWritten()
+    {
+        QFETCH(uint32_t, features);
+        QFETCH(QString, beforeSendersFinish);
+        Receiving r(3, features);
+        // A left-over file: a plain receive writes from the start.
+        if (features == 0)
+            QVERIFY(writeFile(QString::fromLocal8Bit(r.session.savePath()), QByteArray(5000, 'z')));
+        r.host.clearRecords();
+        r.feed(0);
+        r.feed(1);
+        r.feed(2);
+        r.session.processData();
+        const int written = r.host.pendingTimer(TIMER_WRITTEN);
+        QVERIFY(written != 0);
+        r.host.takeTimer(written);
+        r.session.onTimer(TIMER_WRITTEN, 9, written);
+        QStringList sent = r.host.sent.filter(QStringLiteral("FINISH"));
+        QCOMPARE(sent.join(QLatin1Char(' ')), beforeSendersFinish);
+        QCOMPARE(QFileInfo(QString::fromLocal8Bit(r.session.savePath())).size(), qint64(3 * BLOCK_SIZE));
+        if (features == 0) {
+            QCOMPARE(r.session.state(), int(UdpP2pDownSession::R_FINISH));
+            QCOMPARE(r.host.notes, QStringList{QStringLiteral("3")});
+            QVERIFY(r.host.controls.last().fields().empty());
+            // Five finishes in all, then the session goes.
+            for (int i = 0; i < 5; ++i) {
+                const int t = r.host.pendingTimer(TIMER_FINISH);
+                QVERIFY(t != 0);
+                r.host.takeTimer(t);
+                r.session.onTimer(TIMER_FINISH, 9, t);
+            }
+            QCOMPARE(r.host.sent.filter(QStringLiteral("FINISH")).size(), 5);
+            QCOMPARE(r.session.state(), int(UdpP2pDownSession::R_REMOVE));
+        } else {
+            QCOMPARE(r.session.state(), int(UdpP2pDownSession::R_RECEIVING));
+            QVERIFY(r.host.notes.isEmpty());
+        }
     }
 
     void readOnlyFilesCanBeSent()

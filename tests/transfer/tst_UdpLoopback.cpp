@@ -6,6 +6,7 @@
 #include "UdpLoopback.h"
 
 #include "transfer/udp/UdpP2pDownSession.h"
+#include "transfer/udp/UdpSocket.h"
 #include "transfer/udp/WireOrder.h"
 
 #include <QTemporaryDir>
@@ -285,6 +286,77 @@ private slots:
         QVERIFY(pair.bobLog.waitFor(NOTIFY_DONE, offer.fileId, 10000));
         QCOMPARE(udpFileDigest(target), udpFileDigest(source));
         QCOMPARE(stranger.waitReadable(0), 0);
+    }
+
+    // Offers name the address the receiver probes; whoever can send offers in the relay's name
+    // must not turn the client into a source of probes at a third party.
+    void offersCannotMakeAProbeFlood()
+    {
+        UdpSocket relay;
+        relay.open();
+        QCOMPARE(relay.bind(UdpAddress::loopback(0)), 0);
+        UdpSocket victim;
+        victim.open();
+        QCOMPARE(victim.bind(UdpAddress::loopback(0)), 0);
+        const UdpAddress target = UdpAddress::loopback(victim.localAddress().hostPort());
+        UdpTransport::Options o;
+        o.relayHost = QStringLiteral("127.0.0.1");
+        o.relayPort = relay.localAddress().hostPort();
+        o.searchFrom = 0;
+        o.bindIp = UdpAddress::loopback(0).ip;
+        UdpTransport bob(o);
+        UdpEventLog log;
+        bob.start("bob", &UdpEventLog::callback, &log);
+        QVERIFY(bob.isRunning());
+        uint8_t buf[MAX_DATAGRAM];
+        const int offers = 300;
+        for (int i = 0; i < offers; ++i) {
+            ControlPacket offer(CMD_CREATE_SESSION);
+            offer.sessionId = uint32_t(1000 + i);
+            offer.addInt(TAG_REQ_ID, uint32_t(i + 1));
+            offer.addBytes(TAG_UID, QByteArray("mallory"));
+            offer.addBytes(TAG_RECV_ID, QByteArray("bob"));
+            offer.addInt(TAG_WAN_IP, wire::addressFieldValue(target.ip));
+            offer.addShort(TAG_WAN_PORT, wire::swappedPortValue(target.port));
+            relay.sendRaw(buf, offer.write(buf, sizeof buf), bob.selfAddress());
+        }
+        int probes = 0;
+        QElapsedTimer t;
+        t.start();
+        while (t.elapsed() < 2500) {
+            if (victim.waitReadable(50) > 0) {
+                UdpAddress from;
+                while (victim.receive(buf, sizeof buf, from) > 0)
+                    ++probes;
+            }
+        }
+        // Without a bound: one probe per offer at once and one every 400 ms after.
+        QVERIFY2(probes <= 80, qPrintable(QString::number(probes)));
+        QVERIFY(probes > 0);
+    }
+
+    // A signed-in client that transfers nothing: the writing thread sleeps, before and after a
+    // transfer.
+    void idleWorkerSleeps()
+    {
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("source.bin"));
+        const QString target = dir.filePath(QStringLiteral("target.temp"));
+        QVERIFY(udpWritePattern(source, 200000, 4));
+        UdpPair pair;
+        QVERIFY(pair.start(false));
+        uint64_t before = pair.bob->workerWakeups();
+        QTest::qWait(1000);
+        QVERIFY2(pair.bob->workerWakeups() - before <= 1, qPrintable(QString::number(pair.bob->workerWakeups() - before)));
+        int aliceId = 0;
+        const int bobId = pair.offerAndAccept(source, target, &aliceId);
+        QVERIFY(bobId > 0);
+        QVERIFY(pair.bobLog.waitFor(NOTIFY_DONE, bobId, 20000));
+        QCOMPARE(udpFileDigest(target), udpFileDigest(source));
+        QTRY_COMPARE_WITH_TIMEOUT(pair.bob->workerCount(), 0, 3000);
+        before = pair.bob->workerWakeups();
+        QTest::qWait(1000);
+        QVERIFY2(pair.bob->workerWakeups() - before <= 1, qPrintable(QString::number(pair.bob->workerWakeups() - before)));
     }
 };
 

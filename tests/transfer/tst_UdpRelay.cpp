@@ -6,6 +6,7 @@
 #include "transfer/udp/ControlPacket.h"
 #include "transfer/udp/DataPacket.h"
 #include "transfer/udp/UdpProtocol.h"
+#include "transfer/udp/UTException.h"
 #include "transfer/udp/UdpRelay.h"
 #include "transfer/udp/UdpSocket.h"
 #include "transfer/udp/WireOrder.h"
@@ -95,6 +96,23 @@ private slots:
         seen.port = wire::portFromSwappedValue(port);
         QCOMPARE(seen.text(), c.address.text());
         QVERIFY(relay.isRegistered("alice"));
+    }
+
+    // On all interfaces the relay cannot tell its clients where it is: it needs to be told.
+    void allInterfacesNeedAnAdvertisedAddress()
+    {
+        UdpRelay unnamed{UdpRelay::Options()};
+        QVERIFY_EXCEPTION_THROWN(unnamed.startRelay(0, 0), UTException);
+        UdpRelay::Options o;
+        o.advertised = UdpAddress::fromText(QStringLiteral("192.0.2.7"), 0);
+        UdpRelay named{o};
+        named.startRelay(0, 0);
+        QCOMPARE(named.advertised().ipText(), QByteArray("192.0.2.7"));
+        QCOMPARE(named.advertised().hostPort(), named.boundPort());
+        // Bound to one address, that address is what it tells.
+        UdpRelay loopback{UdpRelay::Options()};
+        loopback.startRelay(0, UdpAddress::loopback(0).ip);
+        QCOMPARE(loopback.advertised().ipText(), QByteArray("127.0.0.1"));
     }
 
     void pairingThroughTheRelay()

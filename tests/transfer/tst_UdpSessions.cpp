@@ -115,8 +115,14 @@ struct Scene {
             p.addInt(TAG_WAN_IP, wire::addressFieldValue(turn.ip));
             p.addShort(TAG_WAN_PORT, turn.hostPort());
         } else if (name == QLatin1String("FILEREQ")) {
+            // "checks": an offer from a sender that announces every check of ours.
+            const bool checks = arg == QLatin1String("checks");
             p.addBytes(TAG_FILE_NAME, QByteArray("a.txt"));
-            p.addBytes(TAG_FILE_SIZE, arg.isEmpty() ? QByteArray("3000") : arg.toLatin1());
+            p.addBytes(TAG_FILE_SIZE, arg.isEmpty() || checks ? QByteArray("3000") : arg.toLatin1());
+            if (checks)
+                p.addInt(TAG_FEATURES, OUR_FEATURES);
+        } else if (name == QLatin1String("AGREE") && arg == QLatin1String("checks")) {
+            p.addInt(TAG_FEATURES, OUR_FEATURES);
         } else if (name == QLatin1String("HB")) {
             p.addInt(TAG_RECV_COUNT, 50);
             p.addInt(TAG_DST_COUNT, 90);
@@ -209,6 +215,9 @@ const QString kWanStun = QString(kFound) + "; t:LAN; t:LAN";
 const QString kRequestTurn = kWanStun + "; t:WAN*5";
 const QString kWaitAgree = QString(kFound) + "; rx:LAN_R@local; rx:FILEREQ_R@local";
 const QString kTransferViaPeer = QString(kFound) + "; t:LAN; t:LAN; rx:WAN_R@peer; rx:FILEREQ_R@peer; rx:AGREE@peer";
+// The same with a receiver that took up our checks.
+const QString kCheckedTransfer =
+    QString(kFound) + "; t:LAN; t:LAN; rx:WAN_R@peer; rx:FILEREQ_R@peer; rx:AGREE:checks@peer";
 // Receiver prefixes.
 const char* const kOffered = "receiver; rx:CREATE@relay; rx:WAN@peer; rx:FILEREQ@peer";
 
@@ -276,8 +285,10 @@ private slots:
                                            << "FINISH_R>peer" << "3" << "";
         QTest::newRow("declined") << kWaitAgree + "; clear; rx:CANCEL@local" << int(S::S_REMOVE) << "CANCEL_R>local"
                                   << "4" << "";
-        QTest::newRow("receiver failed to write") << kTransferViaPeer + "; clear; rx:CANCEL:8@peer" << int(S::S_REMOVE)
+        QTest::newRow("receiver failed to write") << kCheckedTransfer + "; clear; rx:CANCEL:8@peer" << int(S::S_REMOVE)
                                                   << "CANCEL_R>peer" << "5:8" << "";
+        QTest::newRow("a reason is heard only when agreed")
+            << kTransferViaPeer + "; clear; rx:CANCEL:8@peer" << int(S::S_REMOVE) << "CANCEL_R>peer" << "4" << "";
         QTest::newRow("cancel before the relay answered")
             << "sender; start; clear; cmd:cancel" << int(S::S_REMOVE) << "" << "" << "";
         QTest::newRow("cancel while waiting") << kWaitAgree + "; clear; cmd:cancel; rx:CANCEL_R@local"
@@ -331,8 +342,11 @@ private slots:
         QTest::newRow("R peer sends it offline instead")
             << QString(kOffered) + "; clear; rx:OFFLINE@peer" << int(R::R_REMOVE) << "OFFLINE_R>peer" << "8" << "";
         QTest::newRow("R peer could not read the file")
+            << "receiver; rx:CREATE@relay; rx:WAN@peer; rx:FILEREQ:checks@peer; cmd:accept; clear; rx:CANCEL:10@peer"
+            << int(R::R_REMOVE) << "CANCEL_R>peer" << "5:10" << "";
+        QTest::newRow("R a plain sender's cancel is a cancel")
             << QString(kOffered) + "; cmd:accept; clear; rx:CANCEL:10@peer" << int(R::R_REMOVE) << "CANCEL_R>peer"
-            << "5:10" << "";
+            << "4" << "";
         QTest::newRow("R user declines") << QString(kOffered) + "; clear; cmd:cancel" << int(R::R_CANCEL)
                                          << "CANCEL>peer" << "" << "CANCEL:400";
         QTest::newRow("R 180 silent seconds end it")
@@ -388,6 +402,72 @@ private slots:
         scene.run(kTransferViaPeer + "; rx:HB@peer; t:HB");
         QCOMPARE(QJsonDocument::fromJson(scene.host.lastJson).object().value("file_size").toString(),
                  QStringLiteral("50"));
+    }
+
+    // The offer names our checks after the plain fields; the agreement answers with them only
+    // when the offer named them, and a plain agreement carries no field at all.
+    void checksAreAnnouncedAndAnswered_data()
+    {
+        QTest::addColumn<QString>("offer");
+        QTest::addColumn<QString>("agreementTags");
+        QTest::addColumn<uint32_t>("features");
+        QTest::newRow("plain sender") << "FILEREQ" << "" << 0u;
+        QTest::newRow("sender with checks") << "FILEREQ:checks" << "21" << uint32_t(OUR_FEATURES);
+    }
+
+    void checksAreAnnouncedAndAnswered()
+    {
+        QFETCH(QString, offer);
+        QFETCH(QString, agreementTags);
+        QFETCH(uint32_t, features);
+        Scene scene;
+        scene.run(QStringLiteral("receiver; rx:CREATE@relay; rx:WAN@peer; rx:") + offer
+                  + QStringLiteral("@peer; clear; cmd:accept; t:AGREE"));
+        QCOMPARE(scene.host.controls.size(), 2);
+        for (const ControlPacket& agree : scene.host.controls) {
+            QStringList tags;
+            for (const auto& f : agree.fields())
+                tags << QString::number(f.tag);
+            QCOMPARE(tags.join(QLatin1Char(' ')), agreementTags);
+        }
+        QCOMPARE(static_cast<UdpP2pDownSession*>(scene.session.get())->features(), features);
+
+        Scene sending;
+        sending.run(QString(kFound) + "; clear; rx:LAN_R@local");
+        QCOMPARE(sending.host.controls.size(), 1);
+        const ControlPacket& req = sending.host.controls.first();
+        QCOMPARE(req.commandId, uint32_t(CMD_FILE_REQ));
+        QCOMPARE(int(req.fields().size()), 3);
+        QCOMPARE(int(req.fields().back().tag), int(TAG_FEATURES));
+        uint32_t offered = 0;
+        QCOMPARE(req.getInt(TAG_FEATURES, offered), 0);
+        QCOMPARE(offered, uint32_t(OUR_FEATURES));
+    }
+
+    // Against a plain receiver the finish carries the last block alone, at once; with the digest
+    // agreed it waits for the digest.
+    void finishFieldsFollowTheAgreement_data()
+    {
+        QTest::addColumn<bool>("checked");
+        QTest::addColumn<QString>("finishTags");
+        QTest::newRow("plain") << false << "14";
+        QTest::newRow("checks agreed, digest not known yet") << true << "";
+    }
+
+    void finishFieldsFollowTheAgreement()
+    {
+        QFETCH(bool, checked);
+        QFETCH(QString, finishTags);
+        Scene scene;
+        scene.run(checked ? kCheckedTransfer : kTransferViaPeer);
+        scene.host.clearRecords();
+        scene.session->onTimer(TIMER_SENT_ALL, 5, 0);
+        QStringList tags;
+        for (const ControlPacket& c : scene.host.controls)
+            if (c.commandId == CMD_FINISH)
+                for (const auto& f : c.fields())
+                    tags << QString::number(f.tag);
+        QCOMPARE(tags.join(QLatin1Char(' ')), finishTags);
     }
 
     void finishCarriesLastBlockAndDigestOnceAllWasSent()

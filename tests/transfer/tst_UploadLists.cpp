@@ -201,8 +201,8 @@ private slots:
         transferPointClientAt(settings.path(), QStringLiteral("127.0.0.1:%1").arg(port));
         Answers a;
         UploadAttachmentWidget w(QStringLiteral("k"), FileFilterAll, 0, true);
-        w.addLargeFiles({file(QStringLiteral("exact.bin"), UploadAttachmentWidget::kLargeBound),
-                         file(QStringLiteral("over.bin"), UploadAttachmentWidget::kLargeBound + 1),
+        w.addLargeFiles({file(QStringLiteral("exact.bin"), 1073741824),
+                         file(QStringLiteral("over.bin"), 1073741824 + 1),
                          file(QStringLiteral("empty.bin"), 0), file(QStringLiteral("small.bin"), 3)});
         QCOMPARE(a.notices, QStringList{"文件过大或为空|2个文件添加失败！目前暂时不提供空文件和1G以上大文件的提交。"});
         QCOMPARE(w.rows().size(), 2);
@@ -218,6 +218,12 @@ private slots:
         QTest::addColumn<int>("rows");
         QTest::addColumn<QStringList>("notices");
         const qint64 mib = 1048576;
+        // The bound written out, not taken from the code: 52 428 800 bytes.
+        QTest::newRow("exactly 52428800 bytes fit")
+            << QList<qint64>{} << QList<qint64>{52428800} << 1 << QStringList{};
+        QTest::newRow("52428801 bytes do not")
+            << QList<qint64>{} << QList<qint64>{52428801} << 0
+            << QStringList{"文件过大或为空|1个文件添加失败！目前暂时不提供空文件和50M以上大文件的提交。"};
         QTest::newRow("an empty file stops the batch")
             << QList<qint64>{} << QList<qint64>{10, 0, 20} << 0
             << QStringList{"文件过大或为空|1个文件添加失败！目前暂时不提供空文件和50M以上大文件的提交。"};
@@ -400,7 +406,7 @@ private slots:
         const QString same = file(QStringLiteral("c.txt"), 5);
         w.uploadFiles({same}, url);
         QCOMPARE(w.titleText(), QStringLiteral("正在上传3项内容"));
-        w.uploadFiles({file(QStringLiteral("huge"), documentFileUploadManager::kDocumentBound + 1)}, url);
+        w.uploadFiles({file(QStringLiteral("huge"), 41943040 + 1)}, url);
         QCOMPARE(w.titleText(), QStringLiteral("正在上传3项内容"));
         QVERIFY(w.allCancelButton()->isEnabled());
         w.uploadFiles({same}, url);
@@ -480,7 +486,7 @@ private slots:
         Answers a;
         documentFileUploadManager w;
         stallUploads(kDocs);
-        w.uploadFiles({file(QStringLiteral("exact"), documentFileUploadManager::kDocumentBound)},
+        w.uploadFiles({file(QStringLiteral("exact"), 41943040)},
                       QStringLiteral("qtask/api/pan/upload.json?x=1"));
         QCOMPARE(w.rows().size(), 1);
         QVERIFY(a.notices.isEmpty());

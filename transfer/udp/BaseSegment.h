@@ -30,6 +30,8 @@ public:
     uint32_t blockCount() const;
     // The packets' session id, part of each block's check.
     void setSessionId(uint32_t id) { m_sessionId = id; }
+    // Whether each packet gets a check item after its data item (only when both sides agreed).
+    void setBlockCheck(bool on) { m_blockCheck = on; }
     // Reads bytes before the start offset (for the whole file's digest); false on a read error.
     bool readPrefix(uint64_t offset, uint8_t* buffer, int length) const;
 
@@ -43,4 +45,5 @@ protected:
     uint64_t m_startOffset = 0;
     uint8_t m_dataItemKind = 2;
     uint32_t m_sessionId = 0;
+    bool m_blockCheck = false;
 };

@@ -68,7 +68,8 @@ int FileSegment::readPackets(int64_t first, int count, PacketQueue& target, Sha2
         p->flag = complete && reachesEnd && pos + n >= usable ? FLAG_DATA_END : FLAG_DATA;
         p->sessionId = m_sessionId;
         p->appendItem(m_dataItemKind, buffer.data() + pos, n);
-        p->seal();
+        if (m_blockCheck)
+            p->seal();
     }
     return made > 0 ? made : -2;
 }

@@ -4,14 +4,18 @@
 #include "transfer/udp/UdpLog.h"
 #include "transfer/udp/UdpProtocol.h"
 
+#include <QtGlobal>
+
 #include <climits>
 #include <cmath>
 
-RateControl::RateControl(Clock* clock, uint64_t ceiling)
+RateControl::RateControl(Clock* clock, uint64_t ceiling, uint32_t baseSeq)
     : m_clock(clock)
     , m_ceiling(ceiling > kFloorByteSpeed ? ceiling : udp::DEFAULT_MAX_RATE)
     , m_packSpeed(float(kInitialByteSpeed) / 1400.0f / 1000.0f)
     , m_changeTime(clock->nowMs())
+    , m_baseSeq(baseSeq)
+    , m_resendRefilled(clock->nowMs())
 {
     if (m_ceiling < kInitialByteSpeed) {
         m_byteSpeed = m_ceiling;
@@ -26,6 +30,16 @@ int RateControl::allowed(uint32_t nextSeq) const
     if (!(n >= double(INT_MIN) && n <= double(INT_MAX)))
         return INT_MIN;
     return int(std::trunc(n));
+}
+
+int RateControl::resendAllowance()
+{
+    const int64_t now = m_clock->nowMs();
+    const double perMs = double(m_packSpeed.load());
+    const double cap = qMax(1.0, perMs * kResendBurstMs);
+    m_resendTokens = qMin(cap, m_resendTokens + double(now - m_resendRefilled) * perMs);
+    m_resendRefilled = now;
+    return m_resendTokens >= 1 ? int(m_resendTokens) : 0;
 }
 
 void RateControl::changeSpeed(uint32_t dstCount, uint32_t maxSeq, uint32_t maxBeginSeq, uint32_t nextSeq,

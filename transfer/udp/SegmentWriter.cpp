@@ -28,7 +28,7 @@ SegmentWriter::~SegmentWriter() { close(); }
 int64_t SegmentWriter::openForResume(uint32_t maxBlocks, Sha256* digest)
 {
     close();
-    m_fd = ::open(m_path.constData(), O_RDWR | O_CLOEXEC);
+    m_fd = ::open(m_path.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
     if (m_fd < 0)
         return -1;
     m_opened = true;

@@ -76,7 +76,7 @@ void UdpP2pDownSession::handleCtrl(const ControlPacket& p, const UdpAddress& sou
             closeWriter();
         }
         uint32_t reason = 0;
-        if (type == NOTIFY_CANCELLED && p.getInt(TAG_FAIL_REASON, reason) == 0)
+        if (type == NOTIFY_CANCELLED && (m_features & FEATURE_FAIL_REASON) && p.getInt(TAG_FAIL_REASON, reason) == 0)
             notify(NOTIFY_FAILED, int(reason));
         else
             notify(type);
@@ -88,7 +88,7 @@ void UdpP2pDownSession::handleCtrl(const ControlPacket& p, const UdpAddress& sou
             udplog::print(3, "[Down] createSessionResp REQID=[%u] recvid=[%s]", uint32_t(m_requestId),
                           m_peerUid.constData());
             repeatCreateAnswer(source);
-            if (probes)
+            if (probes && m_host->allowProbe(m_peer))
                 send(command(CMD_WAN_STUN_TEST), m_peer);
             stopRetry();
             armRetry(TIMER_WAN_STUN);
@@ -136,6 +136,11 @@ void UdpP2pDownSession::handleCtrl(const ControlPacket& p, const UdpAddress& sou
             p.getBytes(TAG_FILE_SIZE, 29, size);
             bool ok = false;
             const qulonglong n = size.toULongLong(&ok);
+            // The sender's checks; none when it names none, and the transfer runs plainly.
+            uint32_t offered = 0;
+            if (p.getInt(TAG_FEATURES, offered) != 0)
+                offered = 0;
+            m_features = offered & OUR_FEATURES & m_host->features();
             answer(CMD_FILE_REQ, source);
             stopRetry();
             if (!ok || n == 0) {
@@ -225,25 +230,40 @@ void UdpP2pDownSession::accept(const TransferRequest& request)
 {
     m_savePath = request.path;
     const uint32_t total = uint32_t((m_fileSize + BLOCK_SIZE - 1) / BLOCK_SIZE);
-    // A cut receive left its whole blocks in the file; the sender continues after them. The
-    // writer keeps exactly these (it cuts the rest), and at least one block is always sent.
+    // A cut receive left its whole blocks in the file; a sender that continues transfers starts
+    // after them. The writer keeps exactly these (it cuts the rest), and at least one block is
+    // always sent. Any other sender sends the whole file again.
     struct stat st {};
     uint64_t have = 0;
-    if (::stat(m_savePath.constData(), &st) == 0 && S_ISREG(st.st_mode))
+    if ((m_features & FEATURE_CONTINUE) && ::stat(m_savePath.constData(), &st) == 0 && S_ISREG(st.st_mode))
         have = uint64_t(st.st_size) / BLOCK_SIZE;
     m_startBlock = uint32_t(qMin<uint64_t>(have, total > 0 ? total - 1 : 0));
-    m_blockCount = total - m_startBlock;
+    m_blockCount = total;
+    m_nextSeq = m_startBlock;
     m_writer = std::make_unique<SegmentWriter>(m_savePath);
     stopRetry();
-    ControlPacket agree = command(CMD_AGREE_TRANSFER);
-    if (m_startBlock > 0)
-        agree.addInt(TAG_START_SEQ, m_startBlock);
     udplog::print(3, "actAgreeTransferCmd sessionid=[%d]", int(m_sessionId));
-    send(agree, m_peer);
+    send(agreement(), m_peer);
     m_host->addWorker(m_fileId);
     armRetry(TIMER_AGREE);
     setTimer(TIMER_NAK, 200);
     m_state = R_AGREED;
+}
+
+ControlPacket UdpP2pDownSession::agreement() const
+{
+    ControlPacket agree = command(CMD_AGREE_TRANSFER);
+    // Named only to a sender that offered features: a plain agreement carries no fields.
+    if (m_features != 0)
+        agree.addInt(TAG_FEATURES, m_features);
+    if (m_startBlock > 0)
+        agree.addInt(TAG_START_SEQ, m_startBlock);
+    return agree;
+}
+
+int UdpP2pDownSession::failResult(int result) const
+{
+    return (m_features & FEATURE_FAIL_REASON) ? result : FAIL_TIMEOUT;
 }
 
 void UdpP2pDownSession::onCommand(const TransferRequest& request)
@@ -278,14 +298,17 @@ void UdpP2pDownSession::acceptData(std::unique_ptr<DataPacket> p)
 {
     if (m_state != R_AGREED && m_state != R_RECEIVING)
         return;
-    // Only an intact block of this file counts, and as a sign of life.
+    // Only a block of this file counts, and as a sign of life; with the block check agreed only
+    // an intact one.
     const uint8_t* data = nullptr;
     int length = 0;
     const uint32_t seq = p->seq;
-    if (seq >= m_blockCount || !p->verifiedData(data, length))
+    if (seq >= m_blockCount)
+        return;
+    if ((m_features & FEATURE_BLOCK_CHECK) ? !p->verifiedData(data, length) : !p->findItem(ITEM_DATA, data, length))
         return;
     const bool isLast = seq == m_blockCount - 1;
-    const uint64_t lastLength = (m_fileSize - uint64_t(m_startBlock) * BLOCK_SIZE) - uint64_t(seq) * BLOCK_SIZE;
+    const uint64_t lastLength = m_fileSize - uint64_t(seq) * BLOCK_SIZE;
     if (length != int(isLast ? lastLength : BLOCK_SIZE) || (p->flag == FLAG_DATA_END) != isLast)
         return;
     touch();
@@ -296,7 +319,10 @@ void UdpP2pDownSession::acceptData(std::unique_ptr<DataPacket> p)
     const uint32_t next = m_nextSeq.load();
     if (seq < next || m_outOfOrder.count(seq))
         return;
-    if (uint64_t(seq) >= uint64_t(next) + kReorderWindow)
+    // What waits for the disk and what waits for a gap share one window: a disk slower than the
+    // link holds the window back, the blocks beyond it are dropped and asked for again, and the
+    // sender's rate follows what arrives.
+    if (uint64_t(seq) + uint64_t(queuedForWriting()) >= uint64_t(next) + kReorderWindow)
         return;
     ++m_acceptedCount;
     if (p->flag == FLAG_DATA_END)
@@ -308,6 +334,8 @@ void UdpP2pDownSession::acceptData(std::unique_ptr<DataPacket> p)
     if (seq == next) {
         uint32_t n = next;
         QMutexLocker l(&m_writeLock);
+        // The worker drains the queue, so it needs waking only when the queue was empty.
+        const bool wasEmpty = m_writeQueue.empty();
         m_writeQueue.push_back(std::move(p));
         ++n;
         for (auto it = m_outOfOrder.begin(); it != m_outOfOrder.end() && it->first == n; it = m_outOfOrder.erase(it)) {
@@ -317,6 +345,9 @@ void UdpP2pDownSession::acceptData(std::unique_ptr<DataPacket> p)
         m_nextSeq = n;
         if (n >= m_blockCount)
             m_allAccepted = true;
+        l.unlock();
+        if (wasEmpty)
+            m_host->wakeWorker();
     } else {
         m_outOfOrder.emplace(seq, std::move(p));
     }
@@ -417,7 +448,10 @@ void UdpP2pDownSession::heartbeatTick()
 
 void UdpP2pDownSession::conclude()
 {
-    if (m_state != R_RECEIVING || m_senderDigest.isEmpty())
+    // With the digest agreed the sender's finish brings it; otherwise the file is done once
+    // written, and this side finishes first.
+    const bool digestAgreed = m_features & FEATURE_FILE_DIGEST;
+    if (m_state != R_RECEIVING || (digestAgreed && m_senderDigest.isEmpty()))
         return;
     bool written, failed;
     QByteArray digest;
@@ -434,7 +468,7 @@ void UdpP2pDownSession::conclude()
     if (!written)
         return;
     removeWorker();
-    if (digest != m_senderDigest) {
+    if (digestAgreed && digest != m_senderDigest) {
         udplog::print(1, "file digest mismatch fileid=[%d], the file is removed", m_fileId);
         ::unlink(m_savePath.constData());
         failBoth(FAIL_DIGEST);
@@ -456,10 +490,11 @@ void UdpP2pDownSession::failBoth(int result)
     closeWriter();
     stopRetry();
     ControlPacket cancel = command(CMD_CANCEL_TRANSFER);
-    cancel.addInt(TAG_FAIL_REASON, uint32_t(result));
+    if (m_features & FEATURE_FAIL_REASON)
+        cancel.addInt(TAG_FAIL_REASON, uint32_t(result));
     sendWithRetry(cancel, m_peer, TIMER_CANCEL);
     m_state = R_CANCEL;
-    notify(NOTIFY_FAILED, result);
+    notify(NOTIFY_FAILED, failResult(result));
 }
 
 void UdpP2pDownSession::onTimer(int kind, uint64_t, int timerId)
@@ -474,7 +509,7 @@ void UdpP2pDownSession::onTimer(int kind, uint64_t, int timerId)
         if (m_state != R_WAN_STUN)
             return;
         if (m_retryCount <= 39) {
-            if (!m_host->relayOnly())
+            if (!m_host->relayOnly() && m_host->allowProbe(m_peer))
                 send(command(CMD_WAN_STUN_TEST), m_peer);
             armRetry(TIMER_WAN_STUN);
         } else {
@@ -496,10 +531,7 @@ void UdpP2pDownSession::onTimer(int kind, uint64_t, int timerId)
         if (m_state != R_AGREED)
             return;
         if (again) {
-            ControlPacket agree = command(CMD_AGREE_TRANSFER);
-            if (m_startBlock > 0)
-                agree.addInt(TAG_START_SEQ, m_startBlock);
-            sendWithRetry(agree, m_peer, TIMER_AGREE);
+            sendWithRetry(agreement(), m_peer, TIMER_AGREE);
         } else {
             // The user accepted: the row must end, so the silence is a failure, not nothing.
             stopRetry();
@@ -522,9 +554,8 @@ void UdpP2pDownSession::onTimer(int kind, uint64_t, int timerId)
     case TIMER_FINISH:
         if (m_state != R_FINISH)
             return;
-        if (m_retryCount <= kFinishTries) {
-            // A few quick tries, then slower ones that outlast a short outage of the link.
-            sendWithRetry(command(CMD_FINISH), m_peer, TIMER_FINISH, again ? 400 : 2000);
+        if (again) {
+            sendWithRetry(command(CMD_FINISH), m_peer, TIMER_FINISH);
         } else {
             stopRetry();
             scheduleRemoval();
@@ -566,7 +597,10 @@ void UdpP2pDownSession::processData()
     }
     if (!m_writerOpened) {
         m_writerOpened = true;
-        const int64_t kept = m_writer->openForResume(m_startBlock + m_blockCount, &m_writtenDigestState);
+        // Without a continued transfer the file is written from its start.
+        const uint32_t keep = (m_features & FEATURE_CONTINUE) ? m_blockCount : 0;
+        const int64_t kept =
+            m_writer->openForResume(keep, (m_features & FEATURE_FILE_DIGEST) ? &m_writtenDigestState : nullptr);
         if (kept != int64_t(m_startBlock)) {
             {
                 QMutexLocker l(&m_writeLock);
@@ -586,7 +620,8 @@ void UdpP2pDownSession::processData()
             m_writeQueue.pop_front();
         }
         const bool last = p->seq == m_blockCount - 1;
-        bool failed = m_writer->write(p->payload, p->payloadLength, &m_writtenDigestState) != 0;
+        bool failed = m_writer->write(p->payload, p->payloadLength,
+                                      (m_features & FEATURE_FILE_DIGEST) ? &m_writtenDigestState : nullptr) != 0;
         QByteArray digest;
         if (!failed && last) {
             failed = m_writer->close() != 0;

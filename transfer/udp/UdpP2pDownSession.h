@@ -2,8 +2,8 @@
 // The receiving side of one transfer: the dialogue from the relay server's offer to the finish,
 // and the data plane. Data packets are checked, put back into order (within a window) and handed
 // to the transport's worker thread, which writes them; missing blocks are asked for every 200 ms;
-// heartbeats carry the reception figures the sender's rate follows. The file takes part in the
-// finish only once its digest matches the sender's.
+// heartbeats carry the reception figures the sender's rate follows. This side finishes once the
+// file is written; with the digest agreed, only once it matches the sender's.
 //
 // Threads: the receive thread runs the dialogue and the acceptance, the worker thread runs
 // processData (writing). The write queue and the writer's outcome are shared under m_writeLock.
@@ -37,8 +37,6 @@ public:
     };
     // Blocks held ahead of the next expected one; later ones are dropped and asked for again.
     static constexpr uint32_t kReorderWindow = 32768;
-    // The finish is repeated this often before the session gives up on the sender's answer.
-    static constexpr uint32_t kFinishTries = 30;
 
     UdpP2pDownSession(UdpSessionHost* host, int fileId);
     ~UdpP2pDownSession() override;
@@ -55,9 +53,11 @@ public:
 
     // The NAK the next tick would send (several when there are more than 50 gaps).
     std::vector<NakPacket> buildNaks() const;
-    // Blocks of the file from the start block, as the offer's size gives them.
+    // Blocks of the whole file, as the offer's size gives them; sequence numbers index them.
     uint32_t blockCount() const { return m_blockCount; }
     uint32_t startBlock() const { return m_startBlock; }
+    // The features both sides agreed (FeatureBit); 0 for a sender that names none.
+    uint32_t features() const { return m_features; }
     uint32_t acceptedCount() const { return m_acceptedCount; }
     int heldOutOfOrder() const { return int(m_outOfOrder.size()); }
     int queuedForWriting() const;
@@ -74,6 +74,8 @@ private:
     void conclude();
     void failBoth(int result);
     void answer(uint32_t command, const UdpAddress& to);
+    ControlPacket agreement() const;
+    int failResult(int result) const;
     // Ends the writing for good: what is written so far is flushed, so a cut receive can
     // continue from it. Waits for a write step under way.
     void closeWriter();
@@ -84,6 +86,7 @@ private:
     std::map<uint32_t, std::unique_ptr<DataPacket>> m_outOfOrder;
     uint32_t m_senderLastSeq = 0;
     QByteArray m_senderDigest;
+    uint32_t m_features = 0;
     bool m_allAccepted = false;
     uint32_t m_dstCount = 0;
     uint32_t m_maxSeq = 0;

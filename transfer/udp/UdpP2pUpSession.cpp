@@ -12,6 +12,7 @@
 
 #include <QJsonDocument>
 #include <QJsonObject>
+#include <QStringList>
 
 #include <iterator>
 #include <thread>
@@ -98,6 +99,10 @@ void UdpP2pUpSession::sendFileReq()
     ControlPacket p = command(CMD_FILE_REQ);
     p.addBytes(TAG_FILE_NAME, m_fileName);
     p.addBytes(TAG_FILE_SIZE, QByteArray::number(qulonglong(m_fileSize)));
+    // Offered last: a peer that does not know the tag walks over it.
+    const uint32_t offered = OUR_FEATURES & m_host->features();
+    if (offered != 0)
+        p.addInt(TAG_FEATURES, offered);
     udplog::print(3, "actFileReqCmd sessionid=[%d] filename=[%s] filesize=[%llu]", int(m_sessionId),
                   m_fileName.constData(), static_cast<unsigned long long>(m_fileSize));
     send(p, m_peer);
@@ -239,7 +244,7 @@ void UdpP2pUpSession::handleCtrl(const ControlPacket& p, const UdpAddress& sourc
             stopRetry();
             answer(CMD_CANCEL_TRANSFER, m_peer);
             uint32_t reason = 0;
-            if (p.getInt(TAG_FAIL_REASON, reason) == 0)
+            if ((m_features & FEATURE_FAIL_REASON) && p.getInt(TAG_FAIL_REASON, reason) == 0)
                 notify(NOTIFY_FAILED, int(reason));
             else
                 notify(NOTIFY_CANCELLED);
@@ -261,7 +266,7 @@ void UdpP2pUpSession::handleCtrl(const ControlPacket& p, const UdpAddress& sourc
             stopRetry();
             answer(CMD_CANCEL_TRANSFER, m_peer);
             uint32_t reason = 0;
-            if (p.getInt(TAG_FAIL_REASON, reason) == 0)
+            if ((m_features & FEATURE_FAIL_REASON) && p.getInt(TAG_FAIL_REASON, reason) == 0)
                 notify(NOTIFY_FAILED, int(reason));
             else
                 notify(NOTIFY_CANCELLED);
@@ -304,27 +309,36 @@ void UdpP2pUpSession::startTransfer(const ControlPacket& agree, const UdpAddress
     stopRetry();
     send(command(response(CMD_AGREE_TRANSFER)), source);
     udplog::print(3, "handleCtrlAgreeTransferCmd Fileid=[%d] sessionID=[%d]", m_fileId, int(m_sessionId));
+    // A receiver that names no features gets the plain protocol; one that names some gets
+    // those of ours it named.
+    uint32_t features = 0;
+    if (agree.getInt(TAG_FEATURES, features) != 0)
+        features = 0;
+    m_features = features & OUR_FEATURES & m_host->features();
     const uint32_t total = uint32_t((m_fileSize + BLOCK_SIZE - 1) / BLOCK_SIZE);
     uint32_t start = 0;
-    if (agree.getInt(TAG_START_SEQ, start) != 0 || start >= total)
+    if (!(m_features & FEATURE_CONTINUE) || agree.getInt(TAG_START_SEQ, start) != 0 || start >= total)
         start = 0;
     m_segment = std::make_unique<FileSegment>(m_path);
-    if (m_segment->open(uint64_t(start) * BLOCK_SIZE) != 0 || m_segment->fileSize() != m_fileSize) {
+    if (m_segment->open(0) != 0 || m_segment->fileSize() != m_fileSize) {
         // The receiver is told, so both sides end instead of waiting for a silence to run out.
         ControlPacket cancel = command(CMD_CANCEL_TRANSFER);
-        cancel.addInt(TAG_FAIL_REASON, FAIL_READ);
+        if (m_features & FEATURE_FAIL_REASON)
+            cancel.addInt(TAG_FAIL_REASON, FAIL_READ);
         sendWithRetry(cancel, m_peer, TIMER_CANCEL);
         m_state = S_CANCEL;
-        notify(NOTIFY_FAILED, FAIL_READ);
+        notify(NOTIFY_FAILED, failResult(FAIL_READ));
         return;
     }
+    // Sequence numbers are the file's block indices; a continued transfer starts at `start`.
     m_startBlock = start;
     m_segment->setSessionId(m_sessionId);
+    m_segment->setBlockCheck(m_features & FEATURE_BLOCK_CHECK);
     m_blockCount = m_segment->blockCount();
     m_lastSeq = m_blockCount - 1;
-    m_nextSeq = 0;
-    m_readerPos = 0;
-    m_rate = std::make_unique<RateControl>(m_host->clock(), m_host->maxRate());
+    m_nextSeq = start;
+    m_readerPos = start;
+    m_rate = std::make_unique<RateControl>(m_host->clock(), m_host->maxRate(), start);
     if (m_host->runsDataThreads()) {
         m_threadsStarted = true;
         m_readerThread.start();
@@ -336,19 +350,34 @@ void UdpP2pUpSession::startTransfer(const ControlPacket& agree, const UdpAddress
     m_state = S_TRANSFER;
 }
 
-void UdpP2pUpSession::sendFinish()
+int UdpP2pUpSession::failResult(int result) const
 {
+    return (m_features & FEATURE_FAIL_REASON) ? result : FAIL_TIMEOUT;
+}
+
+bool UdpP2pUpSession::finishPacket(ControlPacket& p) const
+{
+    p = command(CMD_FINISH);
+    p.addInt(TAG_LAST_SEQ, m_lastSeq);
+    if (!(m_features & FEATURE_FILE_DIGEST))
+        return true;
     QByteArray digest;
     {
         QMutexLocker l(&m_digestLock);
         digest = m_digest;
     }
     if (digest.isEmpty())
+        return false;
+    p.addBytes(TAG_FILE_DIGEST, digest);
+    return true;
+}
+
+void UdpP2pUpSession::sendFinish()
+{
+    ControlPacket p(CMD_FINISH);
+    if (!finishPacket(p))
         return;
     stopRetry();
-    ControlPacket p = command(CMD_FINISH);
-    p.addInt(TAG_LAST_SEQ, m_lastSeq);
-    p.addBytes(TAG_FILE_DIGEST, digest);
     udplog::print(3, "actFinshCmd sessionid=[%d]", int(m_sessionId));
     sendWithRetry(p, m_peer, TIMER_FINISH);
 }
@@ -455,14 +484,8 @@ void UdpP2pUpSession::onTimer(int kind, uint64_t, int timerId)
         if (m_state != S_TRANSFER)
             return;
         if (again) {
-            QByteArray digest;
-            {
-                QMutexLocker l(&m_digestLock);
-                digest = m_digest;
-            }
-            ControlPacket p = command(CMD_FINISH);
-            p.addInt(TAG_LAST_SEQ, m_lastSeq);
-            p.addBytes(TAG_FILE_DIGEST, digest);
+            ControlPacket p(CMD_FINISH);
+            finishPacket(p);
             sendWithRetry(p, m_peer, TIMER_FINISH);
         } else {
             failAndRemove(FAIL_TIMEOUT);
@@ -535,39 +558,115 @@ void UdpP2pUpSession::handlePacket(std::unique_ptr<Packet> packet)
     udplog::print(1, "handlePacketNak %d", int(nak->ranges.size()));
     if (m_state != S_TRANSFER)
         return;
-    QMutexLocker l(&m_nakLock);
     for (const auto& r : nak->ranges)
-        m_nakRanges.push_back(r);
+        if (admitResend(r.first))
+            queueResend(r.first, r.second);
+}
+
+bool UdpP2pUpSession::admitResend(uint32_t first)
+{
+    // A range the receiver asks for again within a second is the same request: once. What is
+    // queued stays queued meanwhile, so its rest goes out as the rate allows.
+    QMutexLocker l(&m_nakLock);
+    const int64_t t = now();
+    auto it = m_resendHistory.find(first);
+    if (it != m_resendHistory.end()) {
+        if (t - it->second < kResendQuietMs)
+            return false;
+        it->second = t;
+        return true;
+    }
+    if (m_resendHistory.size() > 4096) {
+        for (auto h = m_resendHistory.begin(); h != m_resendHistory.end();)
+            h = t - h->second >= kResendQuietMs ? m_resendHistory.erase(h) : std::next(h);
+    }
+    m_resendHistory.emplace(first, t);
+    return true;
+}
+
+int UdpP2pUpSession::resendNext()
+{
+    uint32_t first = 0, last = 0;
+    if (!takeResend(first, last))
+        return -1;
+    return resendRange(first, last);
+}
+
+void UdpP2pUpSession::queueResend(uint32_t first, uint32_t last)
+{
+    // Ranges come from the network: only blocks of this file (past a continued transfer's start),
+    // merged with what is queued, and never more than kMaxNakRanges distinct ones.
+    if (m_blockCount == 0)
+        return;
+    first = qMax(first, m_startBlock);
+    last = qMin(last, m_blockCount - 1);
+    if (first > last)
+        return;
+    QMutexLocker l(&m_nakLock);
+    auto it = m_nakRanges.upper_bound(first);
+    if (it != m_nakRanges.begin()) {
+        auto before = std::prev(it);
+        if (uint64_t(before->second) + 1 >= first) {
+            if (before->second >= last)
+                return;
+            first = before->first;
+            it = m_nakRanges.erase(before);
+        }
+    }
+    while (it != m_nakRanges.end() && uint64_t(it->first) <= uint64_t(last) + 1) {
+        last = qMax(last, it->second);
+        it = m_nakRanges.erase(it);
+    }
+    if (int(m_nakRanges.size()) >= kMaxNakRanges)
+        return;
+    m_nakRanges.emplace(first, last);
+}
+
+bool UdpP2pUpSession::takeResend(uint32_t& first, uint32_t& last)
+{
+    QMutexLocker l(&m_nakLock);
+    if (m_nakRanges.empty())
+        return false;
+    first = m_nakRanges.begin()->first;
+    last = m_nakRanges.begin()->second;
+    m_nakRanges.erase(m_nakRanges.begin());
+    return true;
 }
 
 int UdpP2pUpSession::pendingNakRanges() const
 {
-    QMutexLocker l(&const_cast<QMutex&>(m_nakLock));
+    QMutexLocker l(&m_nakLock);
     return int(m_nakRanges.size());
+}
+
+QString UdpP2pUpSession::pendingNakText() const
+{
+    QMutexLocker l(&m_nakLock);
+    QStringList out;
+    for (const auto& r : m_nakRanges)
+        out << QStringLiteral("%1-%2").arg(r.first).arg(r.second);
+    return out.join(QLatin1Char(','));
 }
 
 int UdpP2pUpSession::resendRange(uint32_t first, uint32_t last)
 {
-    if (!m_segment || m_blockCount == 0)
+    if (!m_segment || m_blockCount == 0 || !m_rate)
         return 0;
     // Ranges come from the network: only blocks of this file, and never backwards.
     last = qMin(last, m_blockCount - 1);
     if (first > last)
         return 0;
-    const int64_t t = now();
-    auto it = m_resendHistory.find(first);
-    if (it != m_resendHistory.end()) {
-        if (t - it->second < kResendQuietMs)
-            return 0;
-        it->second = t;
-    } else {
-        if (m_resendHistory.size() > 4096) {
-            for (auto h = m_resendHistory.begin(); h != m_resendHistory.end();)
-                h = t - h->second >= kResendQuietMs ? m_resendHistory.erase(h) : std::next(h);
-        }
-        m_resendHistory.emplace(first, t);
+    // Resent blocks are paced at the rate too; what it does not allow now waits in the queue.
+    const int budget = m_rate->resendAllowance();
+    if (budget <= 0) {
+        queueResend(first, last);
+        return 0;
     }
-    last = uint32_t(qMin<uint64_t>(last, uint64_t(first) + kResendPerRange - 1));
+    const uint32_t whole = last;
+    last = uint32_t(qMin<uint64_t>(last, uint64_t(first) + uint64_t(qMin<int>(budget, int(kResendPerRange))) - 1));
+    if (last < whole)
+        queueResend(last + 1, whole);
+    m_rate->spendResends(last - first + 1);
     int sent = 0;
     for (uint64_t at = first; at <= last;) {
         const int want = int(qMin<uint64_t>(kResendChunk, uint64_t(last) - at + 1));
@@ -671,28 +770,20 @@ void UdpP2pUpSession::processData()
 void UdpP2pUpSession::nakLoop()
 {
     while (m_nakThread.isRunning()) {
-        std::pair<uint32_t, uint32_t> range;
-        bool have = false;
-        {
-            QMutexLocker l(&m_nakLock);
-            if (!m_nakRanges.empty()) {
-                range = m_nakRanges.front();
-                m_nakRanges.pop_front();
-                have = true;
-            }
-        }
-        if (!have) {
+        const int sent = resendNext();
+        if (sent < 0)
             sleepMicros(10000);
-            continue;
-        }
-        resendRange(range.first, range.second);
+        else if (sent == 0)
+            sleepMicros(kPaceSleepMinUs);
     }
 }
 
 void UdpP2pUpSession::readerLoop()
 {
     // The digest covers the whole file, also the part a continued transfer does not send.
-    const uint64_t prefix = uint64_t(m_startBlock) * BLOCK_SIZE;
+    const bool digesting = m_features & FEATURE_FILE_DIGEST;
+    Sha256* digest = digesting ? &m_digestState : nullptr;
+    const uint64_t prefix = digesting ? uint64_t(m_startBlock) * BLOCK_SIZE : 0;
     std::vector<uint8_t> chunk(1 << 20);
     for (uint64_t pos = 0; pos < prefix && m_readerThread.isRunning();) {
         const int n = int(qMin<uint64_t>(chunk.size(), prefix - pos));
@@ -710,11 +801,11 @@ void UdpP2pUpSession::readerLoop()
         if (want <= 0 || m_readerPos >= int64_t(m_blockCount))
             continue;
         PacketQueue local;
-        const int got = m_segment->readPackets(m_readerPos, want, local, &m_digestState);
+        const int got = m_segment->readPackets(m_readerPos, want, local, digest);
         if (got > 0) {
             m_readerPos += got;
             m_queue.moveAllFrom(local);
-            if (m_readerPos >= int64_t(m_blockCount)) {
+            if (digesting && m_readerPos >= int64_t(m_blockCount)) {
                 QMutexLocker l(&m_digestLock);
                 m_digest = m_digestState.finish();
             }

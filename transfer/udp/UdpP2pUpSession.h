@@ -41,9 +41,11 @@ public:
     static constexpr int kReaderTarget = 1000;
     static constexpr int kReaderLowWater = 500;
     static constexpr int kResendChunk = 64;
-    // Blocks of one NAK range resent at once; the receiver asks again for the rest.
+    // Blocks of one range resent in one step; the rest of the range waits in the queue.
     static constexpr uint32_t kResendPerRange = 1024;
     static constexpr int64_t kResendQuietMs = 1000;
+    // Distinct resend ranges queued at once; a receiver asks again every 200 ms for the rest.
+    static constexpr int kMaxNakRanges = 1024;
     // Blocks handed to the socket with one call, and the shortest pause of the paced send loop.
     static constexpr int kSendBatch = 64;
     static constexpr int kPaceSleepMinUs = 1000;
@@ -66,16 +68,32 @@ public:
     uint32_t startBlock() const { return m_startBlock; }
     RateControl* rate() const { return m_rate.get(); }
     int pendingNakRanges() const;
+    // The queued resend ranges, "first-last" joined by commas, in block order.
+    QString pendingNakText() const;
+    // The features both sides agreed (FeatureBit); 0 against a peer that names none.
+    uint32_t features() const { return m_features; }
+    // Queues a range the receiver asked for again (see handlePacket).
+    void queueResend(uint32_t first, uint32_t last);
     QByteArray path() const { return m_path; }
 
     // The resend step of one range, apart from the thread: what was resent (clamped to the file,
-    // at most kResendPerRange blocks); 0 when it was resent less than a second ago.
+    // at most kResendPerRange blocks and what the rate allows now; the rest is queued again).
     int resendRange(uint32_t first, uint32_t last);
+    // One step of the resend thread: the lowest queued range resent; -1 when none is queued.
+    int resendNext();
 
 private:
     void sendCreateSession();
     void sendFileReq();
     void sendFinish();
+    // The finish; false while the digest it must carry is not known yet.
+    bool finishPacket(ControlPacket& p) const;
+    // A failure's result as this side reports it: 7 unless both sides agreed on reasons.
+    int failResult(int result) const;
+    bool takeResend(uint32_t& first, uint32_t& last);
+    // Whether a range the receiver asked for is taken: not when its first block was asked for
+    // less than a second ago.
+    bool admitResend(uint32_t first);
     void startOver();
     void startTransfer(const ControlPacket& agree, const UdpAddress& source);
     void failAndRemove(int result);
@@ -103,8 +121,11 @@ private:
     Win32Mutex m_eventLock;
     Win32Event m_readerWake;
     int64_t m_readerPos = 0;
-    QMutex m_nakLock;
-    std::deque<std::pair<uint32_t, uint32_t>> m_nakRanges;
+    mutable QMutex m_nakLock;
+    // Disjoint ranges, first block to last.
+    std::map<uint32_t, uint32_t> m_nakRanges;
+    uint32_t m_features = 0;
+    // Under m_nakLock: when a range starting at a block was last taken.
     std::map<uint32_t, int64_t> m_resendHistory;
     Sha256 m_digestState;
     mutable QMutex m_digestLock;

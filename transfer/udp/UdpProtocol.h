@@ -27,13 +27,32 @@ enum Tag : uint16_t {
     TAG_MAX_SEQ = 15,
     TAG_MAX_BEGIN_SEQ = 16,
     TAG_INTERVAL = 17,
+    // The fields below travel only between two clients that both announced the checks: the
+    // offer carries TAG_FEATURES, and the agreement answers with the features it takes up. A
+    // peer without them skips an unknown tag, and the transfer runs without any of them.
     // The SHA-256 of the whole file, in the sending side's finish.
     TAG_FILE_DIGEST = 18,
     // The first block the receiver needs, in its agreement: a cut receive continues there.
     TAG_START_SEQ = 19,
     // In a cancel: the transfer failed on the sending side of the cancel, with this result.
     TAG_FAIL_REASON = 20,
+    // The checks a side offers (in the offer) or takes up (in the agreement): FeatureBit values.
+    TAG_FEATURES = 21,
 };
+
+// What TAG_FEATURES announces. Both sides run the checks only when the agreement names them.
+enum FeatureBit : uint32_t {
+    // Each data packet carries a check item after its data item, and a damaged block is refused.
+    FEATURE_BLOCK_CHECK = 1,
+    // The sending side's finish carries TAG_FILE_DIGEST, and the receiving side finishes only
+    // once the written file matches it.
+    FEATURE_FILE_DIGEST = 2,
+    // The agreement may carry TAG_START_SEQ: the sender starts there.
+    FEATURE_CONTINUE = 4,
+    // A cancel may carry TAG_FAIL_REASON with one of the results 8 to 10.
+    FEATURE_FAIL_REASON = 8,
+};
+constexpr uint32_t OUR_FEATURES = FEATURE_BLOCK_CHECK | FEATURE_FILE_DIGEST | FEATURE_CONTINUE | FEATURE_FAIL_REASON;
 
 constexpr uint32_t RESPONSE_BIT = 0x10000000;
 
@@ -93,6 +112,7 @@ enum NotifyType : int {
 enum FailResult : int {
     FAIL_PEER_UNKNOWN = 2,
     FAIL_TIMEOUT = 7,
+    // Results 8 to 10 only when both sides took up FEATURE_FAIL_REASON; else a failure is 7.
     // The receiving side could not write the file (a full or read-only disk).
     FAIL_WRITE = 8,
     // The received file is not the file that was sent; it has been removed.
@@ -108,7 +128,7 @@ enum ItemKind : uint8_t { ITEM_NAME = 1, ITEM_DATA = 2, ITEM_CHECK = 3 };
 constexpr int HEADER_SIZE = 8;
 constexpr int BLOCK_SIZE = 1397;
 constexpr int ITEM_HEAD = 3;
-// A data item and its check item: what one data packet carries.
+// The check item that follows the data item when FEATURE_BLOCK_CHECK was agreed.
 constexpr int CHECK_ITEM_SIZE = ITEM_HEAD + 4;
 constexpr int DATA_PAYLOAD_CAPACITY = 1500;
 constexpr int MAX_DATAGRAM = 1504;

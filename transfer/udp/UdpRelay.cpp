@@ -2,6 +2,7 @@
 
 #include "platform/Clock.h"
 #include "transfer/udp/ControlPacket.h"
+#include "transfer/udp/UTException.h"
 #include "transfer/udp/UdpLog.h"
 #include "transfer/udp/UdpProtocol.h"
 #include "transfer/udp/WireOrder.h"
@@ -30,9 +31,13 @@ UdpRelay::~UdpRelay() { stop(); }
 
 void UdpRelay::startRelay(uint16_t port, uint32_t bindIp)
 {
+    // On all interfaces the relay cannot know which address its clients reach: told the
+    // loopback, every relayed session would go nowhere.
+    if (bindIp == 0 && m_options.advertised.ip == 0)
+        throw UTException(1, 1, 0);
     start(port, 0, bindIp);
     if (m_options.advertised.ip == 0)
-        m_options.advertised.ip = bindIp != 0 ? bindIp : UdpAddress::loopback(0).ip;
+        m_options.advertised.ip = bindIp;
     if (m_options.advertised.port == 0)
         m_options.advertised.port = socket().localAddress().port;
     setTimer(kSweepKind, kSweepMs, 0);

@@ -29,7 +29,8 @@ public:
     explicit UdpRelay(const Options& options, Clock* clock = nullptr);
     ~UdpRelay() override;
 
-    // Throws UTException. Port 0: any free port.
+    // Throws UTException, also when `bindIp` is the wildcard and no address is advertised.
+    // Port 0: any free port.
     void startRelay(uint16_t port, uint32_t bindIp);
     UdpAddress advertised() const { return m_options.advertised; }
 

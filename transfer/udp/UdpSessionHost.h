@@ -28,6 +28,14 @@ public:
     // The receiving session that writes a file is visited by the worker thread while listed.
     virtual void addWorker(int fileId) = 0;
     virtual void removeWorker(int fileId) = 0;
+    // A listed session has something new to write.
+    virtual void wakeWorker() {}
+    // Whether a probe may go to `to` now: offers name the address, so probes are rationed.
+    virtual bool allowProbe(const UdpAddress& to)
+    {
+        (void)to;
+        return true;
+    }
 
     virtual QByteArray ownUserId() const = 0;
     virtual UdpAddress relayAddress() const = 0;
@@ -36,6 +44,8 @@ public:
     virtual bool relayOnly() const = 0;
     // The sending rate's ceiling in bytes per second.
     virtual uint64_t maxRate() const = 0;
+    // The checks this endpoint offers and takes up (FeatureBit); 0 speaks the plain protocol only.
+    virtual uint32_t features() const { return 0xFFFFFFFFu; }
     // False in tests of the control dialogue: no data threads are started.
     virtual bool runsDataThreads() const { return true; }
 };

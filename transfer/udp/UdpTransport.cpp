@@ -1,14 +1,13 @@
 #include "transfer/udp/UdpTransport.h"
 
 #include "app/InstallSettings.h"
+#include "platform/Clock.h"
 #include "transfer/udp/ControlPacket.h"
 #include "transfer/udp/UTException.h"
 #include "transfer/udp/UdpLog.h"
 #include "transfer/udp/UdpP2pDownSession.h"
 #include "transfer/udp/UdpP2pUpSession.h"
 #include "transfer/udp/WireOrder.h"
-
-#include <QThread>
 
 #include <arpa/inet.h>
 #include <cerrno>
@@ -71,6 +70,7 @@ void UdpTransport::shutdown()
     // joined), and the socket last, so no thread writes to a closed descriptor.
     stopReceiving();
     m_workerThread.markStopped();
+    wakeWorker();
     m_workerThread.join();
     {
         QMutexLocker l(&m_workerLock);
@@ -268,7 +268,18 @@ void UdpTransport::addWorker(int fileId)
         return;
     QMutexLocker l(&m_workerLock);
     m_workers.push_back(std::move(s));
+    m_workerPending = true;
+    m_workerWake.wakeAll();
 }
+
+void UdpTransport::wakeWorker()
+{
+    QMutexLocker l(&m_workerLock);
+    m_workerPending = true;
+    m_workerWake.wakeAll();
+}
+
+bool UdpTransport::allowProbe(const UdpAddress& to) { return m_probes.take(to, clock()->nowMs()); }
 
 void UdpTransport::removeWorker(int fileId)
 {
@@ -504,19 +515,20 @@ uint32_t UdpTransport::workerMain(void* self)
 
 void UdpTransport::workerLoop()
 {
+    // Sleeps until a session is listed or queues blocks (or the transport stops), so an idle
+    // client costs nothing here. A write step leaves nothing behind, so one wake-up per burst.
+    std::vector<std::shared_ptr<UdpSession>> listed;
     while (m_workerThread.isRunning()) {
-        std::vector<std::shared_ptr<UdpSession>> listed;
         {
             QMutexLocker l(&m_workerLock);
+            while (!m_workerPending && m_workerThread.isRunning())
+                m_workerWake.wait(&m_workerLock);
+            m_workerPending = false;
             listed = m_workers;
         }
-        if (listed.empty()) {
-            QThread::msleep(10);
-            continue;
-        }
+        ++m_workerWakeups;
         for (const auto& s : listed)
             s->processData();
         listed.clear();
-        QThread::msleep(3);
     }
 }

@@ -9,6 +9,7 @@
 // on (the manager re-emits it as a queued signal).
 
 #include "app/Win32Thread.h"
+#include "transfer/udp/ProbeBudget.h"
 #include "transfer/udp/UdpCore.h"
 #include "transfer/udp/UdpProtocol.h"
 #include "transfer/udp/UdpSession.h"
@@ -17,6 +18,7 @@
 #include <QByteArray>
 #include <QMutex>
 #include <QString>
+#include <QWaitCondition>
 
 #include <atomic>
 #include <deque>
@@ -41,6 +43,9 @@ public:
         uint16_t bindPort = 0;
         uint16_t searchFrom = UdpCore::kFirstSearchedPort;
         uint32_t bindIp = 0;
+        // The checks offered to and taken up from other clients of ours; 0 for the plain
+        // protocol alone (measurements of it).
+        uint32_t features = udp::OUR_FEATURES;
     };
     // "transfer/relayHost", "transfer/relayPort", "transfer/relayOnly", "transfer/maxRate".
     static Options optionsFromSettings();
@@ -65,6 +70,8 @@ public:
     // Snapshots for tests and diagnostics.
     int sessionCount() const;
     int workerCount() const;
+    // How often the worker thread woke since the start (it sleeps while nothing is to write).
+    uint64_t workerWakeups() const { return m_workerWakeups.load(); }
     std::shared_ptr<UdpSession> sessionByFileId(int fileId) const;
 
     // UdpSessionHost
@@ -78,11 +85,14 @@ public:
     void notify(int fileId, int type, int result, const QByteArray& json) override;
     void addWorker(int fileId) override;
     void removeWorker(int fileId) override;
+    void wakeWorker() override;
+    bool allowProbe(const UdpAddress& to) override;
     QByteArray ownUserId() const override { return m_userId; }
     UdpAddress relayAddress() const override { return m_relay; }
     Clock* clock() const override { return UdpCore::clock(); }
     bool relayOnly() const override { return m_options.relayOnly; }
     uint64_t maxRate() const override { return m_options.maxRate; }
+    uint32_t features() const override { return m_options.features; }
 
 protected:
     void onPacket(std::unique_ptr<Packet> packet, const UdpAddress& source) override;
@@ -127,6 +137,10 @@ private:
     std::map<int, std::shared_ptr<UdpSession>> m_byFileId;
 
     mutable QMutex m_workerLock;
+    QWaitCondition m_workerWake;
+    bool m_workerPending = false;
+    std::atomic<uint64_t> m_workerWakeups{0};
     std::vector<std::shared_ptr<UdpSession>> m_workers;
     Win32Thread m_workerThread;
+    ProbeBudget m_probes;
 };

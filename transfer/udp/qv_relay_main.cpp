@@ -31,13 +31,15 @@ int main(int argc, char** argv)
     QCommandLineParser parser;
     parser.setApplicationDescription(QStringLiteral("Relay server of the peer-to-peer file transfer."));
     parser.addHelpOption();
-    QCommandLineOption listen(QStringLiteral("listen"), QStringLiteral("Address to listen on (default all)."),
-                              QStringLiteral("address"), QStringLiteral("0.0.0.0"));
+    QCommandLineOption listen(QStringLiteral("listen"),
+                              QStringLiteral("Address to listen on (default 127.0.0.1; 0.0.0.0 for all, which "
+                                             "needs --advertise)."),
+                              QStringLiteral("address"), QStringLiteral("127.0.0.1"));
     QCommandLineOption port(QStringLiteral("port"), QStringLiteral("UDP port; 0 picks a free one (default 3478)."),
                             QStringLiteral("port"), QStringLiteral("3478"));
     QCommandLineOption advertise(QStringLiteral("advertise"),
                                  QStringLiteral("Address the clients send relayed traffic to (default: the listen "
-                                                "address, or 127.0.0.1 when listening on all)."),
+                                                "address; required when listening on all)."),
                                  QStringLiteral("address"));
     QCommandLineOption rate(QStringLiteral("rate"), QStringLiteral("Most bytes per second relayed for one session."),
                             QStringLiteral("bytes"), QStringLiteral("67108864"));
@@ -72,6 +74,11 @@ int main(int argc, char** argv)
             QTextStream(stderr) << "qv-relay: bad --advertise\n";
             return 2;
         }
+    }
+    if (bind.isNull() && options.advertised.isNull()) {
+        QTextStream(stderr) << "qv-relay: listening on all addresses needs --advertise ADDRESS, the address "
+                               "clients reach this relay at\n";
+        return 2;
     }
     UdpRelay relay(options);
     try {

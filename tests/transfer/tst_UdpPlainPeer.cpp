@@ -1,0 +1,120 @@
+// Files between the client and a peer that speaks only the plain protocol, through a relay on
+// 127.0.0.1, on a clean link and with 5 % of the datagrams lost each way: both directions must
+// deliver the file byte for byte, and the client must send that peer nothing it does not know
+// beyond the one announcement in its offer.
+
+#include "UdpLoopback.h"
+
+#include "tests/support/udppeer/PlainUdpPeer.h"
+#include "transfer/udp/UdpP2pDownSession.h"
+#include "transfer/udp/UdpP2pUpSession.h"
+
+#include <QTemporaryDir>
+#include <QtTest>
+
+using namespace udp;
+
+namespace {
+
+struct PlainSetup {
+    UdpRelay relay{UdpRelay::Options()};
+    std::unique_ptr<LinkTransport> ours;
+    std::unique_ptr<PlainUdpPeer> plain;
+    UdpEventLog log;
+
+    bool start(double loss, unsigned seed)
+    {
+        relay.startRelay(0, UdpAddress::loopback(0).ip);
+        UdpTransport::Options o;
+        o.relayHost = QStringLiteral("127.0.0.1");
+        o.relayPort = relay.boundPort();
+        o.searchFrom = 0;
+        o.bindIp = UdpAddress::loopback(0).ip;
+        ours = std::make_unique<LinkTransport>(o);
+        ours->start("ours", &UdpEventLog::callback, &log);
+        // The plain peer loses its share of what it sends and of what it receives.
+        plain = std::make_unique<PlainUdpPeer>("plain", relay.boundPort(), loss, seed);
+        if (!plain->start())
+            return false;
+        QElapsedTimer t;
+        t.start();
+        while (!(relay.isRegistered("ours") && relay.isRegistered("plain")) && t.elapsed() < 5000)
+            QTest::qWait(5);
+        return ours->isRunning() && relay.isRegistered("ours") && relay.isRegistered("plain");
+    }
+};
+
+} // namespace
+
+class tst_UdpPlainPeer : public QObject {
+    Q_OBJECT
+private slots:
+    void lossLevels_data()
+    {
+        QTest::addColumn<double>("loss");
+        QTest::addColumn<qint64>("size");
+        QTest::newRow("clean, one block") << 0.0 << qint64(1397);
+        QTest::newRow("clean") << 0.0 << qint64(2 * 1024 * 1024 + 5);
+        QTest::newRow("5 % lost") << 0.05 << qint64(2 * 1024 * 1024 + 5);
+    }
+
+    void plainSenderReachesOurReceiver_data() { lossLevels_data(); }
+    void plainSenderReachesOurReceiver()
+    {
+        QFETCH(double, loss);
+        QFETCH(qint64, size);
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("source.bin"));
+        const QString target = dir.filePath(QStringLiteral("target.temp"));
+        QVERIFY(udpWritePattern(source, size, 3));
+        // A file left from an earlier cut receive: a plain sender sends everything again.
+        QVERIFY(udpWritePattern(target, 5000, 99));
+        PlainSetup s;
+        QVERIFY(s.start(loss, 17));
+        s.plain->sendFile("ours", source);
+        UdpEvent offer;
+        QVERIFY(s.log.waitFor(NOTIFY_OFFER, -1, 15000, &offer));
+        s.ours->postCommand(offer.fileId, REQ_ACCEPT, target.toLocal8Bit());
+        QVERIFY(s.log.waitFor(NOTIFY_DONE, offer.fileId, 60000));
+        QCOMPARE(s.plain->waitDone(15000), PlainUdpPeer::Done);
+        QCOMPARE(udpFileDigest(target), udpFileDigest(source));
+        // Our side answered in the plain protocol: an agreement without fields, the plain
+        // heartbeat figures, and no finish fields from the receiving side.
+        QCOMPARE(s.plain->oddities(), QStringList());
+        QCOMPARE(s.plain->tagsOf(CMD_AGREE_TRANSFER), QList<int>());
+        QCOMPARE(s.plain->tagsOf(CMD_FINISH), QList<int>());
+        QCOMPARE(s.plain->tagsOf(CMD_HEART_BEAT), (QList<int>{12, 13, 15, 16, 17}));
+    }
+
+    void ourSenderReachesPlainReceiver_data() { lossLevels_data(); }
+    void ourSenderReachesPlainReceiver()
+    {
+        QFETCH(double, loss);
+        QFETCH(qint64, size);
+        QTemporaryDir dir;
+        const QString source = dir.filePath(QStringLiteral("source.bin"));
+        const QString target = dir.filePath(QStringLiteral("target.bin"));
+        QVERIFY(udpWritePattern(source, size, 5));
+        PlainSetup s;
+        QVERIFY(s.start(loss, 29));
+        s.plain->acceptInto(target);
+        const int id = s.ours->sendFile("plain", source.toLocal8Bit(), "source.bin", 0, 0);
+        QVERIFY(id > 0);
+        QVERIFY(s.log.waitFor(NOTIFY_DONE, id, 60000));
+        QCOMPARE(s.plain->waitDone(5000), PlainUdpPeer::Done);
+        QCOMPARE(udpFileDigest(target), udpFileDigest(source));
+        // One data item per packet, no datagram beyond 1412 bytes, and the one unknown tag is
+        // the announcement in the offer, which the plain receiver walked over.
+        QCOMPARE(s.plain->oddities(), QStringList{QStringLiteral("8:21")});
+        QCOMPARE(s.plain->tagsOf(CMD_FILE_REQ), (QList<int>{7, 8, 21}));
+        // The sender's finish, when it went before the receiver's ended the transfer, names the
+        // last block only.
+        const QList<int> finish = s.plain->tagsOf(CMD_FINISH);
+        QVERIFY2(finish.isEmpty() || finish == QList<int>{14}, qPrintable(QString::number(finish.size())));
+        if (loss > 0)
+            QVERIFY(s.ours->dataSent() > uint64_t((size + 1396) / 1397));
+    }
+};
+
+QTEST_GUILESS_MAIN(tst_UdpPlainPeer)
+#include "tst_UdpPlainPeer.moc"
