@@ -196,7 +196,9 @@ bool EmailWebview::handleMailRequest(int code, const QVariantMap& p, const QVari
             files << a;
         }
         if (AlonePageManager* pages = AlonePageManager::instance())
-            pages->showCreateTaskFromMail(text(p, "title"), text(p, "content"), files);
+            pages->showCreateTaskFromMail(
+                text(p, "title"), EmailListMenu::taskBody(text(p, "content"), m_access->picturesAllowed(text(p, "uuid"))),
+                files);
         break;
     }
     case 12: {
@@ -231,23 +233,25 @@ bool EmailWebview::handleMailRequest(int code, const QVariantMap& p, const QVari
 
 void EmailWebview::applyOptimizedOperation(const QString& mailId, const QString& type)
 {
-    int state = 0;
+    using Step = EmailListMenu::ServerStep;
+    if (mailId.isEmpty())
+        return;
     if (type == QLatin1String("make_rub_email"))
-        state = 1;
+        EmailListMenu::changeStateAfterServer(mailId, 1, Step::Dustbin);
     else if (type == QLatin1String("delete_email"))
-        state = 2;
+        EmailListMenu::changeStateAfterServer(mailId, 2, Step::Delete);
     else if (type == QLatin1String("absolute_delete_email"))
-        state = 3;
-    DBManager::instance()->inboxDb()->setMailsDeleteState(mailId, state);
-    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
-        emit hub->sigInBoxSyncEnd();
+        EmailListMenu::changeStateAfterServer(mailId, 3, Step::CompleteDelete);
+    else
+        EmailListMenu::changeStateAfterServer(mailId, 0, Step::Recover);
 }
 
 void EmailWebview::addRightMenuItems(const QVariantMap& item, QMenu* menu)
 {
     const QString type = text(item, "type");
     if (type == QLatin1String("rightClickEmailList")) {
-        EmailListMenu listMenu;
+        QPointer<MailPageNetworkAccess> access(m_access);
+        EmailListMenu listMenu([access](const QString& mailId) { return access && access->picturesAllowed(mailId); });
         listMenu.addMenuByTab(item, menu);
     } else if (type == QLatin1String("rightClickImg")) {
         const QString src = text(item, "currentSrc");

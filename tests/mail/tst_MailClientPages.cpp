@@ -475,17 +475,58 @@ private slots:
         QVERIFY(view.notify(notifyText("delete_email_draft", QJsonObject{{"uuid", "d1"}})));
         QCOMPARE(m_world.drafts->getDraftCount(), 0);
         QCOMPARE(sync.size(), 1);
-        QVERIFY(view.notify(notifyText("optimized_email_operation", QJsonObject{{"type", "make_rub_email"}, {"uuid", "r1"}})));
-        InboxMailInfo m;
-        QVERIFY(m_world.inbox->getMailById("r1", m));
-        QCOMPARE(m.deleteState, 1);
-        QVERIFY(view.notify(notifyText("optimized_email_operation", QJsonObject{{"type", "odd"}, {"uuid", "r1"}})));
-        QVERIFY(m_world.inbox->getMailById("r1", m));
-        QCOMPARE(m.deleteState, 0);
-        QCOMPARE(reload.size(), 2);
         QVERIFY(view.notify(notifyText("email_readall", QJsonObject{})));
-        QCOMPARE(reload.size(), 3);
+        QCOMPARE(reload.size(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(readRequests() >= 1, 3000);
+    }
+
+    // The pane's 删除 and 恢复 use the server action of the list menu; the store follows the
+    // server's answer, so the next synchronisation does not undo the change.
+    void paneStateChangesReachTheServer_data()
+    {
+        QTest::addColumn<QString>("pageType");
+        QTest::addColumn<int>("startState");
+        QTest::addColumn<QString>("serverType");
+        QTest::addColumn<bool>("serverTakes");
+        QTest::addColumn<int>("endState");
+        QTest::newRow("delete") << "delete_email" << 0 << "delMail" << true << 2;
+        QTest::newRow("into the dustbin") << "make_rub_email" << 0 << "rubMail" << true << 1;
+        QTest::newRow("for good") << "absolute_delete_email" << 1 << "completeDelMail" << true << 3;
+        QTest::newRow("recover") << "recover_email" << 1 << "recover" << true << 0;
+        QTest::newRow("refused delete") << "delete_email" << 0 << "delMail" << false << 0;
+        QTest::newRow("refused recover") << "recover_email" << 2 << "recover" << false << 2;
+    }
+    void paneStateChangesReachTheServer()
+    {
+        QFETCH(QString, pageType);
+        QFETCH(int, startState);
+        QFETCH(QString, serverType);
+        QFETCH(bool, serverTakes);
+        QFETCH(int, endState);
+        const QString path = kMailApi + "v2/inbox/mail/change_status.json";
+        if (!serverTakes)
+            m_world.server.script(path, HttpTestReply::json(R"({"result":3,"msg":"no"})"));
+        InboxMailInfo r1 = received("r1", 1);
+        r1.deleteState = startState;
+        storeMails({r1});
+        EmailWebview view;
+        QSignalSpy reload(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
+        QVERIFY(view.notify(notifyText("optimized_email_operation", QJsonObject{{"type", pageType}, {"uuid", "r1"}})));
+        QTRY_COMPARE_WITH_TIMEOUT(m_world.server.requestsTo(path).size(), 1, 3000);
+        QStringList fields;
+        const HttpTestRequest req = m_world.server.requestsTo(path).first();
+        for (const auto& p : req.form + req.query)
+            if (p.first == "type" || p.first == "mail_id")
+                fields << p.first + "=" + p.second;
+        QCOMPARE(fields, (QStringList{"type=" + serverType, "mail_id=[\"r1\"]"}));
+        InboxMailInfo m;
+        if (serverTakes)
+            QTRY_VERIFY_WITH_TIMEOUT(m_world.inbox->getMailById("r1", m) && m.deleteState == endState, 3000);
+        else
+            QTest::qWait(200);
+        QVERIFY(m_world.inbox->getMailById("r1", m));
+        QCOMPARE(m.deleteState, endState);
+        QCOMPARE(reload.size(), serverTakes ? 1 : 0);
     }
 
     void bridgeWindows_data()
@@ -754,6 +795,44 @@ private slots:
         for (int i = 0; i < files; ++i)
             expected << QStringLiteral("f%1 f%1.txt %2 http://files/f%1 local=").arg(i + 1).arg(1000 + i);
         QCOMPARE(seen, expected);
+    }
+
+    // The task editor fetches a body's pictures at once: it gets the cut body, and the pictures
+    // only when the user chose "显示图片" for that mail.
+    void taskBodyKeepsPicturesOnlyWhenShown_data()
+    {
+        QTest::addColumn<QString>("way"); // "page", or "menu" for the list's right-click menu
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("page") << "page" << false;
+        QTest::newRow("page, pictures shown") << "page" << true;
+        QTest::newRow("menu") << "menu" << false;
+        QTest::newRow("menu, pictures shown") << "menu" << true;
+    }
+    void taskBodyKeepsPicturesOnlyWhenShown()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, shown);
+        InboxMailInfo m = received("m1", 1);
+        m.content = QStringLiteral("<p onclick=\"x()\">进度<img src=\"http://h/p.png\"></p><script>bad()</script>");
+        storeMails({m});
+        TaskWindows tasks;
+        EmailWebview view;
+        view.setMenuRunning(false);
+        if (shown)
+            QVERIFY(view.notify(notifyText("show_mail_images", QJsonObject{{"uuid", "m1"}})));
+        if (way == QLatin1String("page")) {
+            QVERIFY(view.notify(notifyText("transfer_task", QJsonObject{{"uuid", "m1"}, {"title", m.title}, {"content", m.content}})));
+        } else {
+            QVERIFY(view.notify(QString::fromUtf8(QJsonDocument(QJsonObject{
+                {"apiName", "right_menu_general"},
+                {"params", QJsonArray{QJsonObject{{"type", "rightClickEmailList"}, {"curTab", "receive"}, {"uuid", "m1"},
+                                                  {"email_rel_uuid", "m1"}}}}}).toJson(QJsonDocument::Compact))));
+            QVERIFY(view.lastMenu());
+            actionNamed(view.lastMenu(), QStringLiteral("转为任务"))->trigger();
+        }
+        QCOMPARE(tasks.made.size(), 1);
+        const QString expected = shown ? QStringLiteral("<p>进度<img src=\"http://h/p.png\"></p>") : QStringLiteral("<p>进度</p>");
+        QCOMPARE(tasks.made.first()->description.section(QStringLiteral("<br>"), 1), expected);
     }
 
     // The menu's answers open the compose window with their copy of the mail: recipients,

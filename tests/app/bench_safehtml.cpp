@@ -1,0 +1,78 @@
+// Run by hand: the mail allow-list over each hostile shape at three lengths, against plain text
+// of the same length. Prints the median time of the runs, milliseconds a megabyte, the ratio to
+// plain text and the growth of resident memory over the body's UTF-8 size.
+//   build/tests/bench_safehtml [runs, default 5]
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/SafeHtml.h"
+#include "tests/app/HostileHtml.h"
+
+namespace {
+
+qint64 statusKb(const char* field)
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray& line : f.readAll().split('\n'))
+        if (line.startsWith(field))
+            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
+    return -1;
+}
+
+void resetPeak()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+struct Cost {
+    double ms = 0;
+    double memory = 0; // times the body's size
+};
+
+Cost measure(const QString& body, int runs)
+{
+    std::vector<double> times;
+    double memory = 0;
+    const double bodyKb = body.toUtf8().size() / 1024.0;
+    for (int r = 0; r < runs; ++r) {
+        const qint64 before = statusKb("VmRSS:");
+        resetPeak();
+        QElapsedTimer t;
+        t.start();
+        const QString cut = cutToMailHtml(body);
+        times.push_back(t.nsecsElapsed() / 1e6);
+        memory = std::max(memory, (statusKb("VmHWM:") - before) / bodyKb);
+    }
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], memory};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const int sizes[] = {100 * 1024, 1024 * 1024, 4 * 1024 * 1024};
+    std::printf("%-26s %10s %10s %8s %8s\n", "shape", "chars", "ms", "ms/MB", "x plain");
+    for (const int size : sizes) {
+        const Cost plain = measure(hostileShapes().first().make(size), runs);
+        for (const HostileShape& s : hostileShapes()) {
+            const QString body = s.make(size);
+            const Cost c = measure(body, runs);
+            std::printf("%-26s %10d %10.1f %8.1f %8.2f   memory %.1fx\n", s.name, int(body.size()), c.ms,
+                        c.ms / (body.toUtf8().size() / 1048576.0), c.ms / plain.ms, c.memory);
+        }
+    }
+    return 0;
+}
