@@ -19,6 +19,8 @@
 #include <QWebFrame>
 #include <QWebPage>
 
+#include <memory>
+
 #include "app/FileLogger.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/UserPaths.h"
@@ -44,6 +46,9 @@ void showMessage(const QString& message)
 
 // A picture source the two image entries take: a local file, or an http(s) address.
 enum class ImageSource { LocalFile, Web, Refused };
+
+constexpr qint64 kMaxCopiedPictureBytes = 20 * 1024 * 1024;
+constexpr int kCopyTimeoutMs = 30000;
 
 ImageSource imageSourceKind(const QUrl& url)
 {
@@ -346,10 +351,24 @@ void EmailWebview::copyImage(const QString& src)
     case ImageSource::Web:
         break;
     }
+    // Read into memory for the clipboard: bounded as the chat's pictures are, and given up when
+    // the server stalls.
     auto* manager = new QNetworkAccessManager;
-    QNetworkReply* reply = manager->get(QNetworkRequest(url));
-    connect(reply, &QNetworkReply::finished, manager, [manager, reply] {
-        if (reply->error() != QNetworkReply::NoError)
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(kCopyTimeoutMs);
+    QNetworkReply* reply = manager->get(request);
+    auto tooLarge = std::make_shared<bool>(false);
+    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64 total) {
+        if (received > kMaxCopiedPictureBytes || total > kMaxCopiedPictureBytes) {
+            *tooLarge = true;
+            reply->abort();
+        }
+    });
+    connect(reply, &QNetworkReply::finished, manager, [manager, reply, tooLarge] {
+        if (*tooLarge)
+            showMessage(EmailWebview::tr("下载图片失败：") + EmailWebview::tr("图片太大"));
+        else if (reply->error() != QNetworkReply::NoError)
             showMessage(EmailWebview::tr("下载图片失败：") + reply->errorString());
         else
             QApplication::clipboard()->setImage(QImage::fromData(reply->readAll()));

@@ -421,6 +421,36 @@ private slots:
         m_contacts->saveContact("e/1", QString(), QString(), QString(), 0, 1);
     }
 
+    // "." and ".." cannot be one path segment: the URL layer resolves them to another endpoint
+    // whatever their encoding, so no request goes out for them.
+    void dotIdsReachNoOtherEndpoint_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("two dots") << ".." << false;
+        QTest::newRow("one dot") << "." << false;
+        QTest::newRow("dots within an id") << "a..b" << true;
+    }
+    void dotIdsReachNoOtherEndpoint()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, sent);
+        ActInboxGetDetailById detail;
+        QCOMPARE(detail.getDetail(id), sent);
+        ActInBoxContactUpDate update;
+        QCOMPARE(update.setReq(id, "a@x.com", "1", "n"), sent);
+        ActInBoxContactDelete del;
+        QCOMPARE(del.setReq(id), sent);
+        if (sent)
+            QTRY_COMPARE_WITH_TIMEOUT(m_server.requests().size(), 1, 3000);
+        else
+            QTest::qWait(100);
+        for (const HttpTestRequest& r : m_server.requests())
+            QVERIFY2(targetPath(r).startsWith(kApi + "inbox/" + id + "/"), qPrintable(targetPath(r)));
+        if (!sent)
+            QCOMPARE(m_server.requestCount(), 0);
+    }
+
     void contactRequestsNeedTheirKeys()
     {
         ActInBoxContactAdd add;

@@ -2,6 +2,8 @@
 // window and the controller's single windows, with the stores on temporary files, a loaded
 // contacts hub, the HTTP test server and fake pages that record every page call.
 
+#include <QBuffer>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
@@ -1204,6 +1206,47 @@ private slots:
         view.copyImage(src);
         QCOMPARE(boxes.seen().size(), 1);
         QVERIFY2(boxes.seen().first().contains(message), qPrintable(boxes.seen().first()));
+    }
+
+    // "复制图片" reads the picture into memory: a body larger than a chat picture may be, told by
+    // its length or by what arrives, is given up.
+    void copiedPictureIsBounded_data()
+    {
+        QTest::addColumn<bool>("withLength");
+        QTest::addColumn<int>("megabytes");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("large, with its length") << true << 21 << false;
+        QTest::newRow("large, without a length") << false << 21 << false;
+        QTest::newRow("small") << true << 0 << true;
+    }
+    void copiedPictureIsBounded()
+    {
+        QFETCH(bool, withLength);
+        QFETCH(int, megabytes);
+        QFETCH(bool, copied);
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        HttpTestReply reply;
+        reply.body = png + QByteArray(megabytes * 1024 * 1024, '\0');
+        reply.headers = {{"Content-Type", "image/png"}};
+        reply.withoutLength = !withLength;
+        m_world.server.script("/p.png", reply);
+        QApplication::clipboard()->clear();
+        BoxAnswerer boxes;
+        EmailWebview view;
+        view.copyImage(QStringLiteral("http://%1/p.png").arg(m_world.server.hostAndPort()));
+        if (copied) {
+            QTRY_VERIFY_WITH_TIMEOUT(!QApplication::clipboard()->image().isNull(), 5000);
+            QCOMPARE(boxes.count(), 0);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(boxes.count(), 1, 10000);
+            QVERIFY2(boxes.lastHas(QStringLiteral("图片太大")), qPrintable(boxes.seen().first()));
+            QVERIFY(QApplication::clipboard()->image().isNull());
+        }
     }
 
     void menuOfAnImageAndASelection()
