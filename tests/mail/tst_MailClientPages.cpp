@@ -635,7 +635,12 @@ private slots:
         storeMails({received("r1", 1), received("r2", 2), sent, bin, gone});
         installMailClientHooks();
         QSignalSpy reload(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
+        BoxAnswerer boxes(QStringLiteral("确定"));
         PanelHooks::instance().mailCommand(command);
+        // Only the deleted box's emptying cannot be undone: it alone asks.
+        QCOMPARE(boxes.count(), command == 6 ? 1 : 0);
+        if (command == 6)
+            QVERIFY2(boxes.lastHas(QStringLiteral("“已删除”中的 1 封邮件")), qPrintable(boxes.seen().first()));
         QTRY_COMPARE_WITH_TIMEOUT(m_world.server.requestsTo(kMailApi + "v2/inbox/mail/change_status.json").size(), 1, 3000);
         const HttpTestRequest req = m_world.server.requestsTo(kMailApi + "v2/inbox/mail/change_status.json").first();
         QStringList fields;
@@ -648,6 +653,51 @@ private slots:
         QCOMPARE(page.mails.isEmpty(), movedLocally);
         if (movedLocally)
             QVERIFY(!reload.isEmpty()); // at once; the emptied boxes reload after the synchronisation
+    }
+
+    // Emptying the drafts or the deleted box asks first, with the box and its count; declined,
+    // nothing is emptied and the server hears nothing.
+    void emptyingAsksFirst_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("drafts, accepted") << 4 << "确定清空“草稿箱”中的 2 封邮件吗？" << true;
+        QTest::newRow("drafts, declined") << 4 << "确定清空“草稿箱”中的 2 封邮件吗？" << false;
+        QTest::newRow("deleted box, accepted") << 6 << "确定清空“已删除”中的 2 封邮件吗？" << true;
+        QTest::newRow("deleted box, declined") << 6 << "确定清空“已删除”中的 2 封邮件吗？" << false;
+    }
+    void emptyingAsksFirst()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, question);
+        QFETCH(bool, accepted);
+        for (const char* id : {"d1", "d2"}) {
+            MailDraft d;
+            d.id = QString::fromLatin1(id);
+            QVERIFY(m_world.drafts->saveDraft(d));
+        }
+        InboxMailInfo g1 = received("g1", 1);
+        g1.deleteState = 2;
+        InboxMailInfo g2 = received("g2", 2);
+        g2.deleteState = 2;
+        storeMails({g1, g2});
+        installMailClientHooks();
+        BoxAnswerer boxes(accepted ? QStringLiteral("确定") : QStringLiteral("取消"));
+        PanelHooks::instance().mailCommand(command);
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY2(boxes.lastHas(question), qPrintable(boxes.seen().first()));
+        const QString path = kMailApi + "v2/inbox/mail/change_status.json";
+        if (command == 4) {
+            QTRY_COMPARE_WITH_TIMEOUT(m_world.drafts->getDraftCount(), accepted ? 0 : 2, 3000);
+            QTest::qWait(100);
+            QCOMPARE(m_world.drafts->getDraftCount(), accepted ? 0 : 2);
+        } else if (accepted) {
+            QTRY_COMPARE_WITH_TIMEOUT(m_world.server.requestsTo(path).size(), 1, 3000);
+        } else {
+            QTest::qWait(200);
+            QCOMPARE(m_world.server.requestsTo(path).size(), 0);
+        }
     }
 
     void emptyingAnEmptyBoxAsksNothing()
