@@ -3,6 +3,7 @@
 // contacts hub, the HTTP test server and fake pages that record every page call.
 
 #include <QBuffer>
+#include <QFile>
 #include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
@@ -698,6 +699,39 @@ private slots:
             QTest::qWait(200);
             QCOMPARE(m_world.server.requestsTo(path).size(), 0);
         }
+    }
+
+    // Emptying the dustbin needs the ids only: its bodies, however large, stay in the store.
+    void emptyingTheDustbinReadsNoBodies()
+    {
+        QList<InboxMailInfo> bin;
+        for (int i = 0; i < 8; ++i) {
+            InboxMailInfo m = received(QStringLiteral("big%1").arg(i), i + 1);
+            m.deleteState = 1;
+            m.content = QString(2 * 1024 * 1024, QLatin1Char('x'));
+            bin << m;
+        }
+        storeMails(bin);
+        bin.clear();
+        installMailClientHooks();
+        const auto statusKb = [](const char* field) {
+            QFile f(QStringLiteral("/proc/self/status"));
+            if (!f.open(QIODevice::ReadOnly))
+                return qint64(-1);
+            for (const QByteArray& line : f.readAll().split('\n'))
+                if (line.startsWith(field))
+                    return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
+            return qint64(-1);
+        };
+        QFile clear(QStringLiteral("/proc/self/clear_refs"));
+        if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+            QSKIP("the peak of resident memory cannot be reset here");
+        clear.close();
+        const qint64 before = statusKb("VmRSS:");
+        PanelHooks::instance().mailCommand(5);
+        const qint64 grown = statusKb("VmHWM:") - before;
+        QVERIFY2(grown < 8 * 1024, qPrintable(QString::number(grown) + " kB"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_world.server.requestsTo(kMailApi + "v2/inbox/mail/change_status.json").size(), 1, 3000);
     }
 
     void emptyingAnEmptyBoxAsksNothing()
