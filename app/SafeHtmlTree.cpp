@@ -7,6 +7,7 @@
 #include <QThread>
 #include <QVector>
 
+#include <algorithm>
 #include <cstring>
 #include <future>
 #include <initializer_list>
@@ -220,13 +221,10 @@ QString plainText(const char* utf8)
 
 QLatin1String tagName(const GumboElement& e) { return QLatin1String(gumbo_normalized_tagname(e.tag)); }
 
-// escapeHtml(plainText(utf8)) written straight onto the end of `out`: the cut of a large body
+// escapeHtml(plainText(t)) written straight onto the end of `out`: the cut of a large body
 // makes one buffer instead of two copies of every text.
-void appendText(QString& out, const char* utf8)
+void appendTextPart(QString& out, const QString& t)
 {
-    const QString t = QString::fromUtf8(utf8);
-    if (t.isEmpty())
-        return;
     // Sized exactly first: room for the longest replacement of every character would be six
     // times a large text.
     int grows = 0;
@@ -260,6 +258,21 @@ void appendText(QString& out, const char* utf8)
         }
     }
     out.resize(int(w - out.constData()));
+}
+
+// escapeHtml(plainText(utf8)) written straight onto the end of `out`, a part at a time: one text
+// of a large body decoded whole would be a second copy of it.
+void appendText(QString& out, const char* utf8)
+{
+    constexpr size_t kPart = 64 * 1024;
+    const size_t total = std::strlen(utf8);
+    for (size_t at = 0; at < total;) {
+        size_t len = std::min(total - at, kPart);
+        while (at + len < total && len > 1 && (static_cast<unsigned char>(utf8[at + len]) & 0xC0) == 0x80)
+            --len; // not inside a character
+        appendTextPart(out, QString::fromUtf8(utf8 + at, int(len)));
+        at += len;
+    }
 }
 
 // escapeHtml(value) onto the end of `out`.
@@ -411,6 +424,7 @@ public:
                 break;
             const char c = m_s[i + 1];
             if (c == '!' || c == '?') {
+                markPieceStart(i);
                 i = skipMarkupDeclaration(i);
             } else if (c == '/') {
                 if (i + 2 < m_n && isAsciiAlpha(m_s[i + 2]))
@@ -435,6 +449,14 @@ private:
         int previousSame;         // the next open element of the same tag below, or -1
         int topOf[kScopeKinds];   // per tracked trait, the highest element at or below with it
     };
+
+    // With nothing open, a tag or comment at `at` begins a piece that parses alone.
+    void markPieceStart(int at)
+    {
+        copyUpTo(at);
+        if (m_stack.isEmpty() && m_wantPieces && !m_out.bytes.isEmpty())
+            m_out.topLevel.append(m_out.bytes.size());
+    }
 
     void copyUpTo(int end)
     {
@@ -474,11 +496,13 @@ private:
                 return body + 1;
             if (body + 1 < m_n && m_s[body] == '-' && m_s[body + 1] == '>')
                 return body + 2;
-            const int end = find("-->", body);
-            const int bang = find("--!>", body);
-            if (bang >= 0 && (end < 0 || bang < end))
-                return bang + 4;
-            return end >= 0 ? end + 3 : m_n;
+            for (int dash = find("--", body); dash >= 0; dash = find("--", dash + 1)) {
+                if (dash + 2 < m_n && m_s[dash + 2] == '>')
+                    return dash + 3;
+                if (dash + 3 < m_n && m_s[dash + 2] == '!' && m_s[dash + 3] == '>')
+                    return dash + 4;
+            }
+            return m_n;
         }
         return upToGreaterThan(at + 2);
     }
@@ -611,9 +635,7 @@ private:
             copyUpTo(m_n);
             return m_n;
         }
-        copyUpTo(at);
-        if (m_stack.isEmpty() && m_wantPieces && at > 0)
-            m_out.topLevel.append(m_out.bytes.size());
+        markPieceStart(at);
         if (t.cutAt >= 0) {
             m_out.bytes.append(m_s + at, t.cutAt - at);
             m_out.bytes.append('>');
@@ -847,41 +869,55 @@ QString cutPiece(const char* bytes, int length, Target target)
     return result;
 }
 
-// A large body whose top level falls into pieces is cut on several threads; the parser holds
-// most of the time and each piece parses as it does in the whole.
-constexpr int kPieceChars = 64 * 1024;
-constexpr int kMostPieces = 4;
+// A large body whose top level falls into pieces is cut piece by piece, so that only one
+// piece's parse tree is in memory at a time (the tree of a body full of small elements is some
+// forty times its size), and the runs of pieces on several threads; each piece parses as it does
+// in the whole.
+constexpr int kPieceBytes = 16 * 1024;
+constexpr int kMostThreads = 4;
+
+QString cutPieces(const char* bytes, const QVector<int>& starts, int from, int to, Target target)
+{
+    QString out;
+    for (int k = from; k < to; ++k)
+        out += cutPiece(bytes + starts.at(k), starts.at(k + 1) - starts.at(k), target);
+    return out;
+}
 
 QString cutToAllowList(const QString& html, Target target)
 {
     if (html.isEmpty())
         return QString();
-    const Prepared body = BodyPreparer(html.toUtf8(), html.size() >= 2 * kPieceChars).run();
+    const Prepared body = BodyPreparer(html.toUtf8(), html.size() >= 2 * kPieceBytes).run();
     if (body.tooDeep)
         return textOnly(html);
-    const QVector<int>& topLevel = body.topLevel;
     const int size = body.bytes.size();
-    const int pieces = qMin(qMin(kMostPieces, QThread::idealThreadCount()), size / kPieceChars);
     QVector<int> starts{0};
-    for (int k = 1, at = 0; k < pieces; ++k) {
-        const int want = int(qint64(size) * k / pieces);
-        while (at < topLevel.size() && topLevel.at(at) < want)
-            ++at;
-        if (at < topLevel.size() && topLevel.at(at) - starts.last() >= kPieceChars / 2)
-            starts.append(topLevel.at(at));
-    }
-    const char* bytes = body.bytes.constData();
-    if (starts.size() == 1)
-        return cutPiece(bytes, size, target);
+    for (const int at : body.topLevel)
+        if (at - starts.last() >= kPieceBytes && size - at >= kPieceBytes / 2)
+            starts.append(at);
     starts.append(size);
+    const char* bytes = body.bytes.constData();
+    const int pieces = starts.size() - 1;
+    const int threads = qMax(1, qMin(qMin(kMostThreads, QThread::idealThreadCount()), size / (4 * kPieceBytes)));
+    if (pieces == 1 || threads == 1)
+        return cutPieces(bytes, starts, 0, pieces, target);
+    // Runs of consecutive pieces of about equal length, the first on this thread.
+    QVector<int> runs{0};
+    for (int k = 1, t = 1; k < pieces && t < threads; ++k)
+        if (starts.at(k) >= qint64(size) * t / threads) {
+            runs.append(k);
+            ++t;
+        }
+    runs.append(pieces);
     std::vector<std::future<QString>> rest;
-    for (int k = 1; k + 1 < starts.size(); ++k)
-        rest.push_back(std::async(std::launch::async, [bytes, &starts, k, target] {
-            return cutPiece(bytes + starts.at(k), starts.at(k + 1) - starts.at(k), target);
+    for (int r = 1; r + 1 < runs.size(); ++r)
+        rest.push_back(std::async(std::launch::async, [bytes, &starts, &runs, r, target] {
+            return cutPieces(bytes, starts, runs.at(r), runs.at(r + 1), target);
         }));
-    QString result = cutPiece(bytes, starts.at(1), target);
-    for (auto& piece : rest)
-        result += piece.get();
+    QString result = cutPieces(bytes, starts, runs.at(0), runs.at(1), target);
+    for (auto& run : rest)
+        result += run.get();
     return result;
 }
 
