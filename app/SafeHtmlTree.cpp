@@ -626,6 +626,10 @@ private:
             popTo(nearest({GUMBO_TAG_TR}, TableBoundary), false);
         if (tag == GUMBO_TAG_TABLE && !m_stack.isEmpty() && m_stack.last().tag == GUMBO_TAG_TABLE)
             popTo(m_stack.size() - 1, false);
+        // A table closes an open paragraph as a page with a doctype reads it (the mail frame has
+        // one); written out, so that the parser's own reading of fragments cannot differ.
+        if (tag == GUMBO_TAG_TABLE)
+            popTo(nearest({GUMBO_TAG_P}, ButtonBoundary), true);
     }
 
     int startTag(int at)

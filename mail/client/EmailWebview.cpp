@@ -359,12 +359,15 @@ void EmailWebview::copyImage(const QString& src)
     request.setTransferTimeout(kCopyTimeoutMs);
     QNetworkReply* reply = manager->get(request);
     auto tooLarge = std::make_shared<bool>(false);
-    connect(reply, &QNetworkReply::downloadProgress, reply, [reply, tooLarge](qint64 received, qint64 total) {
-        if (received > kMaxCopiedPictureBytes || total > kMaxCopiedPictureBytes) {
+    const auto limit = [reply, tooLarge](qint64 received, qint64 total) {
+        if (!*tooLarge && (received > kMaxCopiedPictureBytes || total > kMaxCopiedPictureBytes)) {
             *tooLarge = true;
             reply->abort();
         }
-    });
+    };
+    connect(reply, &QNetworkReply::downloadProgress, reply, limit);
+    // A body without a length is counted as it arrives.
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, limit] { limit(reply->bytesAvailable(), -1); });
     connect(reply, &QNetworkReply::finished, manager, [manager, reply, tooLarge] {
         if (*tooLarge)
             showMessage(EmailWebview::tr("下载图片失败：") + EmailWebview::tr("图片太大"));

@@ -62,6 +62,20 @@ Cost measure(const QString& body, int runs)
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
+    // "-cut FILE" ("-cut-editor FILE"): the mail (editor) cut of the file's text, and whether
+    // cutting it again changes it.
+    if (argc > 2 && QByteArray(argv[1]).startsWith("-cut")) {
+        QFile f(QString::fromLocal8Bit(argv[2]));
+        if (!f.open(QIODevice::ReadOnly))
+            return 1;
+        const bool editor = QByteArray(argv[1]) == "-cut-editor";
+        const auto cut = editor ? &cutToEditorHtml : &cutToMailHtml;
+        const QString once = cut(QString::fromUtf8(f.readAll()));
+        const QString twice = cut(once);
+        std::printf("%s\n%s\n%s\n", once.toUtf8().constData(), twice.toUtf8().constData(),
+                    once == twice ? "stable" : "NOT STABLE");
+        return 0;
+    }
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
     const int sizes[] = {100 * 1024, 1024 * 1024, 4 * 1024 * 1024};
     std::printf("%-26s %10s %10s %8s %8s\n", "shape", "chars", "ms", "ms/MB", "x plain");

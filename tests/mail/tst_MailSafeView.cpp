@@ -230,11 +230,14 @@ private slots:
     // nor fetches the pictures again; another mail still asks.
     void shownPicturesStayShownAcrossReloads()
     {
+        m_world.freshStores();
         InboxMailInfo a = storedMail(QStringLiteral("p1"), 1);
         a.content = QStringLiteral("<p>A</p><img src=\"%1/pic.png\">").arg(base());
         InboxMailInfo b = storedMail(QStringLiteral("p2"), 2);
         b.content = QStringLiteral("<p>B</p><img src=\"%1/after.png\">").arg(base());
         QVERIFY(m_world.inbox->syncInBox(mailPage({a, b})));
+        // The first load asks for the contacts and then synchronises: that ends within the test.
+        QSignalSpy settled(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
         EmailBoxForm form;
         form.resize(1000, 700);
         form.show();
@@ -265,16 +268,19 @@ private slots:
         QCOMPARE(run(form.webView(), bar).toInt(), 1);
         run(form.webView(), "emailList.choose('p1')");
         QCOMPARE(run(form.webView(), bar).toInt(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(settled.count() >= 2, 5000);
     }
 
     // Reading a received mail lowers the tab's unread count at once.
     void readingLowersTheTabsUnreadCount()
     {
+        m_world.freshStores();
         InboxMailInfo a = storedMail(QStringLiteral("u1"), 1);
         a.isRead = false;
         InboxMailInfo b = storedMail(QStringLiteral("u2"), 2);
         b.isRead = false;
         QVERIFY(m_world.inbox->syncInBox(mailPage({a, b})));
+        QSignalSpy settled(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
         EmailBoxForm form;
         form.show();
         form.initInbox();
@@ -286,6 +292,7 @@ private slots:
         run(form.webView(), "emailList.choose('u1')");
         run(form.webView(), "emailList.choose('u2')");
         QTRY_COMPARE_WITH_TIMEOUT(run(form.webView(), count).toString(), QString(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(settled.count() >= 1, 5000);
     }
 
     void frameGuardAloneHoldsARawBody()
