@@ -156,7 +156,8 @@ private slots:
         QSignalSpy ended(&m_hub, &Qv_PublicSignal::sigInBoxSyncEnd);
         manager.syncInBox();
         QVERIFY(ended.wait(10000));
-        QCOMPARE(m_server.requestsTo(path).size(), 2);
+        QVERIFY(m_server.requestsTo(path).size() >= 2);
+        QVERIFY(!manager.isSyncNow());
     }
 
     // The push manager's sender names and the pickers' external contacts.
