@@ -3,6 +3,7 @@
 // contacts hub, the HTTP test server and fake pages that record every page call.
 
 #include <QBuffer>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QClipboard>
 #include <QLineEdit>
@@ -702,6 +703,27 @@ private slots:
     }
 
     // Emptying the dustbin needs the ids only: its bodies, however large, stay in the store.
+    // A reload hands the page the same bodies again: they are cut once, and a changed body is
+    // cut anew.
+    void listBodiesAreCutOnce()
+    {
+        InboxMailPage page;
+        for (int i = 0; i < 20; ++i) {
+            InboxMailInfo m = received(QStringLiteral("c%1").arg(i), 1);
+            m.content = QStringLiteral("<table><tr><td>x</td></tr></table>").repeated(3000);
+            page.mails << m;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const QString first = EmailBoxForm::mailListJson(MailBoxReceive, 0, page);
+        const qint64 firstMs = qMax<qint64>(timer.restart(), 1);
+        QCOMPARE(EmailBoxForm::mailListJson(MailBoxReceive, 0, page), first);
+        const qint64 againMs = timer.elapsed();
+        QVERIFY2(againMs * 3 < firstMs, qPrintable(QStringLiteral("%1 ms, then %2 ms").arg(firstMs).arg(againMs)));
+        page.mails[0].content = QStringLiteral("<b>新</b><script>x()</script>");
+        QCOMPARE(EmailBoxForm::mailJson(page.mails.at(0), MailBoxReceive).value("content").toString(), QStringLiteral("<b>新</b>"));
+    }
+
     void emptyingTheDustbinReadsNoBodies()
     {
         QList<InboxMailInfo> bin;
