@@ -13,26 +13,9 @@
 
 #include "app/SafeHtml.h"
 #include "tests/app/HostileHtml.h"
+#include "tests/support/ResidentMemory.h"
 
 namespace {
-
-qint64 statusKb(const char* field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-void resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
 
 struct Cost {
     double ms = 0;
@@ -45,13 +28,13 @@ Cost measure(const QString& body, int runs)
     double memory = 0;
     const double bodyKb = body.toUtf8().size() / 1024.0;
     for (int r = 0; r < runs; ++r) {
-        const qint64 before = statusKb("VmRSS:");
-        resetPeak();
+        const qint64 before = residentKb("VmRSS:");
+        resetResidentPeak();
         QElapsedTimer t;
         t.start();
         const QString cut = cutToMailHtml(body);
         times.push_back(t.nsecsElapsed() / 1e6);
-        memory = std::max(memory, (statusKb("VmHWM:") - before) / bodyKb);
+        memory = std::max(memory, (residentKb("VmHWM:") - before) / bodyKb);
     }
     std::sort(times.begin(), times.end());
     return {times[times.size() / 2], memory};

@@ -1,12 +1,12 @@
 // The rich-text allow-list: what ill-formed bodies keep, and what any body may cost.
 #include <QElapsedTimer>
-#include <QFile>
 #include <QtTest>
 
 #include <ctime>
 
 #include "app/SafeHtml.h"
 #include "tests/app/HostileHtml.h"
+#include "tests/support/ResidentMemory.h"
 
 namespace {
 
@@ -15,24 +15,6 @@ qint64 cpuMs()
     timespec t{};
     clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
     return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
-}
-
-qint64 statusKb(const char* field)
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : f.readAll().split('\n'))
-        if (line.startsWith(field))
-            return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
-    return -1;
-}
-
-// Resets the peak of resident memory to what is resident now.
-bool resetPeak()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    return f.open(QIODevice::WriteOnly) && f.write("5") == 1;
 }
 
 } // namespace
@@ -118,8 +100,8 @@ private slots:
         QFETCH(QString, body);
         QFETCH(int, memoryTimes);
         const qint64 bodyKb = body.toUtf8().size() / 1024;
-        const qint64 before = statusKb("VmRSS:");
-        const bool peakReset = resetPeak();
+        const qint64 before = residentKb("VmRSS:");
+        const bool peakReset = resetResidentPeak();
         const qint64 cpu = cpuMs();
         QElapsedTimer wall;
         wall.start();
@@ -127,7 +109,7 @@ private slots:
         const qint64 spent = qMax(cpuMs() - cpu, wall.elapsed());
         QVERIFY2(spent < 1500, qPrintable(QString::number(spent) + " ms"));
         if (peakReset) {
-            const qint64 grown = statusKb("VmHWM:") - before;
+            const qint64 grown = residentKb("VmHWM:") - before;
             QVERIFY2(grown < memoryTimes * bodyKb, qPrintable(QStringLiteral("%1 kB for %2 kB").arg(grown).arg(bodyKb)));
         }
         QCOMPARE(cutToMailHtml(cut), cut);

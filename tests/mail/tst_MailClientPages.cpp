@@ -34,6 +34,7 @@
 #include "pages/PanelHooks.h"
 #include "task/selectors/MailAddrEditBox.h"
 #include "tests/mail/MailClientTestEnv.h"
+#include "tests/support/ResidentMemory.h"
 
 namespace {
 
@@ -736,22 +737,11 @@ private slots:
         storeMails(bin);
         bin.clear();
         installMailClientHooks();
-        const auto statusKb = [](const char* field) {
-            QFile f(QStringLiteral("/proc/self/status"));
-            if (!f.open(QIODevice::ReadOnly))
-                return qint64(-1);
-            for (const QByteArray& line : f.readAll().split('\n'))
-                if (line.startsWith(field))
-                    return line.mid(int(qstrlen(field))).trimmed().split(' ').value(0).toLongLong();
-            return qint64(-1);
-        };
-        QFile clear(QStringLiteral("/proc/self/clear_refs"));
-        if (!clear.open(QIODevice::WriteOnly) || clear.write("5") != 1)
+        if (!resetResidentPeak())
             QSKIP("the peak of resident memory cannot be reset here");
-        clear.close();
-        const qint64 before = statusKb("VmRSS:");
+        const qint64 before = residentKb("VmRSS:");
         PanelHooks::instance().mailCommand(5);
-        const qint64 grown = statusKb("VmHWM:") - before;
+        const qint64 grown = residentKb("VmHWM:") - before;
         QVERIFY2(grown < 8 * 1024, qPrintable(QString::number(grown) + " kB"));
         QTRY_COMPARE_WITH_TIMEOUT(m_world.server.requestsTo(kMailApi + "v2/inbox/mail/change_status.json").size(), 1, 3000);
     }
