@@ -47,3 +47,6 @@ bool isAllowedLinkTarget(const QString& href);
 // A mail body or quoted mail: the same allow-list, but pictures only from http(s) addresses,
 // never a file of this computer or a resource of the program.
 QString cutToMailHtml(const QString& html);
+// The same without any picture: for a place that would fetch a mail's pictures at once, when the
+// user has not asked to see them.
+QString cutToMailHtmlWithoutPictures(const QString& html);

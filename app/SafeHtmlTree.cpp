@@ -7,7 +7,10 @@
 #include <QThread>
 #include <QVector>
 
+#include <algorithm>
+#include <cstring>
 #include <future>
+#include <initializer_list>
 #include <vector>
 
 #include <gumbo.h>
@@ -129,7 +132,7 @@ QString cleanStyle(const QString& style)
 
 // Where the cut text goes: the editor's own pages, or a mail frame that loads nothing but
 // pictures from the web, and those only when the user asks.
-enum class Target { Editor, Mail };
+enum class Target { Editor, Mail, MailWithoutPictures };
 
 bool isWebPicture(const QString& src)
 {
@@ -160,6 +163,8 @@ QString keptAttribute(GumboTag tag, const QString& name, const QString& value, T
     case GUMBO_TAG_IMG:
         if (name == QLatin1String("src")) {
             const QString src = value.trimmed();
+            if (target == Target::MailWithoutPictures)
+                return QString();
             if (target == Target::Mail)
                 return isWebPicture(src) ? src : QString();
             return isAllowedImageSource(src) && !value.startsWith(QLatin1String("faceimages/")) ? src : QString();
@@ -216,15 +221,23 @@ QString plainText(const char* utf8)
 
 QLatin1String tagName(const GumboElement& e) { return QLatin1String(gumbo_normalized_tagname(e.tag)); }
 
-// escapeHtml(plainText(utf8)) written straight onto the end of `out`: the cut of a large body
+// escapeHtml(plainText(t)) written straight onto the end of `out`: the cut of a large body
 // makes one buffer instead of two copies of every text.
-void appendText(QString& out, const char* utf8)
+void appendTextPart(QString& out, const QString& t)
 {
-    const QString t = QString::fromUtf8(utf8);
-    if (t.isEmpty())
-        return;
+    // Sized exactly first: room for the longest replacement of every character would be six
+    // times a large text.
+    int grows = 0;
+    for (const QChar c : t) {
+        switch (c.unicode()) {
+        case '&': grows += 4; break;
+        case '<': case '>': grows += 3; break;
+        case '"': case '\'': grows += 5; break;
+        default: break;
+        }
+    }
     const int start = out.size();
-    out.resize(start + t.size() * 6); // "&quot;" is the longest replacement
+    out.resize(start + t.size() + grows);
     QChar* w = out.data() + start;
     const auto put = [&w](const char* s) {
         while (*s)
@@ -247,6 +260,21 @@ void appendText(QString& out, const char* utf8)
     out.resize(int(w - out.constData()));
 }
 
+// escapeHtml(plainText(utf8)) written straight onto the end of `out`, a part at a time: one text
+// of a large body decoded whole would be a second copy of it.
+void appendText(QString& out, const char* utf8)
+{
+    constexpr size_t kPart = 64 * 1024;
+    const size_t total = std::strlen(utf8);
+    for (size_t at = 0; at < total;) {
+        size_t len = std::min(total - at, kPart);
+        while (at + len < total && len > 1 && (static_cast<unsigned char>(utf8[at + len]) & 0xC0) == 0x80)
+            --len; // not inside a character
+        appendTextPart(out, QString::fromUtf8(utf8 + at, int(len)));
+        at += len;
+    }
+}
+
 // escapeHtml(value) onto the end of `out`.
 void appendEscaped(QString& out, const QString& value)
 {
@@ -263,67 +291,452 @@ void appendEscaped(QString& out, const QString& value)
 }
 
 
-// The deepest nesting the text could build, by counting start and end tags in one pass (void
-// elements and "/>" do not nest). The parser's tree building costs about the square of the
-// depth, so a body that could nest deeper than any editor writes keeps its text only.
-// With `topLevel`, the same pass also lists where a start tag opens with every earlier tag
-// closed: places where the body falls into pieces that parse alone as they parse in the whole.
-// Anything the count may read wrongly (comments, raw text, quotes around "<" or ">", "/>" on an
-// element that nests) leaves the list empty.
-int nestingBound(const QString& html, QVector<int>* topLevel = nullptr)
+// What the parser is handed. Its tree building costs about the depth of its open elements for
+// every tag, and it keeps elements open that a naive count of start and end tags would close
+// ("<div></q>" nests as deep as "<div>"), so the body passes first through one pass that keeps
+// its own stack of open elements the way the parser would, leaning always to the deeper side:
+// - an end tag closes only what the parser would close (the same scope rules); everything still
+//   open above its element is closed explicitly first, so the parser meets closes in order and
+//   never re-opens formatting it had to close by itself;
+// - an end tag the parser would ignore is left out (it would only cost the parser a walk);
+// - a tag with more attributes than any editor writes keeps the first ones (the parser checks
+//   each new attribute against all earlier ones);
+// - comments, raw text and a tag cut off by the end are copied unread, as the parser reads them.
+// A body whose stack would grow deeper than kDeepestNesting is cut to its text instead. Where the
+// stack is empty at a start tag the body falls into pieces that parse alone as in the whole.
+constexpr int kDeepestNesting = 256;
+constexpr int kMostAttributes = 64;
+
+struct Prepared {
+    QByteArray bytes;
+    QVector<int> topLevel; // offsets into bytes
+    bool tooDeep = false;
+};
+
+bool isBlank(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r' || c == '\f'; }
+bool isAsciiAlpha(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+
+// What the pass needs to know of each element, one bit a property.
+enum TagTrait : unsigned {
+    Special = 1u << 0,        // an end tag of another kind stops at it
+    ScopeBoundary = 1u << 1,  // limits the parser's default scope
+    ListBoundary = 1u << 2,   // ... and its list item scope
+    ButtonBoundary = 1u << 3, // ... and its button scope
+    TableBoundary = 1u << 4,  // limits its table scope
+    ItemStop = 1u << 5,       // stops the search for an open list item
+    NeverOpen = 1u << 6,      // void, or a start tag the parser ignores inside a body
+    ClosesP = 1u << 7,        // its start tag closes an open paragraph
+    RawText = 1u << 8,        // its content is text up to its own end tag
+    Heading = 1u << 9,
+    TablePart = 1u << 10,
+};
+constexpr int kScopeKinds = 6; // the first six traits, each tracked down the open stack
+
+unsigned traitsOf(GumboTag tag)
 {
-    static const QSet<QString> voids{QStringLiteral("br"), QStringLiteral("img"), QStringLiteral("hr"),
-                                     QStringLiteral("input"), QStringLiteral("meta"), QStringLiteral("link"),
-                                     QStringLiteral("wbr"), QStringLiteral("col"), QStringLiteral("area"),
-                                     QStringLiteral("base"), QStringLiteral("embed"), QStringLiteral("param"),
-                                     QStringLiteral("source"), QStringLiteral("track")};
-    static const QSet<QString> rawText{QStringLiteral("script"), QStringLiteral("style"), QStringLiteral("textarea"),
-                                       QStringLiteral("title"), QStringLiteral("xmp"), QStringLiteral("plaintext"),
-                                       QStringLiteral("noscript"), QStringLiteral("noembed"), QStringLiteral("noframes"),
-                                       QStringLiteral("iframe"), QStringLiteral("template"), QStringLiteral("svg"),
-                                       QStringLiteral("math"), QStringLiteral("select")};
-    bool splittable = topLevel != nullptr;
-    int depth = 0;
-    int deepest = 0;
-    const int n = html.size();
-    for (int i = 0; i + 1 < n; ++i) {
-        if (html.at(i) != QLatin1Char('<'))
-            continue;
-        if (html.at(i + 1) == QLatin1Char('/')) {
-            depth = qMax(0, depth - 1);
-            continue;
-        }
-        if (!html.at(i + 1).isLetter()) {
-            splittable = splittable && html.at(i + 1) != QLatin1Char('!') && html.at(i + 1) != QLatin1Char('?');
-            continue;
-        }
-        int j = i + 1;
-        while (j < n && html.at(j).isLetterOrNumber() && j - i <= 12)
-            ++j;
-        const QString name = html.mid(i + 1, j - i - 1).toLower();
-        int close = j;
-        int quotes = 0;
-        while (close < n && html.at(close) != QLatin1Char('>') && html.at(close) != QLatin1Char('<')) {
-            quotes += html.at(close) == QLatin1Char('"') || html.at(close) == QLatin1Char('\'');
-            ++close;
-        }
-        const bool selfClosed = close < n && html.at(close) == QLatin1Char('>') && html.at(close - 1) == QLatin1Char('/');
-        const bool isVoidName = voids.contains(name);
-        if (splittable) {
-            if (close >= n || html.at(close) != QLatin1Char('>') || (quotes & 1) || (selfClosed && !isVoidName)
-                || rawText.contains(name))
-                splittable = false;
-            else if (depth == 0 && i > 0)
-                topLevel->append(i);
-        }
-        if (!isVoidName && !selfClosed)
-            deepest = qMax(deepest, ++depth);
-        i = close - 1;
-    }
-    if (topLevel && !splittable)
-        topLevel->clear();
-    return deepest;
+    static const std::vector<unsigned> traits = [] {
+        std::vector<unsigned> t(GUMBO_TAG_LAST + 1, 0);
+        const auto mark = [&t](unsigned bit, std::initializer_list<GumboTag> tags) {
+            for (const GumboTag g : tags)
+                t[g] |= bit;
+        };
+        mark(Special, {GUMBO_TAG_ADDRESS, GUMBO_TAG_APPLET, GUMBO_TAG_AREA, GUMBO_TAG_ARTICLE, GUMBO_TAG_ASIDE,
+                       GUMBO_TAG_BASE, GUMBO_TAG_BASEFONT, GUMBO_TAG_BGSOUND, GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_BODY,
+                       GUMBO_TAG_BR, GUMBO_TAG_BUTTON, GUMBO_TAG_CAPTION, GUMBO_TAG_CENTER, GUMBO_TAG_COL,
+                       GUMBO_TAG_COLGROUP, GUMBO_TAG_MENUITEM, GUMBO_TAG_DD, GUMBO_TAG_DETAILS, GUMBO_TAG_DIR,
+                       GUMBO_TAG_DIV, GUMBO_TAG_DL, GUMBO_TAG_DT, GUMBO_TAG_EMBED, GUMBO_TAG_FIELDSET,
+                       GUMBO_TAG_FIGCAPTION, GUMBO_TAG_FIGURE, GUMBO_TAG_FOOTER, GUMBO_TAG_FORM, GUMBO_TAG_FRAME,
+                       GUMBO_TAG_FRAMESET, GUMBO_TAG_H1, GUMBO_TAG_H2, GUMBO_TAG_H3, GUMBO_TAG_H4, GUMBO_TAG_H5,
+                       GUMBO_TAG_H6, GUMBO_TAG_HEAD, GUMBO_TAG_HEADER, GUMBO_TAG_HGROUP, GUMBO_TAG_HR,
+                       GUMBO_TAG_HTML, GUMBO_TAG_IFRAME, GUMBO_TAG_IMG, GUMBO_TAG_INPUT, GUMBO_TAG_ISINDEX,
+                       GUMBO_TAG_LI, GUMBO_TAG_LINK, GUMBO_TAG_LISTING, GUMBO_TAG_MAIN, GUMBO_TAG_MARQUEE,
+                       GUMBO_TAG_MENU, GUMBO_TAG_META, GUMBO_TAG_NAV, GUMBO_TAG_NOEMBED, GUMBO_TAG_NOFRAMES,
+                       GUMBO_TAG_NOSCRIPT, GUMBO_TAG_OBJECT, GUMBO_TAG_OL, GUMBO_TAG_P, GUMBO_TAG_PARAM,
+                       GUMBO_TAG_PLAINTEXT, GUMBO_TAG_PRE, GUMBO_TAG_SCRIPT, GUMBO_TAG_SECTION, GUMBO_TAG_SELECT,
+                       GUMBO_TAG_SOURCE, GUMBO_TAG_STYLE, GUMBO_TAG_SUMMARY, GUMBO_TAG_TABLE, GUMBO_TAG_TBODY,
+                       GUMBO_TAG_TD, GUMBO_TAG_TEMPLATE, GUMBO_TAG_TEXTAREA, GUMBO_TAG_TFOOT, GUMBO_TAG_TH,
+                       GUMBO_TAG_THEAD, GUMBO_TAG_TITLE, GUMBO_TAG_TR, GUMBO_TAG_TRACK, GUMBO_TAG_UL,
+                       GUMBO_TAG_WBR, GUMBO_TAG_XMP, GUMBO_TAG_SVG, GUMBO_TAG_MATH});
+        mark(ScopeBoundary | ListBoundary | ButtonBoundary,
+             {GUMBO_TAG_APPLET, GUMBO_TAG_CAPTION, GUMBO_TAG_HTML, GUMBO_TAG_TABLE, GUMBO_TAG_TD, GUMBO_TAG_TH,
+              GUMBO_TAG_MARQUEE, GUMBO_TAG_OBJECT, GUMBO_TAG_TEMPLATE, GUMBO_TAG_SVG, GUMBO_TAG_MATH,
+              GUMBO_TAG_SELECT});
+        mark(ListBoundary, {GUMBO_TAG_OL, GUMBO_TAG_UL});
+        mark(ButtonBoundary, {GUMBO_TAG_BUTTON});
+        mark(TableBoundary, {GUMBO_TAG_HTML, GUMBO_TAG_TABLE, GUMBO_TAG_TEMPLATE});
+        for (unsigned& v : t)
+            if (v & Special)
+                v |= ItemStop;
+        for (const GumboTag g : {GUMBO_TAG_ADDRESS, GUMBO_TAG_DIV, GUMBO_TAG_P})
+            t[g] &= ~unsigned(ItemStop);
+        mark(NeverOpen, {GUMBO_TAG_AREA, GUMBO_TAG_BASE, GUMBO_TAG_BASEFONT, GUMBO_TAG_BGSOUND, GUMBO_TAG_BR,
+                         GUMBO_TAG_COL, GUMBO_TAG_EMBED, GUMBO_TAG_FRAME, GUMBO_TAG_HR, GUMBO_TAG_IMAGE,
+                         GUMBO_TAG_IMG, GUMBO_TAG_INPUT, GUMBO_TAG_KEYGEN, GUMBO_TAG_LINK, GUMBO_TAG_META,
+                         GUMBO_TAG_PARAM, GUMBO_TAG_SOURCE, GUMBO_TAG_TRACK, GUMBO_TAG_WBR, GUMBO_TAG_HTML,
+                         GUMBO_TAG_HEAD, GUMBO_TAG_BODY, GUMBO_TAG_FRAMESET});
+        mark(Heading, {GUMBO_TAG_H1, GUMBO_TAG_H2, GUMBO_TAG_H3, GUMBO_TAG_H4, GUMBO_TAG_H5, GUMBO_TAG_H6});
+        mark(ClosesP, {GUMBO_TAG_H1, GUMBO_TAG_H2, GUMBO_TAG_H3, GUMBO_TAG_H4, GUMBO_TAG_H5, GUMBO_TAG_H6,
+                       GUMBO_TAG_ADDRESS, GUMBO_TAG_ARTICLE, GUMBO_TAG_ASIDE, GUMBO_TAG_BLOCKQUOTE, GUMBO_TAG_CENTER,
+                       GUMBO_TAG_DETAILS, GUMBO_TAG_DIR, GUMBO_TAG_DIV, GUMBO_TAG_DL, GUMBO_TAG_FIELDSET,
+                       GUMBO_TAG_FIGCAPTION, GUMBO_TAG_FIGURE, GUMBO_TAG_FOOTER, GUMBO_TAG_HEADER, GUMBO_TAG_HGROUP,
+                       GUMBO_TAG_MAIN, GUMBO_TAG_MENU, GUMBO_TAG_NAV, GUMBO_TAG_OL, GUMBO_TAG_P, GUMBO_TAG_SECTION,
+                       GUMBO_TAG_SUMMARY, GUMBO_TAG_UL, GUMBO_TAG_PRE, GUMBO_TAG_LISTING, GUMBO_TAG_FORM,
+                       GUMBO_TAG_HR, GUMBO_TAG_XMP, GUMBO_TAG_LI, GUMBO_TAG_DD, GUMBO_TAG_DT});
+        mark(RawText, {GUMBO_TAG_SCRIPT, GUMBO_TAG_STYLE, GUMBO_TAG_XMP, GUMBO_TAG_IFRAME, GUMBO_TAG_NOEMBED,
+                       GUMBO_TAG_NOFRAMES, GUMBO_TAG_TEXTAREA, GUMBO_TAG_TITLE});
+        mark(TablePart, {GUMBO_TAG_TABLE, GUMBO_TAG_TBODY, GUMBO_TAG_THEAD, GUMBO_TAG_TFOOT, GUMBO_TAG_TR,
+                         GUMBO_TAG_TD, GUMBO_TAG_TH, GUMBO_TAG_CAPTION, GUMBO_TAG_COLGROUP});
+        return t;
+    }();
+    return traits[size_t(tag)];
 }
+
+bool has(GumboTag tag, unsigned trait) { return (traitsOf(tag) & trait) != 0; }
+
+int traitIndex(unsigned trait)
+{
+    int i = 0;
+    while (!(trait & 1u)) {
+        trait >>= 1;
+        ++i;
+    }
+    return i;
+}
+
+class BodyPreparer {
+public:
+    BodyPreparer(const QByteArray& in, bool wantPieces)
+        : m_s(in.constData()), m_n(in.size()), m_wantPieces(wantPieces), m_lastOpen(GUMBO_TAG_LAST + 1, -1)
+    {
+        m_out.bytes.reserve(m_n + 64);
+        m_stack.reserve(kDeepestNesting);
+    }
+
+    Prepared run()
+    {
+        int i = 0;
+        while (i < m_n && !m_out.tooDeep) {
+            const void* lt = std::memchr(m_s + i, '<', size_t(m_n - i));
+            if (!lt)
+                break;
+            i = int(static_cast<const char*>(lt) - m_s);
+            if (i + 1 >= m_n)
+                break;
+            const char c = m_s[i + 1];
+            if (c == '!' || c == '?') {
+                markPieceStart(i);
+                i = skipMarkupDeclaration(i);
+            } else if (c == '/') {
+                if (i + 2 < m_n && isAsciiAlpha(m_s[i + 2]))
+                    i = endTag(i);
+                else
+                    i = upToGreaterThan(i + 2); // "</>" and bogus comments
+            } else if (isAsciiAlpha(c)) {
+                i = startTag(i);
+            } else {
+                ++i;
+            }
+        }
+        copyUpTo(m_n);
+        return std::move(m_out);
+    }
+
+private:
+    struct Open {
+        GumboTag tag;
+        int nameAt; // the name as written, for elements the parser does not know
+        int nameLength;
+        int previousSame;         // the next open element of the same tag below, or -1
+        int topOf[kScopeKinds];   // per tracked trait, the highest element at or below with it
+    };
+
+    // With nothing open, a tag or comment at `at` begins a piece that parses alone.
+    void markPieceStart(int at)
+    {
+        copyUpTo(at);
+        if (m_stack.isEmpty() && m_wantPieces && !m_out.bytes.isEmpty())
+            m_out.topLevel.append(m_out.bytes.size());
+    }
+
+    void copyUpTo(int end)
+    {
+        if (end > m_copied)
+            m_out.bytes.append(m_s + m_copied, end - m_copied);
+        m_copied = qMax(m_copied, end);
+    }
+
+    int upToGreaterThan(int from)
+    {
+        const void* gt = from < m_n ? std::memchr(m_s + from, '>', size_t(m_n - from)) : nullptr;
+        return gt ? int(static_cast<const char*>(gt) - m_s) + 1 : m_n;
+    }
+
+    int find(const char* what, int from) const
+    {
+        const int len = int(std::strlen(what));
+        for (int i = from; i + len <= m_n;) {
+            const void* hit = std::memchr(m_s + i, what[0], size_t(m_n - i));
+            if (!hit)
+                return -1;
+            i = int(static_cast<const char*>(hit) - m_s);
+            if (i + len <= m_n && std::memcmp(m_s + i, what, size_t(len)) == 0)
+                return i;
+            ++i;
+        }
+        return -1;
+    }
+
+    // A comment ends at the first place the tokeniser could end it: "-->", "--!>", or at once for
+    // "<!-->" and "<!--->". Ending it early only makes the pass read more tags than the parser.
+    int skipMarkupDeclaration(int at)
+    {
+        if (m_s[at + 1] == '!' && at + 3 < m_n && m_s[at + 2] == '-' && m_s[at + 3] == '-') {
+            const int body = at + 4;
+            if (body < m_n && m_s[body] == '>')
+                return body + 1;
+            if (body + 1 < m_n && m_s[body] == '-' && m_s[body + 1] == '>')
+                return body + 2;
+            for (int dash = find("--", body); dash >= 0; dash = find("--", dash + 1)) {
+                if (dash + 2 < m_n && m_s[dash + 2] == '>')
+                    return dash + 3;
+                if (dash + 3 < m_n && m_s[dash + 2] == '!' && m_s[dash + 3] == '>')
+                    return dash + 4;
+            }
+            return m_n;
+        }
+        return upToGreaterThan(at + 2);
+    }
+
+    // One tag from its name on: the name, where its attributes pass the limit, and where it ends
+    // (-1: cut off by the end of the body).
+    struct Tag {
+        int nameAt = 0;
+        int nameLength = 0;
+        GumboTag tag = GUMBO_TAG_UNKNOWN;
+        int cutAt = -1;
+        int end = -1;
+    };
+
+    Tag readTag(int nameAt) const
+    {
+        Tag t;
+        t.nameAt = nameAt;
+        int j = nameAt;
+        while (j < m_n && !isBlank(m_s[j]) && m_s[j] != '/' && m_s[j] != '>')
+            ++j;
+        t.nameLength = j - nameAt;
+        char lower[16];
+        if (t.nameLength < int(sizeof lower)) {
+            for (int k = 0; k < t.nameLength; ++k) {
+                const char c = m_s[nameAt + k];
+                lower[k] = c >= 'A' && c <= 'Z' ? char(c + 32) : c;
+            }
+            t.tag = gumbo_tagn_enum(lower, unsigned(t.nameLength));
+        }
+        int attributes = 0;
+        for (;;) {
+            while (j < m_n && (isBlank(m_s[j]) || m_s[j] == '/'))
+                ++j;
+            if (j >= m_n)
+                return t;
+            if (m_s[j] == '>') {
+                t.end = j + 1;
+                return t;
+            }
+            if (++attributes > kMostAttributes && t.cutAt < 0)
+                t.cutAt = j;
+            ++j; // the first character belongs to the name whatever it is
+            while (j < m_n && !isBlank(m_s[j]) && m_s[j] != '/' && m_s[j] != '>' && m_s[j] != '=')
+                ++j;
+            while (j < m_n && isBlank(m_s[j]))
+                ++j;
+            if (j >= m_n || m_s[j] != '=')
+                continue;
+            ++j;
+            while (j < m_n && isBlank(m_s[j]))
+                ++j;
+            if (j < m_n && (m_s[j] == '"' || m_s[j] == '\'')) {
+                const void* q = std::memchr(m_s + j + 1, m_s[j], size_t(m_n - j - 1));
+                if (!q)
+                    return t;
+                j = int(static_cast<const char*>(q) - m_s) + 1;
+            } else {
+                while (j < m_n && !isBlank(m_s[j]) && m_s[j] != '>')
+                    ++j;
+            }
+        }
+    }
+
+    int top(unsigned trait) const { return m_stack.isEmpty() ? -1 : m_stack.last().topOf[traitIndex(trait)]; }
+
+    // The highest open element of one of the tags, unless an element with the stopping trait
+    // lies above it: -1 then, as when none is open.
+    int nearest(std::initializer_list<GumboTag> tags, unsigned stop) const
+    {
+        int k = -1;
+        for (const GumboTag t : tags)
+            k = qMax(k, m_lastOpen[size_t(t)]);
+        return k >= 0 && top(stop) <= k ? k : -1;
+    }
+
+    void push(GumboTag tag, int nameAt, int nameLength)
+    {
+        Open o{tag, nameAt, nameLength, m_lastOpen[size_t(tag)], {}};
+        const int k = m_stack.size();
+        const unsigned traits = traitsOf(tag);
+        for (int i = 0; i < kScopeKinds; ++i)
+            o.topOf[i] = traits & (1u << i) ? k : (k > 0 ? m_stack.last().topOf[i] : -1);
+        m_lastOpen[size_t(tag)] = k;
+        m_foreign += tag == GUMBO_TAG_SVG || tag == GUMBO_TAG_MATH;
+        m_stack.append(o);
+    }
+
+    // Pops down to k (kept open below), writing the end tags when asked.
+    void popTo(int k, bool write)
+    {
+        while (k >= 0 && m_stack.size() > k) {
+            const Open o = m_stack.takeLast();
+            m_lastOpen[size_t(o.tag)] = o.previousSame;
+            m_foreign -= o.tag == GUMBO_TAG_SVG || o.tag == GUMBO_TAG_MATH;
+            if (!write)
+                continue;
+            m_out.bytes.append("</", 2);
+            if (o.tag == GUMBO_TAG_UNKNOWN)
+                m_out.bytes.append(m_s + o.nameAt, o.nameLength);
+            else
+                m_out.bytes.append(gumbo_normalized_tagname(o.tag));
+            m_out.bytes.append('>');
+        }
+    }
+
+    // What the parser closes by itself before the element of a start tag: an open list item,
+    // paragraph, cell or row, or a table right inside a table. Only closes it makes whatever
+    // else is open; it writes their end tags itself.
+    void implicitCloses(GumboTag tag)
+    {
+        if (tag == GUMBO_TAG_LI)
+            popTo(nearest({GUMBO_TAG_LI}, ItemStop), false);
+        else if (tag == GUMBO_TAG_DD || tag == GUMBO_TAG_DT)
+            popTo(nearest({GUMBO_TAG_DD, GUMBO_TAG_DT}, ItemStop), false);
+        if (has(tag, ClosesP) && !m_stack.isEmpty() && m_stack.last().tag == GUMBO_TAG_P)
+            popTo(m_stack.size() - 1, false);
+        if (tag == GUMBO_TAG_TD || tag == GUMBO_TAG_TH || tag == GUMBO_TAG_TR)
+            popTo(nearest({GUMBO_TAG_TD, GUMBO_TAG_TH}, TableBoundary), false);
+        if (tag == GUMBO_TAG_TR)
+            popTo(nearest({GUMBO_TAG_TR}, TableBoundary), false);
+        if (tag == GUMBO_TAG_TABLE && !m_stack.isEmpty() && m_stack.last().tag == GUMBO_TAG_TABLE)
+            popTo(m_stack.size() - 1, false);
+        // A table closes an open paragraph as a page with a doctype reads it (the mail frame has
+        // one); written out, so that the parser's own reading of fragments cannot differ.
+        if (tag == GUMBO_TAG_TABLE)
+            popTo(nearest({GUMBO_TAG_P}, ButtonBoundary), true);
+    }
+
+    int startTag(int at)
+    {
+        const Tag t = readTag(at + 1);
+        if (t.end < 0) { // the parser drops a tag cut off by the end
+            copyUpTo(m_n);
+            return m_n;
+        }
+        markPieceStart(at);
+        if (t.cutAt >= 0) {
+            m_out.bytes.append(m_s + at, t.cutAt - at);
+            m_out.bytes.append('>');
+        } else {
+            m_out.bytes.append(m_s + at, t.end - at);
+        }
+        m_copied = t.end;
+        if (has(t.tag, NeverOpen))
+            return t.end;
+        implicitCloses(t.tag);
+        if (m_stack.size() >= kDeepestNesting) {
+            m_out.tooDeep = true;
+            return m_n;
+        }
+        // Inside SVG and MathML these are ordinary elements; the pass then reads their content
+        // as tags, which can only make it count deeper than the parser.
+        const bool foreign = m_foreign > 0;
+        push(t.tag, t.nameAt, t.nameLength);
+        if (t.tag == GUMBO_TAG_PLAINTEXT && !foreign) {
+            copyUpTo(m_n);
+            return m_n;
+        }
+        if (has(t.tag, RawText) && !foreign)
+            return skipRawText(t.end, t.tag);
+        return t.end;
+    }
+
+    // Raw text runs to the first "</name" followed by a blank, '/' or '>'.
+    int skipRawText(int from, GumboTag tag)
+    {
+        const char* name = gumbo_normalized_tagname(tag);
+        const int len = int(std::strlen(name));
+        for (int i = from;;) {
+            const int lt = find("</", i);
+            if (lt < 0 || lt + 2 + len > m_n) {
+                copyUpTo(m_n);
+                return m_n;
+            }
+            bool same = true;
+            for (int k = 0; k < len && same; ++k) {
+                const char c = m_s[lt + 2 + k];
+                same = (c >= 'A' && c <= 'Z' ? char(c + 32) : c) == name[k];
+            }
+            const int after = lt + 2 + len;
+            if (same && (after >= m_n || isBlank(m_s[after]) || m_s[after] == '/' || m_s[after] == '>'))
+                return lt;
+            i = lt + 2;
+        }
+    }
+
+    int endTag(int at)
+    {
+        const Tag t = readTag(at + 2);
+        if (t.end < 0) {
+            copyUpTo(m_n);
+            return m_n;
+        }
+        copyUpTo(at);
+        m_copied = t.end;
+        const GumboTag tag = t.tag;
+        // "</br>" is a line break and "</p>" without a paragraph an empty one: kept as written.
+        if (tag == GUMBO_TAG_BR) {
+            m_out.bytes.append("</br>");
+            return t.end;
+        }
+        int k = -1;
+        if (has(tag, TablePart))
+            k = nearest({tag}, TableBoundary);
+        else if (has(tag, Heading))
+            k = nearest({GUMBO_TAG_H1, GUMBO_TAG_H2, GUMBO_TAG_H3, GUMBO_TAG_H4, GUMBO_TAG_H5, GUMBO_TAG_H6},
+                        ScopeBoundary);
+        else if (tag == GUMBO_TAG_LI)
+            k = nearest({tag}, ListBoundary);
+        else if (tag == GUMBO_TAG_P)
+            k = nearest({tag}, ButtonBoundary);
+        else if (has(tag, Special))
+            k = nearest({tag}, ScopeBoundary);
+        else
+            k = nearest({tag}, Special);
+        if (k < 0) {
+            if (tag == GUMBO_TAG_P)
+                m_out.bytes.append("</p>");
+            return t.end;
+        }
+        popTo(k, true);
+        return t.end;
+    }
+
+    const char* m_s;
+    const int m_n;
+    const bool m_wantPieces;
+    int m_copied = 0;
+    int m_foreign = 0;
+    QVector<Open> m_stack;
+    std::vector<int> m_lastOpen; // per tag, the highest open element, or -1
+    Prepared m_out;
+};
 
 // The text of a body without any tag, in one pass.
 QString textOnly(const QString& html)
@@ -344,8 +757,6 @@ QString textOnly(const QString& html)
     return escapeHtml(decodeHtmlEntities(text));
 }
 
-constexpr int kDeepestNesting = 256;
-
 } // namespace
 
 bool isAllowedLinkTarget(const QString& href)
@@ -358,16 +769,18 @@ bool isAllowedLinkTarget(const QString& href)
 namespace {
 
 // One piece of a body (or all of it) through the parser and the allow-list walk.
-QString cutPiece(const QString& html, Target target)
+QString cutPiece(const char* bytes, int length, Target target)
 {
-    const QByteArray bytes = html.toUtf8();
     // Parsed as the content of an element, so that what the page gets is read the same way (a
     // leading blank, for one, is content there and not the document's preamble).
     GumboOptions options = kGumboDefaultOptions;
     options.fragment_context = GUMBO_TAG_DIV;
-    GumboOutput* out = gumbo_parse_with_options(&options, bytes.constData(), size_t(bytes.size()));
+    // The parser would keep every error with a copy of its open elements: memory and time that
+    // grow with the square of a hostile body, for a list nobody reads.
+    options.max_errors = 0;
+    GumboOutput* out = gumbo_parse_with_options(&options, bytes, size_t(length));
     QString result;
-    result.reserve(html.size());
+    result.reserve(length);
     GumboNode* body = out->root && out->root->type == GUMBO_NODE_ELEMENT ? out->root : nullptr;
     // An explicit stack: a deeply nested body must not exhaust the call stack.
     struct Frame {
@@ -460,38 +873,55 @@ QString cutPiece(const QString& html, Target target)
     return result;
 }
 
-// A large body whose top level falls into pieces is cut on several threads; the parser holds
-// most of the time and each piece parses as it does in the whole.
-constexpr int kPieceChars = 64 * 1024;
-constexpr int kMostPieces = 4;
+// A large body whose top level falls into pieces is cut piece by piece, so that only one
+// piece's parse tree is in memory at a time (the tree of a body full of small elements is some
+// forty times its size), and the runs of pieces on several threads; each piece parses as it does
+// in the whole.
+constexpr int kPieceBytes = 16 * 1024;
+constexpr int kMostThreads = 4;
+
+QString cutPieces(const char* bytes, const QVector<int>& starts, int from, int to, Target target)
+{
+    QString out;
+    for (int k = from; k < to; ++k)
+        out += cutPiece(bytes + starts.at(k), starts.at(k + 1) - starts.at(k), target);
+    return out;
+}
 
 QString cutToAllowList(const QString& html, Target target)
 {
     if (html.isEmpty())
         return QString();
-    QVector<int> topLevel;
-    if (nestingBound(html, html.size() >= 2 * kPieceChars ? &topLevel : nullptr) > kDeepestNesting)
+    const Prepared body = BodyPreparer(html.toUtf8(), html.size() >= 2 * kPieceBytes).run();
+    if (body.tooDeep)
         return textOnly(html);
-    const int pieces = qMin(qMin(kMostPieces, QThread::idealThreadCount()), html.size() / kPieceChars);
+    const int size = body.bytes.size();
     QVector<int> starts{0};
-    for (int k = 1, at = 0; k < pieces; ++k) {
-        const int want = int(qint64(html.size()) * k / pieces);
-        while (at < topLevel.size() && topLevel.at(at) < want)
-            ++at;
-        if (at < topLevel.size() && topLevel.at(at) - starts.last() >= kPieceChars / 2)
-            starts.append(topLevel.at(at));
-    }
-    if (starts.size() == 1)
-        return cutPiece(html, target);
-    starts.append(html.size());
+    for (const int at : body.topLevel)
+        if (at - starts.last() >= kPieceBytes && size - at >= kPieceBytes / 2)
+            starts.append(at);
+    starts.append(size);
+    const char* bytes = body.bytes.constData();
+    const int pieces = starts.size() - 1;
+    const int threads = qMax(1, qMin(qMin(kMostThreads, QThread::idealThreadCount()), size / (4 * kPieceBytes)));
+    if (pieces == 1 || threads == 1)
+        return cutPieces(bytes, starts, 0, pieces, target);
+    // Runs of consecutive pieces of about equal length, the first on this thread.
+    QVector<int> runs{0};
+    for (int k = 1, t = 1; k < pieces && t < threads; ++k)
+        if (starts.at(k) >= qint64(size) * t / threads) {
+            runs.append(k);
+            ++t;
+        }
+    runs.append(pieces);
     std::vector<std::future<QString>> rest;
-    for (int k = 1; k + 1 < starts.size(); ++k)
-        rest.push_back(std::async(std::launch::async, [&html, &starts, k, target] {
-            return cutPiece(html.mid(starts.at(k), starts.at(k + 1) - starts.at(k)), target);
+    for (int r = 1; r + 1 < runs.size(); ++r)
+        rest.push_back(std::async(std::launch::async, [bytes, &starts, &runs, r, target] {
+            return cutPieces(bytes, starts, runs.at(r), runs.at(r + 1), target);
         }));
-    QString result = cutPiece(html.left(starts.at(1)), target);
-    for (auto& piece : rest)
-        result += piece.get();
+    QString result = cutPieces(bytes, starts, runs.at(0), runs.at(1), target);
+    for (auto& run : rest)
+        result += run.get();
     return result;
 }
 
@@ -500,3 +930,5 @@ QString cutToAllowList(const QString& html, Target target)
 QString cutToEditorHtml(const QString& html) { return cutToAllowList(html, Target::Editor); }
 
 QString cutToMailHtml(const QString& html) { return cutToAllowList(html, Target::Mail); }
+
+QString cutToMailHtmlWithoutPictures(const QString& html) { return cutToAllowList(html, Target::MailWithoutPictures); }

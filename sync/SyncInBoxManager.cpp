@@ -65,6 +65,11 @@ void SyncInBoxManager::syncInBox()
     }
     // Busy before the request goes out, so that even a reply given at once finds it set.
     m_bIsSyncNow = true;
+    if (!m_continuingRun) {
+        m_runTop = -1;
+        m_runRepeats = 0;
+    }
+    m_continuingRun = false;
     emitStatus(SYNC_MAIL_START);
     const auto& start = MailSyncHooks::instance().startInboxSync;
     if (start) {
@@ -105,6 +110,18 @@ void SyncInBoxManager::handleInboxReply(const QByteArray& reply)
             count = 0;
         }
     }
+    if (count > 0) {
+        qint64 top = -1;
+        for (const InboxMailInfo& m : qAsConst(page.mails))
+            top = qMax<qint64>(top, m.version);
+        // A page with nothing newer than the run has stored brings the same request back: it
+        // is asked once more, then the run ends until the next push or timer.
+        if (top <= m_runTop && ++m_runRepeats > 1) {
+            qvLog(LogName::Info)->print(3, "[SyncInBoxManager] SyncInBoxHandle versions do not rise, top=%lld", top);
+            count = 0;
+        }
+        m_runTop = qMax(m_runTop, top);
+    }
     qvLog(LogName::Info)->print(3, "[SyncInBoxManager] SyncInBoxHandle size=%d", count);
     m_bIsSyncNow = false;
     emit sigSyncEnd(page.total, count, page.isContinue);
@@ -118,6 +135,7 @@ void SyncInBoxManager::slotSyncEnd(int nTotleCount, int nCurCount, bool isContin
         ->print(3, "[SyncInBoxManager] SyncInBoxHandle size=%d m_bIsSyncNow=%d m_bIsNeedSync=%d", nCurCount,
                 int(m_bIsSyncNow.load()), int(m_bIsNeedSync));
     if (nCurCount > 0) {
+        m_continuingRun = true;
         syncInBox();
     } else if (m_bIsNeedSync) {
         syncInBox();

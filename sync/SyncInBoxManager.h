@@ -49,6 +49,11 @@ private:
 
     std::atomic_bool m_bIsSyncNow{false};
     bool m_bIsNeedSync = false;
+    // Within one run of pages: the highest version stored so far, how often a page brought
+    // nothing newer, and whether the next request continues the run.
+    qint64 m_runTop = -1;
+    int m_runRepeats = 0;
+    bool m_continuingRun = false;
     // Reply jobs hold this manager; the destructor, and the end of the application for the
     // process's manager, wait for them.
     QThreadPool m_jobs;

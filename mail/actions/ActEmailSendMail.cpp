@@ -1,6 +1,7 @@
 #include "mail/actions/ActEmailSendMail.h"
 
 #include "mail/actions/HttpPostBuffer.h"
+#include "mail/actions/MailActionSupport.h"
 
 #include "api/ApiUrls.h"
 #include "api/JsonReply.h"
@@ -9,7 +10,7 @@
 
 #include <QUuid>
 
-ActEmailSendMail::ActEmailSendMail() : m_uuid(QUuid::createUuid().toString()) {}
+ActEmailSendMail::ActEmailSendMail() : m_uuid(QUuid::createUuid().toString()) { setTimeout(kMailTimeoutMs); }
 
 ActEmailSendMail::~ActEmailSendMail()
 {

@@ -10,7 +10,7 @@
 
 bool ActInBoxContactDelete::setReq(const QString& uuid)
 {
-    if (uuid.isEmpty())
+    if (!isPathSegmentId(uuid))
         return false;
     m_uuid = uuid;
     return true;
@@ -18,7 +18,7 @@ bool ActInBoxContactDelete::setReq(const QString& uuid)
 
 bool ActInBoxContactDelete::startAsync()
 {
-    if (m_uuid.isEmpty())
+    if (!isPathSegmentId(m_uuid))
         return false;
     ParamList params;
     appendCommonParams(params);

@@ -11,7 +11,7 @@
 bool ActInBoxContactUpDate::setReq(const QString& uuid, const QString& address, const QString& tel,
                                    const QString& nickName)
 {
-    if (uuid.isEmpty() || address.isEmpty())
+    if (!isPathSegmentId(uuid) || address.isEmpty())
         return false;
     m_uuid = uuid;
     m_address = address;
@@ -22,7 +22,7 @@ bool ActInBoxContactUpDate::setReq(const QString& uuid, const QString& address, 
 
 bool ActInBoxContactUpDate::startAsync()
 {
-    if (m_uuid.isEmpty() || m_address.isEmpty())
+    if (!isPathSegmentId(m_uuid) || m_address.isEmpty())
         return false;
     m_http.setContentType(kMailFormContentType);
     m_http.postForm(apiUrls().inboxUpdateContact + pathSegment(m_uuid) + QStringLiteral(".json"),

@@ -16,6 +16,12 @@ void ActInBoxStatusChange::setReq(const QString& mailId, Callback callback, void
     m_context = context;
 }
 
+void ActInBoxStatusChange::setReq(const QString& mailId, std::function<void(bool, const QString&)> done)
+{
+    m_mailId = mailId;
+    m_done = std::move(done);
+}
+
 bool ActInBoxStatusChange::startAsync()
 {
     ParamList params;
@@ -41,4 +47,6 @@ void ActInBoxStatusChange::handleResult()
     parseReply(m_replyData, m_ok, m_msg);
     if (m_callback)
         m_callback(m_msg, m_ok, m_context);
+    if (m_done)
+        m_done(m_ok, m_msg);
 }

@@ -7,6 +7,8 @@
 
 #include <QString>
 
+#include <functional>
+
 class ActInBoxStatusChange : public ActBase {
     Q_OBJECT
 public:
@@ -14,6 +16,8 @@ public:
 
     // A null callback: the result is only logged.
     void setReq(const QString& mailId, Callback callback, void* context);
+    // The same with a function object for the result (ok, the server's message).
+    void setReq(const QString& mailId, std::function<void(bool ok, const QString& msg)> done);
 
     // ok when "result" is 0; the message is "msg".
     static void parseReply(const QByteArray& reply, bool& ok, QString& msg);
@@ -29,6 +33,7 @@ private:
     QString m_mailId;
     Callback m_callback = nullptr;
     void* m_context = nullptr;
+    std::function<void(bool, const QString&)> m_done;
     bool m_ok = false;
     QString m_msg;
 };

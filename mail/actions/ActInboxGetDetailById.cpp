@@ -48,7 +48,7 @@ QString ActInboxGetDetailById::ownMailSuffix()
 bool ActInboxGetDetailById::getDetail(const QString& mailId)
 {
     qvLog(LogName::Info)->print(3, "[Action] ActInboxGetDetailById id=%s", mailId.toUtf8().constData());
-    if (mailId.isEmpty())
+    if (!isPathSegmentId(mailId))
         return false;
     m_mailId = mailId;
     InboxMailInfo stored;

@@ -7,6 +7,8 @@
 #include "app/FileLogger.h"
 #include "storage/DBManager.h"
 
+ActInboxSync::ActInboxSync() { setTimeout(kMailTimeoutMs); }
+
 void ActInboxSync::setCallback(Callback callback, void* context)
 {
     m_callback = callback;

@@ -13,7 +13,7 @@ public:
     // failure with an error text that is no JSON.
     using Callback = void (*)(const QByteArray& reply, void* context);
 
-    ActInboxSync() = default;
+    ActInboxSync();
     void setCallback(Callback callback, void* context);
 
 protected:

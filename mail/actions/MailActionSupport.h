@@ -19,7 +19,19 @@ inline QString mailIdArray(const QStringList& ids)
     return QString::fromUtf8(QJsonDocument(QJsonArray::fromStringList(ids)).toJson(QJsonDocument::Compact));
 }
 
-// An id as one segment of a path: "/", "?", "#" and ".." in it cannot reach another endpoint.
+// A stalled exchange gives up after this long without traffic, so that a mail synchronisation
+// or a send never waits for ever.
+constexpr int kMailTimeoutMs = 30000;
+
+// Whether an id can be one segment of a path: "." and ".." would be read as steps to another
+// endpoint however they are encoded, since the URL layer decodes and resolves them.
+inline bool isPathSegmentId(const QString& id)
+{
+    return !id.isEmpty() && id != QLatin1String(".") && id != QLatin1String("..");
+}
+
+// An id as one segment of a path: "/", "?" and "#" in it are encoded. Check it with
+// isPathSegmentId first.
 inline QString pathSegment(const QString& id)
 {
     return QString::fromLatin1(QUrl::toPercentEncoding(id));

@@ -1,7 +1,9 @@
 #include "mail/client/EmailBoxForm.h"
 
 #include <QJsonArray>
+#include <QHash>
 #include <QJsonDocument>
+#include <QMutex>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -52,6 +54,39 @@ void resolveAddress(const QString& address, QString& uuid, QString& nickName)
             nickName = c.nickName;
         }
     }
+}
+
+// The cut of a received or sent body, kept by mail id and version: every list draw, tab switch
+// and reload hands the page the same bodies again, and cutting a large one is the costly part.
+// Bounded in total; a full cache starts again.
+QString cutMailBody(const InboxMailInfo& mail)
+{
+    struct Entry {
+        int version;
+        uint contentHash;
+        QString cut;
+    };
+    constexpr qint64 kMostCachedChars = 32 * 1024 * 1024;
+    static QMutex lock;
+    static QHash<QString, Entry> cache;
+    static qint64 cachedChars = 0;
+    {
+        QMutexLocker locked(&lock);
+        const auto it = cache.constFind(mail.id);
+        if (it != cache.constEnd() && it->version == mail.version && it->contentHash == qHash(mail.content))
+            return it->cut;
+    }
+    const QString cut = cutToMailHtml(mail.content);
+    QMutexLocker locked(&lock);
+    if (const auto old = cache.constFind(mail.id); old != cache.constEnd())
+        cachedChars -= old->cut.size();
+    if (cachedChars + cut.size() > kMostCachedChars) {
+        cache.clear();
+        cachedChars = 0;
+    }
+    cache.insert(mail.id, {mail.version, qHash(mail.content), cut});
+    cachedChars += cut.size();
+    return cut;
 }
 
 QJsonObject fileJson(const QString& url, const QString& name, double size, const QString& id)
@@ -329,7 +364,7 @@ QJsonObject EmailBoxForm::mailJson(const InboxMailInfo& mail, int box)
     return QJsonObject{
         {QStringLiteral("uuid"), mail.id},
         {QStringLiteral("title"), mail.title},
-        {QStringLiteral("content"), cutToMailHtml(mail.content)},
+        {QStringLiteral("content"), cutMailBody(mail)},
         {QStringLiteral("version"), mail.version},
         {QStringLiteral("unread"), mail.isRead ? QString() : QStringLiteral("unread")},
         {QStringLiteral("is_toeveryone"), box != MailBoxReceive && mail.isToEveryone == 1 && mail.isSent},

@@ -309,11 +309,9 @@ void EmailCtrlModel::slotClearDraftList()
 
 void EmailCtrlModel::clearBoxCompletely(int box, bool complete, const QString& failureTitle)
 {
-    InboxMailPage page;
-    DBManager::instance()->inboxDb()->getMailPage(page, box, MailOldestFirst, 2147483647, 0);
+    // Only the ids: a box's bodies may be many megabytes.
     QStringList ids;
-    for (const InboxMailInfo& m : qAsConst(page.mails))
-        ids << m.id;
+    DBManager::instance()->inboxDb()->getMailIds(ids, box);
     if (ids.isEmpty())
         return;
     auto* action = new ActInBoxDelById;

@@ -30,34 +30,42 @@ void reloadMailViews()
 
 using ServerStep = EmailListMenu::ServerStep;
 
-// One state change: the store first, then the server, then the views.
-void changeState(const QString& relId, const QString& mailId, int state, ServerStep step)
+// Tells the server of one state change; `done` hears whether it took it (an empty one: the
+// result is only logged).
+void startServerStep(const QString& mailId, ServerStep step, std::function<void(bool ok)> done)
 {
-    DBManager::instance()->inboxDb()->setMailsDeleteState(relId, state);
     switch (step) {
     case ServerStep::Delete:
     case ServerStep::CompleteDelete: {
         auto* a = new ActInBoxDelById;
         a->setAutoDelete(true);
-        a->setReq(QStringList{mailId}, step == ServerStep::CompleteDelete, ActInBoxDelById::Callback());
+        ActInBoxDelById::Callback callback;
+        if (done)
+            callback = [done](bool ok, const QString&, const QStringList&) { done(ok); };
+        a->setReq(QStringList{mailId}, step == ServerStep::CompleteDelete, callback);
         a->start();
         break;
     }
-    case ServerStep::Dustbin: {
-        auto* a = new ActInBoxMoveToDustbin;
-        a->setAutoDelete(true);
-        a->setReq(mailId, nullptr, nullptr);
-        a->start();
-        break;
-    }
+    case ServerStep::Dustbin:
     case ServerStep::Recover: {
-        auto* a = new ActInBoxRecover;
+        ActInBoxStatusChange* a = step == ServerStep::Dustbin ? static_cast<ActInBoxStatusChange*>(new ActInBoxMoveToDustbin)
+                                                              : new ActInBoxRecover;
         a->setAutoDelete(true);
-        a->setReq(mailId, nullptr, nullptr);
+        if (done)
+            a->setReq(mailId, [done](bool ok, const QString&) { done(ok); });
+        else
+            a->setReq(mailId, nullptr, nullptr);
         a->start();
         break;
     }
     }
+}
+
+// One state change: the store first, then the server, then the views.
+void changeState(const QString& relId, const QString& mailId, int state, ServerStep step)
+{
+    DBManager::instance()->inboxDb()->setMailsDeleteState(relId, state);
+    startServerStep(mailId, step, nullptr);
     reloadMailViews();
 }
 
@@ -90,6 +98,26 @@ QString listEntry(const QString& address)
 }
 
 } // namespace
+
+EmailListMenu::EmailListMenu(PicturesShown picturesShown)
+    : m_picturesShown(std::move(picturesShown))
+{
+}
+
+QString EmailListMenu::taskBody(const QString& content, bool picturesShown)
+{
+    return picturesShown ? cutToMailHtml(content) : cutToMailHtmlWithoutPictures(content);
+}
+
+void EmailListMenu::changeStateAfterServer(const QString& mailId, int state, ServerStep step)
+{
+    startServerStep(mailId, step, [mailId, state](bool ok) {
+        if (!ok)
+            return;
+        DBManager::instance()->inboxDb()->setMailsDeleteState(mailId, state);
+        reloadMailViews();
+    });
+}
 
 InboxMailInfo EmailListMenu::loadMail(const QString& mailId)
 {
@@ -180,7 +208,8 @@ void EmailListMenu::addRecoverAction(const QString& relId, const QString& mailId
 
 void EmailListMenu::addToTaskAction(const InboxMailInfo& mail, QMenu* menu)
 {
-    QObject::connect(menu->addAction(QStringLiteral("转为任务")), &QAction::triggered, [mail] {
+    const bool picturesShown = m_picturesShown && m_picturesShown(mail.id);
+    QObject::connect(menu->addAction(QStringLiteral("转为任务")), &QAction::triggered, [mail, picturesShown] {
         QList<AttachItemInfo> files;
         for (const InboxFileInfo& f : mail.files) {
             AttachItemInfo a;
@@ -191,7 +220,7 @@ void EmailListMenu::addToTaskAction(const InboxMailInfo& mail, QMenu* menu)
             files << a;
         }
         if (AlonePageManager* pages = AlonePageManager::instance())
-            pages->showCreateTaskFromMail(mail.title, mail.content, files);
+            pages->showCreateTaskFromMail(mail.title, taskBody(mail.content, picturesShown), files);
     });
 }
 

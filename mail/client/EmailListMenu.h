@@ -7,12 +7,18 @@
 #include <QString>
 #include <QVariantMap>
 
+#include <functional>
+
 #include "api/MailRecords.h"
 
 class QMenu;
 
 class EmailListMenu {
 public:
+    // Whether the user chose "显示图片" for a mail; without it no mail's pictures are shown.
+    using PicturesShown = std::function<bool(const QString& mailId)>;
+    explicit EmailListMenu(PicturesShown picturesShown = PicturesShown());
+
     void addMenuByTab(const QVariantMap& item, QMenu* menu);
     void addReceiveMenu(const QString& relId, const QString& mailId, QMenu* menu);
     void addSendMenu(const QString& relId, const QString& mailId, QMenu* menu);
@@ -31,9 +37,15 @@ public:
     static QString displayName(const QString& address);
     static InboxMailInfo replyCopy(const InboxMailInfo& mail);
     static InboxMailInfo replyAllCopy(const InboxMailInfo& mail);
+    // A mail body for the task editor, which fetches pictures at once: cut, and without its
+    // pictures unless the user asked to see them.
+    static QString taskBody(const QString& content, bool picturesShown);
 
     // What the server is told after a local state change.
     enum class ServerStep { Delete, CompleteDelete, Dustbin, Recover };
+    // The reading pane's change of a mail's delete state: the server is told first and the
+    // store follows when the server took it, so that the next synchronisation agrees.
+    static void changeStateAfterServer(const QString& mailId, int state, ServerStep step);
 
 private:
     // The menu of a mail in one of the four mail boxes, in this order: the box's delete entry,
@@ -53,4 +65,6 @@ private:
     static InboxMailInfo loadMail(const QString& mailId);
     // The mail with its content behind the quoted header.
     static InboxMailInfo quotedCopy(const InboxMailInfo& mail);
+
+    PicturesShown m_picturesShown;
 };

@@ -19,6 +19,8 @@
 #include <QWebFrame>
 #include <QWebPage>
 
+#include <memory>
+
 #include "app/FileLogger.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/UserPaths.h"
@@ -44,6 +46,9 @@ void showMessage(const QString& message)
 
 // A picture source the two image entries take: a local file, or an http(s) address.
 enum class ImageSource { LocalFile, Web, Refused };
+
+constexpr qint64 kMaxCopiedPictureBytes = 20 * 1024 * 1024;
+constexpr int kCopyTimeoutMs = 30000;
 
 ImageSource imageSourceKind(const QUrl& url)
 {
@@ -196,7 +201,9 @@ bool EmailWebview::handleMailRequest(int code, const QVariantMap& p, const QVari
             files << a;
         }
         if (AlonePageManager* pages = AlonePageManager::instance())
-            pages->showCreateTaskFromMail(text(p, "title"), text(p, "content"), files);
+            pages->showCreateTaskFromMail(
+                text(p, "title"), EmailListMenu::taskBody(text(p, "content"), m_access->picturesAllowed(text(p, "uuid"))),
+                files);
         break;
     }
     case 12: {
@@ -231,23 +238,25 @@ bool EmailWebview::handleMailRequest(int code, const QVariantMap& p, const QVari
 
 void EmailWebview::applyOptimizedOperation(const QString& mailId, const QString& type)
 {
-    int state = 0;
+    using Step = EmailListMenu::ServerStep;
+    if (mailId.isEmpty())
+        return;
     if (type == QLatin1String("make_rub_email"))
-        state = 1;
+        EmailListMenu::changeStateAfterServer(mailId, 1, Step::Dustbin);
     else if (type == QLatin1String("delete_email"))
-        state = 2;
+        EmailListMenu::changeStateAfterServer(mailId, 2, Step::Delete);
     else if (type == QLatin1String("absolute_delete_email"))
-        state = 3;
-    DBManager::instance()->inboxDb()->setMailsDeleteState(mailId, state);
-    if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
-        emit hub->sigInBoxSyncEnd();
+        EmailListMenu::changeStateAfterServer(mailId, 3, Step::CompleteDelete);
+    else
+        EmailListMenu::changeStateAfterServer(mailId, 0, Step::Recover);
 }
 
 void EmailWebview::addRightMenuItems(const QVariantMap& item, QMenu* menu)
 {
     const QString type = text(item, "type");
     if (type == QLatin1String("rightClickEmailList")) {
-        EmailListMenu listMenu;
+        QPointer<MailPageNetworkAccess> access(m_access);
+        EmailListMenu listMenu([access](const QString& mailId) { return access && access->picturesAllowed(mailId); });
         listMenu.addMenuByTab(item, menu);
     } else if (type == QLatin1String("rightClickImg")) {
         const QString src = text(item, "currentSrc");
@@ -342,10 +351,27 @@ void EmailWebview::copyImage(const QString& src)
     case ImageSource::Web:
         break;
     }
+    // Read into memory for the clipboard: bounded as the chat's pictures are, and given up when
+    // the server stalls.
     auto* manager = new QNetworkAccessManager;
-    QNetworkReply* reply = manager->get(QNetworkRequest(url));
-    connect(reply, &QNetworkReply::finished, manager, [manager, reply] {
-        if (reply->error() != QNetworkReply::NoError)
+    QNetworkRequest request(url);
+    request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    request.setTransferTimeout(kCopyTimeoutMs);
+    QNetworkReply* reply = manager->get(request);
+    auto tooLarge = std::make_shared<bool>(false);
+    const auto limit = [reply, tooLarge](qint64 received, qint64 total) {
+        if (!*tooLarge && (received > kMaxCopiedPictureBytes || total > kMaxCopiedPictureBytes)) {
+            *tooLarge = true;
+            reply->abort();
+        }
+    };
+    connect(reply, &QNetworkReply::downloadProgress, reply, limit);
+    // A body without a length is counted as it arrives.
+    connect(reply, &QNetworkReply::readyRead, reply, [reply, limit] { limit(reply->bytesAvailable(), -1); });
+    connect(reply, &QNetworkReply::finished, manager, [manager, reply, tooLarge] {
+        if (*tooLarge)
+            showMessage(EmailWebview::tr("下载图片失败：") + EmailWebview::tr("图片太大"));
+        else if (reply->error() != QNetworkReply::NoError)
             showMessage(EmailWebview::tr("下载图片失败：") + reply->errorString());
         else
             QApplication::clipboard()->setImage(QImage::fromData(reply->readAll()));

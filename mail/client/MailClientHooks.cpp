@@ -4,10 +4,31 @@
 #include "im/sync/SyncHooks.h"
 #include "mail/client/EmailBoxForm.h"
 #include "mail/client/EmailCtrlModel.h"
+#include "mail/storage/DBInbox.h"
+#include "mail/storage/DBMailDraft.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "pages/PanelHooks.h"
+#include "storage/DBManager.h"
 #include "sync/SyncInBoxManager.h"
+#include "ui/frame/MessageBoxes.h"
 #include "zul/ZulMsgManager.h"
+
+#include <QStringList>
+
+namespace {
+
+// Emptying these boxes cannot be undone: the user is asked first, with the box and its count.
+// Nothing is asked, and nothing done, for an empty box.
+bool userConfirmsEmptying(const QString& title, const QString& boxName, int count)
+{
+    if (count <= 0)
+        return false;
+    return !askTwoButtonBox(nullptr, title,
+                            QStringLiteral("确定清空“%1”中的 %2 封邮件吗？清空后将无法找回。").arg(boxName).arg(count),
+                            QStringLiteral("确定"), QStringLiteral("取消"), 3);
+}
+
+} // namespace
 
 void installMailClientHooks()
 {
@@ -46,14 +67,20 @@ void installMailClientHooks()
                 ctrl->slotClearSendList();
                 break;
             case 4:
-                ctrl->slotClearDraftList();
+                if (userConfirmsEmptying(QStringLiteral("清空草稿箱"), QStringLiteral("草稿箱"),
+                                         DBManager::instance()->mailDraftDb()->getDraftCount()))
+                    ctrl->slotClearDraftList();
                 break;
             case 5:
                 ctrl->clearRubbishBox();
                 break;
-            case 6:
-                ctrl->clearDeletedBox();
+            case 6: {
+                QStringList ids;
+                DBManager::instance()->inboxDb()->getMailIds(ids, MailBoxDelete);
+                if (userConfirmsEmptying(QStringLiteral("清空已删除"), QStringLiteral("已删除"), ids.size()))
+                    ctrl->clearDeletedBox();
                 break;
+            }
             default:
                 break;
             }

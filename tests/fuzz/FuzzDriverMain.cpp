@@ -1,8 +1,12 @@
-// Stand-alone driver for fuzz targets in the normal build: feeds N pseudo-random inputs
-// (fixed seed, so a failure repeats) of mixed sizes, built by mutating earlier inputs.
+// Stand-alone driver for fuzz targets in the normal build: first every file of the corpus
+// folders named after the count, then N pseudo-random inputs (fixed seed, so a failure
+// repeats) of mixed sizes, built by mutating earlier inputs.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <random>
 #include <vector>
 
@@ -15,6 +19,14 @@ int main(int argc, char** argv)
     if (LLVMFuzzerInitialize)
         LLVMFuzzerInitialize(&argc, &argv);
     const long runs = argc > 1 ? std::strtol(argv[1], nullptr, 10) : 10000;
+    for (int a = 2; a < argc; ++a) {
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(argv[a], error)) {
+            std::ifstream in(entry.path(), std::ios::binary);
+            const std::vector<uint8_t> input((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+            LLVMFuzzerTestOneInput(input.data(), input.size());
+        }
+    }
     std::mt19937 rng(1);
     std::vector<uint8_t> buf;
     for (long i = 0; i < runs; ++i) {

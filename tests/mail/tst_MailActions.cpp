@@ -4,6 +4,7 @@
 // and that a cancelled action reports nothing. Contact changes reach the store only when the
 // server accepted them; a stored mail's detail is answered without a request.
 
+#include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QtTest>
@@ -421,6 +422,36 @@ private slots:
         m_contacts->saveContact("e/1", QString(), QString(), QString(), 0, 1);
     }
 
+    // "." and ".." cannot be one path segment: the URL layer resolves them to another endpoint
+    // whatever their encoding, so no request goes out for them.
+    void dotIdsReachNoOtherEndpoint_data()
+    {
+        QTest::addColumn<QString>("id");
+        QTest::addColumn<bool>("sent");
+        QTest::newRow("two dots") << ".." << false;
+        QTest::newRow("one dot") << "." << false;
+        QTest::newRow("dots within an id") << "a..b" << true;
+    }
+    void dotIdsReachNoOtherEndpoint()
+    {
+        QFETCH(QString, id);
+        QFETCH(bool, sent);
+        ActInboxGetDetailById detail;
+        QCOMPARE(detail.getDetail(id), sent);
+        ActInBoxContactUpDate update;
+        QCOMPARE(update.setReq(id, "a@x.com", "1", "n"), sent);
+        ActInBoxContactDelete del;
+        QCOMPARE(del.setReq(id), sent);
+        if (sent)
+            QTRY_COMPARE_WITH_TIMEOUT(m_server.requests().size(), 1, 3000);
+        else
+            QTest::qWait(100);
+        for (const HttpTestRequest& r : m_server.requests())
+            QVERIFY2(targetPath(r).startsWith(kApi + "inbox/" + id + "/"), qPrintable(targetPath(r)));
+        if (!sent)
+            QCOMPARE(m_server.requestCount(), 0);
+    }
+
     void contactRequestsNeedTheirKeys()
     {
         ActInBoxContactAdd add;
@@ -515,6 +546,36 @@ private slots:
             QVERIFY(QJsonDocument::fromJson(seen.reply).isNull()); // an error text, no JSON
         else
             QCOMPARE(seen.reply, reply.toUtf8());
+    }
+
+    // A server that takes the request and never answers: the synchronisation page and the send
+    // give up (with the network failure) instead of waiting for the rest of the run.
+    void stalledRequestsGiveUp()
+    {
+        HttpTestReply stalled = HttpTestReply::json("{}");
+        stalled.stallAfter = 0;
+        m_server.script(kApi + "inbox/mail/sync.json", stalled);
+        m_server.script(kApi + "inbox/send_service.json", stalled);
+        SyncSeen seen;
+        auto* sync = new ActInboxSync;
+        sync->setAutoDelete(true);
+        sync->setCallback(&SyncSeen::take, &seen);
+        sync->start();
+        ActEmailSendMail send;
+        QSignalSpy sent(&send, &ActEmailSendMail::sigGetHttpResult);
+        ActEMailSendMailReq req;
+        req.toList = QStringList{"wangfang@quorvane.com"};
+        req.title = QStringLiteral("周报");
+        req.content = QStringLiteral("<p>x</p>");
+        QCOMPARE(send.startSend(req), 0);
+        QElapsedTimer waited;
+        waited.start();
+        QTRY_VERIFY_WITH_TIMEOUT(seen.calls == 1 && sent.count() == 1, 45000);
+        QVERIFY2(waited.elapsed() >= 25000, qPrintable(QString::number(waited.elapsed())));
+        QVERIFY(QJsonDocument::fromJson(seen.reply).isNull());
+        const auto rsp = sent.first().first().value<ActEMailSendMailRsp>();
+        QVERIFY(!rsp.isSucced);
+        QCOMPARE(rsp.msg, kMailNetFailure);
     }
 
     void sendReplies_data()

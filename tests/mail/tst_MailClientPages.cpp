@@ -2,6 +2,10 @@
 // window and the controller's single windows, with the stores on temporary files, a loaded
 // contacts hub, the HTTP test server and fake pages that record every page call.
 
+#include <QBuffer>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMenu>
 #include <QSettings>
@@ -30,6 +34,7 @@
 #include "pages/PanelHooks.h"
 #include "task/selectors/MailAddrEditBox.h"
 #include "tests/mail/MailClientTestEnv.h"
+#include "tests/support/ResidentMemory.h"
 
 namespace {
 
@@ -475,17 +480,58 @@ private slots:
         QVERIFY(view.notify(notifyText("delete_email_draft", QJsonObject{{"uuid", "d1"}})));
         QCOMPARE(m_world.drafts->getDraftCount(), 0);
         QCOMPARE(sync.size(), 1);
-        QVERIFY(view.notify(notifyText("optimized_email_operation", QJsonObject{{"type", "make_rub_email"}, {"uuid", "r1"}})));
-        InboxMailInfo m;
-        QVERIFY(m_world.inbox->getMailById("r1", m));
-        QCOMPARE(m.deleteState, 1);
-        QVERIFY(view.notify(notifyText("optimized_email_operation", QJsonObject{{"type", "odd"}, {"uuid", "r1"}})));
-        QVERIFY(m_world.inbox->getMailById("r1", m));
-        QCOMPARE(m.deleteState, 0);
-        QCOMPARE(reload.size(), 2);
         QVERIFY(view.notify(notifyText("email_readall", QJsonObject{})));
-        QCOMPARE(reload.size(), 3);
+        QCOMPARE(reload.size(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(readRequests() >= 1, 3000);
+    }
+
+    // The pane's 删除 and 恢复 use the server action of the list menu; the store follows the
+    // server's answer, so the next synchronisation does not undo the change.
+    void paneStateChangesReachTheServer_data()
+    {
+        QTest::addColumn<QString>("pageType");
+        QTest::addColumn<int>("startState");
+        QTest::addColumn<QString>("serverType");
+        QTest::addColumn<bool>("serverTakes");
+        QTest::addColumn<int>("endState");
+        QTest::newRow("delete") << "delete_email" << 0 << "delMail" << true << 2;
+        QTest::newRow("into the dustbin") << "make_rub_email" << 0 << "rubMail" << true << 1;
+        QTest::newRow("for good") << "absolute_delete_email" << 1 << "completeDelMail" << true << 3;
+        QTest::newRow("recover") << "recover_email" << 1 << "recover" << true << 0;
+        QTest::newRow("refused delete") << "delete_email" << 0 << "delMail" << false << 0;
+        QTest::newRow("refused recover") << "recover_email" << 2 << "recover" << false << 2;
+    }
+    void paneStateChangesReachTheServer()
+    {
+        QFETCH(QString, pageType);
+        QFETCH(int, startState);
+        QFETCH(QString, serverType);
+        QFETCH(bool, serverTakes);
+        QFETCH(int, endState);
+        const QString path = kMailApi + "v2/inbox/mail/change_status.json";
+        if (!serverTakes)
+            m_world.server.script(path, HttpTestReply::json(R"({"result":3,"msg":"no"})"));
+        InboxMailInfo r1 = received("r1", 1);
+        r1.deleteState = startState;
+        storeMails({r1});
+        EmailWebview view;
+        QSignalSpy reload(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
+        QVERIFY(view.notify(notifyText("optimized_email_operation", QJsonObject{{"type", pageType}, {"uuid", "r1"}})));
+        QTRY_COMPARE_WITH_TIMEOUT(m_world.server.requestsTo(path).size(), 1, 3000);
+        QStringList fields;
+        const HttpTestRequest req = m_world.server.requestsTo(path).first();
+        for (const auto& p : req.form + req.query)
+            if (p.first == "type" || p.first == "mail_id")
+                fields << p.first + "=" + p.second;
+        QCOMPARE(fields, (QStringList{"type=" + serverType, "mail_id=[\"r1\"]"}));
+        InboxMailInfo m;
+        if (serverTakes)
+            QTRY_VERIFY_WITH_TIMEOUT(m_world.inbox->getMailById("r1", m) && m.deleteState == endState, 3000);
+        else
+            QTest::qWait(200);
+        QVERIFY(m_world.inbox->getMailById("r1", m));
+        QCOMPARE(m.deleteState, endState);
+        QCOMPARE(reload.size(), serverTakes ? 1 : 0);
     }
 
     void bridgeWindows_data()
@@ -592,7 +638,12 @@ private slots:
         storeMails({received("r1", 1), received("r2", 2), sent, bin, gone});
         installMailClientHooks();
         QSignalSpy reload(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
+        BoxAnswerer boxes(QStringLiteral("确定"));
         PanelHooks::instance().mailCommand(command);
+        // Only the deleted box's emptying cannot be undone: it alone asks.
+        QCOMPARE(boxes.count(), command == 6 ? 1 : 0);
+        if (command == 6)
+            QVERIFY2(boxes.lastHas(QStringLiteral("“已删除”中的 1 封邮件")), qPrintable(boxes.seen().first()));
         QTRY_COMPARE_WITH_TIMEOUT(m_world.server.requestsTo(kMailApi + "v2/inbox/mail/change_status.json").size(), 1, 3000);
         const HttpTestRequest req = m_world.server.requestsTo(kMailApi + "v2/inbox/mail/change_status.json").first();
         QStringList fields;
@@ -605,6 +656,94 @@ private slots:
         QCOMPARE(page.mails.isEmpty(), movedLocally);
         if (movedLocally)
             QVERIFY(!reload.isEmpty()); // at once; the emptied boxes reload after the synchronisation
+    }
+
+    // Emptying the drafts or the deleted box asks first, with the box and its count; declined,
+    // nothing is emptied and the server hears nothing.
+    void emptyingAsksFirst_data()
+    {
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("question");
+        QTest::addColumn<bool>("accepted");
+        QTest::newRow("drafts, accepted") << 4 << "确定清空“草稿箱”中的 2 封邮件吗？" << true;
+        QTest::newRow("drafts, declined") << 4 << "确定清空“草稿箱”中的 2 封邮件吗？" << false;
+        QTest::newRow("deleted box, accepted") << 6 << "确定清空“已删除”中的 2 封邮件吗？" << true;
+        QTest::newRow("deleted box, declined") << 6 << "确定清空“已删除”中的 2 封邮件吗？" << false;
+    }
+    void emptyingAsksFirst()
+    {
+        QFETCH(int, command);
+        QFETCH(QString, question);
+        QFETCH(bool, accepted);
+        for (const char* id : {"d1", "d2"}) {
+            MailDraft d;
+            d.id = QString::fromLatin1(id);
+            QVERIFY(m_world.drafts->saveDraft(d));
+        }
+        InboxMailInfo g1 = received("g1", 1);
+        g1.deleteState = 2;
+        InboxMailInfo g2 = received("g2", 2);
+        g2.deleteState = 2;
+        storeMails({g1, g2});
+        installMailClientHooks();
+        BoxAnswerer boxes(accepted ? QStringLiteral("确定") : QStringLiteral("取消"));
+        PanelHooks::instance().mailCommand(command);
+        QCOMPARE(boxes.count(), 1);
+        QVERIFY2(boxes.lastHas(question), qPrintable(boxes.seen().first()));
+        const QString path = kMailApi + "v2/inbox/mail/change_status.json";
+        if (command == 4) {
+            QTRY_COMPARE_WITH_TIMEOUT(m_world.drafts->getDraftCount(), accepted ? 0 : 2, 3000);
+            QTest::qWait(100);
+            QCOMPARE(m_world.drafts->getDraftCount(), accepted ? 0 : 2);
+        } else if (accepted) {
+            QTRY_COMPARE_WITH_TIMEOUT(m_world.server.requestsTo(path).size(), 1, 3000);
+        } else {
+            QTest::qWait(200);
+            QCOMPARE(m_world.server.requestsTo(path).size(), 0);
+        }
+    }
+
+    // Emptying the dustbin needs the ids only: its bodies, however large, stay in the store.
+    // A reload hands the page the same bodies again: they are cut once, and a changed body is
+    // cut anew.
+    void listBodiesAreCutOnce()
+    {
+        InboxMailPage page;
+        for (int i = 0; i < 20; ++i) {
+            InboxMailInfo m = received(QStringLiteral("c%1").arg(i), 1);
+            m.content = QStringLiteral("<table><tr><td>x</td></tr></table>").repeated(3000);
+            page.mails << m;
+        }
+        QElapsedTimer timer;
+        timer.start();
+        const QString first = EmailBoxForm::mailListJson(MailBoxReceive, 0, page);
+        const qint64 firstMs = qMax<qint64>(timer.restart(), 1);
+        QCOMPARE(EmailBoxForm::mailListJson(MailBoxReceive, 0, page), first);
+        const qint64 againMs = timer.elapsed();
+        QVERIFY2(againMs * 3 < firstMs, qPrintable(QStringLiteral("%1 ms, then %2 ms").arg(firstMs).arg(againMs)));
+        page.mails[0].content = QStringLiteral("<b>新</b><script>x()</script>");
+        QCOMPARE(EmailBoxForm::mailJson(page.mails.at(0), MailBoxReceive).value("content").toString(), QStringLiteral("<b>新</b>"));
+    }
+
+    void emptyingTheDustbinReadsNoBodies()
+    {
+        QList<InboxMailInfo> bin;
+        for (int i = 0; i < 8; ++i) {
+            InboxMailInfo m = received(QStringLiteral("big%1").arg(i), i + 1);
+            m.deleteState = 1;
+            m.content = QString(2 * 1024 * 1024, QLatin1Char('x'));
+            bin << m;
+        }
+        storeMails(bin);
+        bin.clear();
+        installMailClientHooks();
+        if (!resetResidentPeak())
+            QSKIP("the peak of resident memory cannot be reset here");
+        const qint64 before = residentKb("VmRSS:");
+        PanelHooks::instance().mailCommand(5);
+        const qint64 grown = residentKb("VmHWM:") - before;
+        QVERIFY2(grown < 8 * 1024, qPrintable(QString::number(grown) + " kB"));
+        QTRY_COMPARE_WITH_TIMEOUT(m_world.server.requestsTo(kMailApi + "v2/inbox/mail/change_status.json").size(), 1, 3000);
     }
 
     void emptyingAnEmptyBoxAsksNothing()
@@ -754,6 +893,44 @@ private slots:
         for (int i = 0; i < files; ++i)
             expected << QStringLiteral("f%1 f%1.txt %2 http://files/f%1 local=").arg(i + 1).arg(1000 + i);
         QCOMPARE(seen, expected);
+    }
+
+    // The task editor fetches a body's pictures at once: it gets the cut body, and the pictures
+    // only when the user chose "显示图片" for that mail.
+    void taskBodyKeepsPicturesOnlyWhenShown_data()
+    {
+        QTest::addColumn<QString>("way"); // "page", or "menu" for the list's right-click menu
+        QTest::addColumn<bool>("shown");
+        QTest::newRow("page") << "page" << false;
+        QTest::newRow("page, pictures shown") << "page" << true;
+        QTest::newRow("menu") << "menu" << false;
+        QTest::newRow("menu, pictures shown") << "menu" << true;
+    }
+    void taskBodyKeepsPicturesOnlyWhenShown()
+    {
+        QFETCH(QString, way);
+        QFETCH(bool, shown);
+        InboxMailInfo m = received("m1", 1);
+        m.content = QStringLiteral("<p onclick=\"x()\">进度<img src=\"http://h/p.png\"></p><script>bad()</script>");
+        storeMails({m});
+        TaskWindows tasks;
+        EmailWebview view;
+        view.setMenuRunning(false);
+        if (shown)
+            QVERIFY(view.notify(notifyText("show_mail_images", QJsonObject{{"uuid", "m1"}})));
+        if (way == QLatin1String("page")) {
+            QVERIFY(view.notify(notifyText("transfer_task", QJsonObject{{"uuid", "m1"}, {"title", m.title}, {"content", m.content}})));
+        } else {
+            QVERIFY(view.notify(QString::fromUtf8(QJsonDocument(QJsonObject{
+                {"apiName", "right_menu_general"},
+                {"params", QJsonArray{QJsonObject{{"type", "rightClickEmailList"}, {"curTab", "receive"}, {"uuid", "m1"},
+                                                  {"email_rel_uuid", "m1"}}}}}).toJson(QJsonDocument::Compact))));
+            QVERIFY(view.lastMenu());
+            actionNamed(view.lastMenu(), QStringLiteral("转为任务"))->trigger();
+        }
+        QCOMPARE(tasks.made.size(), 1);
+        const QString expected = shown ? QStringLiteral("<p>进度<img src=\"http://h/p.png\"></p>") : QStringLiteral("<p>进度</p>");
+        QCOMPARE(tasks.made.first()->description.section(QStringLiteral("<br>"), 1), expected);
     }
 
     // The menu's answers open the compose window with their copy of the mail: recipients,
@@ -1125,6 +1302,47 @@ private slots:
         view.copyImage(src);
         QCOMPARE(boxes.seen().size(), 1);
         QVERIFY2(boxes.seen().first().contains(message), qPrintable(boxes.seen().first()));
+    }
+
+    // "复制图片" reads the picture into memory: a body larger than a chat picture may be, told by
+    // its length or by what arrives, is given up.
+    void copiedPictureIsBounded_data()
+    {
+        QTest::addColumn<bool>("withLength");
+        QTest::addColumn<int>("megabytes");
+        QTest::addColumn<bool>("copied");
+        QTest::newRow("large, with its length") << true << 21 << false;
+        QTest::newRow("large, without a length") << false << 21 << false;
+        QTest::newRow("small") << true << 0 << true;
+    }
+    void copiedPictureIsBounded()
+    {
+        QFETCH(bool, withLength);
+        QFETCH(int, megabytes);
+        QFETCH(bool, copied);
+        QImage picture(4, 4, QImage::Format_RGB32);
+        picture.fill(Qt::red);
+        QByteArray png;
+        QBuffer buffer(&png);
+        buffer.open(QIODevice::WriteOnly);
+        picture.save(&buffer, "PNG");
+        HttpTestReply reply;
+        reply.body = png + QByteArray(megabytes * 1024 * 1024, '\0');
+        reply.headers = {{"Content-Type", "image/png"}};
+        reply.withoutLength = !withLength;
+        m_world.server.script("/p.png", reply);
+        QApplication::clipboard()->clear();
+        BoxAnswerer boxes;
+        EmailWebview view;
+        view.copyImage(QStringLiteral("http://%1/p.png").arg(m_world.server.hostAndPort()));
+        if (copied) {
+            QTRY_VERIFY_WITH_TIMEOUT(!QApplication::clipboard()->image().isNull(), 5000);
+            QCOMPARE(boxes.count(), 0);
+        } else {
+            QTRY_COMPARE_WITH_TIMEOUT(boxes.count(), 1, 10000);
+            QVERIFY2(boxes.lastHas(QStringLiteral("图片太大")), qPrintable(boxes.seen().first()));
+            QVERIFY(QApplication::clipboard()->image().isNull());
+        }
     }
 
     void menuOfAnImageAndASelection()

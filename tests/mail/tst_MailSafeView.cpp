@@ -226,6 +226,75 @@ private slots:
         QVERIFY(frameText(form.webView()).contains("MARKER-TEXT"));
     }
 
+    // "显示图片" holds for the session: a reload of the list neither brings the privacy bar back
+    // nor fetches the pictures again; another mail still asks.
+    void shownPicturesStayShownAcrossReloads()
+    {
+        m_world.freshStores();
+        InboxMailInfo a = storedMail(QStringLiteral("p1"), 1);
+        a.content = QStringLiteral("<p>A</p><img src=\"%1/pic.png\">").arg(base());
+        InboxMailInfo b = storedMail(QStringLiteral("p2"), 2);
+        b.content = QStringLiteral("<p>B</p><img src=\"%1/after.png\">").arg(base());
+        QVERIFY(m_world.inbox->syncInBox(mailPage({a, b})));
+        // The first load asks for the contacts and then synchronises: that ends within the test.
+        QSignalSpy settled(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
+        EmailBoxForm form;
+        form.resize(1000, 700);
+        form.show();
+        form.initInbox();
+        QTRY_VERIFY_WITH_TIMEOUT(form.webView()->isLoaded(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(run(form.webView(), "document.querySelectorAll('.row').length").toInt() == 2, 5000);
+        const QString bar = QStringLiteral("document.querySelectorAll('.pictures').length");
+        run(form.webView(), "emailList.choose('p1')");
+        QCOMPARE(run(form.webView(), bar).toInt(), 1);
+        m_world.server.clear();
+        m_world.answerMailRequests();
+        m_world.server.script("/pic.png", picture());
+        m_world.server.script("/after.png", picture());
+        run(form.webView(), "document.querySelector('.pictures button').click()");
+        QTRY_VERIFY_WITH_TIMEOUT(paths(m_world.server.requests()).contains("/pic.png"), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(pictureWidth(form.webView(), "/pic.png") == 2, 5000);
+        m_world.server.clear();
+        m_world.answerMailRequests();
+        m_world.server.script("/pic.png", picture());
+        m_world.server.script("/after.png", picture());
+        emit m_world.signalHub->sigInBoxSyncEnd();
+        QTest::qWait(500);
+        QCOMPARE(run(form.webView(), bar).toInt(), 0);
+        QCOMPARE(pictureWidth(form.webView(), "/pic.png"), 2);
+        QVERIFY(!paths(m_world.server.requests()).contains("/pic.png"));
+        // Away and back: still no bar; the other mail asks.
+        run(form.webView(), "emailList.choose('p2')");
+        QCOMPARE(run(form.webView(), bar).toInt(), 1);
+        run(form.webView(), "emailList.choose('p1')");
+        QCOMPARE(run(form.webView(), bar).toInt(), 0);
+        QTRY_VERIFY_WITH_TIMEOUT(settled.count() >= 2, 5000);
+    }
+
+    // Reading a received mail lowers the tab's unread count at once.
+    void readingLowersTheTabsUnreadCount()
+    {
+        m_world.freshStores();
+        InboxMailInfo a = storedMail(QStringLiteral("u1"), 1);
+        a.isRead = false;
+        InboxMailInfo b = storedMail(QStringLiteral("u2"), 2);
+        b.isRead = false;
+        QVERIFY(m_world.inbox->syncInBox(mailPage({a, b})));
+        QSignalSpy settled(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
+        EmailBoxForm form;
+        form.show();
+        form.initInbox();
+        QTRY_VERIFY_WITH_TIMEOUT(form.webView()->isLoaded(), 5000);
+        const QString count = QStringLiteral("document.getElementById('unread').textContent");
+        QTRY_COMPARE_WITH_TIMEOUT(run(form.webView(), count).toString(), QStringLiteral("(2)"), 5000);
+        run(form.webView(), "emailList.choose('u1')");
+        QTRY_COMPARE_WITH_TIMEOUT(run(form.webView(), count).toString(), QStringLiteral("(1)"), 3000);
+        run(form.webView(), "emailList.choose('u1')");
+        run(form.webView(), "emailList.choose('u2')");
+        QTRY_COMPARE_WITH_TIMEOUT(run(form.webView(), count).toString(), QString(), 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(settled.count() >= 1, 5000);
+    }
+
     void frameGuardAloneHoldsARawBody()
     {
         // A body the allow-list never saw, straight into the page's frame.

@@ -134,6 +134,32 @@ private slots:
         QVERIFY(!manager.isSyncNow());
     }
 
+    // A synchronisation whose server never answers gives up, and the next one runs.
+    void stalledSyncGivesUpAndTheNextRuns()
+    {
+        setApiAppKey("key");
+        setApiToken("tok");
+        setApiUserId("me");
+        setUserId("me");
+        DBInbox store(m_dir.filePath("stalled.db"), "pw");
+        ScopedMailStore<DBInbox> scope(&store);
+        const QString path = QStringLiteral("/qtask/api/inbox/mail/sync.json");
+        HttpTestReply stalled = HttpTestReply::json("{}");
+        stalled.stallAfter = 0;
+        m_server.clear();
+        m_server.script(path, stalled);
+        SyncInBoxManager manager;
+        manager.syncInBox();
+        QTRY_VERIFY_WITH_TIMEOUT(!manager.isSyncNow(), 45000);
+        QVERIFY(manager.waitForJobs(5000));
+        m_server.script(path, HttpTestReply::json(R"({"result":0,"list":[]})"));
+        QSignalSpy ended(&m_hub, &Qv_PublicSignal::sigInBoxSyncEnd);
+        manager.syncInBox();
+        QVERIFY(ended.wait(10000));
+        QVERIFY(m_server.requestsTo(path).size() >= 2);
+        QVERIFY(!manager.isSyncNow());
+    }
+
     // The push manager's sender names and the pickers' external contacts.
     void contactsComeFromTheStore()
     {

@@ -141,6 +141,31 @@ private slots:
         QCOMPARE(m_stored.size(), 1); // empty pages store nothing
     }
 
+    // A server that answers every request with the same page would be asked for ever: after
+    // one repeat the run ends, and the next sync asks again.
+    void aPageThatBringsNothingNewerEndsTheRun()
+    {
+        const QByteArray same = inboxPage({mailJson("m1", 5), mailJson("m2", 6)});
+        m_mgr->syncInBox();
+        reply(same);
+        QCOMPARE(m_requests.size(), 1);
+        reply(same);
+        QCOMPARE(m_requests.size(), 1); // asked once more
+        reply(same);
+        QCOMPARE(m_requests.size(), 0);
+        QCOMPARE(m_end->size(), 1);
+        QVERIFY(!m_mgr->isSyncNow());
+        // A newer page in between keeps the run going.
+        m_mgr->syncInBox();
+        reply(same);
+        reply(same);
+        reply(inboxPage({mailJson("m3", 7)}));
+        QCOMPARE(m_requests.size(), 1);
+        reply(inboxPage({}));
+        QCOMPARE(m_requests.size(), 0);
+        QCOMPARE(m_end->size(), 2);
+    }
+
     void aPageWithMailsIsFollowedWhateverContinueSays_data()
     {
         QTest::addColumn<QByteArray>("cont");

@@ -134,6 +134,8 @@ var mailPage = (function () {
             fitFrame(shownFrame);
     });
     function hasPictures(html) { return (html || '').toLowerCase().indexOf('<img') >= 0; }
+    // The mails whose pictures the user chose to see, for as long as the page lives.
+    var picturesShown = {};
 
     // One mail into a holder: header lines, buttons, attachments, pictures bar and the body.
     function showMail(holder, mail, options) {
@@ -195,11 +197,12 @@ var mailPage = (function () {
             holder.appendChild(box);
         }
         var bodyHolder = el('div');
-        if (hasPictures(mail.content)) {
+        if (hasPictures(mail.content) && !picturesShown[mail.uuid]) {
             var bar = el('div', 'pictures', '为了保护您的隐私，邮件中的图片未显示。');
             var show = el('button', '', '显示图片');
             show.onclick = function () {
                 if (ask('show_mail_images', { uuid: mail.uuid })) {
+                    picturesShown[mail.uuid] = true;
                     bar.parentNode.removeChild(bar);
                     bodyHolder.innerHTML = '';
                     bodyFrame(bodyHolder, mail);

@@ -1,0 +1,75 @@
+// Run by hand: the mail allow-list over each hostile shape at three lengths, against plain text
+// of the same length. Prints the median time of the runs, milliseconds a megabyte, the ratio to
+// plain text and the growth of resident memory over the body's UTF-8 size.
+//   build/tests/bench_safehtml [runs, default 5]
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+
+#include <algorithm>
+#include <cstdio>
+#include <vector>
+
+#include "app/SafeHtml.h"
+#include "tests/app/HostileHtml.h"
+#include "tests/support/ResidentMemory.h"
+
+namespace {
+
+struct Cost {
+    double ms = 0;
+    double memory = 0; // times the body's size
+};
+
+Cost measure(const QString& body, int runs)
+{
+    std::vector<double> times;
+    double memory = 0;
+    const double bodyKb = body.toUtf8().size() / 1024.0;
+    for (int r = 0; r < runs; ++r) {
+        const qint64 before = residentKb("VmRSS:");
+        resetResidentPeak();
+        QElapsedTimer t;
+        t.start();
+        const QString cut = cutToMailHtml(body);
+        times.push_back(t.nsecsElapsed() / 1e6);
+        memory = std::max(memory, (residentKb("VmHWM:") - before) / bodyKb);
+    }
+    std::sort(times.begin(), times.end());
+    return {times[times.size() / 2], memory};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    // "-cut FILE" ("-cut-editor FILE"): the mail (editor) cut of the file's text, and whether
+    // cutting it again changes it.
+    if (argc > 2 && QByteArray(argv[1]).startsWith("-cut")) {
+        QFile f(QString::fromLocal8Bit(argv[2]));
+        if (!f.open(QIODevice::ReadOnly))
+            return 1;
+        const bool editor = QByteArray(argv[1]) == "-cut-editor";
+        const auto cut = editor ? &cutToEditorHtml : &cutToMailHtml;
+        const QString once = cut(QString::fromUtf8(f.readAll()));
+        const QString twice = cut(once);
+        std::printf("%s\n%s\n%s\n", once.toUtf8().constData(), twice.toUtf8().constData(),
+                    once == twice ? "stable" : "NOT STABLE");
+        return 0;
+    }
+    const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 5;
+    const int sizes[] = {100 * 1024, 1024 * 1024, 4 * 1024 * 1024};
+    std::printf("%-26s %10s %10s %8s %8s\n", "shape", "chars", "ms", "ms/MB", "x plain");
+    for (const int size : sizes) {
+        const Cost plain = measure(hostileShapes().first().make(size), runs);
+        for (const HostileShape& s : hostileShapes()) {
+            const QString body = s.make(size);
+            const Cost c = measure(body, runs);
+            std::printf("%-26s %10d %10.1f %8.1f %8.2f   memory %.1fx\n", s.name, int(body.size()), c.ms,
+                        c.ms / (body.toUtf8().size() / 1048576.0), c.ms / plain.ms, c.memory);
+        }
+    }
+    return 0;
+}

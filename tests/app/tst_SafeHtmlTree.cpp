@@ -1,0 +1,120 @@
+// The rich-text allow-list: what ill-formed bodies keep, and what any body may cost.
+#include <QElapsedTimer>
+#include <QtTest>
+
+#include <ctime>
+
+#include "app/SafeHtml.h"
+#include "tests/app/HostileHtml.h"
+#include "tests/support/ResidentMemory.h"
+
+namespace {
+
+qint64 cpuMs()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return qint64(t.tv_sec) * 1000 + t.tv_nsec / 1000000;
+}
+
+} // namespace
+
+class TestSafeHtmlTree : public QObject {
+    Q_OBJECT
+private slots:
+    // Ill-formed bodies are read as a browser reads them: the closes it makes are kept and the
+    // ones it ignores change nothing.
+    void illFormedBodiesKeepTheirShape_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<QString>("kept");
+        QTest::newRow("table left open in a cell") << "<table><tr><td>x</table>y"
+                                                   << "<table><tbody><tr><td>x</td></tr></tbody></table>y";
+        QTest::newRow("stray end tags") << "<div>a</q></span>b</div>c" << "<div>ab</div>c";
+        QTest::newRow("block closed over a paragraph") << "<div><p>a</div>b" << "<div><p>a</p></div>b";
+        QTest::newRow("open list items") << "<ul><li>a<li>b</ul>c" << "<ul><li>a</li><li>b</li></ul>c";
+        QTest::newRow("open paragraphs") << "<p>a<p>b<div>c</div>" << "<p>a</p><p>b</p><div>c</div>";
+        QTest::newRow("open cells and rows") << "<table><tr><td>1<td>2<tr><td>3</table>"
+                                             << "<table><tbody><tr><td>1</td><td>2</td></tr><tr><td>3</td></tr></tbody></table>";
+        QTest::newRow("end tag blocked by a cell") << "<div><table><tr><td>a</div>b</td></tr></table>"
+                                                   << "<div><table><tbody><tr><td>ab</td></tr></tbody></table></div>";
+        QTest::newRow("heading closed by another level") << "<h1>a</h2>b" << "<h1>a</h1>b";
+        QTest::newRow("unknown element closed") << "<x-a><b>t</x-a>u" << "<b>t</b>u";
+        QTest::newRow("end tag without a paragraph") << "a</p>b" << "a<p></p>b";
+        QTest::newRow("comment ended by --!>") << "<!-- a --!><b>b</b>" << "<b>b</b>";
+        QTest::newRow("script text is no markup") << "<script><div></script><b>s</b>" << "<b>s</b>";
+        QTest::newRow("bracket inside a quoted attribute") << "<p title=\"a>b\">t</p>" << "<p>t</p>";
+        QTest::newRow("tag cut off by the end") << "a<b title=\"x" << "a";
+    }
+    void illFormedBodiesKeepTheirShape()
+    {
+        QFETCH(QString, html);
+        QFETCH(QString, kept);
+        QCOMPARE(cutToEditorHtml(html), kept);
+        QCOMPARE(cutToEditorHtml(kept), kept);
+    }
+
+    // A tag with more attributes than any editor writes keeps its first ones.
+    void manyAttributesKeepTheFirst()
+    {
+        const QString html = QStringLiteral("<td colspan=\"2\" ") + QStringLiteral("a ").repeated(5000) + QStringLiteral("rowspan=\"3\">x</td>");
+        const QString cut = cutToEditorHtml(QStringLiteral("<table><tr>") + html + QStringLiteral("</tr></table>"));
+        QVERIFY2(cut.contains(QStringLiteral("<td colspan=\"2\">x</td>")), qPrintable(cut.left(200)));
+    }
+
+    // Nesting deeper than any editor writes leaves the text; what is plausible keeps its form.
+    void deepNestingKeepsText_data()
+    {
+        QTest::addColumn<QString>("html");
+        QTest::addColumn<bool>("formatted");
+        QTest::newRow("stray ends between blocks") << QStringLiteral("<div></q>").repeated(4000) + "t" << false;
+        QTest::newRow("blocks") << QStringLiteral("<div>").repeated(4000) + "t" << false;
+        QTest::newRow("100 blocks") << QStringLiteral("<div>").repeated(100) + "t" << true;
+        QTest::newRow("closed blocks") << QStringLiteral("<div>t</div>").repeated(4000) << true;
+        QTest::newRow("open paragraphs") << QStringLiteral("<p>t").repeated(4000) << true;
+        QTest::newRow("open list items") << "<ul>" + QStringLiteral("<li><p>t").repeated(4000) << true;
+    }
+    void deepNestingKeepsText()
+    {
+        QFETCH(QString, html);
+        QFETCH(bool, formatted);
+        const QString cut = cutToMailHtml(html);
+        QVERIFY(cut.contains(QLatin1Char('t')));
+        QCOMPARE(cut.startsWith(QLatin1Char('<')), formatted);
+    }
+
+    // Any body costs time and memory in proportion to its length: mostly ten times the body's
+    // size at most beside it, and far less time than the square of a megabyte would take (the parser
+    // alone needs some 150-400 ms for a megabyte of small elements on a loaded machine).
+    void hostileBodiesCostLittle_data()
+    {
+        QTest::addColumn<QString>("body");
+        QTest::addColumn<int>("memoryTimes");
+        // A body inside one element that never closes is parsed whole: its tree, some thirty
+        // times a body of small elements, is in memory at once.
+        for (const HostileShape& s : hostileShapes())
+            QTest::newRow(s.name) << s.make(1 << 20) << (qstrcmp(s.name, "cells out of tables") == 0 ? 40 : 10);
+    }
+    void hostileBodiesCostLittle()
+    {
+        QFETCH(QString, body);
+        QFETCH(int, memoryTimes);
+        const qint64 bodyKb = body.toUtf8().size() / 1024;
+        const qint64 before = residentKb("VmRSS:");
+        const bool peakReset = resetResidentPeak();
+        const qint64 cpu = cpuMs();
+        QElapsedTimer wall;
+        wall.start();
+        const QString cut = cutToMailHtml(body);
+        const qint64 spent = qMax(cpuMs() - cpu, wall.elapsed());
+        QVERIFY2(spent < 1500, qPrintable(QString::number(spent) + " ms"));
+        if (peakReset) {
+            const qint64 grown = residentKb("VmHWM:") - before;
+            QVERIFY2(grown < memoryTimes * bodyKb, qPrintable(QStringLiteral("%1 kB for %2 kB").arg(grown).arg(bodyKb)));
+        }
+        QCOMPARE(cutToMailHtml(cut), cut);
+    }
+};
+
+QTEST_GUILESS_MAIN(TestSafeHtmlTree)
+#include "tst_SafeHtmlTree.moc"
