@@ -13,6 +13,8 @@
 #include <QTest>
 #include <QX11Info>
 
+#include <limits>
+
 #include <signal.h>
 #include <sys/prctl.h>
 #include <unistd.h>
@@ -194,6 +196,24 @@ class tst_QuitEndToEnd : public QObject {
 
     static double cpuSeconds(qint64 pid) { return statSeconds(QStringLiteral("/proc/%1/stat").arg(pid)); }
 
+    // Times each thread has been run on a processor ("name tid" → count, the third field of its
+    // schedstat): every wake-up of a sleeping thread counts once.
+    static QMap<QString, qint64> threadWakeUps(qint64 pid)
+    {
+        QMap<QString, qint64> out;
+        const QString dir = QStringLiteral("/proc/%1/task").arg(pid);
+        for (const QString& tid : QDir(dir).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+            QFile comm(dir + QLatin1Char('/') + tid + QStringLiteral("/comm"));
+            QFile sched(dir + QLatin1Char('/') + tid + QStringLiteral("/schedstat"));
+            if (!comm.open(QIODevice::ReadOnly) || !sched.open(QIODevice::ReadOnly))
+                continue;
+            const QList<QByteArray> f = sched.readAll().simplified().split(' ');
+            if (f.size() > 2)
+                out.insert(QString::fromUtf8(comm.readAll().trimmed()) + QLatin1Char(' ') + tid, f.at(2).toLongLong());
+        }
+        return out;
+    }
+
     static double statSeconds(const QString& path)
     {
         QFile stat(path);
@@ -283,6 +303,7 @@ private slots:
         QTest::qWait(15000);
         const double before = cpuSeconds(program.processId());
         const QMap<QString, double> threadsBefore = threadSeconds(program.processId());
+        const QMap<QString, qint64> wakesBefore = threadWakeUps(program.processId());
         const int logLines = lines(infoLog).size();
         QElapsedTimer wall;
         wall.start();
@@ -291,14 +312,64 @@ private slots:
         qInfo("idle: %.2f s of CPU in %.1f s, %.3f %% of a core", used, wall.elapsed() / 1000.0,
               100.0 * used / (wall.elapsed() / 1000.0));
         const QMap<QString, double> threadsAfter = threadSeconds(program.processId());
-        for (auto it = threadsAfter.cbegin(); it != threadsAfter.cend(); ++it)
-            if (it.value() - threadsBefore.value(it.key()) > 0)
-                qInfo("  %s: %.2f s", qPrintable(it.key()), it.value() - threadsBefore.value(it.key()));
+        const QMap<QString, qint64> wakesAfter = threadWakeUps(program.processId());
+        for (auto it = wakesAfter.cbegin(); it != wakesAfter.cend(); ++it)
+            if (it.value() > wakesBefore.value(it.key()))
+                qInfo("  %s: %.2f s, %lld wake-ups", qPrintable(it.key()),
+                      threadsAfter.value(it.key()) - threadsBefore.value(it.key()),
+                      it.value() - wakesBefore.value(it.key()));
         // What woke the client, as far as it says.
         for (const QString& line : lines(infoLog).mid(logLines).mid(0, 40))
             qInfo("  %s", qPrintable(line.left(160)));
         sendDeleteWindow(main);
         QVERIFY(program.waitForFinished(10000));
+    }
+
+    // A signed-in client left alone sleeps until its next server poll: no timer of the windows
+    // (a loading animation, a retry for a missing file) and no thread of its own event loops
+    // may keep waking it. One-off work (a reminder request, a collection of the web views'
+    // script heaps, the engine's heartbeat every 20 s) wakes a thread now and then, so each
+    // thread is judged by its quietest of four 5 s windows: anything polling once a second or
+    // faster wakes at least five times in every one of them.
+    void threadsSleepWhileIdle()
+    {
+        QProcess program;
+        xcb_window_t main = XCB_WINDOW_NONE;
+        QString infoLog;
+        startSignedIn(program, main, infoLog);
+        if (QTest::currentTestFailed())
+            return;
+        const qint64 pid = program.processId();
+        // Pooled threads of the first synchronisation wind down first.
+        QTest::qWait(5000);
+        QList<QMap<QString, qint64>> samples{threadWakeUps(pid)};
+        for (int k = 0; k < 4; ++k) {
+            QTest::qWait(5000);
+            samples << threadWakeUps(pid);
+        }
+        sendDeleteWindow(main);
+        QVERIFY(program.waitForFinished(10000));
+        // The GUI thread (its id is the process's) runs every widget timer; the named threads
+        // are the event loops of the messaging engine, the X connection and the HTTP clients.
+        const QStringList loops{QStringLiteral("ZulSocket"), QStringLiteral("ZulManager"),
+                                QStringLiteral("QXcbEventQueue"), QStringLiteral("QNetworkAccessM")};
+        QStringList busy;
+        for (auto it = samples.last().cbegin(); it != samples.last().cend(); ++it) {
+            const QString name = it.key().section(QLatin1Char(' '), 0, 0);
+            const bool gui = it.key().section(QLatin1Char(' '), 1).toLongLong() == pid;
+            if (!gui && !loops.contains(name))
+                continue;
+            qint64 quietest = std::numeric_limits<qint64>::max();
+            QStringList counts;
+            for (int k = 1; k < samples.size(); ++k) {
+                const qint64 wakes = samples.at(k).value(it.key()) - samples.at(k - 1).value(it.key());
+                quietest = qMin(quietest, wakes);
+                counts << QString::number(wakes);
+            }
+            if (quietest > 2)
+                busy << QStringLiteral("%1 woke %2 times in 5 s windows").arg(it.key(), counts.join(QLatin1Char('/')));
+        }
+        QVERIFY2(busy.isEmpty(), qPrintable(busy.join(QStringLiteral("; "))));
     }
 
     // Runs last: the service goes away first, so the log-out has no one to answer it.
