@@ -349,16 +349,10 @@ private slots:
         }
         sendDeleteWindow(main);
         QVERIFY(program.waitForFinished(10000));
-        // The GUI thread (its id is the process's) runs every widget timer; the named threads
-        // are the event loops of the messaging engine, the X connection and the HTTP clients.
-        const QStringList loops{QStringLiteral("ZulSocket"), QStringLiteral("ZulManager"),
-                                QStringLiteral("QXcbEventQueue"), QStringLiteral("QNetworkAccessM")};
+        // Every thread is judged, those of our own workers too: a worker that polls instead of
+        // waiting on its socket or a condition shows here as tens of wake-ups a window.
         QStringList busy;
         for (auto it = samples.last().cbegin(); it != samples.last().cend(); ++it) {
-            const QString name = it.key().section(QLatin1Char(' '), 0, 0);
-            const bool gui = it.key().section(QLatin1Char(' '), 1).toLongLong() == pid;
-            if (!gui && !loops.contains(name))
-                continue;
             qint64 quietest = std::numeric_limits<qint64>::max();
             QStringList counts;
             for (int k = 1; k < samples.size(); ++k) {
