@@ -158,6 +158,8 @@ private slots:
             QFile f(dir.filePath(name));
             QVERIFY(f.open(QIODevice::WriteOnly));
             f.write("x");
+            // Written out first: a flush at close would stamp the file with the current time again.
+            QVERIFY(f.flush());
             QVERIFY(f.setFileTime(QDateTime::currentDateTime().addMSecs(-ageMs), QFileDevice::FileModificationTime));
         };
         make("old.temp", 3600 * 1000);
