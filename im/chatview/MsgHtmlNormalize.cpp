@@ -1,7 +1,6 @@
 #include "im/chatview/MsgHtmlNormalize.h"
 
 #include <QRegExp>
-#include <QStringList>
 
 namespace {
 
@@ -60,6 +59,40 @@ QString breaksToLineEnds(const QString& text) {
     return replaceTags(slashed, 3, br(slashed), false, QLatin1String("\r\n"));
 }
 
+// The end tags of blocks, as "</p>", "</div>", … replaced one after another by a line end. A
+// match holds one "<" and none can overlap another, so one pass over the "<" finds them all,
+// where a search per tag costs twelve passes over a body of "<".
+QString blockEndsToLineEnds(const QString& text)
+{
+    static const char* const names[] = {"p",  "div", "dl", "h1", "h2", "h3",
+                                        "h4", "h5",  "h6", "ol", "ul", "blockquote"};
+    const int n = text.size();
+    QString out;
+    out.reserve(n);
+    int pos = 0;
+    for (int i = text.indexOf(QLatin1Char('<')); i >= 0; i = text.indexOf(QLatin1Char('<'), i + 1)) {
+        if (i + 1 >= n || text.at(i + 1) != QLatin1Char('/'))
+            continue;
+        for (const char* name : names) {
+            const int len = int(qstrlen(name));
+            if (i + 2 + len >= n || text.at(i + 2 + len) != QLatin1Char('>'))
+                continue;
+            int k = 0;
+            while (k < len && isLower(text.at(i + 2 + k), name[k]))
+                ++k;
+            if (k < len)
+                continue;
+            out += text.midRef(pos, i - pos);
+            out += QLatin1String("\r\n");
+            pos = i + 3 + len;
+            i = pos - 1;
+            break;
+        }
+    }
+    out += text.midRef(pos);
+    return out;
+}
+
 bool isImgLetter(QChar c) { return isLower(c, 'i') || isLower(c, 'm') || isLower(c, 'g'); }
 
 // Every tag but the picture tag goes: the plain expression keeps any tag whose name begins with
@@ -95,13 +128,7 @@ QString msgHtmlFromPaste(const QString& html)
 {
     QString text = bodyPart(html);
     text = breaksToLineEnds(text);
-    static const QStringList blockEnds{
-        QStringLiteral("</p>"),  QStringLiteral("</div>"), QStringLiteral("</dl>"),
-        QStringLiteral("</h1>"), QStringLiteral("</h2>"),  QStringLiteral("</h3>"),
-        QStringLiteral("</h4>"), QStringLiteral("</h5>"),  QStringLiteral("</h6>"),
-        QStringLiteral("</ol>"), QStringLiteral("</ul>"),  QStringLiteral("</blockquote>")};
-    for (const QString& p : blockEnds)
-        text.replace(ci(p), QStringLiteral("\r\n"));
+    text = blockEndsToLineEnds(text);
     stripTags(text);
     text.replace(QLatin1String("\r\n"), QLatin1String("<br>"));
     text.remove(ci(QStringLiteral("\r|\n")));
