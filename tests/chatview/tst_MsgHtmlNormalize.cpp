@@ -3,9 +3,11 @@
 
 #include "api/MsgRecords.h"
 #include "app/ChatMessageHtml.h"
+#include "app/ChatTextHelpers.h"
 #include "app/SessionValues.h"
 #include "im/chatview/MsgHtmlNormalize.h"
 #include "im/chatview/MsgShotImgDownload.h"
+#include "tests/fuzz/FuzzCpuTimer.h"
 
 #include <QElapsedTimer>
 
@@ -138,6 +140,63 @@ private slots:
         MsgShotImgDownload::decorateLinks(text);
         msgHtmlFromPaste(text);
         QVERIFY2(t.elapsed() < 200, qPrintable(QString::number(t.elapsed()) + " ms"));
+    }
+
+    // Every pass a chat body takes, pasted, edited, received and sent, on bodies any sender can
+    // write. The time must grow with the length, not its square: n times the length may cost
+    // 2.5 n times the time, room for a loaded machine, where a quadratic pass costs n squared.
+    void hostileBodiesGrowLinearly_data()
+    {
+        QTest::addColumn<QString>("unit");
+        QTest::newRow("open angle brackets") << "<";
+        QTest::newRow("open braces") << "{";
+        QTest::newRow("ampersands") << "&";
+        QTest::newRow("unclosed tags") << "<b";
+        QTest::newRow("unclosed breaks") << "<br";
+        QTest::newRow("unclosed slashed breaks") << "<br/";
+        QTest::newRow("unclosed i tags") << "<i";
+        QTest::newRow("unclosed pictures") << "<img src=\"";
+        QTest::newRow("unclosed bodies") << "<body";
+        QTest::newRow("bodies without end") << "<body>";
+        QTest::newRow("body ends") << "</body>";
+        QTest::newRow("unclosed comments") << "<!--";
+        QTest::newRow("breaks and brackets") << "<br><";
+        QTest::newRow("addresses") << "www.";
+    }
+    void hostileBodiesGrowLinearly()
+    {
+        QFETCH(QString, unit);
+        setApiUserId("u1");
+        const auto cost = [](const QString& body) {
+            FuzzCpuTimer timer;
+            msgHtmlFromPaste(body);
+            msgHtmlFromEditor(body);
+            QString html;
+            MsgFontInfo font;
+            bool dl = false;
+            messageBodyToHtml(body, html, font, dl);
+            htmlToPlainSummary(html);
+            MsgShotImgDownload scan(html, QStringLiteral("k"), nullptr, nullptr, 1);
+            MsgShotImgDownload::decorateLinks(body);
+            imagesAndLinksToDisplayHtml(body);
+            return timer.elapsed();
+        };
+        // Checked size by size, as a quadratic pass would hold the longest body for an hour.
+        qint64 lastMs = 0;
+        int lastSize = 0;
+        for (const int size : {16 << 10, 64 << 10, 1 << 20}) {
+            const qint64 ms = cost(unit.repeated(size / unit.size()));
+            qInfo("%d K characters: %lld ms", size >> 10, ms);
+            const qint64 bound = lastSize ? 5 * (size / lastSize) * qMax<qint64>(lastMs, 10) / 2 : 500;
+            const QString why = QStringLiteral("%1 ms for %2 K characters, %3 ms for %4 K")
+                                    .arg(ms)
+                                    .arg(size >> 10)
+                                    .arg(lastMs)
+                                    .arg(lastSize >> 10);
+            QVERIFY2(ms <= bound, qPrintable(why));
+            lastMs = ms;
+            lastSize = size;
+        }
     }
 };
 
