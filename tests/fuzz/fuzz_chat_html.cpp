@@ -2,12 +2,13 @@
 // messages go. Fails on a crash, on one input taking over 100 ms of CPU time, or when the display HTML holds
 // a tag, attribute, handler or address the client does not write itself. An input whose first
 // byte is 0xFF is repeated to a quarter of the length a block draws and goes the way a received
-// body goes (display HTML, summary, the pictures to fetch): a pass that is not linear shows in how
-// its time grows. (A longer body is cut to the drawn length first; the unit tests time the cut and
-// bodies of that length.) Short inputs also check the picture-tag scanner against the pattern.
+// body goes (display HTML, summary, the pictures to fetch) and through the editor's passes: a
+// pass that is not linear shows in how its time grows. (A longer body is cut to the drawn length
+// first; the unit tests time the cut and bodies of that length.) Short inputs also check the
+// picture-tag scanner against the pattern.
 #include <QByteArray>
 #include <QElapsedTimer>
-#include <QRegExp>
+#include <QRegularExpression>
 #include <QString>
 
 #include <cstddef>
@@ -62,19 +63,22 @@ void check(bool ok, const char* what, const QString& detail)
 // the pattern: the same tags at the same places with the same sources.
 void sameTagsAsThePattern(const QString& text)
 {
-    QRegExp re(imageTagPattern(), Qt::CaseInsensitive);
-    re.setMinimal(true);
+    // The lazy pattern of a backtracking engine with defined semantics: the first src="…" of a
+    // tag decides, as in the scanner (the old minimal mode of QRegExp could take a later one).
+    const QRegularExpression re(imageTagPattern(),
+                                QRegularExpression::CaseInsensitiveOption | QRegularExpression::InvertedGreedinessOption);
     ImageTagScanner tags(text);
     int pos = 0;
     for (;;) {
-        const int at = re.indexIn(text, pos);
+        const QRegularExpressionMatch m = re.match(text, pos);
+        const int at = m.hasMatch() ? m.capturedStart() : -1;
         const bool found = tags.next(pos);
         check(found == (at >= 0), "picture tags differ", text);
         if (!found)
             return;
-        check(tags.position() == at && tags.length() == re.matchedLength() && tags.source() == re.cap(1),
+        check(tags.position() == at && tags.length() == m.capturedLength() && tags.source() == m.captured(1),
               "picture tag differs", text);
-        pos = at + re.matchedLength();
+        pos = at + m.capturedLength();
     }
 }
 
@@ -89,6 +93,13 @@ void receivedBody(const QString& body)
     check(isSafeDisplayHtml(html, &why), "unsafe display HTML", why);
     htmlToPlainSummary(html);
     MsgShotImgDownload scan(html, QStringLiteral("k"), nullptr, nullptr, 1);
+}
+// A long body through the received path and the editor's passes (a pasted body is anyone's too).
+void longBodyPasses(const QString& body)
+{
+    receivedBody(body);
+    msgHtmlFromPaste(body);
+    msgHtmlFromEditor(body);
 }
 } // namespace
 
@@ -108,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         QElapsedTimer spent;
         spent.start();
         FuzzCpuTimer timer;
-        receivedBody(body);
+        longBodyPasses(body);
         // Time alone cannot tell a slow linear pass under the sanitizers or a loaded machine from a
         // pass that is not linear: the growth can. A quarter of the body costs a quarter of the time
         // when every pass is linear, a sixteenth when one is quadratic.
@@ -119,10 +130,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             QString why;
             for (int attempt = 0; attempt < 3; ++attempt) {
                 timer.restart();
-                receivedBody(quarter);
+                longBodyPasses(quarter);
                 const qint64 quarterMs = qMax<qint64>(timer.elapsed(), 20);
                 timer.restart();
-                receivedBody(body);
+                longBodyPasses(body);
                 const qint64 wholeMs = timer.elapsed();
                 if (wholeMs <= 10 * quarterMs) {
                     why.clear();
