@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPointer>
 #include <QUrl>
 #include <QUuid>
 #include <cstdio>
@@ -219,4 +220,30 @@ void ActFileDownload::handleResult()
     delete m_file;
     m_file = nullptr;
     emit sigFiledownloadFinish(rsp);
+}
+
+std::function<void()> ActFileDownload::startOnce(const ActFileDownloadReq& req, QObject* parent, int stallMs,
+                                                 std::function<void(const ActFileDownloadRsp&)> finished)
+{
+    auto* action = new ActFileDownload(req, parent);
+    if (stallMs > 0)
+        action->setTimeout(stallMs);
+    connect(action, &ActFileDownload::sigFiledownloadFinish, action,
+            [action, finished = std::move(finished)](const ActFileDownloadRsp& rsp) {
+                // Copied first: the disconnect destroys this closure.
+                const auto tell = finished;
+                disconnect(action, &ActFileDownload::sigFiledownloadFinish, nullptr, nullptr);
+                action->deleteLater();
+                if (tell)
+                    tell(rsp);
+            });
+    action->start();
+    QPointer<ActFileDownload> guard(action);
+    return [guard] {
+        if (!guard)
+            return;
+        disconnect(guard.data(), &ActFileDownload::sigFiledownloadFinish, nullptr, nullptr);
+        guard->cancel();
+        guard->deleteLater();
+    };
 }

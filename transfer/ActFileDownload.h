@@ -3,6 +3,7 @@
 // it the target name only once it is complete. One result per started download.
 
 #include <QString>
+#include <functional>
 
 #include "api/ActBase.h"
 #include "transfer/TransferRecords.h"
@@ -27,6 +28,10 @@ public:
     static QString numberedPath(const QString& path, qint64 n);
     // Whether a URL points at one of the service's own API hosts: only those get the token.
     static bool isServiceUrl(const QString& url);
+    // Starts one download that deletes itself when it ends, with a time-out without progress
+    // when stallMs > 0. The returned function cancels it: `finished` is not called after that.
+    static std::function<void()> startOnce(const ActFileDownloadReq& req, QObject* parent, int stallMs,
+                                           std::function<void(const ActFileDownloadRsp&)> finished);
 
 signals:
     void sigFiledownloadFinish(ActFileDownloadRsp rsp);

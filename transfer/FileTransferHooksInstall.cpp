@@ -9,7 +9,6 @@
 #include "transfer/documentFileUploadManager.h"
 #include "web/WebHooks.h"
 
-#include <QPointer>
 
 namespace {
 
@@ -27,29 +26,16 @@ std::function<void()> startVoiceDownload(const QString& url, const QString& save
     req.overwrite = true;
     req.renameIfExists = false;
     req.maxBytes = kMaxVoiceBytes;
-    auto* action = new ActFileDownload(req);
-    QObject::connect(action, &ActFileDownload::sigFiledownloadFinish, action,
-                     [action, done](const ActFileDownloadRsp& rsp) {
-                         QObject::disconnect(action, &ActFileDownload::sigFiledownloadFinish, nullptr, nullptr);
-                         action->deleteLater();
-                         if (!done)
-                             return;
-                         if (rsp.isCancel)
-                             done(AudioPlayManager::DownloadCancelled, QString());
-                         else if (rsp.isSucceed)
-                             done(AudioPlayManager::DownloadOk, rsp.savePath);
-                         else
-                             done(AudioPlayManager::DownloadFailed, QString());
-                     });
-    action->start();
-    QPointer<ActFileDownload> guard(action);
-    return [guard] {
-        if (!guard)
+    return ActFileDownload::startOnce(req, nullptr, 0, [done](const ActFileDownloadRsp& rsp) {
+        if (!done)
             return;
-        QObject::disconnect(guard.data(), &ActFileDownload::sigFiledownloadFinish, nullptr, nullptr);
-        guard->cancel();
-        guard->deleteLater();
-    };
+        if (rsp.isCancel)
+            done(AudioPlayManager::DownloadCancelled, QString());
+        else if (rsp.isSucceed)
+            done(AudioPlayManager::DownloadOk, rsp.savePath);
+        else
+            done(AudioPlayManager::DownloadFailed, QString());
+    });
 }
 
 } // namespace

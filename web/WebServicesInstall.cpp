@@ -4,7 +4,6 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QImageReader>
-#include <QPointer>
 #include <QRegExp>
 #include <QUrl>
 #include <QUuid>
@@ -97,25 +96,10 @@ std::function<void()> startFileDownload(const QString& url, const QString& path,
     req.savePath = path;
     req.overwrite = true;
     req.maxBytes = maxBytes;
-    auto* action = new ActFileDownload(req, jobParent());
-    action->setTimeout(stallMs);
-    QObject::connect(action, &ActFileDownload::sigFiledownloadFinish, action,
-                     [action, done](const ActFileDownloadRsp& rsp) {
-                         const FileDone tell = done;
-                         QObject::disconnect(action, &ActFileDownload::sigFiledownloadFinish, nullptr, nullptr);
-                         action->deleteLater();
-                         if (tell)
-                             tell(rsp.isSucceed, rsp.isSucceed ? QString() : rsp.msg);
-                     });
-    action->start();
-    QPointer<ActFileDownload> guard(action);
-    return [guard] {
-        if (!guard)
-            return;
-        QObject::disconnect(guard.data(), &ActFileDownload::sigFiledownloadFinish, nullptr, nullptr);
-        guard->cancel();
-        guard->deleteLater();
-    };
+    return ActFileDownload::startOnce(req, jobParent(), stallMs, [done](const ActFileDownloadRsp& rsp) {
+        if (done)
+            done(rsp.isSucceed, rsp.isSucceed ? QString() : rsp.msg);
+    });
 }
 
 void uploadImage(const QString& localPath, UploadDone done)
