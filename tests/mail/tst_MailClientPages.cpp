@@ -483,6 +483,8 @@ private slots:
         QVERIFY(view.notify(notifyText("email_readall", QJsonObject{})));
         QCOMPARE(reload.size(), 1);
         QTRY_VERIFY_WITH_TIMEOUT(readRequests() >= 1, 3000);
+        // The server's answer reloads the list once more; it must land here, not in the next test.
+        QTRY_COMPARE_WITH_TIMEOUT(reload.size(), 2, 3000);
     }
 
     // The pane's 删除 and 恢复 use the server action of the list menu; the store follows the
