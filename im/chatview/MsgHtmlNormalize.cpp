@@ -50,7 +50,7 @@ QString replaceTags(const QString& text, int skip, Opens opens, bool slashed, QL
 
 // The break tags, as "<br[^>]*/>" and then "<br[^>]*>" replaced by a line end.
 QString breaksToLineEnds(const QString& text) {
-    const auto br = [&text](const QString& t) {
+    const auto br = [](const QString& t) {
         return [&t](int i) {
             return i + 2 < t.size() && isLower(t.at(i + 1), 'b') && isLower(t.at(i + 2), 'r');
         };
