@@ -354,8 +354,16 @@ function(qv_add_fuzzer name)
     set_target_properties(${name} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${CMAKE_BINARY_DIR}/tests)
     set(_runner ${PROJECT_SOURCE_DIR}/tests/run_isolated.sh)
     if(QV_FUZZ_BIN_DIR AND EXISTS ${QV_FUZZ_BIN_DIR}/${name})
+      set(_dirs "")
+      if(_corpus)
+        # libFuzzer adds the inputs it finds to its first folder: one of the build, so the seeds
+        # in the tree stay as they are.
+        set(_found ${CMAKE_CURRENT_BINARY_DIR}/${name}_found)
+        file(MAKE_DIRECTORY ${_found})
+        set(_dirs ${_found} ${_corpus})
+      endif()
       add_test(NAME ${name} COMMAND ${_runner} ${QV_FUZZ_BIN_DIR}/${name} -runs=${QF_RUNS} -seed=1
-                                     -max_len=65536 -rss_limit_mb=4096 -detect_leaks=1 ${_corpus})
+                                     -max_len=65536 -rss_limit_mb=4096 -detect_leaks=1 ${_dirs})
     else()
       add_test(NAME ${name} COMMAND ${_runner} $<TARGET_FILE:${name}> ${QF_RUNS} ${_corpus})
     endif()
