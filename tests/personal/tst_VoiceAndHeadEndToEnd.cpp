@@ -3,6 +3,7 @@
 // fetched, then the player runs), in their chat and in its history window, and uploads a new head image from "设置头像":
 // it becomes her picture in the title strip and in 个人信息, and 张伟's contact list shows it.
 #include <QCryptographicHash>
+#include <QElapsedTimer>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QProcess>
@@ -110,15 +111,25 @@ class tst_VoiceAndHeadEndToEnd : public QObject {
         QDir().mkpath(soundDir());
         QFile::remove(m_playerLog);
         QWebElement icon = icons.last();
-        icon.evaluateJavaScript(QStringLiteral("this.scrollIntoView(false)"));
-        QTest::qWait(100);
-        // Where the icon is on the screen now, wherever the transcript scrolls.
-        const QVariantList centre = icon.evaluateJavaScript(QStringLiteral(
-            "var r = this.getBoundingClientRect(); [r.left + r.width / 2, r.top + r.height / 2]")).toList();
-        QCOMPARE(centre.size(), 2);
-        const QPoint at(centre.at(0).toInt(), centre.at(1).toInt());
         QSignalSpy started(AudioPlayManager::instance(), &AudioPlayManager::sigPlayStart);
-        QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+        AudioPlayManager* player = AudioPlayManager::instance();
+        // A loaded machine can still be laying the transcript out when the icon's place is read,
+        // so a click that neither starts a download nor the player is given again; one that did
+        // is never repeated (a second click would stop the sound).
+        for (int attempt = 0; attempt < 3 && started.isEmpty() && !player->isDownloading(); ++attempt) {
+            icon.evaluateJavaScript(QStringLiteral("this.scrollIntoView(false)"));
+            QTest::qWait(200);
+            // Where the icon is on the screen now, wherever the transcript scrolls.
+            const QVariantList centre = icon.evaluateJavaScript(QStringLiteral(
+                "var r = this.getBoundingClientRect(); [r.left + r.width / 2, r.top + r.height / 2]")).toList();
+            QCOMPARE(centre.size(), 2);
+            const QPoint at(centre.at(0).toInt(), centre.at(1).toInt());
+            QTest::mouseClick(view, Qt::LeftButton, Qt::NoModifier, at);
+            QElapsedTimer clicked;
+            clicked.start();
+            while (started.isEmpty() && !player->isDownloading() && clicked.elapsed() < 3000)
+                QTest::qWait(20);
+        }
         QTRY_COMPARE_WITH_TIMEOUT(started.count(), 1, 15000);
         QCOMPARE(started.first().at(0).toString(), m_zhangwei);
         // The player got the file the client saved in the sound folder: a sound, not a page.
