@@ -7,7 +7,7 @@ pkgs=(build-essential cmake ninja-build ccache pkg-config clang lld
       protobuf-compiler libprotobuf-dev libsqlcipher-dev libssl-dev libxss-dev libx11-dev
       libcpp-httplib-dev xvfb xauth fonts-wqy-microhei unicode-data ffmpeg bzip2 tzdata
       libqt5x11extras5-dev libxcb-keysyms1-dev xdotool libgumbo-dev
-      nftables libudt-dev libarchive-dev)
+      nftables libudt-dev libarchive-dev python3 clang-format)
 missing=()
 for p in "${pkgs[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
