@@ -40,7 +40,7 @@ var calls = []; var fakeScroll = 0;
 function dec(a) { return typeof a === 'object' ? JSON.stringify(a) : a ? decodeURIComponent(escape(atob(a))) : ''; }
 function rec(n) { return function (a) { calls.push([n, dec(a)]); }; }
 var emailList = { insertInboxList: rec('insertInboxList'), updateSendingStatus: rec('updateSendingStatus'),
-  setTableData: rec('setTableData'), removeUnread: rec('removeUnread'), setCurUserEmailAddr: rec('setCurUserEmailAddr'),
+  setTableData: rec('setTableData'), removeUnread: rec('removeUnread'), updateBody: rec('updateBody'), setCurUserEmailAddr: rec('setCurUserEmailAddr'),
   getFocusData: function () { return JSON.stringify({ focus: 'x', scroll: fakeScroll }); } };
 var getLoading = rec('getLoading'); var showEmailDetail = rec('showEmailDetail');
 </script></head><body>fake</body></html>)";
