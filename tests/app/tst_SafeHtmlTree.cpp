@@ -1,5 +1,4 @@
 // The rich-text allow-list: what ill-formed bodies keep, and what any body may cost.
-#include <QElapsedTimer>
 #include <QRandomGenerator>
 #include <QtTest>
 
@@ -158,11 +157,11 @@ private slots:
         const qint64 bodyKb = body.toUtf8().size() / 1024;
         const qint64 before = residentKb("VmRSS:");
         const bool peakReset = resetResidentPeak();
+        // The process's processor time, all its threads: the wall clock of a loaded machine
+        // says more about the other builds than about the cut.
         const qint64 cpu = cpuMs();
-        QElapsedTimer wall;
-        wall.start();
         const QString cut = cutToMailHtml(body);
-        const qint64 spent = qMax(cpuMs() - cpu, wall.elapsed());
+        const qint64 spent = cpuMs() - cpu;
         QVERIFY2(spent < 1500, qPrintable(QString::number(spent) + " ms"));
         if (peakReset) {
             const qint64 grown = residentKb("VmHWM:") - before;

@@ -74,6 +74,14 @@ inline QStringList functionsOf(const QList<PageCall>& calls)
     return out;
 }
 
+// The same without the bodies the worker cut after the list went out, which come when they come.
+inline QStringList listFunctionsOf(const QList<PageCall>& calls)
+{
+    QStringList out = functionsOf(calls);
+    out.removeAll(QStringLiteral("updateBody"));
+    return out;
+}
+
 inline void clearPageCalls(BaseWebView* view) { view->page()->mainFrame()->evaluateJavaScript(QStringLiteral("calls = [];")); }
 
 // Answers the next modal windows by pressing the button with this text (empty: closes them) and

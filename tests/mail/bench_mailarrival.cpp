@@ -19,10 +19,11 @@
 #include "mail/client/MailBodyCuts.h"
 #include "tests/app/HostileHtml.h"
 #include "tests/mail/MailClientTestEnv.h"
-#include "tests/mail/MailEndToEnd.h"
 #include "tests/support/ResidentMemory.h"
 
 namespace {
+
+QVariant run(QWebView* view, const QString& script) { return view->page()->mainFrame()->evaluateJavaScript(script); }
 
 double threadCpuMs()
 {
@@ -65,10 +66,10 @@ Cost arriveAndRead(MailClientWorld& world, const QString& body, int serial)
     c.cutWall = double(wall.elapsed());
     c.arrival = threadCpuMs() - start;
     start = threadCpuMs();
-    e2eRun(form.webView(), QStringLiteral("emailList.choose('%1')").arg(m.id));
+    run(form.webView(), QStringLiteral("emailList.choose('%1')").arg(m.id));
     const QString loaded = QStringLiteral("(function(){var f=document.querySelector('iframe.body');"
                                           "return !!(f&&f.contentDocument&&f.contentDocument.readyState==='complete'&&f.contentDocument.body);})()");
-    if (!QTest::qWaitFor([&] { return e2eRun(form.webView(), loaded).toBool(); }, 120000))
+    if (!QTest::qWaitFor([&] { return run(form.webView(), loaded).toBool(); }, 120000))
         return c;
     c.reading = threadCpuMs() - start;
     c.memory = (residentKb("VmHWM:") - before) / (body.toUtf8().size() / 1024.0);

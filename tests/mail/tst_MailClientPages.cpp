@@ -53,6 +53,12 @@ double threadCpuMs()
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
 }
 
+// Until the worker has made every cut asked for; the page calls they cause are left queued.
+bool waitForCuts()
+{
+    return QTest::qWaitFor([] { return MailBodyCuts::instance()->pending() == 0; }, 10000);
+}
+
 // The list's cuts of these mails, made now as the worker makes them.
 void cutBodiesNow(const QList<InboxMailInfo>& mails)
 {
@@ -276,6 +282,8 @@ private slots:
         page.unreadCount = 4;
         page.mails << received("m1", 1, false);
         page.mails.last().content = QStringLiteral("<p onclick=\"x()\">hi<script>bad()</script></p>");
+        EmailBoxForm::mailListJson(0, 1, page); // the body's cut starts
+        QVERIFY(waitForCuts());
         const QJsonObject r = QJsonDocument::fromJson(EmailBoxForm::mailListJson(0, 1, page).toUtf8()).object();
         QCOMPARE(r.value("type").toString(), QStringLiteral("scroll"));
         QCOMPARE(r.value("table").toString(), QStringLiteral("receive"));
@@ -308,7 +316,10 @@ private slots:
         big.id = "f1";
         d.bigFiles << big;
         d.content = "<p>x</p>";
+        EmailBoxForm::draftJson(d); // the body's cut starts
+        QVERIFY(waitForCuts());
         const QJsonObject o = EmailBoxForm::draftJson(d);
+        QVERIFY(!o.contains("cutting"));
         QVERIFY(!o.contains("emailStatus"));
         QCOMPARE(o.value("is_toeveryone").toInt(), 1);
         const QJsonArray users = o.value("contacts").toArray();
@@ -371,7 +382,7 @@ private slots:
         EmailBoxForm form;
         form.initInbox();
         const QList<PageCall> calls = pageCalls(form.webView());
-        QCOMPARE(functionsOf(calls), (QStringList{"insertInboxList", "updateSendingStatus", "setTableData"}));
+        QCOMPARE(listFunctionsOf(calls), (QStringList{"insertInboxList", "updateSendingStatus", "setTableData"}));
         const QJsonObject list = calls.first().object();
         QCOMPARE(list.value("table").toString(), QStringLiteral("receive"));
         QCOMPARE(list.value("list").toArray().size(), 3);
@@ -398,7 +409,7 @@ private slots:
         clearPageCalls(form.webView());
         form.slotMailTabTryToSelect("load", "receive", 0);
         const QList<PageCall> calls = pageCalls(form.webView());
-        QCOMPARE(functionsOf(calls), (QStringList{"insertInboxList", "updateSendingStatus", "setTableData"}));
+        QCOMPARE(listFunctionsOf(calls), (QStringList{"insertInboxList", "updateSendingStatus", "setTableData"}));
         QCOMPARE(calls.at(0).object().value("list").toArray().size(), 2);
         QCOMPARE(calls.at(2).object().value("scroll").toInt(), 37);
         QCOMPARE(form.focusId(MailBoxSend), QStringLiteral("r2"));
