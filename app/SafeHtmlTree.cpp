@@ -738,6 +738,16 @@ private:
     Prepared m_out;
 };
 
+// Whether a character of text stays in the cut, as the parser and plainText() leave it: the
+// parser reads control characters and noncharacters as U+FFFD, which plainText() drops with the
+// C0 controls other than line feed and tab.
+bool keptInText(uint c)
+{
+    if (c < 0x20)
+        return c == '\n' || c == '\t';
+    return !(c >= 0x7F && c <= 0x9F) && !(c >= 0xFDD0 && c <= 0xFDEF) && (c & 0xFFFE) != 0xFFFE && c != 0xFFFD;
+}
+
 // The text of a body without any tag, in one pass.
 QString textOnly(const QString& html)
 {
@@ -754,7 +764,25 @@ QString textOnly(const QString& html)
         else
             text += c;
     }
-    return escapeHtml(decodeHtmlEntities(text));
+    // Only what a parse of the cut keeps: a NUL, a lone surrogate or a bare CR left in would be
+    // read otherwise when the cut is cut again.
+    const QString decoded = decodeHtmlEntities(text);
+    QString kept;
+    kept.reserve(decoded.size());
+    for (int i = 0; i < decoded.size(); ++i) {
+        const ushort u = decoded.at(i).unicode();
+        if (QChar::isHighSurrogate(u) && i + 1 < decoded.size() && QChar::isLowSurrogate(decoded.at(i + 1).unicode())) {
+            if (keptInText(QChar::surrogateToUcs4(u, decoded.at(i + 1).unicode())))
+                kept += decoded.midRef(i, 2);
+            ++i;
+        } else if (u == '\r') {
+            if (i + 1 >= decoded.size() || decoded.at(i + 1) != QLatin1Char('\n'))
+                kept += QLatin1Char('\n');
+        } else if (!QChar::isSurrogate(u) && keptInText(u)) {
+            kept += QChar(u);
+        }
+    }
+    return escapeHtml(kept);
 }
 
 } // namespace
@@ -888,10 +916,94 @@ QString cutPieces(const char* bytes, const QVector<int>& starts, int from, int t
     return out;
 }
 
+// A body in which no tag, comment or character reference can begin: the parser would read it
+// as one text. Without a UTF-8 copy and a parse tree its cut is its escaped text alone (for a
+// body of "<", eight times its size already). A lone surrogate or a byte-order mark, which the
+// way through UTF-8 and the parser changes, takes the parser's way.
+bool isTextOnly(const QString& html)
+{
+    const QChar* p = html.constData();
+    const int n = html.size();
+    for (int i = 0; i < n; ++i) {
+        const ushort u = p[i].unicode();
+        if (u == '&' || u == 0xFEFF)
+            return false;
+        if (u == '<' && i + 1 < n) {
+            const ushort next = p[i + 1].unicode();
+            if (next == '/' || next == '!' || next == '?' || (next < 128 && isAsciiAlpha(char(next))))
+                return false;
+        }
+        if (QChar::isSurrogate(u)) {
+            if (!QChar::isHighSurrogate(u) || i + 1 >= n || !QChar::isLowSurrogate(p[i + 1].unicode()))
+                return false;
+            ++i;
+        }
+    }
+    return true;
+}
+
+// The cut of a body isTextOnly() accepts, as the parser and appendText() make it: line ends as
+// "\n", the characters plainText() drops left out, the rest escaped; sized exactly first.
+QString cutTextOnly(const QString& html)
+{
+    const QChar* p = html.constData();
+    const int n = html.size();
+    // The length of what character i (and its low surrogate) becomes; `pair` when it has one.
+    const auto lengthAt = [p, n](int i, bool& pair) -> int {
+        const ushort u = p[i].unicode();
+        pair = false;
+        switch (u) {
+        case '&': case '\'': return 5; // "&amp;", "&#39;"
+        case '<': case '>': return 4;
+        case '"': return 6;
+        case '\r': return (i + 1 < n && p[i + 1].unicode() == '\n') ? 0 : 1;
+        default:
+            if (QChar::isHighSurrogate(u)) { // isTextOnly() let only whole pairs through
+                pair = true;
+                return keptInText(QChar::surrogateToUcs4(u, p[i + 1].unicode())) ? 2 : 0;
+            }
+            return keptInText(u) ? 1 : 0;
+        }
+    };
+    qint64 size = 0;
+    bool pair = false;
+    for (int i = 0; i < n; ++i) {
+        size += lengthAt(i, pair);
+        i += pair ? 1 : 0;
+    }
+    QString out(int(size), Qt::Uninitialized);
+    QChar* w = out.data();
+    const auto put = [&w](const char* s) {
+        while (*s)
+            *w++ = QLatin1Char(*s++);
+    };
+    for (int i = 0; i < n; ++i) {
+        const int length = lengthAt(i, pair);
+        switch (p[i].unicode()) {
+        case '&': put("&amp;"); break;
+        case '<': put("&lt;"); break;
+        case '>': put("&gt;"); break;
+        case '"': put("&quot;"); break;
+        case '\'': put("&#39;"); break;
+        case '\r':
+            if (length)
+                *w++ = QLatin1Char('\n');
+            break;
+        default:
+            for (int k = 0; k < length; ++k)
+                *w++ = p[i + k];
+        }
+        i += pair ? 1 : 0;
+    }
+    return out;
+}
+
 QString cutToAllowList(const QString& html, Target target)
 {
     if (html.isEmpty())
         return QString();
+    if (isTextOnly(html))
+        return cutTextOnly(html);
     const Prepared body = BodyPreparer(html.toUtf8(), html.size() >= 2 * kPieceBytes).run();
     if (body.tooDeep)
         return textOnly(html);

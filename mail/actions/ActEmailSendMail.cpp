@@ -10,7 +10,7 @@
 
 #include <QUuid>
 
-ActEmailSendMail::ActEmailSendMail() : m_uuid(QUuid::createUuid().toString()) { setTimeout(kMailTimeoutMs); }
+ActEmailSendMail::ActEmailSendMail() : m_uuid(QUuid::createUuid().toString()) { setTimeout(mailTimeoutMs()); }
 
 ActEmailSendMail::~ActEmailSendMail()
 {

@@ -7,7 +7,7 @@
 #include "app/FileLogger.h"
 #include "storage/DBManager.h"
 
-ActInboxSync::ActInboxSync() { setTimeout(kMailTimeoutMs); }
+ActInboxSync::ActInboxSync() { setTimeout(mailTimeoutMs()); }
 
 void ActInboxSync::setCallback(Callback callback, void* context)
 {

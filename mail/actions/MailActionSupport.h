@@ -5,6 +5,8 @@
 #include "api/MyHttp.h"
 #include "app/FileLogger.h"
 
+#include <atomic>
+
 #include <QJsonArray>
 #include <QJsonDocument>
 #include <QString>
@@ -22,6 +24,15 @@ inline QString mailIdArray(const QStringList& ids)
 // A stalled exchange gives up after this long without traffic, so that a mail synchronisation
 // or a send never waits for ever.
 constexpr int kMailTimeoutMs = 30000;
+
+// The time-out given to mail synchronisations and sends started from now on; tests that stall
+// a server shorten it.
+inline std::atomic<int>& mailTimeoutMs()
+{
+    static std::atomic<int> ms{kMailTimeoutMs};
+    return ms;
+}
+inline void setMailTimeoutForTests(int ms) { mailTimeoutMs() = ms > 0 ? ms : kMailTimeoutMs; }
 
 // Whether an id can be one segment of a path: "." and ".." would be read as steps to another
 // endpoint however they are encoded, since the URL layer decodes and resolves them.

@@ -54,13 +54,9 @@ QString EMailDetailPageItem::pageDetail(const QString& detail)
 
 void EMailDetailPageItem::slotGetEmailDetail(QString detail)
 {
-    // A large body is cut on the pool while the page loads; the page's calls keep their order,
-    // since nothing else is sent to it in between.
-    if (detail.size() < kPoolCutChars) {
-        setPageLoading(false);
-        callJsFunctionWithJson(QStringLiteral("showEmailDetail"), pageDetail(detail));
-        return;
-    }
+    // The body is cut on the pool, whatever its size, while the page shows it loading: a body
+    // can be shaped to make the cut slow, and the GUI thread must not wait for it. The page's
+    // calls keep their order, since nothing else is sent to it in between.
     QPointer<EMailDetailPageItem> self(this);
     runInThreadPool([self, detail] {
         const QString cut = pageDetail(detail);

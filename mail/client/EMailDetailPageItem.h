@@ -18,9 +18,7 @@ public:
     QString mailTitle() const { return m_mailTitle; }
 
     void loadEmailDetail();
-    // Details from this size on are cut to the allow-list on the thread pool.
-    static constexpr int kPoolCutChars = 256 * 1024;
-    // The detail as the page gets it: the body cut to the mail allow-list.
+    // The detail as the page gets it: the body cut to the mail allow-list. Any thread.
     static QString pageDetail(const QString& detail);
     // The page's address: the user id, never the session token.
     static QString pageUrl();

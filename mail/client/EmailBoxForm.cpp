@@ -1,9 +1,10 @@
 #include "mail/client/EmailBoxForm.h"
 
+#include <algorithm>
+
 #include <QJsonArray>
 #include <QHash>
 #include <QJsonDocument>
-#include <QMutex>
 #include <QUrl>
 #include <QVBoxLayout>
 
@@ -19,6 +20,7 @@
 #include "mail/client/CreateNewMailWid.h"
 #include "mail/client/EmailCtrlModel.h"
 #include "mail/client/EmailWebview.h"
+#include "mail/client/MailBodyCuts.h"
 #include "mail/storage/DbInBoxContact.h"
 #include "storage/DBManager.h"
 #include "sync/SyncInBoxManager.h"
@@ -56,37 +58,37 @@ void resolveAddress(const QString& address, QString& uuid, QString& nickName)
     }
 }
 
-// The cut of a received or sent body, kept by mail id and version: every list draw, tab switch
-// and reload hands the page the same bodies again, and cutting a large one is the costly part.
-// Bounded in total; a full cache starts again.
-QString cutMailBody(const InboxMailInfo& mail)
+// A draft's body is kept apart from the mail of the same id it may have been made from.
+QString draftCutKey(const QString& id) { return QStringLiteral("draft:") + id; }
+
+// The body's cut when it is known; until then none, with "cutting" set for the page to show the
+// mail as loading, and the cut made on the worker.
+void insertBody(QJsonObject& o, const QString& key, int version, const QString& body, const QString& suffix = QString())
 {
-    struct Entry {
-        int version;
-        uint contentHash;
-        QString cut;
-    };
-    constexpr qint64 kMostCachedChars = 32 * 1024 * 1024;
-    static QMutex lock;
-    static QHash<QString, Entry> cache;
-    static qint64 cachedChars = 0;
-    {
-        QMutexLocker locked(&lock);
-        const auto it = cache.constFind(mail.id);
-        if (it != cache.constEnd() && it->version == mail.version && it->contentHash == qHash(mail.content))
-            return it->cut;
+    QString cut;
+    if (MailBodyCuts::instance()->findOrStart(key, version, body, cut)) {
+        o.insert(QStringLiteral("content"), cut + suffix);
+        return;
     }
-    const QString cut = cutToMailHtml(mail.content);
-    QMutexLocker locked(&lock);
-    if (const auto old = cache.constFind(mail.id); old != cache.constEnd())
-        cachedChars -= old->cut.size();
-    if (cachedChars + cut.size() > kMostCachedChars) {
-        cache.clear();
-        cachedChars = 0;
+    o.insert(QStringLiteral("content"), QString());
+    o.insert(QStringLiteral("cutting"), true);
+}
+
+// The block of a draft's large attachments, after its body.
+QString bigFilesHtml(const MailDraft& draft)
+{
+    QList<AttachItemInfo> bigFiles;
+    for (const MailDraftFile& f : draft.bigFiles) {
+        AttachItemInfo a;
+        a.id = f.id;
+        a.name = f.name;
+        a.fileSize = f.size;
+        a.localPath = f.path;
+        a.path = f.url;
+        a.time = f.expireTime;
+        bigFiles << a;
     }
-    cache.insert(mail.id, {mail.version, qHash(mail.content), cut});
-    cachedChars += cut.size();
-    return cut;
+    return CreateNewMailWid::largeAttachHtml(bigFiles);
 }
 
 QJsonObject fileJson(const QString& url, const QString& name, double size, const QString& id)
@@ -121,6 +123,7 @@ EmailBoxForm::EmailBoxForm(QWidget* parent)
     connect(m_webView, &EmailWebview::sigMailSync, this, &EmailBoxForm::slotRefreshMailbox);
     if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
         connect(hub, &Qv_PublicSignal::sigInBoxSyncEnd, this, &EmailBoxForm::slotInBoxSyncEndUpdateList);
+    connect(MailBodyCuts::instance(), &MailBodyCuts::sigCutReady, this, &EmailBoxForm::slotBodyCut);
 }
 
 EmailBoxForm::~EmailBoxForm() { m_webView->deleteLater(); }
@@ -300,6 +303,30 @@ void EmailBoxForm::slotInBoxSyncEndUpdateList()
         reloadAllBoxes();
 }
 
+void EmailBoxForm::slotBodyCut(const QString& key, int version, uint bodyHash, const QString& cut)
+{
+    // Only the shown box is on the page; another box finds its cuts when it is shown. A body
+    // changed while it was cut has a cut of its own coming.
+    QString content;
+    QString uuid = key;
+    if (m_currentBox == MailBoxDraft) {
+        const auto it = std::find_if(m_draftCache.cbegin(), m_draftCache.cend(), [&](const MailDraft& d) { return draftCutKey(d.id) == key; });
+        if (it == m_draftCache.cend() || version != 0 || MailBodyCuts::bodyHash(it->content) != bodyHash)
+            return;
+        content = cut + bigFilesHtml(*it);
+        uuid = it->id;
+    } else {
+        const QList<InboxMailInfo>& mails = cacheOf(m_currentBox).mails;
+        const auto it = std::find_if(mails.cbegin(), mails.cend(), [&](const InboxMailInfo& m) { return m.id == key; });
+        if (it == mails.cend() || it->version != version || MailBodyCuts::bodyHash(it->content) != bodyHash)
+            return;
+        content = cut;
+    }
+    m_webView->callJsFunction(QStringLiteral("emailList.updateBody"),
+                              compact(QJsonObject{{QStringLiteral("uuid"), uuid},
+                                                  {QStringLiteral("content"), content}}));
+}
+
 void EmailBoxForm::reloadAllBoxes()
 {
     loadDraftPage(0, qMax(kPageRows, m_draftCache.size()), 2);
@@ -361,10 +388,9 @@ QJsonObject EmailBoxForm::mailJson(const InboxMailInfo& mail, int box)
     QJsonArray files;
     for (const InboxFileInfo& f : mail.files)
         files.append(fileJson(f.url, f.name, double(quint32(f.size)), f.id));
-    return QJsonObject{
+    QJsonObject o{
         {QStringLiteral("uuid"), mail.id},
         {QStringLiteral("title"), mail.title},
-        {QStringLiteral("content"), cutMailBody(mail)},
         {QStringLiteral("version"), mail.version},
         {QStringLiteral("unread"), mail.isRead ? QString() : QStringLiteral("unread")},
         {QStringLiteral("is_toeveryone"), box != MailBoxReceive && mail.isToEveryone == 1 && mail.isSent},
@@ -372,6 +398,8 @@ QJsonObject EmailBoxForm::mailJson(const InboxMailInfo& mail, int box)
         {QStringLiteral("files"), files},
         {QStringLiteral("receive_date"), double(mail.receiveDate.toMSecsSinceEpoch())},
     };
+    insertBody(o, mail.id, mail.version, mail.content);
+    return o;
 }
 
 QString EmailBoxForm::mailListJson(int box, int loadKind, const InboxMailPage& page)
@@ -418,24 +446,13 @@ QJsonObject EmailBoxForm::draftJson(const MailDraft& draft)
     QJsonArray files;
     for (const MailDraftFile& f : draft.files)
         files.append(fileJson(f.path, f.name, double(f.size), f.id));
-    QList<AttachItemInfo> bigFiles;
-    for (const MailDraftFile& f : draft.bigFiles) {
-        AttachItemInfo a;
-        a.id = f.id;
-        a.name = f.name;
-        a.fileSize = f.size;
-        a.localPath = f.path;
-        a.path = f.url;
-        a.time = f.expireTime;
-        bigFiles << a;
-    }
     QJsonObject o{{QStringLiteral("uuid"), draft.id},
                   {QStringLiteral("title"), draft.title},
-                  {QStringLiteral("content"), cutToMailHtml(draft.content) + CreateNewMailWid::largeAttachHtml(bigFiles)},
                   {QStringLiteral("is_toeveryone"), draft.isToEveryone},
                   {QStringLiteral("contacts"), contacts},
                   {QStringLiteral("files"), files},
                   {QStringLiteral("receive_date"), double(draft.saveTime.toMSecsSinceEpoch())}};
+    insertBody(o, draftCutKey(draft.id), 0, draft.content, bigFilesHtml(draft));
     static const char* states[] = {"normal", "sending", "fail"};
     if (draft.type >= 0 && draft.type <= 2)
         o.insert(QStringLiteral("emailStatus"), QString::fromLatin1(states[draft.type]));

@@ -3,7 +3,8 @@
 // read from the stores 50 rows at a time, handed to the page as JSON. Received, sent, dustbin
 // and deleted mails come from the inbox store, drafts from the draft store. Every server text
 // reaches the page as JSON values that the page shows as text; a mail body goes through the
-// mail allow-list first and is shown only in the page's sandboxed frame.
+// mail allow-list first, on a worker (the page shows the mail as loading until its cut comes),
+// and is shown only in the page's sandboxed frame.
 
 #include <QJsonObject>
 #include <QList>
@@ -46,6 +47,8 @@ public slots:
     void slotMailScrollOccur(int total);
     void slotInBoxSyncEndUpdateList();
     void slotUpdateMailListFocus(QString id);
+    // A body cut on the worker reaches the shown list, and the pane when the mail is shown.
+    void slotBodyCut(const QString& key, int version, uint bodyHash, const QString& cut);
 
 private:
     InboxMailPage& cacheOf(int box);

@@ -14,6 +14,7 @@
 #include "mail/actions/ActInBoxRecover.h"
 #include "mail/actions/ActInboxGetDetailById.h"
 #include "mail/client/EmailCtrlModel.h"
+#include "mail/client/MailBodyCuts.h"
 #include "mail/storage/DBInbox.h"
 #include "mail/storage/DBMailDraft.h"
 #include "mail/storage/DbInBoxContact.h"
@@ -316,6 +317,7 @@ QString EmailListMenu::makeQuotedContent(const InboxMailInfo& mail)
         if (c.type == QLatin1String("COPY"))
             out += listEntry(c.contact);
     out += QString::fromUtf8(kSubjectLine) + escapeHtml(mail.title) + QString::fromUtf8(kClosing);
-    out += cutToMailHtml(mail.content);
+    // The list has as a rule cut this body already.
+    out += MailBodyCuts::instance()->cutNow(mail.id, mail.version, mail.content);
     return out;
 }

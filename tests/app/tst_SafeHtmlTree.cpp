@@ -1,5 +1,5 @@
 // The rich-text allow-list: what ill-formed bodies keep, and what any body may cost.
-#include <QElapsedTimer>
+#include <QRandomGenerator>
 #include <QtTest>
 
 #include <ctime>
@@ -83,6 +83,61 @@ private slots:
         QCOMPARE(cut.startsWith(QLatin1Char('<')), formatted);
     }
 
+    // A body cut to its text keeps only what a parse of that text keeps: cut again, it is what
+    // it was.
+    void textOfADeepBodyIsStable_data()
+    {
+        QTest::addColumn<QString>("html");
+        const QString deep = QStringLiteral("<div>").repeated(300);
+        QTest::newRow("NULs in SVG") << QStringLiteral("<svg><style>") + deep + QStringLiteral("a") + QChar(0) + QStringLiteral("b") + QChar(0);
+        QTest::newRow("controls and line ends") << deep + QStringLiteral("a\r\nb\rc") + QChar(1) + QChar(0x7F) + QChar(0xFFFD) + QStringLiteral("d");
+        QTest::newRow("lone surrogate") << deep + QStringLiteral("a") + QChar(0xD800) + QStringLiteral("b😀");
+        QTest::newRow("entities of controls") << deep + QStringLiteral("&#1;&#x7f;&amp;lt;&#13;x");
+        QTest::newRow("C1 controls and noncharacters") << deep + QStringLiteral("a") + QChar(0x85) + QChar(0xFDD0) + QChar(0xFFFE)
+                                                       + QStringLiteral("&#x85;&#xFDD0;b");
+    }
+    void textOfADeepBodyIsStable()
+    {
+        QFETCH(QString, html);
+        const QString cut = cutToMailHtml(html);
+        QVERIFY(!cut.startsWith(QLatin1Char('<')));
+        QVERIFY2(cut.contains(QLatin1Char('a')) || cut.contains(QLatin1Char('x')), qPrintable(cut));
+        QCOMPARE(cutToMailHtml(cut), cut);
+    }
+
+    // A body where no tag or character reference can begin is cut without the parser: what it
+    // gives is what the parser's way gives the same text after a tag.
+    void textWithoutMarkupCutsAsTheParserReadsIt_data()
+    {
+        QTest::addColumn<QString>("text");
+        QStringList units;
+        for (const QChar c : QStringLiteral("<<<{{ a中>\"'\t\n\r"))
+            units << QString(c);
+        units << QStringLiteral("\r\n") << QStringLiteral("😀");
+        // Controls and noncharacters, which the parser reads as U+FFFD.
+        for (const uint c : {0u, 1u, 0x7Fu, 0x85u, 0x9Fu, 0xA0u, 0xFFFDu, 0xFDD0u, 0xFDEFu, 0xFFFEu, 0x1FFFEu, 0x10FFFFu})
+            units << QString::fromUcs4(&c, 1);
+        QRandomGenerator random(52);
+        for (int row = 0; row < 60; ++row) {
+            QString t;
+            const int length = row < 50 ? 1 + int(random.bounded(40)) : 40000 + int(random.bounded(1000));
+            while (t.size() < length)
+                t += units.at(int(random.bounded(units.size())));
+            QTest::newRow(qPrintable(QString::number(row))) << t;
+        }
+        QTest::newRow("ends with <") << QStringLiteral("a<");
+        QTest::newRow("only <") << QString(5000, QLatin1Char('<'));
+        QTest::newRow("< before a digit or blank") << QStringLiteral("<1 < 2 <中");
+    }
+    void textWithoutMarkupCutsAsTheParserReadsIt()
+    {
+        QFETCH(QString, text);
+        const QString cut = cutToMailHtml(text);
+        QCOMPARE(cutToMailHtml(QStringLiteral("<b></b>") + text), QStringLiteral("<b></b>") + cut);
+        QCOMPARE(cutToEditorHtml(text), cut);
+        QCOMPARE(cutToMailHtml(cut), cut);
+    }
+
     // Any body costs time and memory in proportion to its length: mostly ten times the body's
     // size at most beside it, and far less time than the square of a megabyte would take (the parser
     // alone needs some 150-400 ms for a megabyte of small elements on a loaded machine).
@@ -102,11 +157,11 @@ private slots:
         const qint64 bodyKb = body.toUtf8().size() / 1024;
         const qint64 before = residentKb("VmRSS:");
         const bool peakReset = resetResidentPeak();
+        // The process's processor time, all its threads: the wall clock of a loaded machine
+        // says more about the other builds than about the cut.
         const qint64 cpu = cpuMs();
-        QElapsedTimer wall;
-        wall.start();
         const QString cut = cutToMailHtml(body);
-        const qint64 spent = qMax(cpuMs() - cpu, wall.elapsed());
+        const qint64 spent = cpuMs() - cpu;
         QVERIFY2(spent < 1500, qPrintable(QString::number(spent) + " ms"));
         if (peakReset) {
             const qint64 grown = residentKb("VmHWM:") - before;

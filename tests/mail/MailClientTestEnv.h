@@ -40,7 +40,7 @@ var calls = []; var fakeScroll = 0;
 function dec(a) { return typeof a === 'object' ? JSON.stringify(a) : a ? decodeURIComponent(escape(atob(a))) : ''; }
 function rec(n) { return function (a) { calls.push([n, dec(a)]); }; }
 var emailList = { insertInboxList: rec('insertInboxList'), updateSendingStatus: rec('updateSendingStatus'),
-  setTableData: rec('setTableData'), removeUnread: rec('removeUnread'), setCurUserEmailAddr: rec('setCurUserEmailAddr'),
+  setTableData: rec('setTableData'), removeUnread: rec('removeUnread'), updateBody: rec('updateBody'), setCurUserEmailAddr: rec('setCurUserEmailAddr'),
   getFocusData: function () { return JSON.stringify({ focus: 'x', scroll: fakeScroll }); } };
 var getLoading = rec('getLoading'); var showEmailDetail = rec('showEmailDetail');
 </script></head><body>fake</body></html>)";
@@ -71,6 +71,14 @@ inline QStringList functionsOf(const QList<PageCall>& calls)
     QStringList out;
     for (const PageCall& c : calls)
         out << c.function;
+    return out;
+}
+
+// The same without the bodies the worker cut after the list went out, which come when they come.
+inline QStringList listFunctionsOf(const QList<PageCall>& calls)
+{
+    QStringList out = functionsOf(calls);
+    out.removeAll(QStringLiteral("updateBody"));
     return out;
 }
 

@@ -7,6 +7,7 @@
 #include <QElapsedTimer>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QtTest>
 
 #include "app/Pinyin.h"
@@ -23,6 +24,7 @@
 #include "mail/actions/ActInboxGetDetailById.h"
 #include "mail/actions/ActInboxSetmailReaded.h"
 #include "mail/actions/ActInboxSync.h"
+#include "mail/actions/MailActionSupport.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/mail/MailTestEnv.h"
@@ -552,6 +554,9 @@ private slots:
     // give up (with the network failure) instead of waiting for the rest of the run.
     void stalledRequestsGiveUp()
     {
+        QCOMPARE(mailTimeoutMs().load(), 30000);
+        setMailTimeoutForTests(1500); // the 30 s, shortened
+        auto restore = qScopeGuard([] { setMailTimeoutForTests(0); });
         HttpTestReply stalled = HttpTestReply::json("{}");
         stalled.stallAfter = 0;
         m_server.script(kApi + "inbox/mail/sync.json", stalled);
@@ -570,8 +575,8 @@ private slots:
         QCOMPARE(send.startSend(req), 0);
         QElapsedTimer waited;
         waited.start();
-        QTRY_VERIFY_WITH_TIMEOUT(seen.calls == 1 && sent.count() == 1, 45000);
-        QVERIFY2(waited.elapsed() >= 25000, qPrintable(QString::number(waited.elapsed())));
+        QTRY_VERIFY_WITH_TIMEOUT(seen.calls == 1 && sent.count() == 1, 10000);
+        QVERIFY2(waited.elapsed() >= 1200, qPrintable(QString::number(waited.elapsed())));
         QVERIFY(QJsonDocument::fromJson(seen.reply).isNull());
         const auto rsp = sent.first().first().value<ActEMailSendMailRsp>();
         QVERIFY(!rsp.isSucced);

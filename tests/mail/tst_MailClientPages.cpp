@@ -2,6 +2,8 @@
 // window and the controller's single windows, with the stores on temporary files, a loaded
 // contacts hub, the HTTP test server and fake pages that record every page call.
 
+#include <ctime>
+
 #include <QBuffer>
 #include <QElapsedTimer>
 #include <QFile>
@@ -33,12 +35,36 @@
 #include "pages/PagesFactory.h"
 #include "pages/PanelHooks.h"
 #include "task/selectors/MailAddrEditBox.h"
+#include "mail/client/MailBodyCuts.h"
+#include "tests/app/HostileHtml.h"
 #include "tests/mail/MailClientTestEnv.h"
 #include "tests/support/ResidentMemory.h"
 
 namespace {
 
 const QString kMailApi = QStringLiteral("/qtask/api/");
+// A body the detail window and the cutter's pieces count as large.
+constexpr int kLargeBodyChars = 256 * 1024;
+
+double threadCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
+}
+
+// Until the worker has made every cut asked for; the page calls they cause are left queued.
+bool waitForCuts()
+{
+    return QTest::qWaitFor([] { return MailBodyCuts::instance()->pending() == 0; }, 10000);
+}
+
+// The list's cuts of these mails, made now as the worker makes them.
+void cutBodiesNow(const QList<InboxMailInfo>& mails)
+{
+    for (const InboxMailInfo& m : mails)
+        MailBodyCuts::instance()->cutNow(m.id, m.version, m.content);
+}
 
 InboxMailInfo received(const QString& id, int minute, bool read = true)
 {
@@ -256,6 +282,8 @@ private slots:
         page.unreadCount = 4;
         page.mails << received("m1", 1, false);
         page.mails.last().content = QStringLiteral("<p onclick=\"x()\">hi<script>bad()</script></p>");
+        EmailBoxForm::mailListJson(0, 1, page); // the body's cut starts
+        QVERIFY(waitForCuts());
         const QJsonObject r = QJsonDocument::fromJson(EmailBoxForm::mailListJson(0, 1, page).toUtf8()).object();
         QCOMPARE(r.value("type").toString(), QStringLiteral("scroll"));
         QCOMPARE(r.value("table").toString(), QStringLiteral("receive"));
@@ -288,7 +316,10 @@ private slots:
         big.id = "f1";
         d.bigFiles << big;
         d.content = "<p>x</p>";
+        EmailBoxForm::draftJson(d); // the body's cut starts
+        QVERIFY(waitForCuts());
         const QJsonObject o = EmailBoxForm::draftJson(d);
+        QVERIFY(!o.contains("cutting"));
         QVERIFY(!o.contains("emailStatus"));
         QCOMPARE(o.value("is_toeveryone").toInt(), 1);
         const QJsonArray users = o.value("contacts").toArray();
@@ -351,7 +382,7 @@ private slots:
         EmailBoxForm form;
         form.initInbox();
         const QList<PageCall> calls = pageCalls(form.webView());
-        QCOMPARE(functionsOf(calls), (QStringList{"insertInboxList", "updateSendingStatus", "setTableData"}));
+        QCOMPARE(listFunctionsOf(calls), (QStringList{"insertInboxList", "updateSendingStatus", "setTableData"}));
         const QJsonObject list = calls.first().object();
         QCOMPARE(list.value("table").toString(), QStringLiteral("receive"));
         QCOMPARE(list.value("list").toArray().size(), 3);
@@ -378,7 +409,7 @@ private slots:
         clearPageCalls(form.webView());
         form.slotMailTabTryToSelect("load", "receive", 0);
         const QList<PageCall> calls = pageCalls(form.webView());
-        QCOMPARE(functionsOf(calls), (QStringList{"insertInboxList", "updateSendingStatus", "setTableData"}));
+        QCOMPARE(listFunctionsOf(calls), (QStringList{"insertInboxList", "updateSendingStatus", "setTableData"}));
         QCOMPARE(calls.at(0).object().value("list").toArray().size(), 2);
         QCOMPARE(calls.at(2).object().value("scroll").toInt(), 37);
         QCOMPARE(form.focusId(MailBoxSend), QStringLiteral("r2"));
@@ -706,25 +737,107 @@ private slots:
     }
 
     // Emptying the dustbin needs the ids only: its bodies, however large, stay in the store.
-    // A reload hands the page the same bodies again: they are cut once, and a changed body is
-    // cut anew.
+    // A reload hands the page the same bodies again: they are cut once, on the worker, and a
+    // changed body is cut anew. Until then the mail goes out without a body, marked "cutting".
     void listBodiesAreCutOnce()
     {
         InboxMailPage page;
         for (int i = 0; i < 20; ++i) {
             InboxMailInfo m = received(QStringLiteral("c%1").arg(i), 1);
-            m.content = QStringLiteral("<table><tr><td>x</td></tr></table>").repeated(3000);
+            m.content = QStringLiteral("<table><tr><td>x%1</td></tr></table>").arg(i).repeated(3000);
             page.mails << m;
         }
-        QElapsedTimer timer;
-        timer.start();
-        const QString first = EmailBoxForm::mailListJson(MailBoxReceive, 0, page);
-        const qint64 firstMs = qMax<qint64>(timer.restart(), 1);
-        QCOMPARE(EmailBoxForm::mailListJson(MailBoxReceive, 0, page), first);
-        const qint64 againMs = timer.elapsed();
-        QVERIFY2(againMs * 3 < firstMs, qPrintable(QStringLiteral("%1 ms, then %2 ms").arg(firstMs).arg(againMs)));
+        QSignalSpy ready(MailBodyCuts::instance(), &MailBodyCuts::sigCutReady);
+        const QJsonArray first = QJsonDocument::fromJson(EmailBoxForm::mailListJson(MailBoxReceive, 0, page).toUtf8())
+                                     .object().value("list").toArray();
+        QCOMPARE(first.size(), 20);
+        for (const QJsonValue& m : first) {
+            QCOMPARE(m.toObject().value("content").toString(), QString());
+            QVERIFY(m.toObject().value("cutting").toBool());
+        }
+        EmailBoxForm::mailListJson(MailBoxReceive, 0, page); // asked again while cutting: cut once
+        QTRY_COMPARE_WITH_TIMEOUT(ready.size(), 20, 20000);
+        QCOMPARE(MailBodyCuts::instance()->pending(), 0);
+        const QJsonArray again = QJsonDocument::fromJson(EmailBoxForm::mailListJson(MailBoxReceive, 0, page).toUtf8())
+                                     .object().value("list").toArray();
+        for (int i = 0; i < 20; ++i) {
+            QVERIFY(!again.at(i).toObject().contains("cutting"));
+            QCOMPARE(again.at(i).toObject().value("content").toString(), cutToMailHtml(page.mails.at(i).content));
+        }
+        QCOMPARE(ready.size(), 20);
         page.mails[0].content = QStringLiteral("<b>新</b><script>x()</script>");
+        QVERIFY(EmailBoxForm::mailJson(page.mails.at(0), MailBoxReceive).value("cutting").toBool());
+        QTRY_COMPARE_WITH_TIMEOUT(ready.size(), 21, 5000);
         QCOMPARE(EmailBoxForm::mailJson(page.mails.at(0), MailBoxReceive).value("content").toString(), QStringLiteral("<b>新</b>"));
+    }
+
+    // A cut made on the worker reaches the shown box's row on the page; a box not shown waits
+    // for its own list.
+    void cutBodyReachesTheShownList()
+    {
+        InboxMailInfo shown = received("late1", 1);
+        shown.content = QStringLiteral("<p>晚到</p><script>x()</script>");
+        InboxMailInfo other = received("late2", 2);
+        other.content = QStringLiteral("<p>已发</p>");
+        other.isSent = true;
+        storeMails({shown, other});
+        QSignalSpy ready(MailBodyCuts::instance(), &MailBodyCuts::sigCutReady);
+        EmailBoxForm form;
+        form.initInbox();
+        QList<PageCall> calls = pageCalls(form.webView());
+        QVERIFY(calls.first().object().value("list").toArray().at(0).toObject().value("cutting").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(ready.size() >= 1, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(functionsOf(pageCalls(form.webView())).contains("updateBody"), 5000);
+        QTest::qWait(100);
+        calls = pageCalls(form.webView());
+        QList<QJsonObject> bodies;
+        for (const PageCall& c : calls)
+            if (c.function == QLatin1String("updateBody"))
+                bodies << c.object();
+        QCOMPARE(bodies.size(), 1);
+        QCOMPARE(bodies.first(), (QJsonObject{{"uuid", "late1"}, {"content", QStringLiteral("<p>晚到</p>")}}));
+        clearPageCalls(form.webView());
+        form.slotMailTabTryToSelect("load", "send", 0);
+        const QJsonObject sent = pageCalls(form.webView()).first().object().value("list").toArray().at(0).toObject();
+        QCOMPARE(sent.value("uuid").toString(), QStringLiteral("late2"));
+        QCOMPARE(sent.value("content").toString(), QStringLiteral("<p>已发</p>"));
+    }
+
+    // A mail shaped to make the cut slow costs the GUI thread little when it arrives and when
+    // it is read: the cut runs on the worker. The GUI thread's own CPU clock is the measure, so
+    // a loaded machine does not change the verdict.
+    void hostileMailLeavesTheGuiThreadFree_data()
+    {
+        QTest::addColumn<QString>("body");
+        for (const HostileShape& s : hostileShapes())
+            QTest::newRow(s.name) << s.make(1 << 19);
+    }
+    void hostileMailLeavesTheGuiThreadFree()
+    {
+        QFETCH(QString, body);
+        static int serial = 0;
+        InboxMailInfo m = received(QStringLiteral("hostile%1").arg(++serial), 1, false);
+        m.content = body;
+        storeMails({m});
+        const double mb = body.toUtf8().size() / 1048576.0;
+        QSignalSpy ready(MailBodyCuts::instance(), &MailBodyCuts::sigCutReady);
+        EmailBoxForm form;
+        QVERIFY(QTest::qWaitFor([&] { return form.webView()->isLoaded(); }, 5000));
+        const double start = threadCpuMs();
+        form.initInbox(); // arrival: the list drawn
+        QVERIFY(ready.wait(30000));
+        form.slotUpdateMailListFocus(m.id); // read
+        const double gui = threadCpuMs() - start;
+        const double cutStart = threadCpuMs();
+        const QString cut = cutToMailHtml(body);
+        const double cutCost = threadCpuMs() - cutStart;
+        qInfo("%.1f MB: GUI thread %.0f ms (%.0f ms/MB), the cut itself %.0f ms", mb, gui, gui / mb, cutCost);
+        QVERIFY2(gui < 100 * mb, qPrintable(QStringLiteral("%1 ms on the GUI thread for %2 MB").arg(gui).arg(mb)));
+        const QList<PageCall> calls = pageCalls(form.webView());
+        QCOMPARE(functionsOf(calls).count("updateBody"), 1);
+        for (const PageCall& c : calls)
+            if (c.function == QLatin1String("updateBody"))
+                QVERIFY(c.object().value("content").toString() == cut);
     }
 
     void emptyingTheDustbinReadsNoBodies()
@@ -873,6 +986,7 @@ private slots:
         storeMails({m});
         TaskWindows tasks;
         if (way == QLatin1String("page")) {
+            cutBodiesNow({m});
             const QJsonObject row = EmailBoxForm::mailJson(m, 0);
             EmailWebview view;
             QVERIFY(view.notify(notifyText("transfer_task", QJsonObject{{"title", row.value("title")},
@@ -1115,6 +1229,7 @@ private slots:
         EMailDetailSubPage win;
         win.addEmailTab("r1", "t");
         EMailDetailPageItem* page = win.pageOf("r1");
+        QTRY_VERIFY_WITH_TIMEOUT(functionsOf(pageCalls(page)).size() == 3, 5000);
         const QList<PageCall> calls = pageCalls(page);
         QCOMPARE(functionsOf(calls), (QStringList{"getLoading", "getLoading", "showEmailDetail"}));
         QCOMPARE(calls.at(0).argument, QStringLiteral("1"));
@@ -1153,7 +1268,7 @@ private slots:
         QFETCH(QString, tail);
         QFETCH(QString, keptHead);
         QFETCH(QString, keptTail);
-        const int times = 3 * EMailDetailPageItem::kPoolCutChars / block.size();
+        const int times = 3 * kLargeBodyChars / block.size();
         const QString one = cutToMailHtml(block);
         QVERIFY(!one.contains("script") && !one.contains("onclick") && !one.contains("url("));
         QCOMPARE(cutToMailHtml(head + block.repeated(times) + tail), keptHead + one.repeated(times) + keptTail);
@@ -1181,7 +1296,7 @@ private slots:
     void largeDetailIsCutOnThePool()
     {
         InboxMailInfo big = received("big", 1);
-        big.content = QStringLiteral("<p>x</p>").repeated(EMailDetailPageItem::kPoolCutChars / 8) + "<script>bad()</script>";
+        big.content = QStringLiteral("<p>x</p>").repeated(kLargeBodyChars / 8) + "<script>bad()</script>";
         storeMails({big});
         EMailDetailSubPage win;
         win.addEmailTab("big", "t");

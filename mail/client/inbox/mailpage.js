@@ -172,6 +172,11 @@ var mailPage = (function () {
         t.appendChild(document.createTextNode(timeText(mail.receive_date)));
         holder.appendChild(t);
 
+        // Until its body is cut the mail has nothing to reply with or show.
+        if (mail.cutting) {
+            holder.appendChild(el('div', 'empty', '正在载入邮件内容……'));
+            return;
+        }
         var actions = el('div', 'actions');
         var buttons = options.buttons || [];
         for (var b = 0; b < buttons.length; ++b) {

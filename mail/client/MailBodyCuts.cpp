@@ -1,0 +1,106 @@
+#include "mail/client/MailBodyCuts.h"
+
+#include <QMutexLocker>
+#include <QRunnable>
+
+#include "app/SafeHtml.h"
+
+namespace {
+
+// Enough for the shown boxes many times over; a full store starts again.
+constexpr qint64 kMostCachedChars = 32 * 1024 * 1024;
+
+QString jobName(const QString& key, int version, uint hash)
+{
+    return key + QLatin1Char('\n') + QString::number(version) + QLatin1Char('/') + QString::number(hash);
+}
+
+} // namespace
+
+MailBodyCuts::MailBodyCuts(QObject* parent)
+    : QObject(parent)
+{
+    // One cut at a time, in the order asked: a box of hostile mails takes one core, not all.
+    m_worker.setMaxThreadCount(1);
+    m_worker.setExpiryTimeout(10000);
+}
+
+MailBodyCuts::~MailBodyCuts()
+{
+    m_worker.clear();
+    m_worker.waitForDone();
+}
+
+MailBodyCuts* MailBodyCuts::instance()
+{
+    static MailBodyCuts cuts;
+    return &cuts;
+}
+
+bool MailBodyCuts::find(const QString& key, int version, uint hash, int size, QString& cut) const
+{
+    QMutexLocker locked(&m_lock);
+    const auto it = m_cuts.constFind(key);
+    if (it == m_cuts.constEnd() || it->version != version || it->bodyHash != hash || it->bodySize != size)
+        return false;
+    cut = it->cut;
+    return true;
+}
+
+void MailBodyCuts::keep(const QString& key, const Entry& entry)
+{
+    QMutexLocker locked(&m_lock);
+    if (const auto old = m_cuts.constFind(key); old != m_cuts.constEnd())
+        m_cachedChars -= old->cut.size();
+    if (m_cachedChars + entry.cut.size() > kMostCachedChars) {
+        m_cuts.clear();
+        m_cachedChars = 0;
+    }
+    m_cuts.insert(key, entry);
+    m_cachedChars += entry.cut.size();
+}
+
+bool MailBodyCuts::findOrStart(const QString& key, int version, const QString& body, QString& cut)
+{
+    const uint hash = bodyHash(body);
+    if (find(key, version, hash, body.size(), cut))
+        return true;
+    const QString job = jobName(key, version, hash);
+    {
+        QMutexLocker locked(&m_lock);
+        if (m_queued.contains(job))
+            return false;
+        m_queued.insert(job);
+    }
+    // The destructor waits for the worker, so `this` outlives every job; a queued call to a
+    // destroyed object is dropped by Qt.
+    m_worker.start(QRunnable::create([this, key, version, hash, body, job] {
+        Entry entry{version, hash, int(body.size()), cutToMailHtml(body)};
+        keep(key, entry);
+        {
+            QMutexLocker locked(&m_lock);
+            m_queued.remove(job);
+        }
+        const QString cut = entry.cut;
+        QMetaObject::invokeMethod(
+            this, [this, key, version, hash, cut] { emit sigCutReady(key, version, hash, cut); }, Qt::QueuedConnection);
+    }));
+    return false;
+}
+
+QString MailBodyCuts::cutNow(const QString& key, int version, const QString& body)
+{
+    const uint hash = bodyHash(body);
+    QString cut;
+    if (find(key, version, hash, body.size(), cut))
+        return cut;
+    cut = cutToMailHtml(body);
+    keep(key, Entry{version, hash, int(body.size()), cut});
+    return cut;
+}
+
+int MailBodyCuts::pending() const
+{
+    QMutexLocker locked(&m_lock);
+    return m_queued.size();
+}

@@ -1,0 +1,54 @@
+#pragma once
+// The cuts of mail bodies to the mail allow-list, kept by mail and version and made on a worker
+// thread. A body may be large and shaped to make the cut slow; the mail box list, redrawn at
+// every sync, tab switch and reload, must never wait for it on the GUI thread. The list shows a
+// mail as "loading" until sigCutReady tells that its cut is known.
+
+#include <QHash>
+#include <QMutex>
+#include <QObject>
+#include <QSet>
+#include <QString>
+#include <QThreadPool>
+
+class MailBodyCuts : public QObject {
+    Q_OBJECT
+public:
+    explicit MailBodyCuts(QObject* parent = nullptr);
+    ~MailBodyCuts() override;
+
+    // The process-wide one, living on the GUI thread.
+    static MailBodyCuts* instance();
+
+    // GUI thread. True with the cut when it is known; otherwise the body is queued for the
+    // worker (once, however often it is asked for) and sigCutReady follows with the cut.
+    bool findOrStart(const QString& key, int version, const QString& body, QString& cut);
+    // The cut at once, from what is known when it can: for a body the user asked to reply to,
+    // forward or turn into a task.
+    QString cutNow(const QString& key, int version, const QString& body);
+    // Cuts queued or running.
+    int pending() const;
+    // What a cut is known by beside its key and version.
+    static uint bodyHash(const QString& body) { return qHash(body); }
+
+signals:
+    // The cut of the body of that key, version and bodyHash(): the receiver compares them with
+    // what it shows, since the body may have changed meanwhile.
+    void sigCutReady(QString key, int version, uint bodyHash, QString cut);
+
+private:
+    struct Entry {
+        int version = 0;
+        uint bodyHash = 0;
+        int bodySize = 0;
+        QString cut;
+    };
+    bool find(const QString& key, int version, uint hash, int size, QString& cut) const;
+    void keep(const QString& key, const Entry& entry);
+
+    mutable QMutex m_lock;
+    QHash<QString, Entry> m_cuts;
+    qint64 m_cachedChars = 0;
+    QSet<QString> m_queued;
+    QThreadPool m_worker;
+};
