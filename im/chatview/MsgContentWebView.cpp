@@ -198,7 +198,8 @@ void MsgContentWebView::appendMsgContentToWebView(const QString& html, const Msg
     placeBlock(withInstalledFont(html), option);
 }
 
-void MsgContentWebView::appendBlock(const QString& id, std::function<QString()> build, const MsgAppendOption& option)
+void MsgContentWebView::appendBlock(const QString& id, std::function<QString()> build,
+                                    const MsgAppendOption& option)
 {
     if (m_lazyDepth == 0) {
         appendMsgContentToWebView(build(), option);
@@ -215,8 +216,9 @@ void MsgContentWebView::appendBlock(const QString& id, std::function<QString()> 
     m_lazyBlocks.insert(serial, std::move(build));
     // Every block ends with a line break, as the stand-in does: the block then takes the place of
     // the stand-in's element alone, and the page ends exactly as if it had been drawn at once.
-    placeBlock(QLatin1String("<div id=\"") + escapeHtml(id) + QLatin1String("\" ") + QLatin1String(kLazyAttribute)
-                   + QLatin1String("=\"") + QString::number(serial) + QLatin1String("\"></div>\n"),
+    placeBlock(QLatin1String("<div id=\"") + escapeHtml(id) + QLatin1String("\" ")
+                   + QLatin1String(kLazyAttribute) + QLatin1String("=\"") + QString::number(serial)
+                   + QLatin1String("\"></div>\n"),
                option);
 }
 
@@ -438,23 +440,27 @@ void MsgContentWebView::showRestOfMessage(const QString& msgId)
 void MsgContentWebView::appendOwnBubbleMsg(const MsgInformation& msg, const MsgAppendOption& option)
 {
     const QDateTime previous = option.previousTime;
-    appendBlock(msg.msgId, [this, msg, previous] { return MsgHtmlBlocks::ownBubble(drawable(msg), previous); }, option);
+    const auto build = [this, msg, previous] { return MsgHtmlBlocks::ownBubble(drawable(msg), previous); };
+    appendBlock(msg.msgId, build, option);
 }
 
 void MsgContentWebView::appendPeerBubbleMsg(const MsgInformation& msg, const MsgAppendOption& option)
 {
     const QDateTime previous = option.previousTime;
-    appendBlock(msg.msgId, [this, msg, previous] { return MsgHtmlBlocks::peerBubble(drawable(msg), previous); }, option);
+    const auto build = [this, msg, previous] { return MsgHtmlBlocks::peerBubble(drawable(msg), previous); };
+    appendBlock(msg.msgId, build, option);
 }
 
 void MsgContentWebView::appendOwnPlainMsg(const MsgInformation& msg, int timeMode, const MsgAppendOption& option)
 {
-    appendBlock(msg.msgId, [this, msg, timeMode] { return MsgHtmlBlocks::ownPlain(drawable(msg), timeMode); }, option);
+    const auto build = [this, msg, timeMode] { return MsgHtmlBlocks::ownPlain(drawable(msg), timeMode); };
+    appendBlock(msg.msgId, build, option);
 }
 
 void MsgContentWebView::appendPeerPlainMsg(const MsgInformation& msg, int timeMode, const MsgAppendOption& option)
 {
-    appendBlock(msg.msgId, [this, msg, timeMode] { return MsgHtmlBlocks::peerPlain(drawable(msg), timeMode); }, option);
+    const auto build = [this, msg, timeMode] { return MsgHtmlBlocks::peerPlain(drawable(msg), timeMode); };
+    appendBlock(msg.msgId, build, option);
 }
 
 void MsgContentWebView::appendSysTip(const MsgInformation& msg, const MsgAppendOption& option)

@@ -5,10 +5,10 @@
 // what MsgPageNetworkAccess lets through. GUI thread only.
 //
 // A page of records (a conversation opening, "more") may be drawn lazily: between
-// beginLazyBlocks() and endLazyBlocks() each message takes its place at once as an empty stand-in
-// that carries its id, and the blocks are built and drawn later, the lowest (newest) first, in
-// batches of at most kBatchMs per turn of the event loop. A page of costly blocks laid out in one go held
-// the GUI thread for seconds.
+// beginLazyBlocks() and endLazyBlocks() each message takes its place at once as an empty
+// stand-in that carries its id, and the blocks are built and drawn later, the lowest (newest)
+// first, a batch of about kBatchMs per turn of the event loop. A page of costly blocks laid out
+// in one go held the GUI thread for seconds.
 
 #include "app/CommonTypes.h"
 #include "im/chatview/MsgAppendOption.h"
@@ -58,7 +58,10 @@ public:
 
     // What every message body goes through before it is drawn (the conversation page keeps its
     // spaces); run when the block is built, so a lazy block pays for it only when it is drawn.
-    void setBodyFilter(std::function<QString(const QString&)> filter) { m_bodyFilter = std::move(filter); }
+    void setBodyFilter(std::function<QString(const QString&)> filter)
+    {
+        m_bodyFilter = std::move(filter);
+    }
     // Nested pairs; the newest blocks of the page are drawn when the outermost pair ends.
     void beginLazyBlocks();
     void endLazyBlocks();
@@ -99,7 +102,8 @@ private:
     void followBottomFor(const MsgAppendOption& option);
     void placeBlock(const QString& content, const MsgAppendOption& option);
     // Inserts the block `build` makes at once, or its stand-in while lazy blocks are collected.
-    void appendBlock(const QString& id, std::function<QString()> build, const MsgAppendOption& option);
+    void appendBlock(const QString& id, std::function<QString()> build,
+                     const MsgAppendOption& option);
     // Draws lazy blocks from the bottom of the page up for kBatchMs, then waits for the next turn.
     void drawLazyBlocks();
     // Drops the block a stand-in waits for, when `e` is one.

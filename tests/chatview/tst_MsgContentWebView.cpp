@@ -1,6 +1,6 @@
 // The transcript page under a real X server: insertion by id, prompts, following the bottom,
-// lazy drawing of a page of blocks, page functions, the bridge as the page calls it, and content that tries to call the bridge
-// or fetch a remote address.
+// lazy drawing of a page of blocks, page functions, the bridge as the page calls it, and content
+// that tries to call the bridge or fetch a remote address.
 #include <QtTest>
 
 #include "FakeDirectory.h"
