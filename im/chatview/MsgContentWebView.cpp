@@ -12,10 +12,12 @@
 
 #include <QApplication>
 #include <QClipboard>
+#include <QElapsedTimer>
 #include <QFontDatabase>
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QRegExp>
+#include <QWebElementCollection>
 #include <QWebFrame>
 #include <QWebPage>
 #include <QWebSettings>
@@ -33,6 +35,24 @@ QString cssString(const QString& id)
     out.replace(QLatin1Char('"'), QLatin1String("\\\""));
     out.replace(QLatin1Char('\n'), QLatin1String("\\a "));
     return out;
+}
+
+// The stand-in of a block not drawn yet carries its number in this attribute.
+constexpr char kLazyAttribute[] = "lazyblock";
+
+// A block whose first font family is not installed gets the default family throughout.
+QString withInstalledFont(const QString& html)
+{
+    QString content = html;
+    static const QRegExp familyDecl(QStringLiteral("font-family:[^;]*;"));
+    QRegExp re = familyDecl;
+    const QString first = re.indexIn(content) >= 0 ? re.cap(0) : content;
+    for (const QString& family : QFontDatabase().families()) {
+        if (first.contains(family))
+            return content;
+    }
+    content.replace(familyDecl, QStringLiteral("font-family:微软雅黑;"));
+    return content;
 }
 
 void logLine(const char* text)
@@ -83,6 +103,9 @@ MsgContentWebView::MsgContentWebView(QWidget* parent)
     connect(frame, &QWebFrame::contentsSizeChanged, this, &MsgContentWebView::slotWebContentsSizeChanged);
     connect(frame, &QWebFrame::javaScriptWindowObjectCleared, this, &MsgContentWebView::slotAddJavaScriptObject);
     installEventFilter(this);
+    m_lazyTimer.setSingleShot(true);
+    m_lazyTimer.setInterval(0);
+    connect(&m_lazyTimer, &QTimer::timeout, this, &MsgContentWebView::drawLazyBlocks);
     load(QUrl(QStringLiteral("qrc:/msgtemplate/msghtmltemplate/template.html")));
 }
 
@@ -119,33 +142,23 @@ QWebElement MsgContentWebView::block(const QString& id) const
                                                             + QStringLiteral("\"]"));
 }
 
-void MsgContentWebView::appendMsgContentToWebView(const QString& html, const MsgAppendOption& option)
+void MsgContentWebView::followBottomFor(const MsgAppendOption& option)
 {
-    logLine("[im] appendMsgContentToWebView");
     QWebFrame* frame = page()->mainFrame();
     if (option.placementKind == 1 || option.placementKind == 2)
         m_followBottom = true;
     else if (option.placementKind == 0 || option.placementKind == 3)
         m_followBottom = frame->scrollPosition().y() == frame->scrollBarMaximum(Qt::Vertical);
+}
 
-    QString content = html;
-    static const QRegExp familyDecl(QStringLiteral("font-family:[^;]*;"));
-    QRegExp re = familyDecl;
-    const QString first = re.indexIn(content) >= 0 ? re.cap(0) : content;
-    bool installed = false;
-    for (const QString& family : QFontDatabase().families()) {
-        if (first.contains(family)) {
-            installed = true;
-            break;
-        }
-    }
-    if (!installed)
-        content.replace(familyDecl, QStringLiteral("font-family:微软雅黑;"));
-
+void MsgContentWebView::placeBlock(const QString& content, const MsgAppendOption& option)
+{
     if (!option.replacedId.isEmpty()) {
         QWebElement old = block(option.replacedId);
-        if (!old.isNull())
+        if (!old.isNull()) {
+            forgetLazyBlock(old);
             old.removeFromDocument();
+        }
     }
     const bool anchored = !option.anchorId.isEmpty();
     QWebElement anchor = anchored ? block(option.anchorId) : QWebElement();
@@ -167,6 +180,7 @@ void MsgContentWebView::appendMsgContentToWebView(const QString& html, const Msg
     case 3:
         if (anchored) {
             anchor.appendOutside(content);
+            forgetLazyBlock(anchor);
             anchor.removeFromDocument();
         } else {
             body().appendInside(content);
@@ -177,9 +191,96 @@ void MsgContentWebView::appendMsgContentToWebView(const QString& html, const Msg
     }
 }
 
+void MsgContentWebView::appendMsgContentToWebView(const QString& html, const MsgAppendOption& option)
+{
+    logLine("[im] appendMsgContentToWebView");
+    followBottomFor(option);
+    placeBlock(withInstalledFont(html), option);
+}
+
+void MsgContentWebView::appendBlock(const QString& id, std::function<QString()> build,
+                                    const MsgAppendOption& option)
+{
+    if (m_lazyDepth == 0) {
+        appendMsgContentToWebView(build(), option);
+        return;
+    }
+    logLine("[im] appendMsgContentToWebView");
+    followBottomFor(option);
+    if (option.insertMode < 1 || option.insertMode > 3) {
+        placeBlock(QString(), option);
+        return;
+    }
+    // The stand-in carries the block's id, so that later blocks find their anchor in it.
+    const int serial = ++m_lazySerial;
+    m_lazyBlocks.insert(serial, std::move(build));
+    // Every block ends with a line break, as the stand-in does: the block then takes the place of
+    // the stand-in's element alone, and the page ends exactly as if it had been drawn at once.
+    placeBlock(QLatin1String("<div id=\"") + escapeHtml(id) + QLatin1String("\" ")
+                   + QLatin1String(kLazyAttribute) + QLatin1String("=\"") + QString::number(serial)
+                   + QLatin1String("\"></div>\n"),
+               option);
+}
+
+void MsgContentWebView::forgetLazyBlock(const QWebElement& e)
+{
+    if (!m_lazyBlocks.isEmpty() && e.hasAttribute(QLatin1String(kLazyAttribute)))
+        m_lazyBlocks.remove(e.attribute(QLatin1String(kLazyAttribute)).toInt());
+}
+
+void MsgContentWebView::beginLazyBlocks() { ++m_lazyDepth; }
+
+void MsgContentWebView::endLazyBlocks()
+{
+    if (m_lazyDepth == 0)
+        return;
+    if (--m_lazyDepth == 0)
+        drawLazyBlocks();
+}
+
+void MsgContentWebView::drawLazyBlocks()
+{
+    if (m_lazyDepth > 0 || m_lazyBlocks.isEmpty())
+        return;
+    QElapsedTimer batch;
+    batch.start();
+    QWebFrame* frame = page()->mainFrame();
+    // Blocks drawn above the view would push what the reader sees down: keep its distance from
+    // the bottom (at the bottom, the newest message stays in sight).
+    const int fromBottom = frame->scrollBarMaximum(Qt::Vertical) - frame->scrollPosition().y();
+    const QWebElementCollection standIns =
+        frame->findAllElements(QLatin1String("div[") + QLatin1String(kLazyAttribute) + QLatin1Char(']'));
+    int i = standIns.count() - 1;
+    for (bool drawn = false; i >= 0 && !(drawn && batch.elapsed() >= m_lazyBatchMs); --i) {
+        QWebElement standIn = standIns.at(i);
+        const auto it = m_lazyBlocks.find(standIn.attribute(QLatin1String(kLazyAttribute)).toInt());
+        if (it == m_lazyBlocks.end()) {
+            standIn.removeFromDocument();
+            continue;
+        }
+        const std::function<QString()> build = it.value();
+        m_lazyBlocks.erase(it);
+        QString html = withInstalledFont(build());
+        if (html.endsWith(QLatin1Char('\n')))
+            html.chop(1);
+        standIn.setOuterXml(html);
+        drawn = true;
+        // Laid out here rather than at the next paint, so that the batch's time holds its layout.
+        frame->evaluateJavaScript(QStringLiteral("document.body.offsetHeight"));
+    }
+    // Builders whose stand-in left the page some other way are never drawn.
+    if (i < 0)
+        m_lazyBlocks.clear();
+    frame->setScrollPosition(QPoint(0, frame->scrollBarMaximum(Qt::Vertical) - fromBottom));
+    if (!m_lazyBlocks.isEmpty())
+        m_lazyTimer.start();
+}
+
 void MsgContentWebView::clearContent()
 {
     m_rests.clear();
+    m_lazyBlocks.clear();
+    m_lazyTimer.stop();
     QWebElement b = body();
     for (QWebElement child = b.firstChild(); !child.isNull(); child = b.firstChild())
         child.removeFromDocument();
@@ -191,8 +292,10 @@ void MsgContentWebView::removeMsgBlock(const QString& id)
         return;
     m_rests.remove(id);
     QWebElement e = block(id);
-    if (!e.isNull())
+    if (!e.isNull()) {
+        forgetLazyBlock(e);
         e.removeFromDocument();
+    }
 }
 
 void MsgContentWebView::showPrompt(int type)
@@ -308,6 +411,8 @@ MsgInformation MsgContentWebView::drawable(const MsgInformation& msg)
     MsgInformation m = msg;
     if (m.msgType == MSG_VOICE)
         return m;
+    if (m_bodyFilter)
+        m.displayHtml = m_bodyFilter(m.displayHtml);
     const MsgLongBody::Parts parts = MsgLongBody::prepare(m.displayHtml);
     m.displayHtml = parts.shown;
     if (parts.rest.isEmpty()) {
@@ -334,39 +439,45 @@ void MsgContentWebView::showRestOfMessage(const QString& msgId)
 
 void MsgContentWebView::appendOwnBubbleMsg(const MsgInformation& msg, const MsgAppendOption& option)
 {
-    appendMsgContentToWebView(MsgHtmlBlocks::ownBubble(drawable(msg), option.previousTime), option);
+    const QDateTime previous = option.previousTime;
+    const auto build = [this, msg, previous] { return MsgHtmlBlocks::ownBubble(drawable(msg), previous); };
+    appendBlock(msg.msgId, build, option);
 }
 
 void MsgContentWebView::appendPeerBubbleMsg(const MsgInformation& msg, const MsgAppendOption& option)
 {
-    appendMsgContentToWebView(MsgHtmlBlocks::peerBubble(drawable(msg), option.previousTime), option);
+    const QDateTime previous = option.previousTime;
+    const auto build = [this, msg, previous] { return MsgHtmlBlocks::peerBubble(drawable(msg), previous); };
+    appendBlock(msg.msgId, build, option);
 }
 
 void MsgContentWebView::appendOwnPlainMsg(const MsgInformation& msg, int timeMode, const MsgAppendOption& option)
 {
-    appendMsgContentToWebView(MsgHtmlBlocks::ownPlain(drawable(msg), timeMode), option);
+    const auto build = [this, msg, timeMode] { return MsgHtmlBlocks::ownPlain(drawable(msg), timeMode); };
+    appendBlock(msg.msgId, build, option);
 }
 
 void MsgContentWebView::appendPeerPlainMsg(const MsgInformation& msg, int timeMode, const MsgAppendOption& option)
 {
-    appendMsgContentToWebView(MsgHtmlBlocks::peerPlain(drawable(msg), timeMode), option);
+    const auto build = [this, msg, timeMode] { return MsgHtmlBlocks::peerPlain(drawable(msg), timeMode); };
+    appendBlock(msg.msgId, build, option);
 }
 
 void MsgContentWebView::appendSysTip(const MsgInformation& msg, const MsgAppendOption& option)
 {
-    appendMsgContentToWebView(MsgHtmlBlocks::sysTip(msg), option);
+    appendBlock(msg.msgId, [msg] { return MsgHtmlBlocks::sysTip(msg); }, option);
 }
 
 void MsgContentWebView::appendSysNotice(const MsgInformation& msg, const MsgAppendOption& option)
 {
     const QString html = MsgHtmlBlocks::sysNotice(msg);
     if (!html.isEmpty())
-        appendMsgContentToWebView(html, option);
+        appendBlock(msg.msgId, [html] { return html; }, option);
 }
 
 void MsgContentWebView::appendCenterNotice(const MsgInformation& msg, const MsgAppendOption& option)
 {
-    appendMsgContentToWebView(MsgHtmlBlocks::centerNotice(msg), option);
+    appendBlock(msg.msgId, [msg] { return MsgHtmlBlocks::centerNotice(msg); }, option);
 }
 
 void MsgContentWebView::appendTipLine(const QString& text, const MsgAppendOption& option)

@@ -3,15 +3,24 @@
 // receives every message, tip and notice as a block inserted into the page by message id. The
 // page reaches native code only through its "jsobject" (MsgScriptNotifyManager) and loads only
 // what MsgPageNetworkAccess lets through. GUI thread only.
+//
+// A page of records (a conversation opening, "more") may be drawn lazily: between
+// beginLazyBlocks() and endLazyBlocks() each message takes its place at once as an empty
+// stand-in that carries its id, and the blocks are built and drawn later, the lowest (newest)
+// first, a batch of about kBatchMs per turn of the event loop. A page of costly blocks laid out
+// in one go held the GUI thread for seconds.
 
 #include "app/CommonTypes.h"
 #include "im/chatview/MsgAppendOption.h"
 
 #include <QHash>
 #include <QSize>
+#include <QTimer>
 #include <QVariant>
 #include <QWebElement>
 #include <QWebView>
+
+#include <functional>
 
 struct MsgInformation;
 class MsgContentMenu;
@@ -47,6 +56,22 @@ public:
     void appendCenterNotice(const MsgInformation& msg, const MsgAppendOption& option);
     void appendTipLine(const QString& text, const MsgAppendOption& option);
 
+    // What every message body goes through before it is drawn (the conversation page keeps its
+    // spaces); run when the block is built, so a lazy block pays for it only when it is drawn.
+    void setBodyFilter(std::function<QString(const QString&)> filter)
+    {
+        m_bodyFilter = std::move(filter);
+    }
+    // Nested pairs; the newest blocks of the page are drawn when the outermost pair ends.
+    void beginLazyBlocks();
+    void endLazyBlocks();
+    // Stand-ins whose block is not drawn yet.
+    int lazyBlockCount() const { return m_lazyBlocks.size(); }
+    // Time one batch of lazy blocks may take; the batch ends after the block that reaches it, so
+    // that every batch draws at least one.
+    static constexpr int kBatchMs = 50;
+    void setLazyBatchMs(int ms) { m_lazyBatchMs = ms; }
+
     bool isLoaded() const { return m_loaded; }
     bool followsBottom() const { return m_followBottom; }
     MsgScriptNotifyManager* jsObject() const { return m_jsObject; }
@@ -73,11 +98,29 @@ protected:
     void wheelEvent(QWheelEvent* event) override;
 
 private:
+    // Steps of every append: whether the view follows the bottom, then the block in its place.
+    void followBottomFor(const MsgAppendOption& option);
+    void placeBlock(const QString& content, const MsgAppendOption& option);
+    // Inserts the block `build` makes at once, or its stand-in while lazy blocks are collected.
+    void appendBlock(const QString& id, std::function<QString()> build,
+                     const MsgAppendOption& option);
+    // Draws lazy blocks from the bottom of the page up for kBatchMs, then waits for the next turn.
+    void drawLazyBlocks();
+    // Drops the block a stand-in waits for, when `e` is one.
+    void forgetLazyBlock(const QWebElement& e);
     QWebElement block(const QString& id) const;
     QWebElement body() const;
-    // The message with its long body cut; the rest waits in m_rests, by message id.
+    // The message with its body filtered and, when long, cut; the rest waits in m_rests, by
+    // message id.
     MsgInformation drawable(const MsgInformation& msg);
     QHash<QString, QString> m_rests;
+    std::function<QString(const QString&)> m_bodyFilter;
+    // The builders of the blocks stand-ins wait for, by the stand-in's number.
+    QHash<int, std::function<QString()>> m_lazyBlocks;
+    int m_lazyDepth = 0;
+    int m_lazySerial = 0;
+    int m_lazyBatchMs = kBatchMs;
+    QTimer m_lazyTimer;
     bool m_loaded = false;
     QSize m_contentsSize;
     bool m_followBottom = false;

@@ -1,9 +1,12 @@
 // What a page draws when its transcript loads (stored history, then queued records), paging
 // older messages one load at a time with the more-link rules and the scroll kept, the unread
-// counts with the SMS prompt, and a page destroyed while its load runs.
+// counts with the SMS prompt, a page destroyed while its load runs, and a page of long bodies
+// that never holds the GUI thread long in one turn.
 #include <QtTest>
 
 #include "ChatPageTestSupport.h"
+#include "api/ImRecords.h"
+#include "app/ChatMessageHtml.h"
 #include "app/CustomerService.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatwin/page/MsgGroupChatWidget.h"
@@ -15,7 +18,9 @@
 #include "im/chatwin/page/MsgWhisperWidget.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
+#include "tests/fuzz/FuzzCpuTimer.h"
 
+#include <QAbstractEventDispatcher>
 #include <QTemporaryDir>
 #include <QWebFrame>
 #include <QWebPage>
@@ -108,6 +113,7 @@ private slots:
     void moreLinkRules_data();
     void moreLinkRules();
     void scrollKeptAfterOlderMessages();
+    void openingAPageOfLongBodiesIsCheapInEveryTurn();
     void destroyedDuringHistoryLoad();
     void destroyedDuringGroupDetail();
     void smsPromptArming_data();
@@ -286,6 +292,50 @@ void tst_ChatPageHistory::scrollKeptAfterOlderMessages()
     QVERIFY(grown > 0);
     QCOMPARE(page.contentWidget()->webView()->page()->mainFrame()->scrollPosition().y(), grown);
     QCOMPARE(page.contentWidget()->firstRecordId(), QString("o1"));
+}
+
+// 40 bodies of 100 000 "<" that arrived before the page loaded: no turn of the event loop, from
+// the page's loading to the last block drawn, holds the GUI thread 300 ms (its CPU time: a loaded
+// machine stretches the wall clock, not the work).
+void tst_ChatPageHistory::openingAPageOfLongBodiesIsCheapInEveryTurn()
+{
+    ChatPageTestHead head;
+    MsgWhisperWidget page(historyPeer("long"), &head);
+    page.resize(600, 500);
+    page.show();
+    for (int i = 0; i < 40; ++i) {
+        ActRecordInfo r;
+        r.id = QString("L%1").arg(i);
+        r.senderId = r.chatObjectId = "long";
+        r.isSendSucc = true;
+        r.body = QString(kMaxDrawnBodyChars, QLatin1Char('<'));
+        r.version = 100 + i;
+        r.recordTime = 1700000000000LL + i * 1000;
+        MsgInformation m;
+        QVERIFY(recordToMsgInformation(r, USER_CHAT_WIDGET, m));
+        page.queueRecord(m);
+    }
+    FuzzCpuTimer turn;
+    qint64 worst = 0;
+    int turns = 0;
+    // A turn is one pass of the event loop, which starts with one of the two signals.
+    QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+    const auto nextTurn = [&] {
+        worst = qMax(worst, turn.elapsed());
+        ++turns;
+        turn.restart();
+    };
+    const QMetaObject::Connection woke = connect(loop, &QAbstractEventDispatcher::awake, nextTurn);
+    const QMetaObject::Connection waits = connect(loop, &QAbstractEventDispatcher::aboutToBlock, nextTurn);
+    QVERIFY(waitForPageLoad(page));
+    QTRY_COMPARE_WITH_TIMEOUT(page.contentWidget()->webView()->lazyBlockCount(), 0, 60000);
+    QTest::qWait(50);
+    disconnect(woke);
+    disconnect(waits);
+    qInfo("40 blocks: worst of %d turns %lld ms of CPU", turns, static_cast<long long>(worst));
+    QCOMPARE(page.contentWidget()->records().size(), 40);
+    QCOMPARE(page.contentWidget()->webView()->page()->mainFrame()->findAllElements("span.msg_showrest").count(), 40);
+    QVERIFY2(worst < 300, qPrintable(QString::number(worst) + " ms"));
 }
 
 void tst_ChatPageHistory::destroyedDuringHistoryLoad()

@@ -48,6 +48,7 @@ private slots:
     void spacesOutsideTags_data();
     void spacesOutsideTags();
     void spacesOfALongBodyCostLittle();
+    void spacesKeptInTheDrawnBlock();
     void emptyListAnswers();
     void deleteMatchesKind();
     void tipAndFontPanel();
@@ -238,6 +239,26 @@ void tst_MsgContentWidget::spacesOfALongBodyCostLittle()
     const QString drawn = MsgContentWidget::protectSpaces(html);
     QVERIFY2(timer.elapsed() < 1000, qPrintable(QString::number(timer.elapsed()) + " ms"));
     QCOMPARE(drawn.count(QLatin1String("&nbsp;")), 1 << 17);
+}
+
+// The view keeps the spaces when it builds the block, also of a block drawn lazily.
+void tst_MsgContentWidget::spacesKeptInTheDrawnBlock()
+{
+    MsgContentWidget w;
+    QSignalSpy loaded(&w, &MsgContentWidget::sigMsgContentWebLoaded);
+    QVERIFY(w.webView()->isLoaded() || loaded.wait(10000));
+    MsgInformation spaced = rec("s1", 1, 0);
+    spaced.displayHtml = "a  b";
+    w.showPeerRecord(spaced, 0);
+    w.beginPageOfRecords();
+    MsgInformation lazy = rec("s2", 2, 0);
+    lazy.displayHtml = "c\td";
+    w.showPeerRecord(lazy, 0);
+    w.endPageOfRecords();
+    QTRY_COMPARE(w.webView()->lazyBlockCount(), 0);
+    const QString html = w.webView()->page()->mainFrame()->findFirstElement("body").toInnerXml();
+    QVERIFY2(html.contains("a&nbsp;&nbsp;b"), qPrintable(html));
+    QVERIFY2(html.contains("c&nbsp;&nbsp;&nbsp;&nbsp;d"), qPrintable(html));
 }
 
 void tst_MsgContentWidget::emptyListAnswers()

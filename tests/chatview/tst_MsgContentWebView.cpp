@@ -1,6 +1,6 @@
 // The transcript page under a real X server: insertion by id, prompts, following the bottom,
-// page functions, the bridge as the page calls it, and content that tries to call the bridge
-// or fetch a remote address.
+// lazy drawing of a page of blocks, page functions, the bridge as the page calls it, and content
+// that tries to call the bridge or fetch a remote address.
 #include <QtTest>
 
 #include "FakeDirectory.h"
@@ -37,6 +37,76 @@ MsgAppendOption opt(int mode, const QString& anchor = QString(), const QString& 
     return o;
 }
 QString block(const QString& id) { return "<div id=\"" + id + "\">" + id + "</div>"; }
+
+// A record of the lazy-drawing scripts; the id's first letter picks its kind and "L" a body long
+// enough to be cut.
+MsgInformation scripted(const QString& id)
+{
+    MsgInformation m;
+    m.msgId = m.tempId = id;
+    m.chatObjId = "peer";
+    m.senderId = id.startsWith('o') ? "me" : "peer";
+    m.senderName = "Name " + id;
+    m.time = QDateTime(QDate(2026, 1, 1), QTime(10, 0)).addSecs(3600 * id.size() + id.at(id.size() - 1).unicode());
+    m.displayHtml = id.startsWith('L') ? QString("&lt;").repeated(2000) : "text of " + id;
+    return m;
+}
+
+void drawScripted(MsgContentWebView& view, const QString& id, const MsgAppendOption& o)
+{
+    const MsgInformation m = scripted(id);
+    switch (id.at(0).unicode()) {
+    case 'o': view.appendOwnBubbleMsg(m, o); break;
+    case 'p': view.appendPeerPlainMsg(m, 0, o); break;
+    case 't': view.appendSysTip(m, o); break;
+    case 'c': view.appendCenterNotice(m, o); break;
+    default: view.appendPeerBubbleMsg(m, o); break;
+    }
+}
+
+// Runs a script of transcript operations: "+x" appends x, "^x" puts it first, "x>a" after a,
+// "x<a" before a, "x=a" in place of a, "x/a" at the end in place of a removed, "-x" removes x;
+// "[" and "]" begin and end lazy drawing, and only a lazy view heeds them.
+void runScript(MsgContentWebView& view, const QString& script, bool lazy)
+{
+    for (const QString& step : script.split(' ', Qt::SkipEmptyParts)) {
+        if (step == "[" || step == "]") {
+            if (lazy && step == "[")
+                view.beginLazyBlocks();
+            else if (lazy)
+                view.endLazyBlocks();
+        } else if (step.startsWith('+')) {
+            drawScripted(view, step.mid(1), opt(1, QString(), QString(), 0));
+        } else if (step.startsWith('^')) {
+            drawScripted(view, step.mid(1), opt(2, QString(), QString(), 0));
+        } else if (step.startsWith('-')) {
+            view.removeMsgBlock(step.mid(1));
+        } else {
+            const int at = step.indexOf(QRegExp("[<>=/]"));
+            const QString id = step.left(at);
+            const QString other = step.mid(at + 1);
+            switch (step.at(at).unicode()) {
+            case '>': drawScripted(view, id, opt(1, other, QString(), 0)); break;
+            case '<': drawScripted(view, id, opt(2, other, QString(), 0)); break;
+            case '=': drawScripted(view, id, opt(3, other, QString(), 0)); break;
+            default: drawScripted(view, id, opt(1, QString(), other, 0)); break;
+            }
+        }
+    }
+}
+
+// Ids of the stand-ins still waiting for their block, top to bottom.
+QStringList waiting(MsgContentWebView& view)
+{
+    return view.page()->mainFrame()->evaluateJavaScript(
+        "Array.prototype.map.call(document.querySelectorAll('div[lazyblock]'), function(e){return e.id;}).join(',')")
+        .toString().split(',', Qt::SkipEmptyParts);
+}
+
+int offsetTop(MsgContentWebView& view, const QString& id)
+{
+    return view.page()->mainFrame()->evaluateJavaScript("document.getElementById('" + id + "').offsetTop").toInt();
+}
 } // namespace
 
 class TestMsgContentWebView : public QObject {
@@ -177,6 +247,102 @@ private slots:
         view.page()->mainFrame()->evaluateJavaScript("document.querySelector('div.error span').click()");
         QCOMPARE(spy.count(), 1);
         QCOMPARE(spy.first().first().toString(), QString("t-9"));
+    }
+
+    // Blocks drawn lazily end exactly as blocks drawn at once: the same markup in the same order,
+    // whatever was put next to, in place of or removed from a block that still waited.
+    void lazyBlocksEndAsDrawnAtOnce_data()
+    {
+        QTest::addColumn<QString>("script");
+        QTest::newRow("a page, oldest first") << "[ +a +L1 +o2 +p3 +t4 +c5 +L6 +b7 ]";
+        QTest::newRow("older records above the first") << "+n1 +n2 [ o1<n1 L2>o1 o3>L2 ]";
+        QTest::newRow("anchors and replacement among stand-ins") << "[ +a +b +c x=b y/a L1<c ]";
+        QTest::newRow("replaced and removed while waiting") << "[ +a +b +L1 +c ] x=b -L1 +d";
+        QTest::newRow("a second page while the first still draws") << "[ +a +b +c ] [ ^o1 ^o2 ]";
+        QTest::newRow("nested pairs") << "[ +a [ +b ] +c ]";
+    }
+    void lazyBlocksEndAsDrawnAtOnce()
+    {
+        QFETCH(QString, script);
+        MsgContentWebView atOnce;
+        MsgContentWebView lazy;
+        QVERIFY(loaded(atOnce));
+        QVERIFY(loaded(lazy));
+        lazy.setLazyBatchMs(0);
+        runScript(atOnce, script, false);
+        runScript(lazy, script, true);
+        QVERIFY(lazy.lazyBlockCount() > 0);
+        QTRY_COMPARE(lazy.lazyBlockCount(), 0);
+        QVERIFY(waiting(lazy).isEmpty());
+        const QString drawn = lazy.page()->mainFrame()->findFirstElement("body").toInnerXml();
+        const QString expected = atOnce.page()->mainFrame()->findFirstElement("body").toInnerXml();
+        int at = 0;
+        while (at < drawn.size() && at < expected.size() && drawn.at(at) == expected.at(at))
+            ++at;
+        QVERIFY2(drawn == expected, qPrintable("lazy: " + drawn.mid(at - 60, 160) + "\nat once: " + expected.mid(at - 60, 160)));
+        QVERIFY(drawn.contains("text of"));
+    }
+
+    void newestBlockDrawnFirst()
+    {
+        MsgContentWebView view;
+        QVERIFY(loaded(view));
+        view.setLazyBatchMs(0);
+        runScript(view, "[ +a +b +c +d ]", true);
+        QStringList seen{waiting(view).join(',')};
+        for (int pass = 0; view.lazyBlockCount() > 0 && pass < 1000; ++pass) {
+            QCoreApplication::processEvents();
+            if (waiting(view).join(',') != seen.last())
+                seen << waiting(view).join(',');
+        }
+        QCOMPARE(seen.join(" | "), QString("a,b,c | a,b | a | "));
+    }
+
+    // Opening: the view stays on the newest message in every turn while older blocks grow above.
+    void newestStaysInSightWhileOlderBlocksDraw()
+    {
+        MsgContentWebView view;
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(loaded(view));
+        view.setLazyBatchMs(0);
+        QString script = "[";
+        for (int i = 0; i < 12; ++i)
+            script += " +L" + QString::number(i);
+        runScript(view, script + " ]", true);
+        int turns = 0;
+        while (view.lazyBlockCount() > 0) {
+            QCOMPARE(view.page()->mainFrame()->scrollPosition().y(), view.verticalScrollMaximum());
+            QTest::qWait(1);
+            ++turns;
+        }
+        QVERIFY(turns > 1);
+        QVERIFY(view.verticalScrollMaximum() > 1000);
+        QCOMPARE(view.page()->mainFrame()->scrollPosition().y(), view.verticalScrollMaximum());
+    }
+
+    // "More": what the reader looks at stays in place while the older blocks grow above it.
+    void readerKeepsPlaceWhileOlderBlocksDraw()
+    {
+        MsgContentWebView view;
+        view.resize(400, 300);
+        view.show();
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
+        QVERIFY(loaded(view));
+        view.setLazyBatchMs(0);
+        runScript(view, "+L10 +L11 +L12 +L13", false);
+        QTRY_VERIFY(view.hasVerticalScrollBar());
+        view.setVerticalScrollPosition(0);
+        QString script = "[ L0<L10";
+        for (int i = 1; i < 8; ++i)
+            script += QString(" L%1>L%2").arg(i).arg(i - 1);
+        runScript(view, script + " ]", true);
+        const int inView = offsetTop(view, "L10") - view.page()->mainFrame()->scrollPosition().y();
+        QVERIFY(view.lazyBlockCount() > 0);
+        QTRY_COMPARE(view.lazyBlockCount(), 0);
+        QVERIFY(view.page()->mainFrame()->scrollPosition().y() > 1000);
+        QCOMPARE(offsetTop(view, "L10") - view.page()->mainFrame()->scrollPosition().y(), inView);
     }
 
     // Bodies of a hostile sender, drawn as received messages, then every element poked with

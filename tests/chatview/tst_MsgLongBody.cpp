@@ -1,6 +1,6 @@
 // Long message bodies in the transcript: break points in long runs, a long body cut with a
 // control that shows the hidden rest, both parts whole HTML; and, under a real X server, a page
-// of hostile bodies that the transcript lays out in little time.
+// of hostile bodies that the transcript draws without holding the GUI thread long in any turn.
 #include <QtTest>
 
 #include "api/MsgRecords.h"
@@ -8,8 +8,9 @@
 #include "app/SessionValues.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatview/MsgLongBody.h"
+#include "tests/fuzz/FuzzCpuTimer.h"
 
-#include <QElapsedTimer>
+#include <QAbstractEventDispatcher>
 #include <QWebElement>
 #include <QWebFrame>
 #include <QWebPage>
@@ -85,14 +86,17 @@ private slots:
     void hostileBodiesArePreparedInLinearTime()
     {
         QFETCH(QString, html);
-        QElapsedTimer t;
-        t.start();
+        // The thread's CPU time: a loaded machine stretched the wall clock past the bound.
+        FuzzCpuTimer t;
         const MsgLongBody::Parts out = MsgLongBody::prepare(html);
         QVERIFY2(t.elapsed() < 1000, qPrintable(QString::number(t.elapsed()) + " ms"));
         QVERIFY(!out.shown.isEmpty());
     }
 
     // A page of 20 bodies of 100 000 "{" froze the client for half a minute; 40 of "<" longer.
+    // The time is the GUI thread's CPU time (a loaded machine stretches the wall clock, not the
+    // work), counted turn by turn of the event loop: the turn that appends the page and every
+    // later one, until each block is drawn.
     void openingAPageOfLongBodiesIsCheap_data()
     {
         QTest::addColumn<QString>("body");
@@ -112,6 +116,7 @@ private slots:
         view.show();
         QSignalSpy loaded(&view, &MsgContentWebView::sigMsgContentWebLoaded);
         QVERIFY(view.isLoaded() || loaded.wait(10000));
+        QVERIFY(QTest::qWaitForWindowExposed(&view));
         QList<MsgInformation> page;
         for (int i = 0; i < count; ++i) {
             ActRecordInfo rec;
@@ -125,24 +130,46 @@ private slots:
             QVERIFY(recordToMsgInformation(rec, USER_CHAT_WIDGET, msg));
             page << msg;
         }
-        QElapsedTimer t;
-        t.start();
+        FuzzCpuTimer turn;
+        view.beginLazyBlocks();
         for (const MsgInformation& msg : page) {
             MsgAppendOption o;
             o.insertMode = 1;
             o.placementKind = 1;
             view.appendPeerBubbleMsg(msg, o);
         }
-        // The layout runs when the page is asked for its size.
+        view.endLazyBlocks();
+        // This turn's layout and paint, which would otherwise fall in the next one.
+        view.repaint();
+        qint64 worst = turn.elapsed();
+        const qint64 first = worst;
+        int turns = 1;
+        // Each later turn: one pass of the event loop, which starts with one of the two signals.
+        QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
+        turn.restart();
+        const auto nextTurn = [&] {
+            worst = qMax(worst, turn.elapsed());
+            ++turns;
+            turn.restart();
+        };
+        const QMetaObject::Connection woke = connect(loop, &QAbstractEventDispatcher::awake, nextTurn);
+        const QMetaObject::Connection waits = connect(loop, &QAbstractEventDispatcher::aboutToBlock, nextTurn);
+        QTRY_COMPARE_WITH_TIMEOUT(view.lazyBlockCount(), 0, 60000);
+        QTest::qWait(50);
+        disconnect(woke);
+        disconnect(waits);
+        worst = qMax(worst, turn.elapsed());
         const int height = view.page()->mainFrame()->evaluateJavaScript("document.body.offsetHeight").toInt();
-        const qint64 ms = t.elapsed();
-        qInfo("%d blocks drawn and laid out in %lld ms (height %d)", count, static_cast<long long>(ms), height);
+        qInfo("%d blocks: first turn %lld ms, worst of %d turns %lld ms of CPU (height %d)", count,
+              static_cast<long long>(first), turns, static_cast<long long>(worst), height);
         QVERIFY(height > 0);
+        QCOMPARE(view.page()->mainFrame()->findAllElements("div[id^=\"m\"]").count(), count);
         QCOMPARE(view.page()->mainFrame()->findAllElements("span.msg_showrest").count(),
                  body.size() > MsgLongBody::kShownChars ? count : 0);
         QCOMPARE(view.page()->mainFrame()->toHtml().contains(MsgLongBody::showRestText()), body.size() > MsgLongBody::kShownChars);
-        // The aim is 300 ms; the bound leaves room for a loaded machine.
-        QVERIFY2(ms < 1500, qPrintable(QString::number(ms) + " ms"));
+        // The newest message is in sight.
+        QCOMPARE(view.page()->mainFrame()->scrollPosition().y(), view.verticalScrollMaximum());
+        QVERIFY2(worst < 300, qPrintable(QString::number(worst) + " ms"));
         // The control, through the bridge, puts the rest in its place.
         if (body.size() <= MsgLongBody::kShownChars)
             return;

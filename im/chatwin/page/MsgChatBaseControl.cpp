@@ -298,6 +298,7 @@ void MsgChatBaseControl::msgContentWebLoaded(bool loaded)
     }
     if (!history.isEmpty() || queued > 0)
         m_content->showPrompt(1);
+    m_content->beginPageOfRecords();
     for (const MsgInformation& m : history)
         showRecordByType(m);
     while (!m_pendingRecords.isEmpty()) {
@@ -307,5 +308,6 @@ void MsgChatBaseControl::msgContentWebLoaded(bool loaded)
         else
             showRecordByType(m);
     }
+    m_content->endPageOfRecords();
     refreshUnreadNum();
 }

@@ -43,11 +43,13 @@ void MsgChatBaseControl::showHistoryRecords(const ActGetChatRecordRsp& rsp)
             m_content->showPrompt(1);
         } else {
             m_content->showPrompt(0);
+            m_content->beginPageOfRecords();
             for (int i = rsp.localRecords.size() - 1; i >= 0; --i) {
                 MsgInformation m;
                 if (storedRecordToMsgInformation(rsp.localRecords.at(i), m_chatType, m))
                     showRecordByType(m);
             }
+            m_content->endPageOfRecords();
             m_content->showPrompt(1);
         }
     } else if (rsp.success) {
@@ -55,11 +57,13 @@ void MsgChatBaseControl::showHistoryRecords(const ActGetChatRecordRsp& rsp)
         QList<ActRecordInfo> sorted = rsp.records;
         std::stable_sort(sorted.begin(), sorted.end(),
                          [](const ActRecordInfo& a, const ActRecordInfo& b) { return a.version < b.version; });
+        m_content->beginPageOfRecords();
         for (const ActRecordInfo& r : sorted) {
             MsgInformation m;
             if (recordToMsgInformation(r, m_chatType, m))
                 showRecordByType(m);
         }
+        m_content->endPageOfRecords();
         if (rsp.records.size() == 10)
             m_content->showPrompt(1);
     } else {

@@ -106,6 +106,7 @@ MsgContentWidget::MsgContentWidget(QWidget* parent) : QWidget(parent)
 
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/im.qss")));
     m_webView = new MsgContentWebView(nullptr);
+    m_webView->setBodyFilter(&MsgContentWidget::protectSpaces);
     connect(m_webView, &MsgContentWebView::sigResendFailMsg, this, &MsgContentWidget::sigResendFailMsg);
     connect(m_webView, &MsgContentWebView::sigMsgContentWebLoaded, this, &MsgContentWidget::sigMsgContentWebLoaded);
     connect(m_webView, &MsgContentWebView::sigLoadMoreMsg, this, &MsgContentWidget::sigLoadMoreMsg);
@@ -332,17 +333,16 @@ void MsgContentWidget::drawMessage(const MsgInformation& msg, const MsgAppendOpt
 {
     if (pos.insertMode == 0)
         return;
-    MsgInformation drawn = msg;
-    drawn.displayHtml = protectSpaces(msg.displayHtml);
+    // The view keeps the spaces of the body (protectSpaces) when it builds the block.
     if (layout == Layout::Bubble) {
         if (own)
-            m_webView->appendOwnBubbleMsg(drawn, pos);
+            m_webView->appendOwnBubbleMsg(msg, pos);
         else
-            m_webView->appendPeerBubbleMsg(drawn, pos);
+            m_webView->appendPeerBubbleMsg(msg, pos);
     } else if (own) {
-        m_webView->appendOwnPlainMsg(drawn, plainOption, pos);
+        m_webView->appendOwnPlainMsg(msg, plainOption, pos);
     } else {
-        m_webView->appendPeerPlainMsg(drawn, plainOption, pos);
+        m_webView->appendPeerPlainMsg(msg, plainOption, pos);
     }
 }
 
@@ -437,6 +437,16 @@ void MsgContentWidget::clearTranscript()
     m_msgList.clear();
     m_listedIds.clear();
     m_webView->clearContent();
+}
+
+void MsgContentWidget::beginPageOfRecords()
+{
+    m_webView->beginLazyBlocks();
+}
+
+void MsgContentWidget::endPageOfRecords()
+{
+    m_webView->endLazyBlocks();
 }
 
 void MsgContentWidget::showPrompt(int kind)

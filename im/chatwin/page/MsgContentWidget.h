@@ -42,6 +42,10 @@ public:
     qint64 firstRecordVersion() const;
     QString firstRecordId() const;
     void clearTranscript();
+    // Records shown between these two are drawn newest first, the older ones in later turns of
+    // the event loop (a conversation opening, "more").
+    void beginPageOfRecords();
+    void endPageOfRecords();
     void showPrompt(int kind);
     void showSmsPrompt(bool show);
     void soundPlayStart(const QString& msgId);
