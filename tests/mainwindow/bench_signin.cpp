@@ -4,17 +4,22 @@
 // the login's success to the main window's first paint and to the contacts hub's sigInitFinish.
 // Run it twice with the same folder: the first run is a first sign-in (the full organisation
 // sync), the second a later one. With QV_BENCH_MODULES=1 every module of the work area and the
-// task diagram are opened once before the memory is read, as a user who has looked at all of them.
+// task diagram are opened once before the memory is read, as a user who has looked at all of them;
+// with QV_BENCH_IDLE=SECONDS the CPU used while left alone afterwards is printed.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QMap>
 #include <QTest>
+#include <QTimer>
 
 #include <algorithm>
 #include <cstdio>
+
+#include <unistd.h>
 
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
@@ -152,6 +157,27 @@ int main(int argc, char** argv)
                 std::printf("  %7lld kB %s\n", sorted.at(k).first, qPrintable(sorted.at(k).second));
         }
         std::printf("store key derivations in this process: %d\n", SqlCipherDriver::keyDerivations());
+        // CPU used while left alone for QV_BENCH_IDLE seconds. A plain event loop waits here:
+        // QTest::qWait would wake the process every 10 ms itself.
+        if (const int idle = qEnvironmentVariableIntValue("QV_BENCH_IDLE"); idle > 0) {
+            const auto cpu = [] {
+                QFile stat(QStringLiteral("/proc/self/stat"));
+                if (!stat.open(QIODevice::ReadOnly))
+                    return -1.0;
+                const QByteArray text = stat.readAll();
+                const QList<QByteArray> f = text.mid(text.lastIndexOf(')') + 2).split(' ');
+                return f.size() > 12 ? (f.at(11).toDouble() + f.at(12).toDouble()) / double(sysconf(_SC_CLK_TCK)) : -1.0;
+            };
+            const double before = cpu();
+            QElapsedTimer wall;
+            wall.start();
+            QEventLoop loop;
+            QTimer::singleShot(idle * 1000, &loop, &QEventLoop::quit);
+            loop.exec();
+            const double used = cpu() - before;
+            std::printf("idle: %.2f s of CPU in %.1f s, %.3f %% of a core\n", used, wall.elapsed() / 1000.0,
+                        100.0 * used / (wall.elapsed() / 1000.0));
+        }
         main.on_MainQuit();
         if (!QTest::qWaitFor([&] { return main.isQuitting(); }, 10000))
             std::fprintf(stderr, "bench: the window did not quit\n");
