@@ -1,5 +1,6 @@
 // What a burst of work frees below a block still in use stays resident until the heap is
-// trimmed; the trim comes once per burst, from any thread's request, and only when asked.
+// trimmed; the trim comes once per burst, from any thread's request, and only when asked; the
+// caches' release runs just before it.
 #include <QTest>
 #include <QThread>
 
@@ -59,6 +60,26 @@ private slots:
         // A request after the trim starts the next one.
         HeapTrim::soon();
         QTRY_COMPARE_WITH_TIMEOUT(HeapTrim::trims(), trims + 2, HeapTrim::kDelayMs + 3000);
+    }
+
+    // The web engine's caches go first, so what they held is in the same trim.
+    void theReleaseRunsJustBeforeEachTrim()
+    {
+        QTest::qWait(HeapTrim::kDelayMs + 200);
+        static int calls = 0;
+        static int trimsAtCall = -1;
+        calls = 0;
+        HeapTrim::setBeforeTrim([] {
+            ++calls;
+            trimsAtCall = HeapTrim::trims();
+        });
+        const int trims = HeapTrim::trims();
+        HeapTrim::soon();
+        HeapTrim::soon();
+        QTRY_COMPARE_WITH_TIMEOUT(HeapTrim::trims(), trims + 1, HeapTrim::kDelayMs + 3000);
+        HeapTrim::setBeforeTrim(nullptr);
+        QCOMPARE(calls, 1);
+        QCOMPARE(trimsAtCall, trims);
     }
 };
 
