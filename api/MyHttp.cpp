@@ -1,9 +1,80 @@
 #include "api/MyHttp.h"
 
+#include <QHash>
 #include <QIODevice>
+#include <QMutex>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QThread>
+
+// Every access manager runs a thread of its own and keeps its own connections. The exchanges of
+// a thread share one, alive while any of them holds it (the last one takes it down, as each
+// took its own down before). A transfer (a streamed upload, a download read at the reader's
+// pace) may hold its connection for minutes, and a manager opens at most six to a host: it gets
+// a manager of its own, so the short requests queued for that host never wait behind it.
+namespace {
+struct SharedManagers {
+    QMutex mutex;
+    QHash<QThread*, QNetworkAccessManager*> byThread;
+    QHash<QNetworkAccessManager*, int> holders;
+};
+
+SharedManagers& shared()
+{
+    static SharedManagers s;
+    return s;
+}
+
+QNetworkAccessManager* newManager(QThread* home)
+{
+    auto* manager = new QNetworkAccessManager;
+    if (home != manager->thread())
+        manager->moveToThread(home);
+    return manager;
+}
+
+QNetworkAccessManager* holdShared(QThread* home)
+{
+    SharedManagers& s = shared();
+    QMutexLocker lock(&s.mutex);
+    QNetworkAccessManager*& manager = s.byThread[home];
+    if (!manager)
+        manager = newManager(home);
+    ++s.holders[manager];
+    return manager;
+}
+
+// Deletes a manager of its own at once, a shared one with its last holder.
+void release(QNetworkAccessManager* manager)
+{
+    if (!manager)
+        return;
+    SharedManagers& s = shared();
+    {
+        QMutexLocker lock(&s.mutex);
+        auto held = s.holders.find(manager);
+        if (held != s.holders.end()) {
+            if (--held.value() > 0)
+                return;
+            s.holders.erase(held);
+            for (auto it = s.byThread.begin(); it != s.byThread.end(); ++it) {
+                if (it.value() == manager) {
+                    s.byThread.erase(it);
+                    break;
+                }
+            }
+        }
+    }
+    delete manager;
+}
+
+bool isShared(QNetworkAccessManager* manager)
+{
+    SharedManagers& s = shared();
+    QMutexLocker lock(&s.mutex);
+    return s.holders.contains(manager);
+}
+} // namespace
 
 MyHttp::MyHttp(QObject* parent)
     : QObject(parent)
@@ -13,9 +84,7 @@ MyHttp::MyHttp(QObject* parent)
     QThread* mainThread = *mainThreadHolder();
     if (mainThread && !parent)
         moveToThread(mainThread);
-    m_manager = new QNetworkAccessManager;
-    if (mainThread)
-        m_manager->moveToThread(mainThread);
+    m_manager = holdShared(mainThread ? mainThread : QThread::currentThread());
     connect(&m_timer, &QTimer::timeout, this, &MyHttp::slotTimeout);
 }
 
@@ -26,7 +95,7 @@ MyHttp::~MyHttp()
         delete m_reply;
         m_reply = nullptr;
     }
-    delete m_manager;
+    release(m_manager);
 }
 
 void MyHttp::setRawHeader(const QByteArray& name, const QByteArray& value) { m_request.setRawHeader(name, value); }
@@ -102,6 +171,11 @@ void MyHttp::startRequest(RequestKind kind, const QString& url, const QByteArray
     }
     m_errorCode = 0;
 
+    if ((kind == PostStream || m_readBufferSize > 0) && isShared(m_manager)) {
+        QThread* home = m_manager->thread();
+        release(m_manager);
+        m_manager = newManager(home);
+    }
     m_request.setUrl(QUrl(url, QUrl::TolerantMode));
     // Redirects are checked and followed by us, never by the access manager.
     m_request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::ManualRedirectPolicy);

@@ -1,7 +1,7 @@
 #pragma once
-// One HTTP exchange at a time on its own access manager, living on the main thread.
-// The owner sets headers, starts a request, waits for finished() and then reads readAll(),
-// errorCode() and errorString(). Redirects are followed here, so the owner sees one ending.
+// One HTTP exchange at a time, living on the main thread, on the access manager shared by its
+// thread's exchanges (a transfer takes one of its own). The owner starts a request, waits for
+// finished(), reads readAll(), errorCode() and errorString(); redirects are followed here.
 
 #include <QByteArray>
 #include <QNetworkRequest>

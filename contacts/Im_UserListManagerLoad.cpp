@@ -17,6 +17,7 @@
 
 #include "app/ChatListHelpers.h"
 #include "app/CustomerService.h"
+#include "app/HeapTrim.h"
 #include "app/MessageSummary.h"
 #include "contacts/Im_AppDataManager.h"
 #include "contacts/Im_ContactDataManager.h"
@@ -358,6 +359,8 @@ void Im_UserListManager::loadLatelyList()
         fetchPendingGroup();
     m_initFinished = true;
     emit sigInitFinish();
+    // Reading the whole organisation freed far more than the hub keeps.
+    HeapTrim::soon();
     resetLatelyViews();
     if (ContactsHubHooks::instance().requestAllPresence)
         ContactsHubHooks::instance().requestAllPresence();

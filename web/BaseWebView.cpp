@@ -19,6 +19,7 @@
 #include "api/ActWebviewHttpAgent.h"
 #include "api/ApiUrls.h"
 #include "app/FileLogger.h"
+#include "app/HeapTrim.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/UserPaths.h"
 #include "pages/WorkHtmlJS.h"
@@ -199,6 +200,7 @@ void BaseWebView::setPageLoading(bool on)
 
 void BaseWebView::slotWebViewLoadFinished(bool ok)
 {
+    HeapTrim::soon();
     if (ok) {
         m_loaded = true;
         const QStringList scripts = m_jsFuncList;

@@ -1,11 +1,32 @@
 #include "web/WebSetup.h"
 
+#include <QApplication>
+#include <QWebSettings>
+#include <QWebView>
+
+#include "app/HeapTrim.h"
 #include "ui/frame/FrameHooks.h"
 #include "web/WebAppModule.h"
 #include "web/WorkWebView.h"
+
+namespace {
+// Before the heap is trimmed: a collection of the pages' script heaps and the engine's dead
+// resources, which it would otherwise keep for pages that never come back. Only once a view
+// exists: before that the engine has not been started, and this must not start it.
+void releaseUnusedWebMemory()
+{
+    for (QWidget* w : QApplication::allWidgets()) {
+        if (qobject_cast<QWebView*>(w)) {
+            QWebSettings::clearMemoryCaches();
+            return;
+        }
+    }
+}
+} // namespace
 
 void installWebHooks()
 {
     FrameHooks::instance().openDashBoard = []() { WebAppModule::instance()->openDashboard(); };
     FrameHooks::instance().makeWorkWebView = []() -> QWebView* { return new WorkWebView(nullptr); };
+    HeapTrim::setBeforeTrim(&releaseUnusedWebMemory);
 }

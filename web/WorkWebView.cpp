@@ -13,6 +13,7 @@
 #include <QWebSettings>
 
 #include "app/FileLogger.h"
+#include "app/HeapTrim.h"
 #include "pages/WorkHtmlJS.h"
 #include "web/AttachWindow.h"
 #include "web/GuardedWebPage.h"
@@ -117,6 +118,7 @@ int WorkWebView::pendingJobs() const
 
 void WorkWebView::slotWebViewLoadFinished(bool ok)
 {
+    HeapTrim::soon();
     if (ok) {
         m_loaded = true;
         const QStringList scripts = m_jsFuncList;

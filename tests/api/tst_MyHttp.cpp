@@ -1,6 +1,7 @@
 // The HTTP exchange against the scripted loopback server: encoding of forms and queries,
 // the inactivity time-out, abort, redirects and error endings.
 #include <QBuffer>
+#include <QDir>
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
@@ -8,6 +9,9 @@
 #include "api/MyHttp.h"
 #include "app/CommonUtils.h"
 #include "tests/support/http/HttpTestServer.h"
+
+#include <memory>
+#include <vector>
 
 class tst_MyHttp : public QObject {
     Q_OBJECT
@@ -24,6 +28,8 @@ private:
         QTest::qWait(50); // a second finished() would show up here
         return spy.count();
     }
+
+    static int threadCount() { return QDir(QStringLiteral("/proc/self/task")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(); }
 
 private slots:
     void initTestCase()
@@ -339,6 +345,59 @@ private slots:
         QCOMPARE(http.errorCode(), 0);
         QCOMPARE(http.readAll(), QByteArray("{\"created\":1}"));
         QCOMPARE(m_server->requestCount(), 1);
+    }
+
+    // Each access manager runs a thread of its own once it has sent a request; a signed-in client
+    // holds a dozen exchanges, which share one manager and its thread.
+    void exchangesOfAThreadShareOneManager()
+    {
+        m_server->script("/ok", HttpTestReply::json("{}"));
+        const int threads = threadCount();
+        {
+            std::vector<std::unique_ptr<MyHttp>> exchanges;
+            int finished = 0, failed = 0;
+            for (int k = 0; k < 12; ++k) {
+                exchanges.push_back(std::make_unique<MyHttp>());
+                MyHttp* http = exchanges.back().get();
+                connect(http, &MyHttp::finished, this, [&finished, &failed, http] {
+                    ++finished;
+                    failed += http->errorCode() != 0;
+                });
+                http->get(url("/ok"));
+            }
+            QTRY_COMPARE_WITH_TIMEOUT(finished, 12, 5000);
+            QCOMPARE(failed, 0);
+            QVERIFY2(threadCount() <= threads + 1,
+                     qPrintable(QStringLiteral("%1 threads, %2 before").arg(threadCount()).arg(threads)));
+        }
+        // The last exchange takes the manager and its thread with it.
+        QTRY_VERIFY_WITH_TIMEOUT(threadCount() <= threads, 5000);
+    }
+
+    // A manager opens at most six connections to a host. Downloads read at the reader's pace
+    // (and streamed uploads) may hold theirs for minutes, so they take managers of their own and
+    // a short request behind eight stalled downloads still gets through.
+    void transfersLeaveTheSharedConnectionsFree()
+    {
+        HttpTestReply stall;
+        stall.stallAfter = 0;
+        m_server->script("/stall", stall);
+        m_server->script("/ok", HttpTestReply::json("{\"ok\":1}"));
+        std::vector<std::unique_ptr<MyHttp>> downloads;
+        for (int k = 0; k < 8; ++k) {
+            downloads.push_back(std::make_unique<MyHttp>());
+            downloads.back()->setReadBufferSize(64 * 1024);
+            downloads.back()->get(url("/stall"));
+        }
+        QTRY_COMPARE_WITH_TIMEOUT(m_server->requestCount(), 8, 5000);
+        MyHttp http;
+        http.setTimeout(3000);
+        http.get(url("/ok"));
+        QCOMPARE(waitFinished(http), 1);
+        QCOMPARE(http.errorCode(), 0);
+        QCOMPARE(http.readAll(), QByteArray("{\"ok\":1}"));
+        for (auto& d : downloads)
+            d->abort();
     }
 
     void madeOnAWorkerItLivesOnTheMainThread()

@@ -1,16 +1,25 @@
-// By hand, under an X server: build/tests/bench_signin HOME-FOLDER [people] [departments]
+// By hand, under an X server: build/tests/bench_signin HOME-FOLDER [people|demo] [departments]
 // Signs user00001 in against the demo service with a generated organisation (10 000 people in 500
-// departments by default) and prints the times from the login's success to the main window's
-// first paint and to the contacts hub's sigInitFinish. Run it twice with the same folder: the
-// first run is a first sign-in (the full organisation sync), the second a later one.
+// departments by default), or lina against the demo company ("demo"), and prints the times from
+// the login's success to the main window's first paint and to the contacts hub's sigInitFinish.
+// Run it twice with the same folder: the first run is a first sign-in (the full organisation
+// sync), the second a later one. With QV_BENCH_MODULES=1 every module of the work area and the
+// task diagram are opened once before the memory is read, as a user who has looked at all of them;
+// with QV_BENCH_IDLE=SECONDS the CPU used while left alone afterwards is printed.
 #include <QApplication>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
+#include <QMap>
 #include <QTest>
+#include <QTimer>
 
+#include <algorithm>
 #include <cstdio>
+
+#include <unistd.h>
 
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
@@ -19,7 +28,9 @@
 #include "login/LoginPrompts.h"
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
+#include "mainwindow/MainWork.h"
 #include "mainwindow/NeighbourHooks.h"
+#include "pages/AlonePageManager.h"
 #include "storage/SqlCipherDriver.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
 
@@ -52,12 +63,13 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     const QString people = argc > 2 ? QString::fromLocal8Bit(argv[2]) : QStringLiteral("10000");
     const QString departments = argc > 3 ? QString::fromLocal8Bit(argv[3]) : QStringLiteral("500");
+    const bool demo = people == QLatin1String("demo");
+    QStringList arguments{QStringLiteral("--quiet-peer")};
+    if (!demo)
+        arguments << QStringLiteral("--people") << people << QStringLiteral("--departments") << departments;
 
     DemoServiceProcess service;
-    const QString settings = service.start(home + QStringLiteral("/service"),
-                                           {QStringLiteral("--people"), people, QStringLiteral("--departments"),
-                                            departments, QStringLiteral("--quiet-peer")},
-                                           120000);
+    const QString settings = service.start(home + QStringLiteral("/service"), arguments, 120000);
     if (settings.isEmpty()) {
         std::fprintf(stderr, "bench: %s\n", qPrintable(service.error()));
         return 1;
@@ -88,7 +100,7 @@ int main(int argc, char** argv)
         if (!QTest::qWaitForWindowExposed(login))
             return 1;
         QLineEdit* account = login->form().login_account->box()->lineEdit();
-        account->setText(QStringLiteral("user00001"));
+        account->setText(demo ? QStringLiteral("lina") : QStringLiteral("user00001"));
         login->form().login_passwd->setText(QStringLiteral("Demo@2026"));
         QTest::keyClick(login, Qt::Key_Return);
         if (!QTest::qWaitFor([&] { return initAt >= 0 && paint.at >= 0; }, 60000)) {
@@ -102,13 +114,70 @@ int main(int argc, char** argv)
         // Resident memory once the first synchronisations have gone quiet (QV_BENCH_SETTLE seconds,
         // default 15, after the hub loaded).
         const int settle = qEnvironmentVariableIsSet("QV_BENCH_SETTLE") ? qEnvironmentVariableIntValue("QV_BENCH_SETTLE") : 15;
+        if (qEnvironmentVariableIntValue("QV_BENCH_MODULES") > 0) {
+            QTest::qWait(3000);
+            for (int page = 1; page < MainWork::kPageCount; ++page) {
+                main.mainWork()->setCurWidget(page);
+                QTest::qWait(2000);
+            }
+            main.mainWork()->setCurWidget(0);
+            AlonePageManager::instance()->showQuorWidget();
+            QTest::qWait(4000);
+            for (QWidget* w : QApplication::topLevelWidgets())
+                if (w->isVisible() && w->inherits("QuorWidget"))
+                    w->close();
+            std::printf("every module and the task diagram opened once\n");
+        }
         QTest::qWait(1000 * settle);
         QFile status(QStringLiteral("/proc/self/status"));
         if (status.open(QIODevice::ReadOnly))
             for (const QByteArray& line : status.readAll().split('\n'))
-                if (line.startsWith("VmRSS") || line.startsWith("RssAnon"))
+                if (line.startsWith("VmRSS") || line.startsWith("RssAnon") || line.startsWith("RssFile")
+                    || line.startsWith("RssShmem") || line.startsWith("Threads"))
                     std::printf("signed in: %s\n", line.simplified().constData());
+        // Where it is: resident kB per mapped file, the heap and the other anonymous mappings.
+        if (qEnvironmentVariableIntValue("QV_BENCH_SMAPS") > 0) {
+            QFile smaps(QStringLiteral("/proc/self/smaps"));
+            QMap<QString, qint64> byName;
+            if (smaps.open(QIODevice::ReadOnly)) {
+                QString name;
+                for (const QByteArray& line : smaps.readAll().split('\n')) {
+                    const QList<QByteArray> f = line.simplified().split(' ');
+                    if (!f.isEmpty() && f.first().contains('-') && !f.first().endsWith(':'))
+                        name = f.size() > 5 ? QString::fromLocal8Bit(f.at(5)) : QStringLiteral("[anonymous]");
+                    else if (f.size() > 1 && f.first() == "Rss:")
+                        byName[name] += f.at(1).toLongLong();
+                }
+            }
+            QList<QPair<qint64, QString>> sorted;
+            for (auto it = byName.cbegin(); it != byName.cend(); ++it)
+                sorted << qMakePair(it.value(), it.key());
+            std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) { return a.first > b.first; });
+            for (int k = 0; k < sorted.size() && k < 30; ++k)
+                std::printf("  %7lld kB %s\n", sorted.at(k).first, qPrintable(sorted.at(k).second));
+        }
         std::printf("store key derivations in this process: %d\n", SqlCipherDriver::keyDerivations());
+        // CPU used while left alone for QV_BENCH_IDLE seconds. A plain event loop waits here:
+        // QTest::qWait would wake the process every 10 ms itself.
+        if (const int idle = qEnvironmentVariableIntValue("QV_BENCH_IDLE"); idle > 0) {
+            const auto cpu = [] {
+                QFile stat(QStringLiteral("/proc/self/stat"));
+                if (!stat.open(QIODevice::ReadOnly))
+                    return -1.0;
+                const QByteArray text = stat.readAll();
+                const QList<QByteArray> f = text.mid(text.lastIndexOf(')') + 2).split(' ');
+                return f.size() > 12 ? (f.at(11).toDouble() + f.at(12).toDouble()) / double(sysconf(_SC_CLK_TCK)) : -1.0;
+            };
+            const double before = cpu();
+            QElapsedTimer wall;
+            wall.start();
+            QEventLoop loop;
+            QTimer::singleShot(idle * 1000, &loop, &QEventLoop::quit);
+            loop.exec();
+            const double used = cpu() - before;
+            std::printf("idle: %.2f s of CPU in %.1f s, %.3f %% of a core\n", used, wall.elapsed() / 1000.0,
+                        100.0 * used / (wall.elapsed() / 1000.0));
+        }
         main.on_MainQuit();
         if (!QTest::qWaitFor([&] { return main.isQuitting(); }, 10000))
             std::fprintf(stderr, "bench: the window did not quit\n");

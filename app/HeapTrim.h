@@ -1,0 +1,18 @@
+#pragma once
+// Hands the heap's free pages back to the system a little after a burst of work has ended (the
+// organisation loaded, a page loaded, a module chosen). glibc returns freed memory only from the
+// top of its heaps; what a burst freed below a block still in use stays resident until trimmed.
+// Any thread may ask; the trim runs once on the main thread, however many asked meanwhile.
+// Nothing runs while nobody asks, so an idle client is never woken for it.
+
+namespace HeapTrim {
+// From the first request of a burst to the trim; what the burst still frees meanwhile is in it.
+constexpr int kDelayMs = 2000;
+
+void soon();
+// Runs on the main thread just before each trim, to let go of caches first (the web engine's
+// script heaps and dead resources). Set once by the program's start-up; null for none.
+void setBeforeTrim(void (*release)());
+// Trims done in this process.
+int trims();
+} // namespace HeapTrim
