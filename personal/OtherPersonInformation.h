@@ -10,6 +10,7 @@
 #include "login/ActUserGet.h"
 
 #include <QWidget>
+#include "ui/frame/StandaloneWindow.h"
 
 class QFrame;
 class QLabel;
@@ -44,13 +45,13 @@ struct OtherPersonForm {
     void setupUi(QWidget* card);
 };
 
-class OtherPersonInformation : public QWidget {
+class OtherPersonInformation : public QWidget, public StandaloneWindow {
     Q_OBJECT
 public:
     explicit OtherPersonInformation(const QString& userId, QWidget* parent = nullptr);
     ~OtherPersonInformation() override;
 
-    Q_INVOKABLE QString userId() const { return m_userId; }
+    QString userId() const { return m_userId; }
     const OtherPersonForm& form() const { return *m_ui; }
     RoundImageWidget* headImage() const { return m_headImage; }
     ViewPermissionsWidget* permissionsView() const { return m_permissions; }
