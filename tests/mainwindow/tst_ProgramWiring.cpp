@@ -275,6 +275,7 @@ void tst_ProgramWiring::historyChatButtonOpensTheConversation()
     std::unique_ptr<QObject> made(MainWindowHooks::instance().makeContactsHub(nullptr));
     auto* hub = qobject_cast<Im_UserListManager*>(made.get());
     QVERIFY(hub);
+    qRegisterMetaType<UserChatWidgetType>("UserChatWidgetType");
     QSignalSpy chats(hub, &Im_UserListManager::sigChatTo);
     AlonePageManager pages;
     registerStandaloneWindowMakers(pages.windows());
