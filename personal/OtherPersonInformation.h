@@ -6,10 +6,11 @@
 #include <QPointer>
 #include <QString>
 
+#include <QWidget>
+
 #include "login/ActAuthority.h"
 #include "login/ActUserGet.h"
-
-#include <QWidget>
+#include "personal/ViewPermissionsWidget.h"
 #include "ui/frame/StandaloneWindow.h"
 
 class QFrame;
@@ -18,7 +19,6 @@ class QPushButton;
 class QTextEdit;
 class QVBoxLayout;
 class RoundImageWidget;
-class ViewPermissionsWidget;
 
 struct OtherPersonForm {
     QVBoxLayout* m_pMainVLayout = nullptr;
