@@ -20,6 +20,7 @@ GroupManager::GroupManager(const GroupDetailInfo& record, const QList<GroupMembe
     , m_modal(modal)
     , m_groupId(record.id)
 {
+    connect(this, &GroupManager::sig_groupOperateFinished, windowNotifier(), &StandaloneWindowNotifier::closed);
     // Each id once, by the pinyin of the name and then the id; unknown users drop out.
     QMap<QString, QString> byKey;
     Im_UserListManager* hub = Im_UserListManager::instance();
@@ -179,3 +180,5 @@ void GroupManager::update()
                           updateMembers();
                       });
 }
+
+void GroupManager::raiseWindow() { showOperateWindow(); }

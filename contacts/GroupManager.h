@@ -12,12 +12,14 @@
 #include <functional>
 
 #include "org/GroupRecords.h"
+#include "ui/frame/StandaloneWindow.h"
 
 class GroupOperateWindow;
 
-class GroupManager : public QObject {
+class GroupManager : public QObject, public StandaloneWindow {
     Q_OBJECT
 public:
+    void raiseWindow() override;
     enum Mode { ModeCreate = 0, ModeManage = 1 };
     using WindowFactory = std::function<GroupOperateWindow*(const GroupDetailInfo& record,
                                                             const QList<GroupMemberInfo>& members, int mode,
@@ -29,7 +31,7 @@ public:
 
     // Opens the window (separate from construction so that the creator can connect first).
     void start();
-    Q_INVOKABLE void showOperateWindow(); // the standalone windows' manager raises it by name
+    void showOperateWindow();
     QString groupId() const { return m_groupId; }
     QStringList initialMemberIds() const { return m_initialIds; }
     GroupOperateWindow* window() const { return m_window; }

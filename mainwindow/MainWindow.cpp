@@ -25,11 +25,13 @@
 #include "mainwindow/MainMenu.h"
 #include "mainwindow/MainWork.h"
 #include "mainwindow/OnlineStateAutoChange.h"
+#include "mainwindow/StandaloneWindowMakers.h"
 #include "mainwindow/StartRules.h"
 #include "mainwindow/Trayicon.h"
 #include "mainwindow/UpdaterProcesses.h"
 #include "org/DBOrg.h"
 #include "org/OrgStoreHooks.h"
+#include "pages/AlonePageManager.h"
 #include "pages/AuthorityManager.h"
 #include "storage/DBManager.h"
 #include "storage/DBUsers.h"
@@ -149,6 +151,8 @@ MainWindow::MainWindow(QWidget* parent)
     m_eventManager = new EventHandlingManager(this);
     if (hooks.makeAlonePageManager)
         m_alonePageManager = hooks.makeAlonePageManager(this);
+    if (auto* pages = qobject_cast<AlonePageManager*>(m_alonePageManager))
+        registerStandaloneWindowMakers(pages->windows());
     if (hooks.makeAuthorityManager)
         m_authorityManager = hooks.makeAuthorityManager(this);
     if (hooks.makeContactsHub)

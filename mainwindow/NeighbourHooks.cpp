@@ -22,7 +22,6 @@
 #include "im/chatwin/ChatWinHooks.h"
 #include "im/chatwin/MsgCarrierForm.h"
 #include "im/chatwin/MsgChatPageLink.h"
-#include "im/chatwin/ShowGroupMsgUnReadUserList.h"
 #include "im/chatwin/page/ChatPageHooks.h"
 #include "im/groupacts/GroupActHooks.h"
 #include "im/history/HistoryHooks.h"
@@ -180,23 +179,6 @@ void installForwardAndDeleteHooks()
         menu.forwardMsg = [](const QString& msgId, int sourceKind, int targetKind, const QString& targetId) {
             if (MsgChatManager* m = MsgChatManager::instance())
                 m->forwardMsg(msgId, sourceKind, targetKind, targetId);
-        };
-    // The standalone windows' read list of a group message and its history window.
-    PagesFactory& f = PagesFactory::instance();
-    if (!f.groupMsgUnreadList)
-        f.groupMsgUnreadList = []() -> QWidget* { return new ShowGroupMsgUnReadUserList(nullptr); };
-    if (!f.queryGroupMsgUnread)
-        f.queryGroupMsgUnread = [](QWidget* list, const QString& msgId, const QString& chatObjId, int chatType) {
-            // It shows itself once the lists are in.
-            if (auto* w = qobject_cast<ShowGroupMsgUnReadUserList*>(list))
-                w->queryUnreadUsers(msgId, chatObjId, UserChatWidgetType(chatType));
-        };
-    if (!f.messageManager)
-        f.messageManager = []() -> QWidget* { return new Message_manager(nullptr); };
-    if (!f.setHistoryChatObject)
-        f.setHistoryChatObject = [](QWidget* history, const QString& chatObjId, int chatType) {
-            if (auto* w = qobject_cast<Message_manager*>(history))
-                w->setChatObject(chatObjId, UserChatWidgetType(chatType));
         };
     HistoryHooks& history = HistoryHooks::instance();
     if (!history.deleteAllChatRecords)

@@ -1,6 +1,5 @@
 #include "pages/AlonePageManager.h"
 
-#include <QMetaObject>
 #include <QUrl>
 #include <QWidget>
 
@@ -9,59 +8,37 @@
 #include "app/InstallSettings.h"
 #include "api/ActBase.h"
 #include "app/Qv_PublicSignal.h"
-#include "pages/PagesFactory.h"
+#include "pages/GroupReadListWindow.h"
+#include "pages/ProfileWindow.h"
 #include "pages/UrlOpener.h"
+#include "ui/frame/StandaloneWindow.h"
 #include "ui/frame/RichtextMessageBox.h"
 #include "ui/frame/WebViewDialog.h"
 
 namespace {
 AlonePageManager* g_instance = nullptr;
 
-// The frame restore of the frameless window base is its showNormal slot; calling it by name
-// reaches the derived slot where there is one.
-void frameRestore(QWidget* w) { PagesFactory::logFailedCall(QMetaObject::invokeMethod(w, "showNormal"), "showNormal"); }
-
-void restoreIfMinimised(QWidget* w, bool frame)
-{
-    if (!w->isMinimized())
-        return;
-    if (frame)
-        frameRestore(w);
-    else
-        w->QWidget::showNormal();
-}
-
-void showRaiseActivate(QWidget* w, bool frameRestoreWhenMinimised)
+void showRaiseActivate(QWidget* w)
 {
     w->show();
     w->raise();
     w->activateWindow();
-    restoreIfMinimised(w, frameRestoreWhenMinimised);
+    if (w->isMinimized())
+        w->QWidget::showNormal();
 }
 
-// "Frame restore if minimised, else show; activate; raise."
-void restoreOrShowActivateRaise(QWidget* w, bool frame)
+// A new window of a kind deleted on close; the registry forgets it when it goes.
+QWidget* madeWidget(StandaloneWindow* w, bool made)
 {
-    if (w->isMinimized())
-        restoreIfMinimised(w, frame);
-    else
-        w->show();
-    w->activateWindow();
-    w->raise();
+    QWidget* widget = made && w ? w->windowWidget() : nullptr;
+    if (widget)
+        widget->setAttribute(Qt::WA_DeleteOnClose);
+    return widget;
 }
 
 QString installText(const char* key, const char* fallback)
 {
     return InstallSettings::text(QString::fromLatin1(key), QString::fromUtf8(fallback));
-}
-
-template <typename T>
-void disposeAll(QList<T*>& list)
-{
-    for (T* o : qAsConst(list))
-        if (o)
-            o->deleteLater();
-    list.clear();
 }
 } // namespace
 
@@ -77,22 +54,10 @@ AlonePageManager::~AlonePageManager()
 {
     if (g_instance == this)
         g_instance = nullptr;
-    for (QWidget* w : {m_proInfo.data(), m_setHeadImg.data(), m_messageManager.data(), m_cultureWallSearch.data(),
-                       m_about.data(), m_serviceTerms.data(), m_advice.data(), m_separationMgr.data(),
-                       m_groupUnreadList.data(), m_smsPrompt.data()})
+    for (QWidget* w : {m_about.data(), m_serviceTerms.data()})
         if (w)
             w->deleteLater();
-    if (m_presidentWishes)
-        m_presidentWishes->deleteLater();
-    disposeAll(m_newTasks);
-    disposeAll(m_posts);
-    disposeAll(m_circles);
-    disposeAll(m_otherPersons);
-    disposeAll(m_planEndDates);
-    disposeAll(m_transfers);
-    disposeAll(m_modifies);
-    disposeAll(m_changeParents);
-    for (QMap<QString, QObject*>* map : {&m_taskFetches, &m_taskGroups, &m_memberFetches})
+    for (QMap<QString, QObject*>* map : {&m_taskFetches, &m_memberFetches})
         for (QObject* o : qAsConst(*map))
             if (o)
                 o->deleteLater();
@@ -109,93 +74,84 @@ AlonePageManager* AlonePageManager::instance() { return g_instance; }
 
 int AlonePageManager::heldCount(const QString& kind) const
 {
+    using K = StandaloneWindowKind;
+    const QMap<QString, K> windows{
+        {QStringLiteral("proInfo"), K::Profile},
+        {QStringLiteral("setHeadImg"), K::HeadImage},
+        {QStringLiteral("history"), K::ChatHistory},
+        {QStringLiteral("cultureWallSearch"), K::CultureWallSearch},
+        {QStringLiteral("presidentWishes"), K::CultureWishes},
+        {QStringLiteral("advice"), K::Advice},
+        {QStringLiteral("separationMgr"), K::SeparationManager},
+        {QStringLiteral("groupUnreadList"), K::GroupReadList},
+        {QStringLiteral("smsPrompt"), K::SmsPrompt},
+        {QStringLiteral("newTasks"), K::NewTask},
+        {QStringLiteral("posts"), K::NewPost},
+        {QStringLiteral("circles"), K::NewCircle},
+        {QStringLiteral("otherPersons"), K::PersonCard},
+        {QStringLiteral("planEndDates"), K::ChangePlanEndDate},
+        {QStringLiteral("transfers"), K::TaskTransfer},
+        {QStringLiteral("modifies"), K::TaskModify},
+        {QStringLiteral("changeParents"), K::ChangeParentTask},
+        {QStringLiteral("taskGroups"), K::TaskDiscussionGroup},
+        {QStringLiteral("clones"), K::CloneTask},
+        {QStringLiteral("memberChanges"), K::TaskMembers},
+    };
+    if (windows.contains(kind))
+        return m_windows.count(windows.value(kind));
     const QMap<QString, int> counts{
-        {QStringLiteral("proInfo"), m_proInfo ? 1 : 0},
-        {QStringLiteral("setHeadImg"), m_setHeadImg ? 1 : 0},
-        {QStringLiteral("history"), m_messageManager ? 1 : 0},
-        {QStringLiteral("cultureWallSearch"), m_cultureWallSearch ? 1 : 0},
         {QStringLiteral("about"), m_about ? 1 : 0},
-        {QStringLiteral("presidentWishes"), m_presidentWishes ? 1 : 0},
         {QStringLiteral("serviceTerms"), m_serviceTerms ? 1 : 0},
-        {QStringLiteral("advice"), m_advice ? 1 : 0},
-        {QStringLiteral("separationMgr"), m_separationMgr ? 1 : 0},
-        {QStringLiteral("groupUnreadList"), m_groupUnreadList ? 1 : 0},
-        {QStringLiteral("smsPrompt"), m_smsPrompt ? 1 : 0},
-        {QStringLiteral("newTasks"), int(m_newTasks.size())},
-        {QStringLiteral("posts"), int(m_posts.size())},
-        {QStringLiteral("circles"), int(m_circles.size())},
-        {QStringLiteral("otherPersons"), int(m_otherPersons.size())},
-        {QStringLiteral("planEndDates"), int(m_planEndDates.size())},
-        {QStringLiteral("transfers"), int(m_transfers.size())},
-        {QStringLiteral("modifies"), int(m_modifies.size())},
-        {QStringLiteral("changeParents"), int(m_changeParents.size())},
         {QStringLiteral("taskFetches"), int(m_taskFetches.size())},
-        {QStringLiteral("taskGroups"), int(m_taskGroups.size())},
         {QStringLiteral("memberFetches"), int(m_memberFetches.size())},
         {QStringLiteral("deletions"), int(m_deletions.size())},
     };
     return counts.value(kind, -1);
 }
 
+StandaloneWindow* AlonePageManager::openWindow(StandaloneWindowKind kind, const QString& id, bool* made)
+{
+    StandaloneWindowRequest request;
+    request.key = StandaloneWindowKey(kind, id);
+    return m_windows.open(request, made);
+}
+
 void AlonePageManager::showProinfoPage()
 {
-    if (m_proInfo) {
-        showRaiseActivate(m_proInfo, true);
-        return;
-    }
-    const auto& make = PagesFactory::instance().personalInformation;
-    if (!make)
-        return PagesFactory::logMissing("personalInformation");
-    m_proInfo = make();
-    m_proInfo->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_proInfo, SIGNAL(destroyed()), this, SLOT(closeProInfo()));
-    m_proInfo->show();
+    bool made = false;
+    StandaloneWindow* window = openWindow(StandaloneWindowKind::Profile, QString(), &made);
+    if (QWidget* w = madeWidget(window, made))
+        w->show();
 }
 
 void AlonePageManager::showProinfoPageSetOption(int type)
 {
     showProinfoPage();
-    if (m_proInfo)
-        PagesFactory::logFailedCall(QMetaObject::invokeMethod(m_proInfo, "setCurrentPage", Q_ARG(int, type)), "setCurrentPage");
+    if (auto* profile = dynamic_cast<ProfileWindow*>(m_windows.find(StandaloneWindowKey(StandaloneWindowKind::Profile))))
+        profile->setCurrentPage(type);
 }
-
-void AlonePageManager::closeProInfo() { m_proInfo = nullptr; }
 
 void AlonePageManager::showSetHeadImgWidget()
 {
-    if (!m_setHeadImg) {
-        const auto& make = PagesFactory::instance().setHeadImage;
-        if (!make)
-            return PagesFactory::logMissing("setHeadImage");
-        m_setHeadImg = make();
-        m_setHeadImg->setAttribute(Qt::WA_DeleteOnClose);
-        connect(m_setHeadImg, SIGNAL(destroyed()), this, SLOT(closeSetHeadImgWgt()));
+    bool made = false;
+    StandaloneWindow* window = openWindow(StandaloneWindowKind::HeadImage, QString(), &made);
+    if (QWidget* w = madeWidget(window, made)) {
+        w->show();
+        w->raise();
+        w->activateWindow();
     }
-    m_setHeadImg->show();
-    m_setHeadImg->raise();
-    m_setHeadImg->activateWindow();
 }
-
-void AlonePageManager::closeSetHeadImgWgt() { m_setHeadImg = nullptr; }
 
 void AlonePageManager::showCultureWallSearchWin(const QString& keyword)
 {
     Q_UNUSED(keyword)
-    if (m_cultureWallSearch) {
-        restoreOrShowActivateRaise(m_cultureWallSearch, true);
-        return;
+    bool made = false;
+    StandaloneWindow* window = openWindow(StandaloneWindowKind::CultureWallSearch, QString(), &made);
+    if (QWidget* w = madeWidget(window, made)) {
+        w->setStyleSheet(QStringLiteral("QWebView#webview{background-color:rgb(255,255,255);}"));
+        w->show();
     }
-    const auto& make = PagesFactory::instance().cultureWallSearch;
-    if (!make)
-        return PagesFactory::logMissing("cultureWallSearch");
-    m_cultureWallSearch = make();
-    m_cultureWallSearch->setAttribute(Qt::WA_DeleteOnClose);
-    m_cultureWallSearch->setStyleSheet(QStringLiteral("QWebView#webview{background-color:rgb(255,255,255);}"));
-    connect(m_cultureWallSearch, SIGNAL(destroyed()), this, SLOT(slotPostSearchWinDestroyed()));
-    m_cultureWallSearch->show();
 }
-
-void AlonePageManager::slotPostSearchWinDestroyed() { m_cultureWallSearch = nullptr; }
 
 QString AlonePageManager::aboutHtml()
 {
@@ -225,205 +181,110 @@ QString AlonePageManager::aboutHtml()
 void AlonePageManager::showAboutWin()
 {
     if (m_about) {
-        showRaiseActivate(m_about, false);
+        showRaiseActivate(m_about);
         return;
     }
     m_about = new RichtextMessageBox(QStringLiteral("关于阔文软件"), aboutHtml(), nullptr, 390, 270);
     m_about->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_about, SIGNAL(destroyed()), this, SLOT(slotAppIntroduceWinDestroyed()));
     m_about->show();
 }
-
-void AlonePageManager::slotAppIntroduceWinDestroyed() { m_about = nullptr; }
 
 void AlonePageManager::showServiceTerms(const QString& url)
 {
     if (m_serviceTerms) {
-        showRaiseActivate(m_serviceTerms, false);
+        showRaiseActivate(m_serviceTerms);
         return;
     }
     auto* dialog = new WebViewDialog(nullptr);
     m_serviceTerms = dialog;
     dialog->setAttribute(Qt::WA_DeleteOnClose);
-    connect(dialog, SIGNAL(destroyed()), this, SLOT(slotServiceTermWinDestroyed()));
     dialog->loadUrl(url);
     dialog->resize(600, 527);
     dialog->setWinTitle(QStringLiteral("阔文服务条款"));
     dialog->show();
 }
 
-void AlonePageManager::slotServiceTermWinDestroyed() { m_serviceTerms = nullptr; }
-
 void AlonePageManager::showAdviceWin()
 {
-    if (m_advice) {
-        showRaiseActivate(m_advice, true);
-        return;
-    }
-    const auto& make = PagesFactory::instance().advice;
-    if (!make)
-        return PagesFactory::logMissing("advice");
-    m_advice = make();
-    m_advice->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_advice, SIGNAL(destroyed()), this, SLOT(slotAdviceWinDestroyed()));
-    m_advice->show();
+    bool made = false;
+    StandaloneWindow* window = openWindow(StandaloneWindowKind::Advice, QString(), &made);
+    if (QWidget* w = madeWidget(window, made))
+        w->show();
 }
 
-void AlonePageManager::slotAdviceWinDestroyed() { m_advice = nullptr; }
-
-void AlonePageManager::showPresidentWishes()
-{
-    if (m_presidentWishes) {
-        PagesFactory::logFailedCall(QMetaObject::invokeMethod(m_presidentWishes, "raiseWindow"), "raiseWindow");
-        return;
-    }
-    const auto& make = PagesFactory::instance().presidentWishes;
-    if (!make)
-        return PagesFactory::logMissing("presidentWishes");
-    m_presidentWishes = make();
-    connect(m_presidentWishes, SIGNAL(sig_finished()), this, SLOT(slotClosePreWishWin()));
-}
-
-void AlonePageManager::slotClosePreWishWin()
-{
-    if (m_presidentWishes)
-        m_presidentWishes->deleteLater();
-    m_presidentWishes = nullptr;
-}
+// The wishes controller opens its window itself.
+void AlonePageManager::showPresidentWishes() { openWindow(StandaloneWindowKind::CultureWishes); }
 
 void AlonePageManager::showSeparationMgr()
 {
-    if (m_separationMgr) {
-        restoreOrShowActivateRaise(m_separationMgr, true);
-        return;
-    }
-    const auto& make = PagesFactory::instance().separationMgr;
-    if (!make)
-        return PagesFactory::logMissing("separationMgr");
-    m_separationMgr = make();
-    connect(m_separationMgr, SIGNAL(sigDel()), this, SLOT(slotSeparationMgrWidgetDel()));
-    m_separationMgr->show();
-}
-
-void AlonePageManager::slotSeparationMgrWidgetDel()
-{
-    if (m_separationMgr)
-        m_separationMgr->deleteLater();
-    m_separationMgr = nullptr;
+    bool made = false;
+    StandaloneWindow* w = openWindow(StandaloneWindowKind::SeparationManager, QString(), &made);
+    if (made && w->windowWidget())
+        w->windowWidget()->show();
 }
 
 void AlonePageManager::showSmsPrompt()
 {
-    if (m_smsPrompt) {
-        restoreOrShowActivateRaise(m_smsPrompt, false);
-        return;
-    }
-    const auto& make = PagesFactory::instance().smsPrompt;
-    if (!make)
-        return PagesFactory::logMissing("smsPrompt");
-    m_smsPrompt = make();
-    m_smsPrompt->setAttribute(Qt::WA_DeleteOnClose);
-    connect(m_smsPrompt, SIGNAL(destroyed()), this, SLOT(slotSmsPromptWinDestroyed()));
-    m_smsPrompt->show();
+    bool made = false;
+    StandaloneWindow* window = openWindow(StandaloneWindowKind::SmsPrompt, QString(), &made);
+    if (QWidget* w = madeWidget(window, made))
+        w->show();
 }
-
-void AlonePageManager::slotSmsPromptWinDestroyed() { m_smsPrompt = nullptr; }
 
 void AlonePageManager::showGroupMsgUnreadList(const QString& msgId, const QString& chatObjId, int chatType)
 {
-    if (!m_groupUnreadList) {
-        const auto& make = PagesFactory::instance().groupMsgUnreadList;
-        if (!make)
-            return PagesFactory::logMissing("groupMsgUnreadList");
-        m_groupUnreadList = make();
+    // The list is asked before it is raised: it shows itself once the lists are in.
+    const StandaloneWindowKey key(StandaloneWindowKind::GroupReadList);
+    StandaloneWindow* w = m_windows.find(key);
+    const bool made = !w;
+    if (made) {
+        StandaloneWindowRequest request;
+        request.key = key;
+        w = m_windows.openAnother(request);
     }
-    if (const auto& query = PagesFactory::instance().queryGroupMsgUnread)
-        query(m_groupUnreadList, msgId, chatObjId, chatType);
-    else
-        PagesFactory::logMissing("queryGroupMsgUnread");
-    m_groupUnreadList->activateWindow();
-    m_groupUnreadList->raise();
-    restoreIfMinimised(m_groupUnreadList, true);
+    auto* list = dynamic_cast<GroupReadListWindow*>(w);
+    if (!list)
+        return;
+    list->showReaders(msgId, chatObjId, chatType);
+    list->raiseWindow();
 }
 
 void AlonePageManager::showOtherPersonInfo(const QString& userId)
 {
-    for (QWidget* card : qAsConst(m_otherPersons)) {
-        QString id;
-        PagesFactory::logFailedCall(QMetaObject::invokeMethod(card, "userId", Q_RETURN_ARG(QString, id)), "userId");
-        if (id == userId) {
-            card->raise();
-            card->activateWindow();
-            card->show();
-            return;
-        }
-    }
-    const auto& make = PagesFactory::instance().otherPersonInfo;
-    if (!make)
-        return PagesFactory::logMissing("otherPersonInfo");
-    QWidget* card = make(userId);
-    connect(card, SIGNAL(sigCloseOtherPersonInfoWidget(QString)), this, SLOT(slotCloseOtherPersonInfoWgt(QString)));
-    card->show();
-    m_otherPersons.append(card);
-}
-
-void AlonePageManager::slotCloseOtherPersonInfoWgt(QString uId)
-{
-    const QList<QWidget*> cards = m_otherPersons;
-    for (QWidget* card : cards) {
-        QString id;
-        PagesFactory::logFailedCall(QMetaObject::invokeMethod(card, "userId", Q_RETURN_ARG(QString, id)), "userId");
-        if (id == uId) {
-            card->deleteLater();
-            m_otherPersons.removeOne(card);
-            return;
-        }
-    }
+    bool made = false;
+    StandaloneWindow* card = openWindow(StandaloneWindowKind::PersonCard, userId, &made);
+    if (made && card->windowWidget())
+        card->windowWidget()->show();
 }
 
 void AlonePageManager::showCreatePost(int kind)
 {
-    const auto& make = PagesFactory::instance().createPost;
-    if (!make)
-        return PagesFactory::logMissing("createPost");
-    QWidget* post = make(kind);
-    connect(post, SIGNAL(newPostClose()), this, SLOT(closeCreateNewPost()));
-    connect(post, SIGNAL(sigReFresh()), this, SIGNAL(sigrefreshPostPage()));
-    m_posts.append(post);
-    post->show();
+    StandaloneWindowRequest request;
+    request.key = StandaloneWindowKey(StandaloneWindowKind::NewPost);
+    request.number = kind;
+    StandaloneWindow* post = m_windows.openAnother(request);
+    if (!post)
+        return;
+    connect(post->windowNotifier(), &StandaloneWindowNotifier::contentChanged, this,
+            &AlonePageManager::sigrefreshPostPage);
+    if (QWidget* w = post->windowWidget())
+        w->show();
 }
 
 void AlonePageManager::showCreateColleagueCircle(int kind)
 {
-    const auto& make = PagesFactory::instance().createColleagueCircle;
-    if (!make)
-        return PagesFactory::logMissing("createColleagueCircle");
-    QWidget* circle = make(kind);
-    circle->setAttribute(Qt::WA_DeleteOnClose);
-    circle->show();
-    connect(circle, SIGNAL(sigCloseCircleWin()), this, SLOT(closeCreateColleagueCircle()));
-    connect(circle, SIGNAL(sigUpdateCircle()), this, SIGNAL(sigrefreshPostPage()));
-    // A delete-on-close editor may go without its close signal; it must not stay listed.
-    connect(circle, &QObject::destroyed, this, [this, circle] { m_circles.removeAll(circle); });
-    m_circles.append(circle);
-}
-
-void AlonePageManager::closeCreateNewPost()
-{
-    auto* post = qobject_cast<QWidget*>(sender());
-    if (!post || !m_posts.contains(post))
+    StandaloneWindowRequest request;
+    request.key = StandaloneWindowKey(StandaloneWindowKind::NewCircle);
+    request.number = kind;
+    StandaloneWindow* circle = m_windows.openAnother(request);
+    if (!circle)
         return;
-    m_posts.removeAll(post);
-    post->deleteLater();
-}
-
-void AlonePageManager::closeCreateColleagueCircle()
-{
-    auto* circle = qobject_cast<QWidget*>(sender());
-    if (!circle || !m_circles.contains(circle))
-        return;
-    m_circles.removeAll(circle);
-    circle->deleteLater();
+    connect(circle->windowNotifier(), &StandaloneWindowNotifier::contentChanged, this,
+            &AlonePageManager::sigrefreshPostPage);
+    if (QWidget* w = circle->windowWidget()) {
+        w->setAttribute(Qt::WA_DeleteOnClose);
+        w->show();
+    }
 }
 
 void AlonePageManager::changeUserLogin()

@@ -4,8 +4,8 @@
 // editors, attachments, task windows and change operations, the chat history and the deletion of
 // all records of a conversation. A window is made on its first request, raised on later ones
 // and forgotten when it reports its end: one per kind, or one per user, task or conversation.
-// The windows and requests of other subsystems come from PagesFactory; the manager owns them
-// (no parent) and deletes them deferred. Main thread only.
+// The windows of other subsystems come from the makers of its registry, their requests from
+// PagesFactory; the manager owns both (no parent) and deletes them deferred. Main thread only.
 
 #include <QList>
 #include <QMap>
@@ -16,8 +16,12 @@
 
 #include "app/AttachItemInfo.h"
 #include "app/CommonTypes.h"
+#include "ui/frame/StandaloneWindowRegistry.h"
 
+class ChatHistoryWindow;
+class NewTaskWindow;
 class QWidget;
+class StandaloneWindow;
 struct PagesGroupMembers;
 struct PagesTaskPeople;
 struct PagesChatDeleteResult;
@@ -80,7 +84,7 @@ public:
     void showQuorTargetWidget(int type);
     // The one task diagram page: made, shown maximised and loaded on the first request, raised later.
     void showQuorWidget();
-    QWidget* quorWidget() const { return m_quorWidget; }
+    QWidget* quorWidget() const;
     void createTaskForGroup(const QString& groupId);
     void createTaskDiscussGroup(const QString& taskId);
 
@@ -102,9 +106,11 @@ public:
     // The about page.
     static QString aboutHtml();
 
+    // The windows it opens, and their makers.
+    StandaloneWindowRegistry& windows() { return m_windows; }
     // For tests: what is held.
     int heldCount(const QString& kind) const;
-    QWidget* historyWindow() const { return m_messageManager; }
+    QWidget* historyWindow() const;
 
 signals:
     void sigrefreshPostPage();
@@ -116,67 +122,24 @@ public slots:
     void slotAttachFileDownFinish(QString fileid, QString filename, QString savepath, QString realsavepath,
                                   int opetype);
 
-private slots:
-    void closeProInfo();
-    void closeSetHeadImgWgt();
-    void slotPostSearchWinDestroyed();
-    void slotAppIntroduceWinDestroyed();
-    void slotServiceTermWinDestroyed();
-    void slotAdviceWinDestroyed();
-    void slotClosePreWishWin();
-    void slotSeparationMgrWidgetDel();
-    void slotSmsPromptWinDestroyed();
-    void slotCloseOtherPersonInfoWgt(QString uId);
-    void closeCreateNewPost();
-    void closeCreateColleagueCircle();
-
-    void closeCreateNewTask();
-    void slotDestroyCloneTask();
-    void slotCloseModifyTaskMems();
-    void slotChangeParentTaskEnd(QString taskid);
-    void slotCloseTaskPlanEndDateChangeWin();
-    void slotTaskMgrTransferEnd(QString taskid);
-    void slotCloseTaskModify(QString taskid);
-    void slotGroupOperateFinished();
-    void slotQvDiagramDestroyed();
-
-    void getMsgContentWebLoaded(bool loaded);
-    void closeMessagemanager();
-    void slotShowChatWindow(UserChatWidgetType type, QString id);
-
 private:
-    QWidget* newTaskWindow();
+    // The window of the key: made on the first request (`made` says so), raised on later ones.
+    StandaloneWindow* openWindow(StandaloneWindowKind kind, const QString& id = QString(), bool* made = nullptr);
+    NewTaskWindow* newTaskWindow();
     void onGroupMembersForTask(const PagesGroupMembers& result);
-    void setHistoryChatObject(const QString& chatObjId, int chatType);
+    ChatHistoryWindow* history() const;
+    void onHistoryLoaded();
     void onTaskDetailForGroup(const QString& taskId, const PagesTaskPeople& task);
     void onDeleteAllFinished(const QString& requestedId, const PagesChatDeleteResult& result);
     void emitDownload(const QString& fileId, const QString& url, const QString& path, const QString& fileName,
                       qulonglong fileSize, int operation, FileDownFromModule module);
 
-    QPointer<QWidget> m_proInfo;
-    QPointer<QWidget> m_setHeadImg;
-    QPointer<QWidget> m_messageManager;
-    QPointer<QWidget> m_cultureWallSearch;
-    QList<QWidget*> m_newTasks;
-    QList<QWidget*> m_posts;
-    QList<QWidget*> m_circles;
+    StandaloneWindowRegistry m_windows;
     QString m_historyChatObjId;
     int m_historyChatType = 0;
-    QList<QWidget*> m_otherPersons;
-    QList<QObject*> m_planEndDates;
-    QList<QObject*> m_transfers;
-    QList<QObject*> m_modifies;
-    QList<QObject*> m_changeParents;
     QPointer<QWidget> m_about;
-    QPointer<QObject> m_presidentWishes;
     QPointer<QWidget> m_serviceTerms;
-    QPointer<QWidget> m_advice;
     QMap<QString, QObject*> m_taskFetches;
-    QMap<QString, QObject*> m_taskGroups;
     QMap<QString, QObject*> m_memberFetches;
-    QPointer<QWidget> m_separationMgr;
     QMap<QString, QObject*> m_deletions;
-    QPointer<QWidget> m_groupUnreadList;
-    QPointer<QWidget> m_smsPrompt;
-    QPointer<QWidget> m_quorWidget;
 };

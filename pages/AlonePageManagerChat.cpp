@@ -1,13 +1,13 @@
 // The chat history window and the deletion of all records of a conversation.
 #include "pages/AlonePageManager.h"
 
-#include <QMetaObject>
 #include <QPointer>
 #include <QWidget>
 
 #include "api/ActBase.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
+#include "pages/ChatHistoryWindow.h"
 #include "pages/PagesFactory.h"
 #include "pages/PagesPrompts.h"
 
@@ -30,56 +30,43 @@ int AlonePageManager::sessionTypeFor(int chatType)
     }
 }
 
+ChatHistoryWindow* AlonePageManager::history() const
+{
+    return dynamic_cast<ChatHistoryWindow*>(m_windows.find(StandaloneWindowKey(StandaloneWindowKind::ChatHistory)));
+}
+
+QWidget* AlonePageManager::historyWindow() const
+{
+    ChatHistoryWindow* w = history();
+    return w ? w->windowWidget() : nullptr;
+}
+
 void AlonePageManager::showMessageManager(const QString& chatObjId, int chatType)
 {
     m_historyChatObjId = chatObjId;
     m_historyChatType = chatType;
-    if (m_messageManager) {
-        setHistoryChatObject(chatObjId, chatType);
-        m_messageManager->show();
-        m_messageManager->raise();
+    if (ChatHistoryWindow* open = history()) {
+        open->showConversation(chatObjId, chatType);
+        if (QWidget* w = open->windowWidget()) {
+            w->show();
+            w->raise();
+        }
         return;
     }
-    const auto& make = PagesFactory::instance().messageManager;
-    if (!make)
-        return PagesFactory::logMissing("messageManager");
-    m_messageManager = make();
-    connect(m_messageManager, SIGNAL(deleteMessageManagerSelf()), this, SLOT(closeMessagemanager()));
-    connect(m_messageManager, SIGNAL(sigMsgContentWebLoaded(bool)), this, SLOT(getMsgContentWebLoaded(bool)));
-    connect(m_messageManager, SIGNAL(showChatWindow(UserChatWidgetType, QString)), this,
-            SLOT(slotShowChatWindow(UserChatWidgetType, QString)));
-    connect(this, SIGNAL(sigDeleteChatRecordSuccess(QString, UserChatWidgetType)), m_messageManager,
-            SLOT(slotDelRecordSuccessUpdate()));
-    m_messageManager->show();
+    bool made = false;
+    StandaloneWindow* w = openWindow(StandaloneWindowKind::ChatHistory, QString(), &made);
+    if (!w)
+        return;
+    // The page takes the conversation once it has loaded.
+    connect(w->windowNotifier(), &StandaloneWindowNotifier::contentLoaded, this, &AlonePageManager::onHistoryLoaded);
+    if (QWidget* widget = w->windowWidget())
+        widget->show();
 }
 
-void AlonePageManager::getMsgContentWebLoaded(bool loaded)
+void AlonePageManager::onHistoryLoaded()
 {
-    if (loaded && m_messageManager)
-        setHistoryChatObject(m_historyChatObjId, m_historyChatType);
-}
-
-void AlonePageManager::setHistoryChatObject(const QString& chatObjId, int chatType)
-{
-    if (const auto& set = PagesFactory::instance().setHistoryChatObject)
-        set(m_messageManager, chatObjId, chatType);
-    else
-        PagesFactory::logMissing("setHistoryChatObject");
-}
-
-void AlonePageManager::closeMessagemanager()
-{
-    if (m_messageManager)
-        m_messageManager->deleteLater();
-    m_messageManager = nullptr;
-}
-
-void AlonePageManager::slotShowChatWindow(UserChatWidgetType type, QString id)
-{
-    if (PagesFactory::instance().chatTo)
-        PagesFactory::instance().chatTo(int(type), id);
-    else
-        PagesFactory::logMissing("chatTo");
+    if (ChatHistoryWindow* w = history())
+        w->showConversation(m_historyChatObjId, m_historyChatType);
 }
 
 void AlonePageManager::deleteAllChatRecords(const QString& chatObjId, int chatType)
@@ -118,6 +105,8 @@ void AlonePageManager::onDeleteAllFinished(const QString& requestedId, const Pag
         const auto& local = PagesFactory::instance().deleteLocalChatRecords;
         if (local && local(sessionType, result.chatObjId)) {
             const auto type = UserChatWidgetType(result.chatType);
+            if (ChatHistoryWindow* w = history())
+                w->reloadRecords();
             emit sigDeleteChatRecordSuccess(result.chatObjId, type);
             if (Qv_PublicSignal* hub = Qv_PublicSignal::instance()) {
                 emit hub->sigChatObjMsgReaded(type, result.chatObjId);

@@ -2,50 +2,17 @@
 // the discussion group of a task.
 #include "pages/AlonePageManager.h"
 
-#include <QGuiApplication>
-#include <QMetaObject>
 #include <QPointer>
-#include <QScreen>
 #include <QSet>
 #include <QWidget>
 
 #include "app/SessionValues.h"
+#include "pages/NewTaskWindow.h"
 #include "pages/PagesFactory.h"
 #include "pages/PagesPrompts.h"
+#include "ui/frame/StandaloneWindow.h"
 
 namespace {
-QString taskIdOf(QObject* o)
-{
-    QString id;
-    if (o)
-        PagesFactory::logFailedCall(QMetaObject::invokeMethod(o, "taskId", Q_RETURN_ARG(QString, id)), "taskId");
-    return id;
-}
-
-QObject* findByTask(const QList<QObject*>& list, const QString& taskId)
-{
-    for (QObject* o : list)
-        if (taskIdOf(o) == taskId)
-            return o;
-    return nullptr;
-}
-
-// The first element with the task id goes; later ones with the same id stay.
-void endFirstByTask(QList<QObject*>& list, const QString& taskId)
-{
-    for (int i = 0; i < list.size(); ++i) {
-        if (taskIdOf(list.at(i)) == taskId) {
-            list.takeAt(i)->deleteLater();
-            return;
-        }
-    }
-}
-
-void setText(QWidget* w, const char* method, const QString& value)
-{
-    PagesFactory::logFailedCall(QMetaObject::invokeMethod(w, method, Q_ARG(QString, value)), method);
-}
-
 void closeBox(const QString& text)
 {
     if (PagesPrompts::instance().notice)
@@ -61,232 +28,152 @@ void keepUnlessDone(QMap<QString, QObject*>& map, const QString& key, QObject* r
     else if (request)
         request->deleteLater();
 }
+
+void showWindow(StandaloneWindow* w)
+{
+    if (QWidget* widget = w->windowWidget())
+        widget->show();
+}
+
+StandaloneWindowRequest taskRequest(StandaloneWindowKind kind, const QString& taskId)
+{
+    StandaloneWindowRequest request;
+    request.key = StandaloneWindowKey(kind, taskId);
+    return request;
+}
 } // namespace
 
-QWidget* AlonePageManager::newTaskWindow()
+NewTaskWindow* AlonePageManager::newTaskWindow()
 {
-    const auto& make = PagesFactory::instance().createNewTask;
-    if (!make) {
-        PagesFactory::logMissing("createNewTask");
-        return nullptr;
-    }
-    QWidget* w = make();
-    connect(w, SIGNAL(winClosed()), this, SLOT(closeCreateNewTask()));
-    m_newTasks.append(w);
-    return w;
+    StandaloneWindowRequest request;
+    request.key = StandaloneWindowKey(StandaloneWindowKind::NewTask);
+    return dynamic_cast<NewTaskWindow*>(m_windows.openAnother(request));
 }
 
 void AlonePageManager::showCreateNewTask(int templateType)
 {
     Q_UNUSED(templateType)
-    if (QWidget* w = newTaskWindow())
-        w->show();
+    if (NewTaskWindow* w = newTaskWindow())
+        showWindow(w);
 }
 
 void AlonePageManager::showCreateTaskWithMembers(const QStringList& userIds)
 {
-    QWidget* w = newTaskWindow();
+    NewTaskWindow* w = newTaskWindow();
     if (!w)
         return;
-    PagesFactory::logFailedCall(QMetaObject::invokeMethod(w, "setManagers", Q_ARG(QStringList, userIds)), "setManagers");
-    w->show();
+    w->setManagers(userIds);
+    showWindow(w);
 }
 
 void AlonePageManager::showCreateChildTask(const QString& parentTaskId, const QString& parentName,
                                            int parentTaskType, const QString& parentShowId)
 {
     Q_UNUSED(parentName)
-    QWidget* w = newTaskWindow();
+    NewTaskWindow* w = newTaskWindow();
     if (!w)
         return;
-    setText(w, "setParentTaskId", parentTaskId);
-    PagesFactory::logFailedCall(QMetaObject::invokeMethod(w, "setParentTaskType", Q_ARG(int, parentTaskType)), "setParentTaskType");
-    w->show();
-    setText(w, "setWindowTitleText", QStringLiteral("编号") + parentShowId + QStringLiteral("添加子任务"));
+    w->setParentTaskId(parentTaskId);
+    w->setParentTaskType(parentTaskType);
+    showWindow(w);
+    w->setWindowTitleText(QStringLiteral("编号") + parentShowId + QStringLiteral("添加子任务"));
 }
 
 void AlonePageManager::showCreateTaskFromText(const QString& subject, const QString& description, int templateType)
 {
     Q_UNUSED(templateType)
-    QWidget* w = newTaskWindow();
+    NewTaskWindow* w = newTaskWindow();
     if (!w)
         return;
-    setText(w, "setWindowTitleText", QStringLiteral("新建任务：") + subject);
-    setText(w, "setOperationName", QStringLiteral("新建任务："));
-    setText(w, "setSubject", subject);
-    setText(w, "setDescription", description);
-    w->show();
+    w->setWindowTitleText(QStringLiteral("新建任务：") + subject);
+    w->setOperationName(QStringLiteral("新建任务："));
+    w->setSubject(subject);
+    w->setDescription(description);
+    showWindow(w);
 }
 
 void AlonePageManager::showCreateTaskFromMail(const QString& subject, const QString& content,
                                               const QList<AttachItemInfo>& attachments)
 {
-    QWidget* w = newTaskWindow();
+    NewTaskWindow* w = newTaskWindow();
     if (!w)
         return;
-    setText(w, "setWindowTitleText", QStringLiteral("新建任务：") + subject);
-    setText(w, "setOperationName", QStringLiteral("新建任务："));
-    setText(w, "setSubject", subject);
+    w->setWindowTitleText(QStringLiteral("新建任务：") + subject);
+    w->setOperationName(QStringLiteral("新建任务："));
+    w->setSubject(subject);
     // The description is rich text: the subject is plain text from a mail and is escaped.
-    setText(w, "setDescription", QStringLiteral("%1<br>%2").arg(subject.toHtmlEscaped(), content));
-    PagesFactory::logFailedCall(QMetaObject::invokeMethod(w, "setAttachments", Q_ARG(QList<AttachItemInfo>, attachments)), "setAttachments");
-    w->show();
+    w->setDescription(QStringLiteral("%1<br>%2").arg(subject.toHtmlEscaped(), content));
+    w->setAttachments(attachments);
+    showWindow(w);
 }
 
-void AlonePageManager::closeCreateNewTask()
-{
-    auto* w = qobject_cast<QWidget*>(sender());
-    if (!w || !m_newTasks.contains(w))
-        return;
-    m_newTasks.removeAll(w);
-    w->deleteLater();
-}
-
+// The clone and the members change open their windows themselves, as many as asked for.
 void AlonePageManager::showCloneTask(const QString& taskId, int groupType)
 {
-    const auto& make = PagesFactory::instance().cloneTask;
-    if (!make)
-        return PagesFactory::logMissing("cloneTask");
-    QObject* clone = make(taskId, groupType);
-    connect(clone, SIGNAL(winClosed()), this, SLOT(slotDestroyCloneTask()));
+    StandaloneWindowRequest request = taskRequest(StandaloneWindowKind::CloneTask, taskId);
+    request.number = groupType;
+    m_windows.openAnother(request);
 }
 
 void AlonePageManager::showModifyTaskMembers(const QString& taskId)
 {
-    const auto& make = PagesFactory::instance().modifyTaskMembers;
-    if (!make)
-        return PagesFactory::logMissing("modifyTaskMembers");
-    QObject* op = make(taskId);
-    connect(op, SIGNAL(sigCloseTaskModifyMems()), this, SLOT(slotCloseModifyTaskMems()));
-}
-
-void AlonePageManager::slotDestroyCloneTask()
-{
-    if (QObject* o = sender())
-        o->deleteLater();
-}
-
-void AlonePageManager::slotCloseModifyTaskMems()
-{
-    if (QObject* o = sender())
-        o->deleteLater();
+    m_windows.openAnother(taskRequest(StandaloneWindowKind::TaskMembers, taskId));
 }
 
 void AlonePageManager::showChangeParentTask(const QString& taskId, const QString& parentTaskId,
                                             const QString& pageType)
 {
     Q_UNUSED(pageType)
-    if (QObject* open = findByTask(m_changeParents, taskId)) {
-        PagesFactory::logFailedCall(QMetaObject::invokeMethod(open, "showParentTaskSelectWin"), "showParentTaskSelectWin");
-        return;
-    }
-    const auto& make = PagesFactory::instance().changeParentTask;
-    if (!make)
-        return PagesFactory::logMissing("changeParentTask");
-    QObject* op = make(taskId, parentTaskId);
-    m_changeParents.append(op);
-    connect(op, SIGNAL(sigChangeParentTaskEnd(QString)), this, SLOT(slotChangeParentTaskEnd(QString)));
+    StandaloneWindowRequest request = taskRequest(StandaloneWindowKind::ChangeParentTask, taskId);
+    request.secondId = parentTaskId;
+    m_windows.open(request);
 }
 
 void AlonePageManager::showChangePlanEndDate(const QString& taskId, double dateTime)
 {
-    if (QObject* open = findByTask(m_planEndDates, taskId)) {
-        auto* w = qobject_cast<QWidget*>(open);
-        if (w) {
-            if (w->windowState() == Qt::WindowMinimized)
-                PagesFactory::logFailedCall(QMetaObject::invokeMethod(w, "showNormal"), "showNormal");
-            w->activateWindow();
-            w->raise();
-        }
-        return;
-    }
-    const auto& make = PagesFactory::instance().changePlanEndDate;
-    if (!make)
-        return PagesFactory::logMissing("changePlanEndDate");
-    QWidget* dialog = make(taskId, dateTime);
-    m_planEndDates.append(dialog);
-    dialog->show();
-    connect(dialog, SIGNAL(closeChangePlanEndDateWin()), this, SLOT(slotCloseTaskPlanEndDateChangeWin()));
+    StandaloneWindowRequest request = taskRequest(StandaloneWindowKind::ChangePlanEndDate, taskId);
+    request.dateTime = dateTime;
+    bool made = false;
+    StandaloneWindow* w = m_windows.open(request, &made);
+    if (made)
+        showWindow(w);
 }
 
 void AlonePageManager::showTaskTransfer(const QString& taskId, const QString& managerId)
 {
-    if (QObject* open = findByTask(m_transfers, taskId)) {
-        PagesFactory::logFailedCall(QMetaObject::invokeMethod(open, "showPersonSingleSelectWin"), "showPersonSingleSelectWin");
-        return;
-    }
-    const auto& make = PagesFactory::instance().taskTransfer;
-    if (!make)
-        return PagesFactory::logMissing("taskTransfer");
-    QObject* op = make(taskId, managerId);
-    m_transfers.append(op);
-    connect(op, SIGNAL(sigTaskMgrTransferEnd(QString)), this, SLOT(slotTaskMgrTransferEnd(QString)));
+    StandaloneWindowRequest request = taskRequest(StandaloneWindowKind::TaskTransfer, taskId);
+    request.secondId = managerId;
+    m_windows.open(request);
 }
 
 void AlonePageManager::showTaskModify(const QString& taskId)
 {
-    if (QObject* open = findByTask(m_modifies, taskId)) {
-        PagesFactory::logFailedCall(QMetaObject::invokeMethod(open, "raiseModifyWindow"), "raiseModifyWindow");
-        return;
-    }
-    const auto& make = PagesFactory::instance().taskModify;
-    if (!make)
-        return PagesFactory::logMissing("taskModify");
-    QObject* op = make(taskId);
-    m_modifies.append(op);
-    connect(op, SIGNAL(sigCloseTaskModify(QString)), this, SLOT(slotCloseTaskModify(QString)));
+    m_windows.open(taskRequest(StandaloneWindowKind::TaskModify, taskId));
 }
 
-void AlonePageManager::slotChangeParentTaskEnd(QString taskid) { endFirstByTask(m_changeParents, taskid); }
-void AlonePageManager::slotTaskMgrTransferEnd(QString taskid) { endFirstByTask(m_transfers, taskid); }
-void AlonePageManager::slotCloseTaskModify(QString taskid) { endFirstByTask(m_modifies, taskid); }
-
-void AlonePageManager::slotCloseTaskPlanEndDateChangeWin()
-{
-    auto* w = qobject_cast<QWidget*>(sender());
-    if (!w || !m_planEndDates.contains(w))
-        return;
-    m_planEndDates.removeAll(w);
-    w->deleteLater();
-}
-
+// The targets window places, shows and loads itself.
 void AlonePageManager::showQuorTargetWidget(int type)
 {
-    const auto& make = PagesFactory::instance().quorTarget;
-    if (!make)
-        return PagesFactory::logMissing("quorTarget");
-    QWidget* w = make(type);
-    w->resize(1000, 700);
-    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
-        const QRect area = screen->availableGeometry();
-        w->move(area.width() / 2 - w->width() / 2, area.height() / 2 - w->height() / 2);
-    }
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    w->show();
-    PagesFactory::logFailedCall(QMetaObject::invokeMethod(w, "loadTemplate"), "loadTemplate");
+    StandaloneWindowRequest request;
+    request.key = StandaloneWindowKey(StandaloneWindowKind::TaskTargets);
+    request.number = type;
+    m_windows.openAnother(request);
 }
 
+// The one task diagram page: its maker shows it maximised and starts its first load.
 void AlonePageManager::showQuorWidget()
 {
-    if (m_quorWidget) {
-        if (m_quorWidget->isMinimized())
-            m_quorWidget->showNormal();
-        m_quorWidget->activateWindow();
-        m_quorWidget->raise();
-        return;
-    }
-    const auto& make = PagesFactory::instance().quorDiagram;
-    if (!make)
-        return PagesFactory::logMissing("quorDiagram");
-    QWidget* w = make();
-    if (!w)
-        return;
-    m_quorWidget = w;
-    w->setAttribute(Qt::WA_DeleteOnClose);
-    connect(w, &QObject::destroyed, this, &AlonePageManager::slotQvDiagramDestroyed);
+    bool made = false;
+    StandaloneWindow* w = openWindow(StandaloneWindowKind::TaskDiagram, QString(), &made);
+    if (made && w->windowWidget())
+        w->windowWidget()->setAttribute(Qt::WA_DeleteOnClose);
 }
 
-void AlonePageManager::slotQvDiagramDestroyed() { m_quorWidget = nullptr; }
+QWidget* AlonePageManager::quorWidget() const
+{
+    StandaloneWindow* w = m_windows.find(StandaloneWindowKey(StandaloneWindowKind::TaskDiagram));
+    return w ? w->windowWidget() : nullptr;
+}
 
 void AlonePageManager::createTaskForGroup(const QString& groupId)
 {
@@ -323,8 +210,9 @@ void AlonePageManager::createTaskDiscussGroup(const QString& taskId)
 {
     if (m_taskFetches.contains(taskId))
         return;
-    if (QObject* group = m_taskGroups.value(taskId)) {
-        PagesFactory::logFailedCall(QMetaObject::invokeMethod(group, "showOperateWindow"), "showOperateWindow");
+    const StandaloneWindowKey key(StandaloneWindowKind::TaskDiscussionGroup, taskId);
+    if (StandaloneWindow* group = m_windows.find(key)) {
+        group->raiseWindow();
         return;
     }
     const auto& fetch = PagesFactory::instance().fetchTaskPeople;
@@ -341,8 +229,9 @@ void AlonePageManager::createTaskDiscussGroup(const QString& taskId)
 
 void AlonePageManager::onTaskDetailForGroup(const QString& taskId, const PagesTaskPeople& task)
 {
-    if (QObject* group = m_taskGroups.value(taskId)) {
-        PagesFactory::logFailedCall(QMetaObject::invokeMethod(group, "showOperateWindow"), "showOperateWindow");
+    const StandaloneWindowKey key(StandaloneWindowKind::TaskDiscussionGroup, taskId);
+    if (StandaloneWindow* group = m_windows.find(key)) {
+        group->raiseWindow();
     } else if (PagesFactory::instance().groupManager) {
         const QString me = getUserId();
         QStringList ids{me};
@@ -363,27 +252,10 @@ void AlonePageManager::onTaskDetailForGroup(const QString& taskId, const PagesTa
         group.name = task.ok ? QStringLiteral("任务") + task.showId + task.name : QString();
         group.type = 1;
         group.isDelete = false;
-        QObject* op = PagesFactory::instance().groupManager(group, members);
-        if (op) {
-            m_taskGroups.insert(taskId, op);
-            connect(op, SIGNAL(sig_groupOperateFinished(bool, QString)), this, SLOT(slotGroupOperateFinished()));
-        }
+        m_windows.adopt(key, PagesFactory::instance().groupManager(group, members));
     } else {
         PagesFactory::logMissing("groupManager");
     }
     if (QObject* request = m_taskFetches.take(taskId))
         request->deleteLater();
-}
-
-void AlonePageManager::slotGroupOperateFinished()
-{
-    QObject* op = sender();
-    const QMap<QString, QObject*> groups = m_taskGroups;
-    for (auto it = groups.cbegin(); it != groups.cend(); ++it) {
-        if (it.value() == op) {
-            m_taskGroups.remove(it.key());
-            op->deleteLater();
-            return;
-        }
-    }
 }

@@ -48,7 +48,7 @@ ItemMenuWidget::ItemMenuWidget(QWidget* parent)
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/desktop.qss")));
     const QString refresh = QStringLiteral("    刷新");
 
-    QMenu* task = makeMenu(CheckTask, SLOT(slotTaskSelectSortWay(QAction*)));
+    QMenu* task = makeMenu(CheckTask, &ItemMenuWidget::slotTaskSelectSortWay);
     m_taskActions << addEntry(task, QStringLiteral("    全部已读"), 0) << addEntry(task, refresh, 1);
     addEntry(task, QStringLiteral("    任务图"), kDiagramEntry);
     // A child of the task menu, so its choices also reach the task menu's slot when triggered from code.
@@ -71,19 +71,19 @@ ItemMenuWidget::ItemMenuWidget(QWidget* parent)
     byData.value(3)->setChecked(true);
     byData.value(3)->setIcon(QIcon(QStringLiteral(":/public/menuDown.png")));
 
-    QMenu* doc = makeMenu(CheckDocuCenter, SLOT(slotDocSelet(QAction*)));
+    QMenu* doc = makeMenu(CheckDocuCenter, &ItemMenuWidget::slotDocSelet);
     m_docActions << addEntry(doc, refresh, 0);
     AuthorityManager* auth = AuthorityManager::instance();
     if (auth && auth->hasDocManagerAuth())
         m_docActions << addEntry(doc, QStringLiteral("    查看日志记录"), 1);
 
-    addEntry(makeMenu(CheckWorkAttendance, SLOT(slotWorkAttendance(QAction*))), refresh, 0);
-    addEntry(makeMenu(CheckSystemManage, SLOT(slotBackManager(QAction*))), refresh, 0);
-    addEntry(makeMenu(CheckWorkSummary, SLOT(slotSummarybaSelet(QAction*))), refresh, 0);
-    addEntry(makeMenu(CheckPostBar, SLOT(slotTiebaSelet(QAction*))), refresh, 0);
-    addEntry(makeMenu(CheckExaminationManage, SLOT(slotKpibaSelet(QAction*))), refresh, 0);
+    addEntry(makeMenu(CheckWorkAttendance, &ItemMenuWidget::slotWorkAttendance), refresh, 0);
+    addEntry(makeMenu(CheckSystemManage, &ItemMenuWidget::slotBackManager), refresh, 0);
+    addEntry(makeMenu(CheckWorkSummary, &ItemMenuWidget::slotSummarybaSelet), refresh, 0);
+    addEntry(makeMenu(CheckPostBar, &ItemMenuWidget::slotTiebaSelet), refresh, 0);
+    addEntry(makeMenu(CheckExaminationManage, &ItemMenuWidget::slotKpibaSelet), refresh, 0);
 
-    QMenu* mail = makeMenu(CheckEmailBox, SLOT(slotMailSelet(QAction*)));
+    QMenu* mail = makeMenu(CheckEmailBox, &ItemMenuWidget::slotMailSelet);
     addEntry(mail, refresh, 0);
     addEntry(mail, QStringLiteral("    全部标为已读"), 1);
     mail->addSeparator();
@@ -93,9 +93,9 @@ ItemMenuWidget::ItemMenuWidget(QWidget* parent)
     addEntry(mail, QStringLiteral("    清空垃圾箱"), 5);
     addEntry(mail, QStringLiteral("    清空已删除"), 6);
 
-    addEntry(makeMenu(CheckProject, SLOT(slotProject(QAction*))), refresh, 0);
-    addEntry(makeMenu(CheckReimburse, SLOT(slotReimburse(QAction*))), refresh, 0);
-    addEntry(makeMenu(CheckCRM, SLOT(slotCrm(QAction*))), refresh, 0);
+    addEntry(makeMenu(CheckProject, &ItemMenuWidget::slotProject), refresh, 0);
+    addEntry(makeMenu(CheckReimburse, &ItemMenuWidget::slotReimburse), refresh, 0);
+    addEntry(makeMenu(CheckCRM, &ItemMenuWidget::slotCrm), refresh, 0);
 
     if (OperatePanelWidget* panel = OperatePanelWidget::instance()) {
         connect(this, &ItemMenuWidget::sigTaskSortString, panel, &OperatePanelWidget::sigSortString);
@@ -113,10 +113,10 @@ ItemMenuWidget::~ItemMenuWidget()
         g_instance = nullptr;
 }
 
-QMenu* ItemMenuWidget::makeMenu(CheckType type, const char* slot)
+QMenu* ItemMenuWidget::makeMenu(CheckType type, void (ItemMenuWidget::*chosen)(QAction*))
 {
     auto* menu = new QMenu(this);
-    connect(menu, SIGNAL(triggered(QAction*)), this, slot);
+    connect(menu, &QMenu::triggered, this, chosen);
     m_menus.insert(int(type), menu);
     return menu;
 }

@@ -48,7 +48,7 @@ public slots:
 
 private:
     explicit ItemMenuWidget(QWidget* parent = nullptr);
-    QMenu* makeMenu(CheckType type, const char* slot);
+    QMenu* makeMenu(CheckType type, void (ItemMenuWidget::*chosen)(QAction*));
     QAction* addEntry(QMenu* menu, const QString& text, int data);
 
     QMap<int, QMenu*> m_menus;

@@ -7,7 +7,6 @@
 #include "app/SessionValues.h"
 #include "contacts/ContactsHubHooks.h"
 #include "contacts/GroupManager.h"
-#include "contacts/Im_UserListManager.h"
 #include "im/actions/ActIMDelete.h"
 #include "im/chatview/ChatViewHooks.h"
 #include "im/groupacts/ActGroupDetailMem.h"
@@ -20,7 +19,6 @@
 #include "sync/SyncManager.h"
 #include "task/actions/ActTaskGetDetail.h"
 #include "ui/frame/FrameHooks.h"
-#include "web/CultureWallSearchWin.h"
 #include "web/WebAppModule.h"
 #include "web/WebHooks.h"
 
@@ -133,19 +131,14 @@ void installFactory()
     f.startTaskSync = [](bool withComments, bool withUnread) {
         SyncManager::instance()->startSync(withComments, withUnread);
     };
-    f.groupManager = [](const GroupDetailInfo& group, const QList<GroupMemberInfo>& members) -> QObject* {
+    f.groupManager = [](const GroupDetailInfo& group, const QList<GroupMemberInfo>& members) -> StandaloneWindow* {
         auto* op = new GroupManager(group, members, GroupManager::ModeCreate, false, nullptr);
         // Opened after the manager connected to its end.
         QMetaObject::invokeMethod(op, [op] { op->start(); }, Qt::QueuedConnection);
         return op;
     };
-    f.cultureWallSearch = []() -> QWidget* { return new CultureWallSearchWin(nullptr); };
     f.openProjectDetail = [](const QString& projectId, const QString& projectName) {
         WebAppModule::instance()->openProjectDetail(projectId, projectName);
-    };
-    f.chatTo = [](int chatType, const QString& id) {
-        if (Im_UserListManager* hub = Im_UserListManager::instance())
-            emit hub->sigChatTo(UserChatWidgetType(chatType), id);
     };
 }
 

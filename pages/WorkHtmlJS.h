@@ -54,7 +54,6 @@ public:
 public slots:
     // True when the text named an API of the table (or was not JSON at all).
     bool notify(const QString& str);
-    void slotTaskAttOperEnd();
     void slotGetProjectDetailInfo(const PagesProjectDetail& rsp);
 
     // The parts of a request every page view reads alike.

@@ -179,21 +179,8 @@ void WorkHtmlJS::downloadFile(const QVariantMap& p)
 
 void WorkHtmlJS::openTaskResource(const QString& url)
 {
-    const auto& make = PagesFactory::instance().taskAttachmentOperation;
-    if (!make)
-        return PagesFactory::logMissing("taskAttachmentOperation");
-    QObject* op = make(url);
-    if (!op)
-        return;
-    connect(op, SIGNAL(sigTaskAttOperEnd()), this, SLOT(slotTaskAttOperEnd()));
-    if (const auto& open = PagesFactory::instance().openTaskAttachment)
-        open(op, url);
+    if (const auto& open = PagesFactory::instance().openTaskResource)
+        open(url);
     else
-        PagesFactory::logMissing("openTaskAttachment");
-}
-
-void WorkHtmlJS::slotTaskAttOperEnd()
-{
-    if (QObject* op = sender())
-        op->deleteLater();
+        PagesFactory::logMissing("openTaskResource");
 }

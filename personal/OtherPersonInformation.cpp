@@ -143,6 +143,7 @@ OtherPersonInformation::OtherPersonInformation(const QString& userId, QWidget* p
     , m_ui(new OtherPersonForm)
     , m_userId(userId)
 {
+    connect(this, &OtherPersonInformation::sigCloseOtherPersonInfoWidget, windowNotifier(), &StandaloneWindowNotifier::closed);
     m_ui->setupUi(this);
     setWindowTitle(QStringLiteral("他人信息"));
     const QString sheet = readTextFile(QStringLiteral(":/qss/qss/personalinformation.qss"));

@@ -6,10 +6,12 @@
 #include <QPointer>
 #include <QString>
 
+#include <QWidget>
+
 #include "login/ActAuthority.h"
 #include "login/ActUserGet.h"
-
-#include <QWidget>
+#include "personal/ViewPermissionsWidget.h"
+#include "ui/frame/StandaloneWindow.h"
 
 class QFrame;
 class QLabel;
@@ -17,7 +19,6 @@ class QPushButton;
 class QTextEdit;
 class QVBoxLayout;
 class RoundImageWidget;
-class ViewPermissionsWidget;
 
 struct OtherPersonForm {
     QVBoxLayout* m_pMainVLayout = nullptr;
@@ -44,13 +45,13 @@ struct OtherPersonForm {
     void setupUi(QWidget* card);
 };
 
-class OtherPersonInformation : public QWidget {
+class OtherPersonInformation : public QWidget, public StandaloneWindow {
     Q_OBJECT
 public:
     explicit OtherPersonInformation(const QString& userId, QWidget* parent = nullptr);
     ~OtherPersonInformation() override;
 
-    Q_INVOKABLE QString userId() const { return m_userId; }
+    QString userId() const { return m_userId; }
     const OtherPersonForm& form() const { return *m_ui; }
     RoundImageWidget* headImage() const { return m_headImage; }
     ViewPermissionsWidget* permissionsView() const { return m_permissions; }

@@ -16,6 +16,7 @@
 #include "personal/ViewPermissionsWidget.h"
 #include "transfer/TransferRecords.h"
 #include "ui/frame/ComWinWidget.h"
+#include "pages/ProfileWindow.h"
 
 class ActFileDownload;
 class HotKeyEdit;
@@ -26,7 +27,7 @@ class RoundImageWidget;
 class ViewPermissionsWidget;
 struct PersonalInformationForm;
 
-class PersonalInformation : public ComWidget {
+class PersonalInformation : public ComWidget, public ProfileWindow {
     Q_OBJECT
 public:
     explicit PersonalInformation(QWidget* parent = nullptr);
@@ -49,7 +50,7 @@ public:
     static const QList<int>& navigationTypes();
 
 public slots:
-    void setCurrentPage(int page);
+    void setCurrentPage(int page) override;
 
 signals:
     void sigIdleTimeOnoff(bool state);

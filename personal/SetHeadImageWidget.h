@@ -13,6 +13,7 @@
 #include "tools/CropImageWidget.h"
 #include "transfer/TransferRecords.h"
 #include "ui/frame/ComWinDialog.h"
+#include "ui/frame/StandaloneWindow.h"
 
 class ActFileDownload;
 class CropImageWidget;
@@ -34,7 +35,7 @@ struct SetHeadImageForm {
     void setupUi(QWidget* content);
 };
 
-class SetHeadImageWidget : public ComDialog {
+class SetHeadImageWidget : public ComDialog, public StandaloneWindow {
     Q_OBJECT
 public:
     struct GridImage {

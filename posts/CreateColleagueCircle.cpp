@@ -28,6 +28,8 @@ CreateColleagueCircle::CreateColleagueCircle(int kind, QWidget* parent)
     : PostEditorBase(kind, parent)
     , ui(new Ui::CreateColleagueCircle)
 {
+    connect(this, &CreateColleagueCircle::sigCloseCircleWin, windowNotifier(), &StandaloneWindowNotifier::closed);
+    connect(this, &CreateColleagueCircle::sigUpdateCircle, windowNotifier(), &StandaloneWindowNotifier::contentChanged);
     ui->setupUi(centralWidget());
     // The window is made anew for every request, so what can be is done once: the icons come
     // through the pixmap cache and the sheet is read once. The sheet goes on the form rather than

@@ -12,6 +12,7 @@
 
 #include "posts/PostEditorBase.h"
 #include "posts/PostRecords.h"
+#include "ui/frame/StandaloneWindow.h"
 
 class ActPostNew;
 class ES_EmployeeSelect;
@@ -20,7 +21,7 @@ namespace Ui {
 class CreateColleagueCircle;
 }
 
-class CreateColleagueCircle : public PostEditorBase {
+class CreateColleagueCircle : public PostEditorBase, public StandaloneWindow {
     Q_OBJECT
 public:
     explicit CreateColleagueCircle(int kind, QWidget* parent = nullptr);

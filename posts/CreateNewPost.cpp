@@ -47,6 +47,8 @@ CreateNewPost::CreateNewPost(int kind, QWidget* parent)
     : PostEditorBase(kind, parent)
     , ui(new Ui::CreateNewPost)
 {
+    connect(this, &CreateNewPost::newPostClose, windowNotifier(), &StandaloneWindowNotifier::closed);
+    connect(this, &CreateNewPost::sigReFresh, windowNotifier(), &StandaloneWindowNotifier::contentChanged);
     ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/createcolleaguecircle.qss")));

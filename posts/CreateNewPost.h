@@ -13,6 +13,7 @@
 
 #include "posts/ActPostNew.h"
 #include "posts/PostEditorBase.h"
+#include "ui/frame/StandaloneWindow.h"
 
 class ES_EmployeeSelect;
 class OptionGroup;
@@ -23,7 +24,7 @@ class CreateNewPost;
 // The longest leading part of the text whose UTF-8 encoding takes at most `maxBytes` bytes.
 QString leftUtf8Bytes(const QString& text, int maxBytes);
 
-class CreateNewPost : public PostEditorBase {
+class CreateNewPost : public PostEditorBase, public StandaloneWindow {
     Q_OBJECT
 public:
     explicit CreateNewPost(int kind, QWidget* parent = nullptr);

@@ -8,8 +8,6 @@
 #include "posts/ActGetNotice.h"
 #include "posts/ActGetProjectDetail.h"
 #include "posts/ActHopeWordGet.h"
-#include "posts/CreateColleagueCircle.h"
-#include "posts/CreateNewPost.h"
 
 namespace {
 
@@ -29,10 +27,6 @@ PagesProjectDetail projectDetailOf(const ActGetProjectDetailRsp& rsp)
 void installPageMakers()
 {
     PagesFactory& f = PagesFactory::instance();
-    if (!f.createPost)
-        f.createPost = [](int kind) -> QWidget* { return new CreateNewPost(kind); };
-    if (!f.createColleagueCircle)
-        f.createColleagueCircle = [](int kind) -> QWidget* { return new CreateColleagueCircle(kind); };
     if (!f.fetchProjectDetail)
         f.fetchProjectDetail = [](const QString& projectId, std::function<void(const PagesProjectDetail&)> done) -> QObject* {
             auto* act = new ActGetProjectDetail;

@@ -3,6 +3,7 @@
 // link opens the conversation with the online customer service.
 
 #include "ui/frame/ComWinWidget.h"
+#include "ui/frame/StandaloneWindow.h"
 
 class ActAdvice;
 class KindEditorView;
@@ -24,7 +25,7 @@ struct AdviceForm {
     void setupUi(QWidget* content);
 };
 
-class Advice : public ComWidget {
+class Advice : public ComWidget, public StandaloneWindow {
     Q_OBJECT
 public:
     explicit Advice(QWidget* parent = nullptr);

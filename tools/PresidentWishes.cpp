@@ -9,6 +9,7 @@
 PresidentWishes::PresidentWishes(QObject* parent)
     : QObject(parent)
 {
+    connect(this, &PresidentWishes::sig_finished, windowNotifier(), &StandaloneWindowNotifier::closed);
     qvLog(LogName::Info)->print(3, "[PresidentWishes] asking for 1 culture wish");
     m_fetch = new ActHopeWordGet(1);
     connect(m_fetch, &ActHopeWordGet::sigGetHttpResult, this,

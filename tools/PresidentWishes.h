@@ -9,11 +9,12 @@
 #include "posts/PostRecords.h"
 #include "tools/PreWishesAttr.h"
 #include "tools/Widget_PresidentWishes.h"
+#include "ui/frame/StandaloneWindow.h"
 
 class ActHopeWordGet;
 class ActHopewordNew;
 
-class PresidentWishes : public QObject {
+class PresidentWishes : public QObject, public StandaloneWindow {
     Q_OBJECT
 public:
     explicit PresidentWishes(QObject* parent = nullptr);
@@ -28,7 +29,7 @@ signals:
 
 public slots:
     // Brings the editor to the front; nothing while the fetch still runs.
-    void raiseWindow();
+    void raiseWindow() override;
     void on_getWpwClose();
     void on_getWpwSubmit(PreWishesAttr attr);
     void slotDeleteWpwWin(int result);

@@ -3,12 +3,13 @@
 // stored as "IsShowSmsPrompt" whenever the dialog closes.
 
 #include "ui/frame/ComWinDialog.h"
+#include "ui/frame/StandaloneWindow.h"
 
 class QCheckBox;
 class QLabel;
 class QPushButton;
 
-class SMSPromptDialog : public ComDialog {
+class SMSPromptDialog : public ComDialog, public StandaloneWindow {
     Q_OBJECT
 public:
     explicit SMSPromptDialog(QWidget* parent = nullptr);

@@ -5,8 +5,9 @@
 #include <QVBoxLayout>
 
 #include "ui/frame/ComWinWidget.h"
+#include "ui/frame/StandaloneWindow.h"
 
-class CultureWallSearchWin : public ComWidget {
+class CultureWallSearchWin : public ComWidget, public StandaloneWindow {
     Q_OBJECT
 public:
     explicit CultureWallSearchWin(QWidget* parent = nullptr);

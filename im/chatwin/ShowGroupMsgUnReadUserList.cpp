@@ -142,3 +142,16 @@ void ShowGroupMsgUnReadUserList::userListMgrInitFin(QStringList unreadUsers, QSt
     m_readArea->setVisible(!m_readUsers.isEmpty());
     show();
 }
+
+void ShowGroupMsgUnReadUserList::showReaders(const QString& msgId, const QString& chatObjId, int chatType)
+{
+    queryUnreadUsers(msgId, chatObjId, UserChatWidgetType(chatType));
+}
+
+void ShowGroupMsgUnReadUserList::raiseWindow()
+{
+    activateWindow();
+    raise();
+    if (isMinimized())
+        showNormal();
+}

@@ -10,19 +10,24 @@
 
 #include <QList>
 #include <QStringList>
+#include "pages/GroupReadListWindow.h"
 
 class ActIMGetUnreadUser;
 class FlowLayout;
 class QLabel;
 class QWidget;
 
-class ShowGroupMsgUnReadUserList : public ComWidget {
+class ShowGroupMsgUnReadUserList : public ComWidget, public GroupReadListWindow {
     Q_OBJECT
 public:
     explicit ShowGroupMsgUnReadUserList(QWidget* parent = nullptr);
     ~ShowGroupMsgUnReadUserList() override;
 
     bool queryUnreadUsers(const QString& msgId, const QString& chatObjId, UserChatWidgetType type);
+    // It shows itself once the lists are in.
+    void showReaders(const QString& msgId, const QString& chatObjId, int chatType) override;
+    // Activated and raised; not shown before its lists are in.
+    void raiseWindow() override;
 
     QString msgId() const { return m_msgId; }
     QLabel* unreadLabel() const { return m_unreadLabel; }

@@ -54,6 +54,11 @@ DBChatRecord* store() { return DBManager::instance()->chatRecordDb(); }
 Message_manager::Message_manager(QWidget* parent)
     : ComWidget(parent)
 {
+    connect(this, &Message_manager::deleteMessageManagerSelf, windowNotifier(), &StandaloneWindowNotifier::closed);
+    connect(this, &Message_manager::sigMsgContentWebLoaded, windowNotifier(), [this](bool ok) {
+        if (ok)
+            emit windowNotifier()->contentLoaded();
+    });
     buildForm();
     QMetaObject::connectSlotsByName(this);
     const QSize size = clampToScreen(856, 591);
@@ -173,6 +178,13 @@ void Message_manager::setChatObject(const QString& id, UserChatWidgetType type)
                                                 : ContactsHooks::find(contacts.findGroupItem, id, &item);
     getMessagerChange(id, type, found ? item.name : QString());
 }
+
+void Message_manager::showConversation(const QString& chatObjId, int chatType)
+{
+    setChatObject(chatObjId, UserChatWidgetType(chatType));
+}
+
+void Message_manager::reloadRecords() { slotDelRecordSuccessUpdate(); }
 
 void Message_manager::getMessagerChange(QString id, UserChatWidgetType type, QString name)
 {

@@ -10,13 +10,14 @@
 
 #include <QList>
 #include <QString>
+#include "pages/ChatHistoryWindow.h"
 
 class Change_page;
 class Message_show;
 class Messager_list;
 class QCloseEvent;
 
-class Message_manager : public ComWidget {
+class Message_manager : public ComWidget, public ChatHistoryWindow {
     Q_OBJECT
 public:
     static constexpr int kPageSize = 20;
@@ -25,6 +26,8 @@ public:
     ~Message_manager() override;
 
     void setChatObject(const QString& id, UserChatWidgetType type);
+    void showConversation(const QString& chatObjId, int chatType) override;
+    void reloadRecords() override;
 
     // Message HTML as one line of the export: line breaks kept, tags dropped, pictures "[图片]".
     static QString htmlToText(const QString& html);

@@ -8,6 +8,7 @@
 CloneNewTask::CloneNewTask(const QString& taskId, int groupType, QObject* parent)
     : QObject(parent), m_detail(new ActTaskGetDetail), m_groupType(groupType)
 {
+    connect(this, &CloneNewTask::winClosed, windowNotifier(), &StandaloneWindowNotifier::closed);
     // The store answers before startAsync returns: started from the constructor, a failure's
     // winClosed would come before the owner could connect to it.
     QMetaObject::invokeMethod(

@@ -9,10 +9,11 @@
 
 #include <QObject>
 #include <QPointer>
+#include "ui/frame/StandaloneWindow.h"
 
 class CreateNewTaskEx;
 
-class CloneNewTask : public QObject {
+class CloneNewTask : public QObject, public StandaloneWindow {
     Q_OBJECT
 public:
     CloneNewTask(const QString& taskId, int groupType, QObject* parent = nullptr);

@@ -46,6 +46,7 @@ CreateNewTaskEx::CreateNewTaskEx(int mode, const QString& taskId, const QString&
     : ComWidget(parent), m_ui(new Ui::CreateNewTaskEx), m_mode(mode), m_taskId(taskId), m_showId(showId),
       m_status(status), m_lockKey(lockKey)
 {
+    connect(this, &CreateNewTaskEx::winClosed, windowNotifier(), &StandaloneWindowNotifier::closed);
     m_ui->setupUi(centralWidget());
     QMetaObject::connectSlotsByName(this);
     setMinimumSize(clampToScreen(1010, 615));

@@ -5,8 +5,8 @@
 // copy), mode 1 modifies a task under the edit lock its opener took; closing a modify window
 // gives the lock back first.
 //
-// The opener fills it through the setters (slots, so that the standalone-window manager can call
-// them), shows it, and deletes it later after winClosed.
+// The opener fills it through the setters (those of a new task window are its NewTaskWindow
+// side), shows it, and deletes it later after winClosed.
 
 #include "api/TaskRecords.h"
 #include "app/AttachItemInfo.h"
@@ -21,6 +21,7 @@
 #include <QList>
 #include <QPointer>
 #include <QUrl>
+#include "pages/NewTaskWindow.h"
 
 class CreateNewTaskTool;
 class KindEditorView;
@@ -29,7 +30,7 @@ namespace Ui {
 class CreateNewTaskEx;
 }
 
-class CreateNewTaskEx : public ComWidget {
+class CreateNewTaskEx : public ComWidget, public NewTaskWindow {
     Q_OBJECT
 public:
     CreateNewTaskEx(int mode, const QString& taskId, const QString& showId, const QString& status,
@@ -57,21 +58,21 @@ signals:
     void winClosed();
 
 public slots:
-    void setOperationName(const QString& name);
-    void setWindowTitleText(const QString& title);
-    void setSubject(const QString& subject);
-    void setDescription(const QString& html);
+    void setOperationName(const QString& name) override;
+    void setWindowTitleText(const QString& title) override;
+    void setSubject(const QString& subject) override;
+    void setDescription(const QString& html) override;
     void setSummary(const QString& summary);
-    void setParentTaskId(const QString& id);
-    void setParentTaskType(int type);
+    void setParentTaskId(const QString& id) override;
+    void setParentTaskType(int type) override;
     void setTaskKind(int groupType);
     void setFollowers(const QHash<QString, QString>& followers);
     void setPriority(int priority);
     void setTaskTime(const QDateTime& start, const QDateTime& end, const QString& cronExpression, qint64 lifecycle,
                      int remindTime, int remindRange);
-    void setManagers(const QStringList& userIds);
+    void setManagers(const QStringList& userIds) override;
     void setMembers(const QStringList& userIds);
-    void setAttachments(const QList<AttachItemInfo>& attachments);
+    void setAttachments(const QList<AttachItemInfo>& attachments) override;
     void setTemplateType(int type);
     void setSubTaskTexts(const QHash<QString, QString>& texts);
 

@@ -14,6 +14,7 @@
 SeparationMgrWidget::SeparationMgrWidget(QWidget* parent)
     : ComWidget(parent)
 {
+    connect(this, &SeparationMgrWidget::sigDel, windowNotifier(), &StandaloneWindowNotifier::closed);
     qRegisterMetaType<DeliverStr>("DeliverStr");
     QWidget* form = centralWidget();
     if (form->objectName().isEmpty())

@@ -6,6 +6,7 @@
 #include <QString>
 
 #include "ui/frame/ComWinWidget.h"
+#include "ui/frame/StandaloneWindow.h"
 
 class SeparationMgrWebView;
 
@@ -15,7 +16,7 @@ struct DeliverStr {
 };
 Q_DECLARE_METATYPE(DeliverStr)
 
-class SeparationMgrWidget : public ComWidget {
+class SeparationMgrWidget : public ComWidget, public StandaloneWindow {
     Q_OBJECT
 public:
     explicit SeparationMgrWidget(QWidget* parent = nullptr);

@@ -26,6 +26,7 @@ TaskApplyModify::TaskApplyModify(const QString& taskId, QObject* parent)
     : QObject(parent)
     , m_taskId(taskId)
 {
+    connect(this, &TaskApplyModify::sigCloseTaskModify, windowNotifier(), &StandaloneWindowNotifier::closed);
     liveModifies().insert(this);
     m_lock.startAsync(taskId, &TaskApplyModify::lockDone, this);
 }
@@ -151,3 +152,5 @@ void TaskApplyModify::openWindow()
     }
     m_window->setAttachments(files);
 }
+
+void TaskApplyModify::raiseWindow() { raiseModifyWindow(); }

@@ -12,17 +12,19 @@
 #include "task/actions/ActTaskGetLockDetail.h"
 #include "task/actions/ActTaskGetSimple.h"
 #include "task/actions/ActTaskReleaseLock.h"
+#include "ui/frame/StandaloneWindow.h"
 
 class CreateNewTaskEx;
 
-class TaskApplyModify : public QObject {
+class TaskApplyModify : public QObject, public StandaloneWindow {
     Q_OBJECT
 public:
+    void raiseWindow() override;
     explicit TaskApplyModify(const QString& taskId, QObject* parent = nullptr);
     ~TaskApplyModify() override;
 
-    Q_INVOKABLE QString taskId() const { return m_taskId; }
-    Q_INVOKABLE void raiseModifyWindow();
+    QString taskId() const { return m_taskId; }
+    void raiseModifyWindow();
     CreateNewTaskEx* modifyWindow() const;
     QString lockKey() const { return m_lockKey; }
 

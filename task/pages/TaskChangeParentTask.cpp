@@ -21,6 +21,7 @@ TaskChangeParentTask::TaskChangeParentTask(const QString& taskId, const QString&
     , m_taskId(taskId)
     , m_parentId(parentTaskId)
 {
+    connect(this, &TaskChangeParentTask::sigChangeParentTaskEnd, windowNotifier(), &StandaloneWindowNotifier::closed);
     showParentTaskDialog();
     connect(&m_action, &ActTaskUpdateParent::sigGetHttpResult, this, &TaskChangeParentTask::slotActTaskUpdateParentFinish);
 }
@@ -87,3 +88,5 @@ void TaskChangeParentTask::slotActTaskUpdateParentFinish(ActTaskUpdateParentRsp 
 }
 
 void TaskChangeParentTask::slotCloseParentTaskSelectWin() { end(); }
+
+void TaskChangeParentTask::raiseWindow() { showParentTaskSelectWin(); }

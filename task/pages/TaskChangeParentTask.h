@@ -8,17 +8,19 @@
 
 #include "task/actions/ActTaskUpdateParent.h"
 #include "task/dialogs/ETaskType.h"
+#include "ui/frame/StandaloneWindow.h"
 
 class ParentTaskSearchDialog;
 
-class TaskChangeParentTask : public QObject {
+class TaskChangeParentTask : public QObject, public StandaloneWindow {
     Q_OBJECT
 public:
+    void raiseWindow() override;
     TaskChangeParentTask(const QString& taskId, const QString& parentTaskId, QObject* parent = nullptr);
     ~TaskChangeParentTask() override;
 
-    Q_INVOKABLE QString taskId() const { return m_taskId; }
-    Q_INVOKABLE void showParentTaskSelectWin();
+    QString taskId() const { return m_taskId; }
+    void showParentTaskSelectWin();
     ParentTaskSearchDialog* dialog() const;
 
 signals:

@@ -22,6 +22,7 @@ TaskChangePlanEndDate::TaskChangePlanEndDate(const QString& taskId, double planE
     : ComWidget(parent)
     , m_taskId(taskId)
 {
+    connect(this, &TaskChangePlanEndDate::closeChangePlanEndDateWin, windowNotifier(), &StandaloneWindowNotifier::closed);
     QWidget* form = centralWidget();
     auto* v = new QVBoxLayout(form);
     v->setObjectName(QStringLiteral("verticalLayout"));

@@ -7,6 +7,7 @@
 
 #include "task/actions/ActTaskUpdateEndtime.h"
 #include "ui/frame/ComWinWidget.h"
+#include "ui/frame/StandaloneWindow.h"
 
 class Calendar;
 class QLineEdit;
@@ -14,13 +15,13 @@ class QPushButton;
 class QVBoxLayout;
 class ResultPbStyle;
 
-class TaskChangePlanEndDate : public ComWidget {
+class TaskChangePlanEndDate : public ComWidget, public StandaloneWindow {
     Q_OBJECT
 public:
     TaskChangePlanEndDate(const QString& taskId, double planEndDate, QWidget* parent = nullptr);
     ~TaskChangePlanEndDate() override;
 
-    Q_INVOKABLE QString taskId() const { return m_taskId; }
+    QString taskId() const { return m_taskId; }
     // The planned end the dialog starts from: `ms` since the epoch, else (0 or less, or a year
     // after 2090) now.
     static QDateTime currentPlanEnd(double ms, const QDateTime& now);

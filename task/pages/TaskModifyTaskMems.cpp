@@ -9,6 +9,7 @@ TaskModifyTaskMems::TaskModifyTaskMems(const QString& taskId, QObject* parent)
     : QObject(parent)
     , m_taskId(taskId)
 {
+    connect(this, &TaskModifyTaskMems::sigCloseTaskModifyMems, windowNotifier(), &StandaloneWindowNotifier::closed);
     connect(&m_update, &ActTaskUpdateMember::sigGetHttpResult, this, &TaskModifyTaskMems::slotActTaskUpdateMemberFinish);
     // Queued: a store hit reports inside the start, before the owner has connected the end.
     QMetaObject::invokeMethod(

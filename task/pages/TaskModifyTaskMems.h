@@ -11,16 +11,17 @@
 #include "task/actions/ActTaskGetDetailCmmt.h"
 #include "task/actions/ActTaskUpdateMember.h"
 #include "task/selectors/ES_Types.h"
+#include "ui/frame/StandaloneWindow.h"
 
 class ES_EmployeeSelect;
 
-class TaskModifyTaskMems : public QObject {
+class TaskModifyTaskMems : public QObject, public StandaloneWindow {
     Q_OBJECT
 public:
     explicit TaskModifyTaskMems(const QString& taskId, QObject* parent = nullptr);
     ~TaskModifyTaskMems() override;
 
-    Q_INVOKABLE QString taskId() const { return m_taskId; }
+    QString taskId() const { return m_taskId; }
     const QList<ES_EmployeeSelect*>& selectors() const { return m_selectors; }
 
 signals:

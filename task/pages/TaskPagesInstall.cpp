@@ -7,18 +7,10 @@
 #include "pages/PagesFactory.h"
 #include "pages/PanelHooks.h"
 #include "task/dialogs/CycleRule.h"
-#include "task/pages/SeparationMgrWidget.h"
-#include "task/pages/TaskApplyModify.h"
 #include "task/pages/TaskAttachmentOperation.h"
-#include "task/pages/TaskChangeParentTask.h"
-#include "task/pages/TaskChangePlanEndDate.h"
 #include "task/pages/TaskDetailJson.h"
 #include "task/pages/TaskMakeDetailInfoJson.h"
-#include "task/pages/TaskModifyTaskMems.h"
-#include "task/pages/TaskTransferManger.h"
 #include "task/pages/TaskWorkSearchPage.h"
-#include "task/pages/diagram/QuorTargetWidget.h"
-#include "task/pages/diagram/QuorWidget.h"
 #include "task/selectors/TaskSearchRelay.h"
 #include "task/pages/TaskDetailSubPage.h"
 #include "task/pages/TaskMorePersonList.h"
@@ -121,30 +113,11 @@ void installTaskPagesHooks(std::function<bool()> isQuitting)
     h.closeTaskDetail = &closeDetailWindow;
 
     PagesFactory& f = PagesFactory::instance();
-    f.taskAttachmentOperation = [](const QString&) -> QObject* { return new TaskAttachmentOperation(nullptr); };
-    f.openTaskAttachment = [](QObject* operation, const QString& url) {
-        if (auto* op = qobject_cast<TaskAttachmentOperation*>(operation))
-            op->openResource(url);
+    f.openTaskResource = [](const QString& url) {
+        auto* op = new TaskAttachmentOperation(nullptr);
+        QObject::connect(op, &TaskAttachmentOperation::sigTaskAttOperEnd, op, &QObject::deleteLater);
+        op->openResource(url);
     };
-    f.changeParentTask = [](const QString& taskId, const QString& parentId) -> QObject* {
-        return new TaskChangeParentTask(taskId, parentId, nullptr);
-    };
-    f.modifyTaskMembers = [](const QString& taskId) -> QObject* { return new TaskModifyTaskMems(taskId, nullptr); };
-    f.changePlanEndDate = [](const QString& taskId, double planEnd) -> QWidget* {
-        return new TaskChangePlanEndDate(taskId, planEnd, nullptr);
-    };
-    f.taskTransfer = [](const QString& taskId, const QString& managerId) -> QObject* {
-        return new TaskTransferManger(taskId, managerId, nullptr);
-    };
-    f.taskModify = [](const QString& taskId) -> QObject* { return new TaskApplyModify(taskId, nullptr); };
-    f.quorTarget = [](int type) -> QWidget* { return new QuorTargetWidget(QUOR_TARGET_TYPE(type), nullptr); };
-    f.quorDiagram = []() -> QWidget* {
-        auto* page = new QuorWidget(nullptr);
-        page->showMaximized();
-        page->initLoad();
-        return page;
-    };
-    f.separationMgr = []() -> QWidget* { return new SeparationMgrWidget(nullptr); };
     setCronDescriber(&describeCronExpression);
     TaskSearchRelay* relay = TaskSearchRelay::instance();
     QObject::connect(relay, &TaskSearchRelay::sigOpenFullTaskSearch, relay, &openFullSearch, Qt::UniqueConnection);

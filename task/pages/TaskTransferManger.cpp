@@ -10,6 +10,7 @@ TaskTransferManger::TaskTransferManger(const QString& taskId, const QString& man
     , m_taskId(taskId)
     , m_managerId(managerId)
 {
+    connect(this, &TaskTransferManger::sigTaskMgrTransferEnd, windowNotifier(), &StandaloneWindowNotifier::closed);
     m_picker = new TaskPersonSingleSelectWin(nullptr);
     m_picker->setExcludedUsers({});
     m_picker->setWinTitle(QStringLiteral("移交任务负责人"));
@@ -66,3 +67,5 @@ void TaskTransferManger::slotActTaskUpdateManagerFinish(ActTaskUpdateManagerRsp 
 }
 
 void TaskTransferManger::slotClosePersonSingleSelectWin() { emit sigTaskMgrTransferEnd(m_taskId); }
+
+void TaskTransferManger::raiseWindow() { showPersonSingleSelectWin(); }

@@ -7,17 +7,19 @@
 #include <QString>
 
 #include "task/actions/ActTaskUpdateManager.h"
+#include "ui/frame/StandaloneWindow.h"
 
 class TaskPersonSingleSelectWin;
 
-class TaskTransferManger : public QObject {
+class TaskTransferManger : public QObject, public StandaloneWindow {
     Q_OBJECT
 public:
+    void raiseWindow() override;
     TaskTransferManger(const QString& taskId, const QString& managerId, QObject* parent = nullptr);
     ~TaskTransferManger() override;
 
-    Q_INVOKABLE QString taskId() const { return m_taskId; }
-    Q_INVOKABLE void showPersonSingleSelectWin();
+    QString taskId() const { return m_taskId; }
+    void showPersonSingleSelectWin();
     TaskPersonSingleSelectWin* picker() const;
 
 signals:

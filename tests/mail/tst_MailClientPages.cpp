@@ -32,7 +32,7 @@
 #include "im/sync/SyncHooks.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "pages/AlonePageManager.h"
-#include "pages/PagesFactory.h"
+#include "pages/NewTaskWindow.h"
 #include "pages/PanelHooks.h"
 #include "task/selectors/MailAddrEditBox.h"
 #include "mail/client/MailBodyCuts.h"
@@ -134,49 +134,45 @@ QStringList addressesIn(MailAddrEditBox* box)
 }
 
 // The new-task window as the standalone-window manager fills it: what it was given is kept.
-class TaskWindowRecorder : public QWidget {
+class TaskWindowRecorder : public QWidget, public NewTaskWindow {
     Q_OBJECT
 public:
     QString subject;
     QString description;
     QList<AttachItemInfo> attachments;
 
-public slots:
-    void setWindowTitleText(QString) {}
-    void setOperationName(QString) {}
-    void setSubject(QString text) { subject = text; }
-    void setDescription(QString text) { description = text; }
-    void setAttachments(QList<AttachItemInfo> list) { attachments = list; }
-
-signals:
-    void winClosed();
+    void setWindowTitleText(const QString&) override {}
+    void setOperationName(const QString&) override {}
+    void setSubject(const QString& text) override { subject = text; }
+    void setDescription(const QString& text) override { description = text; }
+    void setParentTaskId(const QString&) override {}
+    void setParentTaskType(int) override {}
+    void setManagers(const QStringList&) override {}
+    void setAttachments(const QList<AttachItemInfo>& list) override { attachments = list; }
 };
 
-// A standalone-window manager whose new-task windows are recorders; the factory's maker is put
-// back afterwards.
+// A standalone-window manager whose new-task windows are recorders.
 class TaskWindows {
 public:
     TaskWindows()
-        : m_saved(PagesFactory::instance().createNewTask)
+        : manager(std::make_unique<AlonePageManager>())
     {
-        PagesFactory::instance().createNewTask = [this]() -> QWidget* {
-            auto* w = new TaskWindowRecorder;
-            made << w;
-            return w;
-        };
-        manager = std::make_unique<AlonePageManager>();
+        manager->windows().setMaker(StandaloneWindowKind::NewTask,
+                                    [this](const StandaloneWindowRequest&) -> StandaloneWindow* {
+                                        auto* w = new TaskWindowRecorder;
+                                        made << w;
+                                        return w;
+                                    });
     }
     ~TaskWindows()
     {
         manager.reset();
         for (const QPointer<TaskWindowRecorder>& w : made)
             delete w.data();
-        PagesFactory::instance().createNewTask = m_saved;
     }
     QList<QPointer<TaskWindowRecorder>> made;
 
 private:
-    std::function<QWidget*()> m_saved;
     std::unique_ptr<AlonePageManager> manager;
 };
 

@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QMap>
 #include <QSignalSpy>
+#include <QPointer>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -24,18 +25,12 @@
 #include "transfer/Downloader.h"
 #include "im/history/Message_manager.h"
 #include "personal/OtherPersonInformation.h"
-#include "personal/PersonalInformation.h"
-#include "task/dialogs/CreateNewTaskEx.h"
-#include "task/pages/TaskApplyModify.h"
-#include "task/pages/TaskChangeParentTask.h"
-#include "task/pages/TaskChangePlanEndDate.h"
-#include "task/pages/TaskModifyTaskMems.h"
-#include "task/pages/TaskTransferManger.h"
+#include "mainwindow/StandaloneWindowMakers.h"
 #include "task/pages/diagram/QuorTargetWidget.h"
-#include "tools/PresidentWishes.h"
 #include "pages/AlonePageManager.h"
 #include "pages/UrlOpener.h"
 #include "pages/WorkHtmlJS.h"
+#include "ui/frame/StandaloneWindow.h"
 #include "web/SourceImageOpener.h"
 #include "app/HookSlots.h"
 #include "mainwindow/NeighbourHooks.h"
@@ -78,8 +73,10 @@ private slots:
     void historyWindowShowsTheAskedConversation();
     void pageSourceImageOpensThroughTheOpener();
     void voiceMessageNotYetDownloadedIsFetchedAndPlays();
-    void madeWindowsOfferWhatTheManagerCallsByName_data();
-    void madeWindowsOfferWhatTheManagerCallsByName();
+    void everyStandaloneWindowKindHasAMaker();
+    void standaloneWindowOpenedTwiceIsRaisedOnce();
+    void historyChatButtonOpensTheConversation();
+    void targetsWindowIsShownAndGoesOnClose();
     void appIconDownloadReachesTheHubOnce();
 };
 
@@ -136,6 +133,7 @@ void tst_ProgramWiring::readListOfAGroupMessageIsAskedForThatMessage()
     };
     {
         AlonePageManager pages;
+        registerStandaloneWindowMakers(pages.windows());
         pages.showGroupMsgUnreadList(QStringLiteral("m1"), QStringLiteral("g1"), 20001);
         pages.showGroupMsgUnreadList(QStringLiteral("m2"), QStringLiteral("g1"), 20001);
     }
@@ -146,6 +144,7 @@ void tst_ProgramWiring::readListOfAGroupMessageIsAskedForThatMessage()
 void tst_ProgramWiring::historyWindowShowsTheAskedConversation()
 {
     AlonePageManager pages;
+    registerStandaloneWindowMakers(pages.windows());
     pages.showMessageManager(QStringLiteral("u-0003"), 10001);
     Message_manager* window = nullptr;
     for (QWidget* w : QApplication::topLevelWidgets())
@@ -231,50 +230,80 @@ void tst_ProgramWiring::voiceMessageNotYetDownloadedIsFetchedAndPlays()
     QCOMPARE(QString::fromUtf8(runs.readAll()), "-autoexit\n-nodisp\n" + saved + "\n--\n");
 }
 
-// The standalone windows' manager still calls, and connects to, some windows of other
-// subsystems by name: each name must be a method or signal of the class the program makes.
-void tst_ProgramWiring::madeWindowsOfferWhatTheManagerCallsByName_data()
+// Every kind the manager opens through its registry has a maker at start-up (the discussion
+// group of a task comes with its members from the pages' factory).
+void tst_ProgramWiring::everyStandaloneWindowKindHasAMaker()
 {
-    QTest::addColumn<quintptr>("madeAddress"); // the class's meta-object
-    QTest::addColumn<QStringList>("methods");
-    QTest::newRow("personal information") << quintptr(&PersonalInformation::staticMetaObject) << QStringList{"setCurrentPage(int)"};
-    QTest::newRow("culture wishes") << quintptr(&PresidentWishes::staticMetaObject)
-                                    << QStringList{"raiseWindow()", "sig_finished()"};
-    QTest::newRow("colleague's card") << quintptr(&OtherPersonInformation::staticMetaObject)
-                                      << QStringList{"userId()", "sigCloseOtherPersonInfoWidget(QString)"};
-    QTest::newRow("new task") << quintptr(&CreateNewTaskEx::staticMetaObject)
-                              << QStringList{"setWindowTitleText(QString)", "setOperationName(QString)",
-                                             "setSubject(QString)", "setDescription(QString)",
-                                             "setParentTaskId(QString)", "setParentTaskType(int)",
-                                             "setManagers(QStringList)", "setAttachments(QList<AttachItemInfo>)",
-                                             "winClosed()"};
-    QTest::newRow("change parent") << quintptr(&TaskChangeParentTask::staticMetaObject)
-                                   << QStringList{"taskId()", "showParentTaskSelectWin()", "sigChangeParentTaskEnd(QString)"};
-    QTest::newRow("transfer") << quintptr(&TaskTransferManger::staticMetaObject)
-                              << QStringList{"taskId()", "showPersonSingleSelectWin()", "sigTaskMgrTransferEnd(QString)"};
-    QTest::newRow("modify") << quintptr(&TaskApplyModify::staticMetaObject)
-                            << QStringList{"taskId()", "raiseModifyWindow()", "sigCloseTaskModify(QString)"};
-    QTest::newRow("end date") << quintptr(&TaskChangePlanEndDate::staticMetaObject)
-                              << QStringList{"taskId()", "closeChangePlanEndDateWin()"};
-    QTest::newRow("members") << quintptr(&TaskModifyTaskMems::staticMetaObject)
-                             << QStringList{"taskId()", "sigCloseTaskModifyMems()"};
-    QTest::newRow("targets") << quintptr(&QuorTargetWidget::staticMetaObject) << QStringList{"loadTemplate()"};
-    QTest::newRow("group") << quintptr(&GroupManager::staticMetaObject)
-                           << QStringList{"showOperateWindow()", "sig_groupOperateFinished(bool,QString)"};
-    QTest::newRow("history") << quintptr(&Message_manager::staticMetaObject)
-                             << QStringList{"slotDelRecordSuccessUpdate()", "deleteMessageManagerSelf()",
-                                            "sigMsgContentWebLoaded(bool)",
-                                            "showChatWindow(UserChatWidgetType,QString)"};
+    AlonePageManager pages;
+    registerStandaloneWindowMakers(pages.windows());
+    QStringList missing;
+    for (int k = 0; k < int(StandaloneWindowKind::TaskDiscussionGroup); ++k)
+        if (!pages.windows().hasMaker(StandaloneWindowKind(k)))
+            missing << QString::number(k);
+    QVERIFY2(missing.isEmpty(), qPrintable(missing.join(QStringLiteral(", "))));
 }
 
-void tst_ProgramWiring::madeWindowsOfferWhatTheManagerCallsByName()
+// A colleague's card the program makes, asked for twice, is one window brought back from
+// minimised; once it ends, the next request makes a new one.
+void tst_ProgramWiring::standaloneWindowOpenedTwiceIsRaisedOnce()
 {
-    QFETCH(quintptr, madeAddress);
-    const auto* made = reinterpret_cast<const QMetaObject*>(madeAddress);
-    QFETCH(QStringList, methods);
-    for (const QString& m : methods)
-        QVERIFY2(made->indexOfMethod(QMetaObject::normalizedSignature(m.toLatin1().constData())) >= 0,
-                 qPrintable(QString::fromLatin1(made->className()) + QStringLiteral("::") + m));
+    AlonePageManager pages;
+    registerStandaloneWindowMakers(pages.windows());
+    const StandaloneWindowKey key(StandaloneWindowKind::PersonCard, QStringLiteral("u-0003"));
+    pages.showOtherPersonInfo(QStringLiteral("u-0003"));
+    auto* card = dynamic_cast<OtherPersonInformation*>(pages.windows().find(key));
+    QVERIFY(card);
+    QVERIFY(card->isVisible());
+    card->showMinimized();
+    QVERIFY(card->isMinimized());
+    pages.showOtherPersonInfo(QStringLiteral("u-0003"));
+    QCOMPARE(pages.heldCount(QStringLiteral("otherPersons")), 1);
+    QCOMPARE(dynamic_cast<OtherPersonInformation*>(pages.windows().find(key)), card);
+    QVERIFY(!card->isMinimized());
+    QPointer<OtherPersonInformation> gone(card);
+    emit card->sigCloseOtherPersonInfoWidget(QStringLiteral("u-0003"));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(gone.isNull());
+    pages.showOtherPersonInfo(QStringLiteral("u-0003"));
+    QVERIFY(pages.windows().find(key));
+    QCOMPARE(pages.heldCount(QStringLiteral("otherPersons")), 1);
+}
+
+// The history's chat button opens the conversation through the contacts hub.
+void tst_ProgramWiring::historyChatButtonOpensTheConversation()
+{
+    std::unique_ptr<QObject> made(MainWindowHooks::instance().makeContactsHub(nullptr));
+    auto* hub = qobject_cast<Im_UserListManager*>(made.get());
+    QVERIFY(hub);
+    qRegisterMetaType<UserChatWidgetType>("UserChatWidgetType");
+    QSignalSpy chats(hub, &Im_UserListManager::sigChatTo);
+    AlonePageManager pages;
+    registerStandaloneWindowMakers(pages.windows());
+    pages.showMessageManager(QStringLiteral("g-1"), GROUP_CHAT_WIDGET);
+    auto* history = qobject_cast<Message_manager*>(pages.historyWindow());
+    QVERIFY(history);
+    emit history->showChatWindow(GROUP_CHAT_WIDGET, QStringLiteral("g-1"));
+    QCOMPARE(chats.count(), 1);
+    QCOMPARE(chats.at(0).at(0).value<UserChatWidgetType>(), GROUP_CHAT_WIDGET);
+    QCOMPARE(chats.at(0).at(1).toString(), QStringLiteral("g-1"));
+}
+
+// The targets window is placed, shown and deleted on close by its maker.
+void tst_ProgramWiring::targetsWindowIsShownAndGoesOnClose()
+{
+    AlonePageManager pages;
+    registerStandaloneWindowMakers(pages.windows());
+    pages.showQuorTargetWidget(TARGET_PROJECT_PLAN);
+    const QList<StandaloneWindow*> made = pages.windows().windows(StandaloneWindowKind::TaskTargets);
+    QCOMPARE(made.size(), 1);
+    QPointer<QWidget> w = made.at(0)->windowWidget();
+    QVERIFY(qobject_cast<QuorTargetWidget*>(w));
+    QVERIFY(w->isVisible());
+    QCOMPARE(w->size(), QSize(1000, 700));
+    w->close();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(w.isNull());
+    QCOMPARE(pages.windows().count(StandaloneWindowKind::TaskTargets), 0);
 }
 
 // The contacts hub the program makes hears of each finished application icon once, also after

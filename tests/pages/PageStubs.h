@@ -1,6 +1,7 @@
 #pragma once
-// Stub windows and operations for the standalone-window manager: one widget class that offers
-// every method and end signal the manager reaches by name, and records what it was asked.
+// Stub windows and operations for the standalone-window manager: one widget class that plays
+// every window role, ends and reports through the signals the real windows have, and records
+// what it was asked.
 
 #include <QList>
 #include <QMap>
@@ -11,11 +12,20 @@
 
 #include "app/AttachItemInfo.h"
 #include "app/CommonTypes.h"
+#include "pages/AlonePageManager.h"
+#include "pages/ChatHistoryWindow.h"
+#include "pages/GroupReadListWindow.h"
+#include "pages/NewTaskWindow.h"
 #include "pages/PagesFactory.h"
+#include "pages/ProfileWindow.h"
 #include "pages/PagesPrompts.h"
 #include "pages/UrlOpener.h"
 
-class StubPageWindow : public QWidget {
+class StubPageWindow : public QWidget,
+                       public ProfileWindow,
+                       public GroupReadListWindow,
+                       public ChatHistoryWindow,
+                       public NewTaskWindow {
     Q_OBJECT
 public:
     explicit StubPageWindow(const QString& kind, const QString& key = QString())
@@ -24,6 +34,22 @@ public:
     {
         made().append(this);
         ++created()[kind];
+        StandaloneWindowNotifier* n = windowNotifier();
+        for (auto end : {&StubPageWindow::sig_finished, &StubPageWindow::sigDel, &StubPageWindow::newPostClose,
+                         &StubPageWindow::sigCloseCircleWin, &StubPageWindow::winClosed,
+                         &StubPageWindow::sigCloseTaskModifyMems, &StubPageWindow::closeChangePlanEndDateWin,
+                         &StubPageWindow::deleteMessageManagerSelf})
+            connect(this, end, n, &StandaloneWindowNotifier::closed);
+        for (auto end : {&StubPageWindow::sigCloseOtherPersonInfoWidget, &StubPageWindow::sigChangeParentTaskEnd,
+                         &StubPageWindow::sigTaskMgrTransferEnd, &StubPageWindow::sigCloseTaskModify})
+            connect(this, end, n, &StandaloneWindowNotifier::closed);
+        connect(this, &StubPageWindow::sig_groupOperateFinished, n, &StandaloneWindowNotifier::closed);
+        connect(this, &StubPageWindow::sigReFresh, n, &StandaloneWindowNotifier::contentChanged);
+        connect(this, &StubPageWindow::sigUpdateCircle, n, &StandaloneWindowNotifier::contentChanged);
+        connect(this, &StubPageWindow::sigMsgContentWebLoaded, n, [n](bool ok) {
+            if (ok)
+                emit n->contentLoaded();
+        });
     }
     static QMap<QString, int>& created()
     {
@@ -53,37 +79,49 @@ public:
     QString kind() const { return m_kind; }
     QStringList calls;
 
-    Q_INVOKABLE QString userId() const { return m_key; }
-    Q_INVOKABLE QString taskId() const { return m_key; }
+    QString userId() const { return m_key; }
+    QString taskId() const { return m_key; }
 
-public slots:
-    void showNormal()
+    // The controllers bring their own window forward ("front"), the wishes raise theirs, a
+    // widget comes back from minimised ("showNormal") or to the front.
+    void raiseWindow() override
     {
-        calls << QStringLiteral("showNormal");
-        QWidget::showNormal();
+        static const QStringList controllers{QStringLiteral("changeParent"), QStringLiteral("transfer"),
+                                             QStringLiteral("modify"), QStringLiteral("group")};
+        if (controllers.contains(m_kind)) {
+            calls << QStringLiteral("front");
+        } else if (m_kind == QLatin1String("presidentWishes")) {
+            calls << QStringLiteral("raiseWindow");
+        } else {
+            if (isMinimized())
+                calls << QStringLiteral("showNormal");
+            StandaloneWindow::raiseWindow();
+        }
     }
-    void setCurrentPage(int page) { calls << QStringLiteral("setCurrentPage(%1)").arg(page); }
-    void raiseWindow() { calls << QStringLiteral("raiseWindow"); }
-    void queryUnreadUsers(QString a, QString b, int c)
+    void setCurrentPage(int page) override { calls << QStringLiteral("setCurrentPage(%1)").arg(page); }
+    void showReaders(const QString& a, const QString& b, int c) override
     {
         calls << QStringLiteral("queryUnreadUsers(%1,%2,%3)").arg(a, b).arg(c);
     }
-    void setChatObject(QString id, int type) { calls << QStringLiteral("setChatObject(%1,%2)").arg(id).arg(type); }
-    void slotDelRecordSuccessUpdate() { calls << QStringLiteral("reload"); }
-    void setWindowTitleText(QString t) { calls << QStringLiteral("title=") + t; }
-    void setOperationName(QString t) { calls << QStringLiteral("operation=") + t; }
-    void setSubject(QString t) { calls << QStringLiteral("subject=") + t; }
-    void setDescription(QString t) { calls << QStringLiteral("description=") + t; }
-    void setParentTaskId(QString t) { calls << QStringLiteral("parent=") + t; }
-    void setParentTaskType(int t) { calls << QStringLiteral("parentType=%1").arg(t); }
-    void setManagers(QStringList ids) { calls << QStringLiteral("managers=") + ids.join(QLatin1Char(',')); }
-    void setAttachments(QList<AttachItemInfo> list) { calls << QStringLiteral("attachments=%1").arg(list.size()); }
-    void showParentTaskSelectWin() { calls << QStringLiteral("front"); }
-    void showPersonSingleSelectWin() { calls << QStringLiteral("front"); }
-    void raiseModifyWindow() { calls << QStringLiteral("front"); }
-    void showOperateWindow() { calls << QStringLiteral("front"); }
-    void loadTemplate() { calls << QStringLiteral("loadTemplate"); }
-    void openResource(QString url) { calls << QStringLiteral("openResource=") + url; }
+    void showConversation(const QString& id, int type) override
+    {
+        calls << QStringLiteral("setChatObject(%1,%2)").arg(id).arg(type);
+    }
+    void reloadRecords() override { calls << QStringLiteral("reload"); }
+    void setWindowTitleText(const QString& t) override { calls << QStringLiteral("title=") + t; }
+    void setOperationName(const QString& t) override { calls << QStringLiteral("operation=") + t; }
+    void setSubject(const QString& t) override { calls << QStringLiteral("subject=") + t; }
+    void setDescription(const QString& t) override { calls << QStringLiteral("description=") + t; }
+    void setParentTaskId(const QString& t) override { calls << QStringLiteral("parent=") + t; }
+    void setParentTaskType(int t) override { calls << QStringLiteral("parentType=%1").arg(t); }
+    void setManagers(const QStringList& ids) override
+    {
+        calls << QStringLiteral("managers=") + ids.join(QLatin1Char(','));
+    }
+    void setAttachments(const QList<AttachItemInfo>& list) override
+    {
+        calls << QStringLiteral("attachments=%1").arg(list.size());
+    }
 
 signals:
     void sig_finished();
@@ -100,7 +138,6 @@ signals:
     void sigTaskMgrTransferEnd(QString taskid);
     void sigCloseTaskModify(QString taskid);
     void sig_groupOperateFinished(bool ok, QString groupId);
-    void sigTaskAttOperEnd();
     void deleteMessageManagerSelf();
     void sigMsgContentWebLoaded(bool loaded);
     void showChatWindow(UserChatWidgetType type, QString id);
@@ -110,53 +147,13 @@ private:
     QString m_key;
 };
 
-// Installs stub makers for every window entry; restores an empty factory, the default prompts
-// and opener when it goes.
+// Sets an empty factory, prompts that record and an opener that records; install() gives a
+// manager's registry stub makers for every window kind. Restores the defaults when it goes.
 class StubFactoryScope {
 public:
     StubFactoryScope()
     {
-        PagesFactory& f = PagesFactory::instance();
-        f = PagesFactory();
-        const auto plain = [](const char* kind) {
-            return [kind]() -> QWidget* { return new StubPageWindow(QString::fromLatin1(kind)); };
-        };
-        f.personalInformation = plain("proInfo");
-        f.setHeadImage = plain("setHeadImg");
-        f.cultureWallSearch = plain("cultureWallSearch");
-        f.advice = plain("advice");
-        f.presidentWishes = [] { return new StubPageWindow(QStringLiteral("presidentWishes")); };
-        f.separationMgr = plain("separationMgr");
-        f.smsPrompt = plain("smsPrompt");
-        f.groupMsgUnreadList = plain("groupUnreadList");
-        f.messageManager = plain("history");
-        f.queryGroupMsgUnread = [](QWidget* w, const QString& msgId, const QString& chatObjId, int chatType) {
-            static_cast<StubPageWindow*>(w)->queryUnreadUsers(msgId, chatObjId, chatType);
-        };
-        f.openTaskAttachment = [](QObject* o, const QString& url) { static_cast<StubPageWindow*>(o)->openResource(url); };
-        f.setHistoryChatObject = [](QWidget* w, const QString& chatObjId, int chatType) {
-            static_cast<StubPageWindow*>(w)->setChatObject(chatObjId, chatType);
-        };
-        f.otherPersonInfo = [](const QString& id) { return new StubPageWindow(QStringLiteral("otherPerson"), id); };
-        f.createPost = [](int kind) { return new StubPageWindow(QStringLiteral("post"), QString::number(kind)); };
-        f.createColleagueCircle = [](int k) { return new StubPageWindow(QStringLiteral("circle"), QString::number(k)); };
-        f.createNewTask = plain("newTask");
-        f.cloneTask = [](const QString& id, int) { return new StubPageWindow(QStringLiteral("clone"), id); };
-        f.modifyTaskMembers = [](const QString& id) { return new StubPageWindow(QStringLiteral("members"), id); };
-        f.changeParentTask = [](const QString& id, const QString&) {
-            return new StubPageWindow(QStringLiteral("changeParent"), id);
-        };
-        f.changePlanEndDate = [](const QString& id, double) {
-            return new StubPageWindow(QStringLiteral("planEnd"), id);
-        };
-        f.taskTransfer = [](const QString& id, const QString&) {
-            return new StubPageWindow(QStringLiteral("transfer"), id);
-        };
-        f.taskModify = [](const QString& id) { return new StubPageWindow(QStringLiteral("modify"), id); };
-        f.quorTarget = [](int t) { return new StubPageWindow(QStringLiteral("target"), QString::number(t)); };
-        f.taskAttachmentOperation = [](const QString& url) {
-            return new StubPageWindow(QStringLiteral("attachOp"), url);
-        };
+        PagesFactory::instance() = PagesFactory();
         PagesPrompts::instance().notice = [this](const QString& title, const QString& text, const QString& button) {
             notices << title + QLatin1Char('|') + text + QLatin1Char('|') + button;
         };
@@ -164,6 +161,47 @@ public:
             opened << url;
             return true;
         };
+        PagesFactory::instance().openTaskResource = [this](const QString& url) { resources << url; };
+    }
+    static void install(AlonePageManager& manager)
+    {
+        using K = StandaloneWindowKind;
+        StandaloneWindowRegistry& r = manager.windows();
+        const auto plain = [](const char* kind) {
+            return [kind](const StandaloneWindowRequest&) -> StandaloneWindow* {
+                return new StubPageWindow(QString::fromLatin1(kind));
+            };
+        };
+        const auto byId = [](const char* kind) {
+            return [kind](const StandaloneWindowRequest& q) -> StandaloneWindow* {
+                return new StubPageWindow(QString::fromLatin1(kind), q.key.id());
+            };
+        };
+        const auto byNumber = [](const char* kind) {
+            return [kind](const StandaloneWindowRequest& q) -> StandaloneWindow* {
+                return new StubPageWindow(QString::fromLatin1(kind), QString::number(q.number));
+            };
+        };
+        r.setMaker(K::Profile, plain("proInfo"));
+        r.setMaker(K::HeadImage, plain("setHeadImg"));
+        r.setMaker(K::CultureWallSearch, plain("cultureWallSearch"));
+        r.setMaker(K::Advice, plain("advice"));
+        r.setMaker(K::CultureWishes, plain("presidentWishes"));
+        r.setMaker(K::SeparationManager, plain("separationMgr"));
+        r.setMaker(K::SmsPrompt, plain("smsPrompt"));
+        r.setMaker(K::GroupReadList, plain("groupUnreadList"));
+        r.setMaker(K::ChatHistory, plain("history"));
+        r.setMaker(K::PersonCard, byId("otherPerson"));
+        r.setMaker(K::NewPost, byNumber("post"));
+        r.setMaker(K::NewCircle, byNumber("circle"));
+        r.setMaker(K::NewTask, plain("newTask"));
+        r.setMaker(K::CloneTask, byId("clone"));
+        r.setMaker(K::TaskMembers, byId("members"));
+        r.setMaker(K::ChangeParentTask, byId("changeParent"));
+        r.setMaker(K::ChangePlanEndDate, byId("planEnd"));
+        r.setMaker(K::TaskTransfer, byId("transfer"));
+        r.setMaker(K::TaskModify, byId("modify"));
+        r.setMaker(K::TaskTargets, byNumber("target"));
     }
     ~StubFactoryScope()
     {
@@ -177,4 +215,5 @@ public:
     }
     QStringList notices;
     QList<QUrl> opened;
+    QStringList resources;
 };

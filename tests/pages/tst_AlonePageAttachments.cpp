@@ -70,6 +70,7 @@ private slots:
         StubFactoryScope stubs;
         Qv_PublicSignal hub;
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
         QSignalSpy spy(&hub, &Qv_PublicSignal::sigAttachFileOperate);
         QTemporaryDir dir;
         const QString chosen = dir.filePath(QStringLiteral("report.doc"));
@@ -102,6 +103,7 @@ private slots:
         StubFactoryScope stubs;
         Qv_PublicSignal hub;
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
         QSignalSpy spy(&hub, &Qv_PublicSignal::sigAttachFileOperate);
         QTemporaryDir dir;
         // A folder with content cannot be removed as a file, whoever runs the test.
@@ -136,6 +138,7 @@ private slots:
         StubFactoryScope stubs;
         Qv_PublicSignal hub;
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
         QSignalSpy spy(&hub, &Qv_PublicSignal::sigAttachFileOperate);
         QTemporaryDir dir;
         for (const QString& name : existing)
@@ -175,6 +178,7 @@ private slots:
         StubFactoryScope stubs;
         Qv_PublicSignal hub;
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
         QSignalSpy spy(&hub, &Qv_PublicSignal::sigAttachFileOperate);
         QTemporaryDir dir;
         const QString folder = dir.filePath(QStringLiteral("save"));
@@ -196,6 +200,7 @@ private slots:
         StubFactoryScope stubs;
         Qv_PublicSignal hub;
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
         QSignalSpy spy(&hub, &Qv_PublicSignal::sigAttachFileOperate);
 
         // A local path under the received files opens at once.
@@ -229,6 +234,7 @@ private slots:
         StubFactoryScope stubs;
         Qv_PublicSignal hub;
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
         QSignalSpy spy(&hub, &Qv_PublicSignal::sigAttachFileOperate);
         QTemporaryDir outside;
         const QString foreign = outside.filePath(QStringLiteral("tool.sh"));
@@ -271,6 +277,7 @@ private slots:
         StubFactoryScope stubs;
         Qv_PublicSignal hub;
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
         const QString id = QStringLiteral("t-") + QString::number(qHash(name));
         // Every way a file reaches the opener: a cached copy, a finished download, a local path.
         const QString cached = AlonePageManager::attachmentPath(id, name);
@@ -290,6 +297,7 @@ private slots:
         StubFactoryScope stubs;
         Qv_PublicSignal hub;
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
         QTemporaryDir dir;
         // Saved: the download manager stored it elsewhere than asked.
         const QString real = userTempDir() + QStringLiteral("dl.bin");

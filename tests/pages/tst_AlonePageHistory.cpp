@@ -51,9 +51,8 @@ private slots:
     void historyShowsTheLastRequestOnceLoaded()
     {
         StubFactoryScope stubs;
-        QList<QPair<int, QString>> chats;
-        PagesFactory::instance().chatTo = [&](int type, const QString& id) { chats.append({type, id}); };
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
         manager.showMessageManager(QStringLiteral("A"), 10001);
         StubPageWindow* w = StubPageWindow::last(QStringLiteral("history"));
         QVERIFY(w->isVisible());
@@ -65,11 +64,6 @@ private slots:
         QCOMPARE(w->calls.last(), QStringLiteral("setChatObject(B,20001)"));
         emit w->sigMsgContentWebLoaded(true);
         QCOMPARE(w->calls.count(QStringLiteral("setChatObject(B,20001)")), 3);
-        emit w->showChatWindow(GROUP_CHAT_WIDGET, QStringLiteral("B"));
-        QCOMPARE(chats.size(), 1);
-        QCOMPARE(chats.at(0), qMakePair(20001, QStringLiteral("B")));
-        emit manager.sigDeleteChatRecordSuccess(QStringLiteral("B"), GROUP_CHAT_WIDGET);
-        QCOMPARE(w->calls.last(), QStringLiteral("reload"));
         emit w->deleteMessageManagerSelf();
         flushHistoryDeletes();
         QCOMPARE(manager.heldCount(QStringLiteral("history")), 0);
@@ -122,6 +116,9 @@ private slots:
             return localOk;
         };
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
+        manager.showMessageManager(QStringLiteral("g1"), 20002);
+        StubPageWindow* history = StubPageWindow::last(QStringLiteral("history"));
         QSignalSpy success(&manager, &AlonePageManager::sigDeleteChatRecordSuccess);
         QSignalSpy readed(&hub, &Qv_PublicSignal::sigChatObjMsgReaded);
         QSignalSpy lastMsg(&hub, &Qv_PublicSignal::sigUpdateSimpleChatMsg);
@@ -143,6 +140,7 @@ private slots:
             QCOMPARE(local.at(0), QStringLiteral("2,g1"));
         QCOMPARE(stubs.notices.join(QLatin1Char(';')), notice);
         QCOMPARE(success.count(), announced ? 1 : 0);
+        QCOMPARE(history->calls.count(QStringLiteral("reload")), announced ? 1 : 0);
         QCOMPARE(readed.count(), announced ? 1 : 0);
         QCOMPARE(lastMsg.count(), announced ? 1 : 0);
         if (announced) {
@@ -171,6 +169,7 @@ private slots:
             return static_cast<QObject*>(nullptr);
         };
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
         manager.deleteAllChatRecords(QStringLiteral("u2"), 10001);
         QCOMPARE(sent, 0);
     }

@@ -57,6 +57,7 @@ private slots:
         QFETCH(int, end);
         StubFactoryScope stubs;
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
         const Op op = opFor(kind);
         op(manager);
         op(manager);
@@ -78,11 +79,12 @@ private slots:
         QCOMPARE(manager.heldCount(kind), 1);
     }
 
-    void emptyFactoryEntryIsANoOp()
+    void kindWithoutMakerIsANoOp()
     {
         StubFactoryScope stubs;
-        PagesFactory::instance().advice = nullptr;
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
+        manager.windows().setMaker(StandaloneWindowKind::Advice, nullptr);
         manager.showAdviceWin();
         QCOMPARE(manager.heldCount(QStringLiteral("advice")), 0);
     }
@@ -91,6 +93,7 @@ private slots:
     {
         StubFactoryScope stubs;
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
         manager.showAdviceWin();
         StubPageWindow* w = StubPageWindow::last(QStringLiteral("advice"));
         w->showMinimized();
@@ -105,6 +108,7 @@ private slots:
     {
         StubFactoryScope stubs;
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
         manager.showProinfoPageSetOption(2);
         manager.showProinfoPageSetOption(3);
         StubPageWindow* w = StubPageWindow::last(QStringLiteral("proInfo"));
@@ -116,6 +120,7 @@ private slots:
     {
         StubFactoryScope stubs;
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
         manager.showOtherPersonInfo(QStringLiteral("u1"));
         manager.showOtherPersonInfo(QStringLiteral("u2"));
         manager.showOtherPersonInfo(QStringLiteral("u1"));
@@ -134,6 +139,7 @@ private slots:
     {
         StubFactoryScope stubs;
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
         QSignalSpy refresh(&manager, &AlonePageManager::sigrefreshPostPage);
         manager.showCreatePost(1);
         manager.showCreatePost(2);
@@ -158,6 +164,7 @@ private slots:
     {
         StubFactoryScope stubs;
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
         manager.showGroupMsgUnreadList(QStringLiteral("m1"), QStringLiteral("g1"), 20001);
         manager.showGroupMsgUnreadList(QStringLiteral("m2"), QStringLiteral("g1"), 20001);
         QCOMPARE(StubPageWindow::created().value(QStringLiteral("groupUnreadList")), 1);
@@ -170,6 +177,7 @@ private slots:
     {
         StubFactoryScope stubs;
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
         manager.showAboutWin();
         manager.showAboutWin();
         QCOMPARE(manager.heldCount(QStringLiteral("about")), 1);
@@ -192,6 +200,7 @@ private slots:
         StubFactoryScope stubs;
         {
             AlonePageManager manager;
+            StubFactoryScope::install(manager);
             QCOMPARE(AlonePageManager::instance(), &manager);
             manager.showAdviceWin();
             manager.showCreatePost(0);

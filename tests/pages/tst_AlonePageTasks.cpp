@@ -70,6 +70,7 @@ private slots:
         QFETCH(QString, held);
         StubFactoryScope stubs;
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
         request(manager, op, QStringLiteral("t1"));
         StubPageWindow* first = StubPageWindow::last(op);
         if (op == QLatin1String("planEnd")) {
@@ -114,6 +115,7 @@ private slots:
         QFETCH(QStringList, calls);
         StubFactoryScope stubs;
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
         if (variant == QLatin1String("plain"))
             manager.showCreateNewTask(2);
         else if (variant == QLatin1String("members"))
@@ -134,6 +136,7 @@ private slots:
     {
         StubFactoryScope stubs;
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
         manager.showCreateNewTask(0);
         manager.showCreateNewTask(1);
         StubPageWindow* a = StubPageWindow::made().at(0);
@@ -172,6 +175,7 @@ private slots:
             return o;
         };
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
         manager.createTaskForGroup(QStringLiteral("g1"));
         manager.createTaskForGroup(QStringLiteral("g1"));
         QCOMPARE(reads.started, 1);
@@ -206,6 +210,7 @@ private slots:
             return request.data();
         };
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
         manager.createTaskForGroup(QStringLiteral("g"));
         flushTaskDeletes();
         QCOMPARE(manager.heldCount(QStringLiteral("memberFetches")), 0);
@@ -244,12 +249,13 @@ private slots:
         };
         GroupDetailInfo madeGroup;
         QList<GroupMemberInfo> madeMembers;
-        PagesFactory::instance().groupManager = [&](const GroupDetailInfo& g, const QList<GroupMemberInfo>& m) -> QObject* {
+        PagesFactory::instance().groupManager = [&](const GroupDetailInfo& g, const QList<GroupMemberInfo>& m) -> StandaloneWindow* {
             madeGroup = g;
             madeMembers = m;
             return new StubPageWindow(QStringLiteral("group"));
         };
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
         manager.createTaskDiscussGroup(QStringLiteral("t"));
         manager.createTaskDiscussGroup(QStringLiteral("t"));
         QCOMPARE(reads.started, 1);
@@ -290,6 +296,7 @@ private slots:
     {
         StubFactoryScope stubs;
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
         manager.showCloneTask(QStringLiteral("t"), 1);
         manager.showCloneTask(QStringLiteral("t"), 1);
         manager.showModifyTaskMembers(QStringLiteral("t"));
@@ -300,11 +307,12 @@ private slots:
         QCOMPARE(StubPageWindow::countOf(QStringLiteral("clone")), 1);
         QCOMPARE(StubPageWindow::countOf(QStringLiteral("members")), 0);
 
+        // The targets window places and loads itself; each request makes one, held until it goes.
         manager.showQuorTargetWidget(5);
-        StubPageWindow* target = StubPageWindow::last(QStringLiteral("target"));
-        QCOMPARE(target->size(), QSize(1000, 700));
-        QCOMPARE(target->calls, QStringList{QStringLiteral("loadTemplate")});
-        QVERIFY(target->testAttribute(Qt::WA_DeleteOnClose));
+        manager.showQuorTargetWidget(5);
+        QCOMPARE(StubPageWindow::created().value(QStringLiteral("target")), 2);
+        delete StubPageWindow::last(QStringLiteral("target"));
+        QCOMPARE(manager.windows().count(StandaloneWindowKind::TaskTargets), 1);
     }
 };
 

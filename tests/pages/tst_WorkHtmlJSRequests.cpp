@@ -24,46 +24,48 @@ QString req(const char* api, const char* params)
     return QStringLiteral("{\"apiName\":\"%1\",\"params\":%2}").arg(QLatin1String(api), QString::fromUtf8(params));
 }
 
-// The factory entries of the task windows, recording their arguments.
-void recordMakers(QStringList& made)
+// The makers of the task and post windows, recording what they were asked for.
+void recordMakers(AlonePageManager& manager, QStringList& made)
 {
-    PagesFactory& f = PagesFactory::instance();
-    f.modifyTaskMembers = [&made](const QString& id) {
-        made << QStringLiteral("members(%1)").arg(id);
-        return new StubPageWindow(QStringLiteral("members"), id);
-    };
-    f.changePlanEndDate = [&made](const QString& id, double when) {
-        made << QStringLiteral("planEnd(%1,%2)").arg(id).arg(when, 0, 'f', 1);
-        return new StubPageWindow(QStringLiteral("planEnd"), id);
-    };
-    f.changeParentTask = [&made](const QString& id, const QString& parent) {
-        made << QStringLiteral("changeParent(%1,%2)").arg(id, parent);
-        return new StubPageWindow(QStringLiteral("changeParent"), id);
-    };
-    f.cloneTask = [&made](const QString& id, int group) {
-        made << QStringLiteral("clone(%1,%2)").arg(id).arg(group);
-        return new StubPageWindow(QStringLiteral("clone"), id);
-    };
-    f.taskModify = [&made](const QString& id) {
-        made << QStringLiteral("modify(%1)").arg(id);
-        return new StubPageWindow(QStringLiteral("modify"), id);
-    };
-    f.taskTransfer = [&made](const QString& id, const QString& manager) {
-        made << QStringLiteral("transfer(%1,%2)").arg(id, manager);
-        return new StubPageWindow(QStringLiteral("transfer"), id);
-    };
-    f.fetchTaskPeople = [&made](const QString& id, std::function<void(const PagesTaskPeople&)>) {
+    using K = StandaloneWindowKind;
+    using Request = const StandaloneWindowRequest&;
+    StandaloneWindowRegistry& r = manager.windows();
+    r.setMaker(K::TaskMembers, [&made](Request q) -> StandaloneWindow* {
+        made << QStringLiteral("members(%1)").arg(q.key.id());
+        return new StubPageWindow(QStringLiteral("members"), q.key.id());
+    });
+    r.setMaker(K::ChangePlanEndDate, [&made](Request q) -> StandaloneWindow* {
+        made << QStringLiteral("planEnd(%1,%2)").arg(q.key.id()).arg(q.dateTime, 0, 'f', 1);
+        return new StubPageWindow(QStringLiteral("planEnd"), q.key.id());
+    });
+    r.setMaker(K::ChangeParentTask, [&made](Request q) -> StandaloneWindow* {
+        made << QStringLiteral("changeParent(%1,%2)").arg(q.key.id(), q.secondId);
+        return new StubPageWindow(QStringLiteral("changeParent"), q.key.id());
+    });
+    r.setMaker(K::CloneTask, [&made](Request q) -> StandaloneWindow* {
+        made << QStringLiteral("clone(%1,%2)").arg(q.key.id()).arg(q.number);
+        return new StubPageWindow(QStringLiteral("clone"), q.key.id());
+    });
+    r.setMaker(K::TaskModify, [&made](Request q) -> StandaloneWindow* {
+        made << QStringLiteral("modify(%1)").arg(q.key.id());
+        return new StubPageWindow(QStringLiteral("modify"), q.key.id());
+    });
+    r.setMaker(K::TaskTransfer, [&made](Request q) -> StandaloneWindow* {
+        made << QStringLiteral("transfer(%1,%2)").arg(q.key.id(), q.secondId);
+        return new StubPageWindow(QStringLiteral("transfer"), q.key.id());
+    });
+    PagesFactory::instance().fetchTaskPeople = [&made](const QString& id, std::function<void(const PagesTaskPeople&)>) {
         made << QStringLiteral("readTask(%1)").arg(id);
         return static_cast<QObject*>(nullptr);
     };
-    f.createNewTask = [&made]() {
+    r.setMaker(K::NewTask, [&made](Request) -> StandaloneWindow* {
         made << QStringLiteral("newTask");
         return new StubPageWindow(QStringLiteral("newTask"));
-    };
-    f.createPost = [&made](int kind) {
-        made << QStringLiteral("post(%1)").arg(kind);
+    });
+    r.setMaker(K::NewPost, [&made](Request q) -> StandaloneWindow* {
+        made << QStringLiteral("post(%1)").arg(q.number);
         return new StubPageWindow(QStringLiteral("post"));
-    };
+    });
 }
 } // namespace
 
@@ -111,8 +113,8 @@ private slots:
         QFETCH(QStringList, made);
         StubFactoryScope stubs;
         QStringList got;
-        recordMakers(got);
         AlonePageManager manager;
+        recordMakers(manager, got);
         WorkHtmlJS bridge;
         bridge.notify(text);
         QCOMPARE(got, made);
@@ -140,6 +142,7 @@ private slots:
         StubFactoryScope stubs;
         Qv_PublicSignal hub;
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
         QSignalSpy spy(&hub, &Qv_PublicSignal::sigAttachFileOperate);
         QTemporaryDir dir;
         PagesPrompts::instance().saveFileName = [&](const QString&, const QString& proposed, const QString&) {
@@ -188,6 +191,7 @@ private slots:
         StubFactoryScope stubs;
         Qv_PublicSignal hub;
         AlonePageManager manager;
+        StubFactoryScope::install(manager);
         QSignalSpy spy(&hub, &Qv_PublicSignal::sigAttachFileOperate);
         QTemporaryDir dir;
         QString proposed;
@@ -212,12 +216,7 @@ private slots:
         StubFactoryScope stubs;
         WorkHtmlJS bridge;
         bridge.notify(req("view_source_image", "{\"url\":\"http://h/i.png\"}"));
-        QPointer<StubPageWindow> op = StubPageWindow::last(QStringLiteral("attachOp"));
-        QVERIFY(op);
-        QCOMPARE(op->calls, QStringList{QStringLiteral("openResource=http://h/i.png")});
-        emit op->sigTaskAttOperEnd();
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        QVERIFY(op.isNull());
+        QCOMPARE(stubs.resources, QStringList{QStringLiteral("http://h/i.png")});
     }
 
     void pageStoreKeepsWhatThePageSaved()

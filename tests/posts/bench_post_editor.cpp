@@ -31,7 +31,6 @@
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/NeighbourHooks.h"
-#include "pages/PagesFactory.h"
 #include "posts/CreateColleagueCircle.h"
 #include "posts/CreateNewPost.h"
 #include "posts/PostEditorSupport.h"
@@ -94,8 +93,8 @@ LoadTimes circleEditor()
     const double cpuStart = processCpuMs();
     QElapsedTimer t;
     t.start();
-    QWidget* w = PagesFactory::instance().createColleagueCircle(2);
-    auto* circle = static_cast<CreateColleagueCircle*>(w);
+    auto* circle = new CreateColleagueCircle(2);
+    QWidget* w = circle;
     stampWhenLoaded(circle->editor(), t, cpuStart, out);
     w->show();
     if (benchLoaded(circle->editor()))

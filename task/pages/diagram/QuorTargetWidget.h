@@ -17,6 +17,7 @@
 #include "task/dialogs/QuorTargetType.h"
 #include "task/dialogs/SimpCNTInteractStru.h"
 #include "ui/frame/ComWinWidget.h"
+#include "ui/frame/StandaloneWindow.h"
 
 class ActTaskNew;
 class DragDropModel;
@@ -29,13 +30,13 @@ class TreeItem;
 struct ActTaskNewRsp;
 struct TaskCreateRecord;
 
-class QuorTargetWidget : public ComWidget {
+class QuorTargetWidget : public ComWidget, public StandaloneWindow {
     Q_OBJECT
 public:
     explicit QuorTargetWidget(QUOR_TARGET_TYPE type, QWidget* parent = nullptr);
     ~QuorTargetWidget() override;
 
-    Q_INVOKABLE void loadTemplate();
+    void loadTemplate();
     int headType() const;
     static int templateNumber(int type);
     QString templatePath() const;

@@ -14,6 +14,7 @@
 #include "diagram/QuorModel.h"
 #include "task/actions/ActTaskUpdateParent.h"
 #include "ui/frame/ComWinWidget.h"
+#include "ui/frame/StandaloneWindow.h"
 
 class Calendar;
 class DragDropModel;
@@ -30,7 +31,7 @@ class QuorProxyModel;
 class QuorTaskShowFrame;
 struct CreateTaskResultInfo;
 
-class QuorWidget : public ComWidget {
+class QuorWidget : public ComWidget, public StandaloneWindow {
     Q_OBJECT
 public:
     explicit QuorWidget(QWidget* parent = nullptr);

@@ -15,6 +15,7 @@
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/store/DBChatRecord.h"
+#include "mainwindow/StandaloneWindowMakers.h"
 #include "pages/AlonePageManager.h"
 #include "storage/DBManager.h"
 #include "sync/SyncManager.h"
@@ -280,6 +281,7 @@ private slots:
     void theChatMenuOpensTheWindowFilled()
     {
         AlonePageManager pages;
+        registerStandaloneWindowMakers(pages.windows());
         ChatSync sync;
         ActIMSyncPrivateAllMsg act;
         act.setParam({kLina, 0, 1}, &ChatSync::take, &sync);

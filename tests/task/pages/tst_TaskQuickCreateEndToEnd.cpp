@@ -25,6 +25,7 @@
 #include "task/dialogs/TimeSelectWid.h"
 #include "task/pages/TaskWorkForm.h"
 #include "task/pages/diagram/QuorTargetWidget.h"
+#include "mainwindow/StandaloneWindowMakers.h"
 #include "pages/AlonePageManager.h"
 #include "pages/PagesFactory.h"
 #include "sync/SyncManager.h"
@@ -58,7 +59,6 @@ struct QuickSyncWiring {
     {
         SyncManager::release();
         PagesFactory::instance().startTaskSync = nullptr;
-        PagesFactory::instance().quorTarget = nullptr;
     }
 };
 
@@ -153,11 +153,8 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate()
     setViewedUserId(me);
     QuickSyncWiring wiring;
     AlonePageManager pages;
+    registerStandaloneWindowMakers(pages.windows());
     QPointer<QuorTargetWidget> made;
-    PagesFactory::instance().quorTarget = [&made](int type) -> QWidget* {
-        made = new QuorTargetWidget(QUOR_TARGET_TYPE(type), nullptr);
-        return made;
-    };
     // Submitted without a parent task: the question about one is answered for good.
     QSettings(userFilePath(1), QSettings::IniFormat).setValue(QStringLiteral("isPromptAddParetnTaskInQuor"), false);
     // A box no step expects (a refused submit) is closed and kept, so that the test fails on it.
@@ -187,7 +184,7 @@ void tst_TaskQuickCreateEndToEnd::quickCreatedTaskKeepsItsEndDate()
     TaskTemplateBridge* bridge = nullptr;
     QTRY_VERIFY((bridge = shownTopLevel<TaskTemplateBridge>()) != nullptr);
     bridge->slotTemplateSelected(TARGET_UNLISTED);
-    QTRY_VERIFY(made && made->isVisible());
+    QTRY_VERIFY((made = shownTopLevel<QuorTargetWidget>()) != nullptr);
     QPointer<QuorTargetWidget> creation = made;
     TreeItem* head = creation->model()->getQuorHeadTreeItem();
     QVERIFY(head);

@@ -7,7 +7,6 @@
 #include <QPushButton>
 
 #include "pages/AlonePageManager.h"
-#include "pages/PagesFactory.h"
 #include "pages/WorkHtmlJS.h"
 #include "task/dialogs/CreateNewTaskEx.h"
 #include "task/dialogs/TaskTemplateBridge.h"
@@ -320,26 +319,22 @@ private slots:
         QFETCH(int, taskWindows);
         QFETCH(int, diagramType);
         AlonePageManager manager;
-        PagesFactory& factory = PagesFactory::instance();
-        const auto keepTask = factory.createNewTask;
-        const auto keepQuor = factory.quorTarget;
+        StandaloneWindowRegistry& makers = manager.windows();
         int made = 0;
         QList<int> diagrams;
         QList<QPointer<QWidget>> windows;
-        factory.createNewTask = [&]() -> QWidget* { // the manager disposes of it
-            ++made;
+        makers.setMaker(StandaloneWindowKind::NewTask, [&](const StandaloneWindowRequest&) -> StandaloneWindow* {
+            ++made; // the manager disposes of it
             return new CreateNewTaskEx(0, QString(), QString(), QString(), QString(), nullptr);
-        };
-        factory.quorTarget = [&](int t) -> QWidget* {
-            diagrams << t;
-            auto* w = new QuorTargetWidget(QUOR_TARGET_TYPE(t));
+        });
+        makers.setMaker(StandaloneWindowKind::TaskTargets, [&](const StandaloneWindowRequest& r) -> StandaloneWindow* {
+            diagrams << r.number;
+            auto* w = new QuorTargetWidget(QUOR_TARGET_TYPE(r.number));
             windows << w;
             return w;
-        };
+        });
         TaskWorkForm form;
         form.slotTemplateSelected(QUOR_TARGET_TYPE(type));
-        factory.createNewTask = keepTask;
-        factory.quorTarget = keepQuor;
         QCOMPARE(made, taskWindows);
         QCOMPARE(diagrams, diagramType < 0 ? QList<int>{} : QList<int>{diagramType});
         for (const QPointer<QWidget>& w : windows)
@@ -360,17 +355,15 @@ private slots:
         QVERIFY(bridge);
         QPointer<TaskTemplateBridge> guard(bridge);
         AlonePageManager manager;
-        PagesFactory& factory = PagesFactory::instance();
-        const auto keepQuor = factory.quorTarget;
         QList<int> diagrams;
-        QPointer<QWidget> opened;
-        factory.quorTarget = [&](int t) -> QWidget* {
-            diagrams << t;
-            opened = new QuorTargetWidget(QUOR_TARGET_TYPE(t));
-            return opened;
-        };
+        QPointer<QuorTargetWidget> opened;
+        manager.windows().setMaker(StandaloneWindowKind::TaskTargets,
+                                   [&](const StandaloneWindowRequest& r) -> StandaloneWindow* {
+                                       diagrams << r.number;
+                                       opened = new QuorTargetWidget(QUOR_TARGET_TYPE(r.number));
+                                       return opened.data();
+                                   });
         bridge->slotTemplateSelected(TARGET_PROJECT_PLAN);
-        factory.quorTarget = keepQuor;
         QCOMPARE(diagrams, QList<int>{TARGET_PROJECT_PLAN});
         QTRY_VERIFY(guard.isNull()); // closed, and deleted with it
         delete opened.data();

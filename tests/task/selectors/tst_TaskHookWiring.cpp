@@ -7,9 +7,11 @@
 #include "im/chatwin/ChatWinHooks.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/NeighbourHooks.h"
+#include "mainwindow/StandaloneWindowMakers.h"
 #include "pages/PagesFactory.h"
 #include "pages/PanelHooks.h"
 #include "ui/frame/FrameHooks.h"
+#include "ui/frame/StandaloneWindowRegistry.h"
 
 class tst_TaskHookWiring : public QObject {
     Q_OBJECT
@@ -22,26 +24,29 @@ private slots:
         const ChatMenuHooks& menu = ChatMenuHooks::instance();
         const PagesFactory& f = PagesFactory::instance();
         const MainWindowHooks& main = MainWindowHooks::instance();
+        using K = StandaloneWindowKind;
+        StandaloneWindowRegistry makers;
+        registerStandaloneWindowMakers(makers);
         QTest::newRow("forward selector") << bool(menu.openForwardSelector);
         QTest::newRow("chat search field") << bool(ChatWinHooks::instance().makeSearchWidget);
         QTest::newRow("title-strip search box") << bool(FrameHooks::instance().makeSearchBox);
-        QTest::newRow("new task") << bool(f.createNewTask);
-        QTest::newRow("clone") << bool(f.cloneTask);
+        QTest::newRow("new task") << bool(makers.hasMaker(K::NewTask));
+        QTest::newRow("clone") << bool(makers.hasMaker(K::CloneTask));
         QTest::newRow("task from a message") << bool(menu.showCreateTaskFromText);
         QTest::newRow("task page") << bool(main.makeTaskPage);
         QTest::newRow("task commands") << bool(main.taskCommand);
         QTest::newRow("preview") << bool(main.previewTask);
         QTest::newRow("open detail") << bool(main.openTaskDetail);
         QTest::newRow("close detail") << bool(main.closeTaskDetail);
-        QTest::newRow("parent change") << bool(f.changeParentTask);
-        QTest::newRow("members") << bool(f.modifyTaskMembers);
-        QTest::newRow("planned end") << bool(f.changePlanEndDate);
-        QTest::newRow("hand-over") << bool(f.taskTransfer);
-        QTest::newRow("modify under lock") << bool(f.taskModify);
-        QTest::newRow("creation page") << bool(f.quorTarget);
-        QTest::newRow("diagram page") << bool(f.quorDiagram);
-        QTest::newRow("attachment opening") << bool(f.taskAttachmentOperation);
-        QTest::newRow("turnover") << bool(f.separationMgr);
+        QTest::newRow("parent change") << bool(makers.hasMaker(K::ChangeParentTask));
+        QTest::newRow("members") << bool(makers.hasMaker(K::TaskMembers));
+        QTest::newRow("planned end") << bool(makers.hasMaker(K::ChangePlanEndDate));
+        QTest::newRow("hand-over") << bool(makers.hasMaker(K::TaskTransfer));
+        QTest::newRow("modify under lock") << bool(makers.hasMaker(K::TaskModify));
+        QTest::newRow("creation page") << bool(makers.hasMaker(K::TaskTargets));
+        QTest::newRow("diagram page") << bool(makers.hasMaker(K::TaskDiagram));
+        QTest::newRow("attachment opening") << bool(f.openTaskResource);
+        QTest::newRow("turnover") << bool(makers.hasMaker(K::SeparationManager));
         QTest::newRow("subordinate popup") << bool(PanelHooks::instance().makeSubordinatePopup);
     }
     void hooksOfTheTaskFolderAreFilled()

@@ -1,0 +1,108 @@
+#include "mainwindow/StandaloneWindowMakers.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+
+#include "contacts/Im_UserListManager.h"
+#include "im/chatwin/ShowGroupMsgUnReadUserList.h"
+#include "im/history/Message_manager.h"
+#include "personal/OtherPersonInformation.h"
+#include "personal/PersonalInformation.h"
+#include "personal/SetHeadImageWidget.h"
+#include "posts/CreateColleagueCircle.h"
+#include "posts/CreateNewPost.h"
+#include "task/dialogs/CloneNewTask.h"
+#include "task/dialogs/CreateNewTaskEx.h"
+#include "task/pages/SeparationMgrWidget.h"
+#include "task/pages/TaskApplyModify.h"
+#include "task/pages/TaskChangeParentTask.h"
+#include "task/pages/TaskChangePlanEndDate.h"
+#include "task/pages/TaskModifyTaskMems.h"
+#include "task/pages/TaskTransferManger.h"
+#include "task/pages/diagram/QuorTargetWidget.h"
+#include "task/pages/diagram/QuorWidget.h"
+#include "tools/Advice.h"
+#include "tools/PresidentWishes.h"
+#include "tools/SMSPromptDialog.h"
+#include "ui/frame/StandaloneWindowRegistry.h"
+#include "web/CultureWallSearchWin.h"
+
+namespace {
+using Kind = StandaloneWindowKind;
+using Request = const StandaloneWindowRequest&;
+
+template <typename Window>
+StandaloneWindow* plain(Request)
+{
+    return new Window(nullptr);
+}
+
+// The history's "chat" button opens the conversation through the contacts hub.
+StandaloneWindow* chatHistory(Request)
+{
+    auto* w = new Message_manager(nullptr);
+    QObject::connect(w, &Message_manager::showChatWindow, w, [](UserChatWidgetType type, const QString& id) {
+        if (Im_UserListManager* hub = Im_UserListManager::instance())
+            emit hub->sigChatTo(type, id);
+    });
+    return w;
+}
+
+// Placed in the middle of the screen, shown, and loaded.
+StandaloneWindow* taskTargets(Request r)
+{
+    auto* w = new QuorTargetWidget(QUOR_TARGET_TYPE(r.number), nullptr);
+    w->resize(1000, 700);
+    if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+        const QRect area = screen->availableGeometry();
+        w->move(area.width() / 2 - w->width() / 2, area.height() / 2 - w->height() / 2);
+    }
+    w->setAttribute(Qt::WA_DeleteOnClose);
+    w->show();
+    w->loadTemplate();
+    return w;
+}
+
+StandaloneWindow* taskDiagram(Request)
+{
+    auto* page = new QuorWidget(nullptr);
+    page->showMaximized();
+    page->initLoad();
+    return page;
+}
+} // namespace
+
+void registerStandaloneWindowMakers(StandaloneWindowRegistry& registry)
+{
+    registry.setMaker(Kind::Profile, &plain<PersonalInformation>);
+    registry.setMaker(Kind::HeadImage, &plain<SetHeadImageWidget>);
+    registry.setMaker(Kind::CultureWallSearch, &plain<CultureWallSearchWin>);
+    registry.setMaker(Kind::Advice, &plain<Advice>);
+    registry.setMaker(Kind::CultureWishes, &plain<PresidentWishes>);
+    registry.setMaker(Kind::SeparationManager, &plain<SeparationMgrWidget>);
+    registry.setMaker(Kind::SmsPrompt, &plain<SMSPromptDialog>);
+    registry.setMaker(Kind::GroupReadList, &plain<ShowGroupMsgUnReadUserList>);
+    registry.setMaker(Kind::ChatHistory, &chatHistory);
+    registry.setMaker(Kind::PersonCard,
+                      [](Request r) -> StandaloneWindow* { return new OtherPersonInformation(r.key.id(), nullptr); });
+    registry.setMaker(Kind::NewPost, [](Request r) -> StandaloneWindow* { return new CreateNewPost(r.number); });
+    registry.setMaker(Kind::NewCircle, [](Request r) -> StandaloneWindow* { return new CreateColleagueCircle(r.number); });
+    registry.setMaker(Kind::NewTask, [](Request) -> StandaloneWindow* {
+        return new CreateNewTaskEx(0, QString(), QString(), QString(), QString(), nullptr);
+    });
+    registry.setMaker(Kind::CloneTask, [](Request r) -> StandaloneWindow* { return new CloneNewTask(r.key.id(), r.number); });
+    registry.setMaker(Kind::TaskMembers,
+                      [](Request r) -> StandaloneWindow* { return new TaskModifyTaskMems(r.key.id(), nullptr); });
+    registry.setMaker(Kind::ChangeParentTask, [](Request r) -> StandaloneWindow* {
+        return new TaskChangeParentTask(r.key.id(), r.secondId, nullptr);
+    });
+    registry.setMaker(Kind::ChangePlanEndDate, [](Request r) -> StandaloneWindow* {
+        return new TaskChangePlanEndDate(r.key.id(), r.dateTime, nullptr);
+    });
+    registry.setMaker(Kind::TaskTransfer, [](Request r) -> StandaloneWindow* {
+        return new TaskTransferManger(r.key.id(), r.secondId, nullptr);
+    });
+    registry.setMaker(Kind::TaskModify, [](Request r) -> StandaloneWindow* { return new TaskApplyModify(r.key.id(), nullptr); });
+    registry.setMaker(Kind::TaskTargets, &taskTargets);
+    registry.setMaker(Kind::TaskDiagram, &taskDiagram);
+}
