@@ -42,6 +42,7 @@
 #include "ui/frame/WinStyleTitleBarWidget.h"
 #include "zul/ZulHubEngineLink.h"
 #include "zul/ZulMsgManager.h"
+#include "workplace/UserSession.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -292,6 +293,10 @@ void MainWindow::showTaskPage()
         return;
     m_started = true;
     const MainWindowHooks& hooks = MainWindowHooks::instance();
+    // The transfers only where the program's start-up wired them (not in tests of the window).
+    m_session = std::make_unique<UserSession>(UserSession::signedInValues(), hooks.startFileTransfer
+                                                                                 ? UserSession::Transfers::Start
+                                                                                 : UserSession::Transfers::None);
     m_mainWork->makeWorkPages();
 
     auto* clearLog = new ClearLogThread;
@@ -299,8 +304,6 @@ void MainWindow::showTaskPage()
     clearLog->start(QThread::InheritPriority);
 
     m_fileDownTransferManager = new FileDownTransferManager(this);
-    if (hooks.startFileTransfer)
-        hooks.startFileTransfer(getUserId());
     if (hooks.createListViews)
         hooks.createListViews();
 
@@ -694,7 +697,8 @@ void MainWindow::releaseManagers()
             (*manager)->deleteLater();
         *manager = nullptr;
     }
-    SyncManager::release();
+    // Its synchronisation threads report through the signal hub: they end before the hub goes.
+    m_session.reset();
     if (m_publicSignal)
         m_publicSignal->deleteLater();
     m_publicSignal = nullptr;
