@@ -294,9 +294,8 @@ void MainWindow::showTaskPage()
     m_started = true;
     const MainWindowHooks& hooks = MainWindowHooks::instance();
     // The transfers only where the program's start-up wired them (not in tests of the window).
-    m_session = std::make_unique<UserSession>(UserSession::signedInValues(), hooks.startFileTransfer
-                                                                                 ? UserSession::Transfers::Start
-                                                                                 : UserSession::Transfers::None);
+    const auto transfers = hooks.startFileTransfer ? UserSession::Transfers::Start : UserSession::Transfers::None;
+    m_session = std::make_unique<UserSession>(UserSession::signedInValues(), transfers);
     m_mainWork->makeWorkPages();
 
     auto* clearLog = new ClearLogThread;
