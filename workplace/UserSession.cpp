@@ -47,6 +47,8 @@ UserSession::~UserSession()
         g_current = nullptr;
 }
 
+FileTransferManager* UserSession::transfers() const { return m_transfers.data(); }
+
 void UserSession::openStores()
 {
     DBManager* db = DBManager::instance();

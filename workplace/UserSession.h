@@ -44,7 +44,7 @@ public:
     SyncManager* taskSync() const { return m_taskSync.get(); }
     SyncInBoxManager* mailSync() const { return m_mailSync.get(); }
     // Null once the file transfers were stopped (the release stops them first).
-    FileTransferManager* transfers() const { return m_transfers.data(); }
+    FileTransferManager* transfers() const;
 
 private:
     void openStores();
