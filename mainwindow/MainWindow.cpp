@@ -44,6 +44,7 @@
 #include "ui/frame/WinStyleTitleBarWidget.h"
 #include "zul/ZulHubEngineLink.h"
 #include "zul/ZulMsgManager.h"
+#include "workplace/UserSession.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -296,6 +297,9 @@ void MainWindow::showTaskPage()
         return;
     m_started = true;
     const MainWindowHooks& hooks = MainWindowHooks::instance();
+    // The transfers only where the program's start-up wired them (not in tests of the window).
+    const auto transfers = hooks.startFileTransfer ? UserSession::Transfers::Start : UserSession::Transfers::None;
+    m_session = std::make_unique<UserSession>(UserSession::signedInValues(), transfers);
     m_mainWork->makeWorkPages();
 
     auto* clearLog = new ClearLogThread;
@@ -303,8 +307,6 @@ void MainWindow::showTaskPage()
     clearLog->start(QThread::InheritPriority);
 
     m_fileDownTransferManager = new FileDownTransferManager(this);
-    if (hooks.startFileTransfer)
-        hooks.startFileTransfer(getUserId());
     if (hooks.createListViews)
         hooks.createListViews();
 
@@ -698,7 +700,8 @@ void MainWindow::releaseManagers()
             (*manager)->deleteLater();
         *manager = nullptr;
     }
-    SyncManager::release();
+    // Its synchronisation threads report through the signal hub: they end before the hub goes.
+    m_session.reset();
     if (m_publicSignal)
         m_publicSignal->deleteLater();
     m_publicSignal = nullptr;

@@ -29,6 +29,7 @@ class QSharedMemory;
 class QSplitter;
 class Qv_PublicSignal;
 class Trayicon;
+class UserSession;
 class WinStyleTitleBarWidget;
 class ZulHubEngineLink;
 class ZulMsgManager;
@@ -143,6 +144,8 @@ private:
     Trayicon* m_trayIcon = nullptr;
     pushMsgManager* m_pushMsgManager = nullptr;
     std::unique_ptr<ZulHubEngineLink> m_hubLink;
+    // From sign-in to the release: the user's stores, synchronisations and transfers.
+    std::unique_ptr<UserSession> m_session;
     HotKeyManager* m_hotKeyManager = nullptr;
     OnlineStateAutoChange* m_onlineStateAutoChange = nullptr;
     QSharedMemory* m_sharedMemory1 = nullptr;

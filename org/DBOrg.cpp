@@ -100,6 +100,12 @@ DBOrg* DBOrg::instance(const QString& path, const QString& password)
     return store;
 }
 
+void DBOrg::closeInstance()
+{
+    QMutexLocker locker(&g_instanceMutex);
+    delete g_instance.fetchAndStoreOrdered(nullptr);
+}
+
 DBOrg* DBOrg::overrideInstance(DBOrg* store)
 {
     return g_override.fetchAndStoreOrdered(store);

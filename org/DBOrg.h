@@ -34,6 +34,8 @@ public:
 
     // The process's store: the first call makes it, later calls ignore their arguments.
     static DBOrg* instance(const QString& path, const QString& password);
+    // Deletes the store instance() made (sign-out); the next instance() call opens anew.
+    static void closeInstance();
     // Makes `store` the one instance() returns (null restores the normal one); returns the
     // previous override. For tests, which build their own stores.
     static DBOrg* overrideInstance(DBOrg* store);

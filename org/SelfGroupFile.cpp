@@ -59,6 +59,10 @@ SelfGroupFile* processStore() { return SelfGroupFile::instance(*DBManager::insta
 SelfGroupFile* SelfGroupFile::instance(const QString& path)
 {
     QMutexLocker locker(&g_mutex);
+    if (g_store && g_store->path() != path) {
+        delete g_store;
+        g_store = nullptr;
+    }
     if (!g_store)
         g_store = new SelfGroupFile(path);
     return g_store;

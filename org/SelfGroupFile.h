@@ -13,7 +13,8 @@
 
 class SelfGroupFile {
 public:
-    // The store of the process; the first call fixes the path and creates a missing file.
+    // The store of the process for `path`, creating a missing file. Another path (the next user
+    // signed in) replaces the store of the previous one.
     static SelfGroupFile* instance(const QString& path);
     // A store on its own path, without the process-wide one (tests). Creates a missing file.
     explicit SelfGroupFile(const QString& path);

@@ -129,7 +129,8 @@ void installFactory()
         return db && db->deleteChatRecords(sessionType, chatObjId);
     };
     f.startTaskSync = [](bool withComments, bool withUnread) {
-        SyncManager::instance()->startSync(withComments, withUnread);
+        if (SyncManager* sync = SyncManager::instance())
+            sync->startSync(withComments, withUnread);
     };
     f.groupManager = [](const GroupDetailInfo& group, const QList<GroupMemberInfo>& members) -> StandaloneWindow* {
         auto* op = new GroupManager(group, members, GroupManager::ModeCreate, false, nullptr);

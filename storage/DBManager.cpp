@@ -4,10 +4,12 @@
 #include "app/SessionValues.h"
 #include "app/UserPaths.h"
 #include "storage/DBUsers.h"
+#include "storage/SqliteHelperV2.h"
 
 #include <QAtomicPointer>
 #include <QCryptographicHash>
 #include <QMutex>
+#include <QVector>
 
 namespace {
 
@@ -16,6 +18,10 @@ QAtomicPointer<DBManager> g_instance;
 
 QMutex g_groupsMutex;
 QString* g_groupsPath = nullptr;
+
+QMutex g_closersMutex;
+QVector<DBManager::Closer> g_closers;
+QString g_openedFor;
 
 // Which characters of the digest make the password; fixed for every build that must open the
 // same files.
@@ -58,6 +64,46 @@ QString* DBManager::groupsStore()
     if (!g_groupsPath)
         g_groupsPath = new QString(perUserDbPath(DBFile::Groups));
     return g_groupsPath;
+}
+
+void DBManager::noteOpened(Closer closer)
+{
+    QMutexLocker locker(&g_closersMutex);
+    if (g_closers.isEmpty())
+        g_openedFor = apiUserId();
+    if (!g_closers.contains(closer))
+        g_closers.append(closer);
+}
+
+QString DBManager::storesOpenedFor() const
+{
+    QMutexLocker locker(&g_closersMutex);
+    return g_openedFor;
+}
+
+bool DBManager::hasOpenUserStores() const
+{
+    QMutexLocker locker(&g_closersMutex);
+    return !g_closers.isEmpty();
+}
+
+void DBManager::closeUserStores()
+{
+    QVector<Closer> closers;
+    {
+        QMutexLocker locker(&g_closersMutex);
+        closers.swap(g_closers);
+        g_openedFor.clear();
+    }
+    for (Closer close : closers)
+        close();
+    {
+        QMutexLocker locker(&g_groupsMutex);
+        delete g_groupsPath;
+        g_groupsPath = nullptr;
+    }
+    // The main thread keeps its connections between operations; they would hold the files open.
+    SqliteHelperV2::closeThreadConnections();
 }
 
 QString DBManager::userDbPassword() const

@@ -2,7 +2,8 @@
 // The one place through which the client reaches its local data files: the remembered-accounts
 // database of the installation, the self-built groups file and the per-user databases. A getter
 // builds the path and password and hands them to the store's instance function, which keeps the
-// values of its first call.
+// values of its first call until the user's stores are closed (sign-out); the next call then
+// opens the store of whoever is signed in by then.
 //
 // The getters of the per-user stores are defined beside their stores (each a single line calling
 // perUserStore), so this library does not depend on the subsystems that use it.
@@ -63,11 +64,27 @@ public:
     // The per-user file in the signed-in user's db folder; "" before sign-in.
     static QString perUserDbPath(const char* fileName);
 
+    // Every per-user store kind has a static closeInstance() that deletes the one it holds.
     template <class Store>
     Store* perUserStore(const char* fileName)
     {
-        return Store::instance(perUserDbPath(fileName), databasePassword());
+        Store* store = Store::instance(perUserDbPath(fileName), databasePassword());
+        if (store)
+            noteOpened(&Store::closeInstance);
+        return store;
     }
+
+    using Closer = void (*)();
+    // Closes every per-user store opened so far and forgets the groups file's path: the next
+    // getter call opens the files of the user signed in then. The caller has stopped everything
+    // that still uses them (the user's synchronisation threads). Main thread.
+    void closeUserStores();
+    // Called with the same closer for each kind; a kind closes once however often it was opened.
+    void noteOpened(Closer closer);
+    // Whose folder the open per-user stores are in: the user id of the first store opened since
+    // the last close ("" when none is open, or when opened before sign-in).
+    QString storesOpenedFor() const;
+    bool hasOpenUserStores() const;
 
 private:
     DBManager() = default;

@@ -19,7 +19,6 @@
 namespace {
 
 std::atomic<SyncInBoxManager*> g_instance{nullptr};
-QMutex g_instanceMutex;
 
 void emitStatus(SyncStatus s)
 {
@@ -29,30 +28,25 @@ void emitStatus(SyncStatus s)
 
 } // namespace
 
-SyncInBoxManager* SyncInBoxManager::instance()
-{
-    SyncInBoxManager* mgr = g_instance.load();
-    if (!mgr) {
-        QMutexLocker l(&g_instanceMutex);
-        mgr = g_instance.load();
-        if (!mgr) {
-            mgr = new SyncInBoxManager;
-            g_instance.store(mgr);
-        }
-    }
-    return mgr;
-}
+SyncInBoxManager* SyncInBoxManager::instance() { return g_instance.load(); }
+
+SyncInBoxManager* SyncInBoxManager::install(SyncInBoxManager* manager) { return g_instance.exchange(manager); }
 
 SyncInBoxManager::SyncInBoxManager()
 {
     connect(this, &SyncInBoxManager::sigSyncEnd, this, &SyncInBoxManager::slotSyncEnd);
-    // The process's manager is never deleted: its jobs must end while the application still
-    // stands, before the exit tears down the stores' crypto library.
+    // A manager left alive at exit: its jobs must end while the application still stands, before
+    // the exit tears down the stores' crypto library.
     if (QCoreApplication* app = QCoreApplication::instance())
         connect(app, &QObject::destroyed, this, [this] { m_jobs.waitForDone(); }, Qt::DirectConnection);
 }
 
-SyncInBoxManager::~SyncInBoxManager() { m_jobs.waitForDone(); }
+SyncInBoxManager::~SyncInBoxManager()
+{
+    m_jobs.waitForDone();
+    SyncInBoxManager* self = this;
+    g_instance.compare_exchange_strong(self, nullptr);
+}
 
 void SyncInBoxManager::syncInBox()
 {

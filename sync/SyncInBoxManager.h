@@ -20,9 +20,10 @@
 class SyncInBoxManager : public QObject {
     Q_OBJECT
 public:
-    // The process's manager, made on the first call; never destroyed.
+    // The signed-in user's manager (the session installed it); null outside a session.
     static SyncInBoxManager* instance();
-    // Tests make managers of their own.
+    // Makes `manager` the one instance() returns and hands back the previous one.
+    static SyncInBoxManager* install(SyncInBoxManager* manager);
     SyncInBoxManager();
     ~SyncInBoxManager() override;
 

@@ -43,24 +43,18 @@ QJsonObject objectOf(const QByteArray& bytes)
 
 } // namespace
 
-SyncManager* SyncManager::instance(QObject* parent)
+SyncManager* SyncManager::instance()
 {
-    if (g_syncManager)
-        return g_syncManager;
     QMutexLocker l(&g_syncManagerMutex);
-    if (!g_syncManager)
-        g_syncManager = new SyncManager(parent);
     return g_syncManager;
 }
 
-void SyncManager::release()
+SyncManager* SyncManager::install(SyncManager* manager)
 {
-    SyncManager* made = nullptr;
-    {
-        QMutexLocker l(&g_syncManagerMutex);
-        made = g_syncManager;
-    }
-    delete made; // clears the pointer itself
+    QMutexLocker l(&g_syncManagerMutex);
+    SyncManager* previous = g_syncManager;
+    g_syncManager = manager;
+    return previous;
 }
 
 SyncManager::SyncManager(QObject* parent) : QObject(parent)

@@ -34,10 +34,12 @@ class SyncManager : public QObject {
 public:
     using FinishCallback = void (*)(ESyncType type, QStringList& taskIds);
 
-    static SyncManager* instance(QObject* parent = nullptr);
-    // Deletes the process-wide one, if made, waiting for its worker: it reports through the signal
-    // hub from that thread, so it goes before the hub does. Main thread.
-    static void release();
+    // The signed-in user's manager (the session installed it); null outside a session.
+    static SyncManager* instance();
+    // Makes `manager` the one instance() returns and hands back the previous one. Main thread.
+    // Its owner deletes it, waiting for its worker: it reports through the signal hub from that
+    // thread, so it goes before the hub does.
+    static SyncManager* install(SyncManager* manager);
     explicit SyncManager(QObject* parent = nullptr);
     ~SyncManager() override;
 

@@ -1,7 +1,6 @@
 #include "sync/SyncStartup.h"
 
 #include <QCoreApplication>
-#include <QPointer>
 
 #include "app/ChatTextHelpers.h"
 #include "im/sync/SyncHooks.h"
@@ -24,10 +23,14 @@ void install()
         hooks.groupStore = []() -> ZulGroupStore* { return OrgGroupStore::instance(); };
     if (!hooks.startTaskSync)
         hooks.startTaskSync = [](bool withComment, bool withUnread) {
-            SyncManager::instance()->startSync(withComment, withUnread);
+            if (SyncManager* sync = SyncManager::instance())
+                sync->startSync(withComment, withUnread);
         };
     if (!hooks.syncInBox)
-        hooks.syncInBox = [] { SyncInBoxManager::instance()->syncInBox(); };
+        hooks.syncInBox = [] {
+            if (SyncInBoxManager* sync = SyncInBoxManager::instance())
+                sync->syncInBox();
+        };
     if (!hooks.isNeedToDisplayNotice)
         hooks.isNeedToDisplayNotice = [](const QString& taskId) {
             DBTask* store = DBManager::instance()->taskDb();
@@ -49,30 +52,30 @@ void install()
 
 void afterLogin(ZulMsgManager* engine)
 {
-    static QPointer<ZulMsgManager> connectedEngine;
     ImSyncMngr* chat = ImSyncMngr::instance();
+    // Each sign-in's session brings a task manager of its own; the chat manager stays.
     SyncManager* tasks = SyncManager::instance();
-    if (engine && connectedEngine != engine) {
-        connectedEngine = engine;
-        QObject::connect(engine, &ZulMsgManager::sigLogin, chat, &ImSyncMngr::on_userLogin);
-        QObject::connect(engine, &ZulMsgManager::sigLogin, tasks, &SyncManager::on_userLogin);
+    if (engine) {
+        QObject::connect(engine, &ZulMsgManager::sigLogin, chat, &ImSyncMngr::on_userLogin, Qt::UniqueConnection);
+        if (tasks)
+            QObject::connect(engine, &ZulMsgManager::sigLogin, tasks, &SyncManager::on_userLogin, Qt::UniqueConnection);
     }
-    // The sync pages and the total check each load the whole comment lists of the tasks they
-    // brought in, with a queue of their own.
-    static SyncHandShake* pageComments = nullptr;
-    if (!pageComments) {
-        pageComments = new SyncHandShake({}, QCoreApplication::instance());
-        auto* checkComments = new SyncHandShake({}, QCoreApplication::instance());
+    if (tasks) {
+        // The sync pages and the total check each load the whole comment lists of the tasks they
+        // brought in, with a queue of their own.
+        static SyncHandShake* pageComments = new SyncHandShake({}, QCoreApplication::instance());
+        static SyncHandShake* checkComments = new SyncHandShake({}, QCoreApplication::instance());
         tasks->setNewTaskReceiver([](const QStringList& ids) { pageComments->getCmmtsByIds(ids); });
-        tasks->checkManager()->setNewTaskReceiver(
-            [checkComments](const QStringList& ids) { checkComments->getCmmtsByIds(ids); });
+        tasks->checkManager()->setNewTaskReceiver([](const QStringList& ids) { checkComments->getCmmtsByIds(ids); });
     }
     chat->syncInit();
-    tasks->initFirstSyncFlag();
-    // The engine's first log-in came before these listeners: the tasks catch up here, or the
-    // task store stays empty until some page asks for a sync.
-    if (engine && engine->isOnline())
-        tasks->startSync(true, true);
+    if (tasks) {
+        tasks->initFirstSyncFlag();
+        // The engine's first log-in came before these listeners: the tasks catch up here, or the
+        // task store stays empty until some page asks for a sync.
+        if (engine && engine->isOnline())
+            tasks->startSync(true, true);
+    }
     chat->syncContact();
 }
 

@@ -69,6 +69,12 @@ DBChatContact* DBChatContact::instance(const QString& dbPath, const QString& pas
     return store;
 }
 
+void DBChatContact::closeInstance()
+{
+    QMutexLocker locker(&g_instanceMutex);
+    delete g_instance.fetchAndStoreOrdered(nullptr);
+}
+
 QStringList DBChatContact::createTableSqls() const
 {
     return {QStringLiteral("CREATE TABLE TBL_CHAT_CONTACT(ID VARCHAR,TIME INTEGER,MSG_NUM INTEGER,VERSION "

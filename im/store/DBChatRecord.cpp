@@ -160,6 +160,12 @@ DBChatRecord* DBChatRecord::instance(const QString& dbPath, const QString& passw
     return store;
 }
 
+void DBChatRecord::closeInstance()
+{
+    QMutexLocker locker(&g_instanceMutex);
+    delete g_instance.fetchAndStoreOrdered(nullptr);
+}
+
 void DBChatRecord::installHubLookup()
 {
     setLastChatRecordLookup([](int kind, const QString& chatObjId, LastChatRecord* out) {

@@ -32,6 +32,8 @@ public:
     // The process's store; the path and password of the first call are kept. The first call also
     // installs the hub's newest-record lookup (installHubLookup).
     static DBChatRecord* instance(const QString& dbPath, const QString& password);
+    // Deletes the store instance() made (sign-out); the next instance() call opens anew.
+    static void closeInstance();
     // Lets the hub read the newest record of a conversation from the current user's store, and
     // fills the chat helpers' store hooks; each call reaches the current user's store when it
     // runs. The program calls it at start-up too, before any store is open.

@@ -44,6 +44,12 @@ DbMsgSetting* DbMsgSetting::instance(const QString& dbPath, const QString& passw
     return store;
 }
 
+void DbMsgSetting::closeInstance()
+{
+    QMutexLocker locker(&g_dbMsgSettingInstanceMutex);
+    delete g_dbMsgSettingInstance.fetchAndStoreOrdered(nullptr);
+}
+
 QStringList DbMsgSetting::createTableSqls() const
 {
     return {QStringLiteral("CREATE TABLE TBL_SESSION_SETTING_VERSION(SESSION_SETTING_VERSION INTEGER)"),

@@ -21,6 +21,8 @@ public:
     ~DbMsgSetting() override;
 
     static DbMsgSetting* instance(const QString& dbPath, const QString& password);
+    // Deletes the store instance() made (sign-out); the next instance() call opens anew.
+    static void closeInstance();
 
     void createTables(QSqlDatabase& db) override;
     // Any other version: both tables start empty.

@@ -41,6 +41,8 @@ public:
     // Makes `store` the process's store (null: the next instance() makes one) and returns the
     // one it replaces. For tests that play two users in one process.
     static Store* replaceInstance(Store* store) { return holder().replace(store); }
+    // Deletes the process's store (sign-out); the next instance() opens anew.
+    static void closeInstance() { delete holder().replace(nullptr); }
 
 private:
     static MailStoreInstance<Store>& holder()

@@ -403,7 +403,8 @@ void CreateNewTaskEx::onTaskCreated(ActTaskNewRsp* rsp, void* userData)
     info.message = rsp->msg;
     info.success = rsp->isSucced;
     if (rsp->isSucced) {
-        SyncManager::instance()->startSync(false, false);
+        if (SyncManager* sync = SyncManager::instance())
+            sync->startSync(false, false);
         self->m_submitting = false;
         self->close();
         self->refreshOthersList();
@@ -423,7 +424,8 @@ void CreateNewTaskEx::slotActTaskUpdate(ActTaskUpdateRsp rsp)
         m_submitting = false;
         close();
         // The change becomes a comment of the task: the comments follow the tasks.
-        SyncManager::instance()->startSync(true, false);
+        if (SyncManager* sync = SyncManager::instance())
+            sync->startSync(true, false);
         refreshOthersList();
     } else {
         execCloseBox(this, QStringLiteral("修改任务"), QStringLiteral("任务修改失败：") + rsp.msg, 1);
@@ -475,7 +477,8 @@ void CreateNewTaskEx::onLockReleased(ActTaskReleaseLockRsp* rsp, void* userData)
     self->m_releasing = false;
     if (rsp->isSucced) {
         self->close();
-        SyncManager::instance()->startSync(false, false);
+        if (SyncManager* sync = SyncManager::instance())
+            sync->startSync(false, false);
     } else {
         execOkBoxForObject(self, QStringLiteral("申请修改"), QStringLiteral("编辑锁释放失败！"), 1);
         self->close();

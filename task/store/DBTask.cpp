@@ -441,6 +441,11 @@ DBTask* DBTask::instance(const QString& dbPath, const QString& password) {
     return store;
 }
 
+void DBTask::closeInstance() {
+    QMutexLocker locker(&g_instanceMutex);
+    delete g_instance.fetchAndStoreOrdered(nullptr);
+}
+
 DBTask* DBManager::taskDb() { return perUserStore<DBTask>(DBFile::Task); }
 
 QStringList DBTask::createTableStatements() {

@@ -27,6 +27,8 @@ public:
 
     // The process's store; the path and password of the first call are kept.
     static DBTask* instance(const QString& dbPath, const QString& password);
+    // Deletes the store instance() made (sign-out); the next instance() call opens anew.
+    static void closeInstance();
 
     void createTables(QSqlDatabase& db) override;
     void upgradeTables(QSqlDatabase& db, int oldVersion, int newVersion) override;

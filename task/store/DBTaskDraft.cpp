@@ -30,6 +30,11 @@ DBTaskDraft* DBTaskDraft::instance(const QString& dbPath, const QString& passwor
     return store;
 }
 
+void DBTaskDraft::closeInstance() {
+    QMutexLocker locker(&g_instanceMutex);
+    delete g_instance.fetchAndStoreOrdered(nullptr);
+}
+
 DBTaskDraft* DBManager::taskDraftDb() { return perUserStore<DBTaskDraft>(DBFile::TaskDraft); }
 
 QStringList DBTaskDraft::createTableSqls() {

@@ -26,6 +26,8 @@ public:
     DBTaskDraft(const QString& dbPath, const QString& password);
 
     static DBTaskDraft* instance(const QString& dbPath, const QString& password);
+    // Deletes the store instance() made (sign-out); the next instance() call opens anew.
+    static void closeInstance();
 
     void createTables(QSqlDatabase& db) override;
     // 10 is migrated keeping its drafts; any other version is rebuilt empty.

@@ -21,11 +21,13 @@
 
 
 #include "app/Qv_PublicSignal.h"
+#include "app/ScopedInstall.h"
 #include "app/SessionValues.h"
 #include "mail/storage/DBInbox.h"
 #include "mail/storage/DBMailDraft.h"
 #include "mail/storage/DbInBoxContact.h"
 #include "storage/SqliteHelperV2.h"
+#include "sync/SyncInBoxManager.h"
 #include "tests/contacts/HubFixture.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/mail/MailTestEnv.h"
@@ -171,6 +173,9 @@ public:
     int generation = 0;
     HttpTestServer server;
     std::unique_ptr<Qv_PublicSignal> signalHub = std::make_unique<Qv_PublicSignal>();
+    // The signed-in user's mail sync, as the session gives the program; it ends before the hub.
+    SyncInBoxManager mailSync;
+    ScopedInstall<SyncInBoxManager> mailSyncInstalled{&mailSync};
     HubFixture hub;
     std::unique_ptr<DBInbox> inbox;
     std::unique_ptr<DbInBoxContact> contacts;

@@ -13,13 +13,22 @@
 
 namespace {
 
-// Stand-in for a per-user store, to show what the accessor hands over.
+// Stand-in for a per-user store, to show what the accessor hands over and when it closes.
 struct ProbeStore {
     static ProbeStore* instance(const QString& path, const QString& password)
     {
-        static ProbeStore store{path, password};
-        return &store;
+        if (!held)
+            held = new ProbeStore{path, password};
+        return held;
     }
+    static void closeInstance()
+    {
+        delete held;
+        held = nullptr;
+        ++closes;
+    }
+    static inline ProbeStore* held = nullptr;
+    static inline int closes = 0;
     QString path;
     QString password;
 };
@@ -34,7 +43,7 @@ private slots:
     void passwordConstantIsASetting();
     void userDbBeforeSignIn();
     void sameAccessorAndStoreFromTwoThreads();
-    void firstPathAndPasswordStick();
+    void secondSignInOpensTheSecondUsersStores();
     void perUserPathsFollowTheUser();
 
 private:
@@ -113,16 +122,34 @@ void tst_DBManager::sameAccessorAndStoreFromTwoThreads()
     QCOMPARE(stores[0], DBManager::instance()->userDb());
 }
 
-void tst_DBManager::firstPathAndPasswordStick()
+void tst_DBManager::secondSignInOpensTheSecondUsersStores()
 {
+    DBManager* db = DBManager::instance();
+    db->closeUserStores();
     setApiUserId("first-user");
-    ProbeStore* s = DBManager::instance()->perUserStore<ProbeStore>(DBFile::Task);
-    QCOMPARE(s->path, userDbDir() + "en_task.db");
-    QCOMPARE(s->password, DBManager::databasePasswordFor("first-user"));
+    ProbeStore* first = db->perUserStore<ProbeStore>(DBFile::Task);
+    QCOMPARE(first->path, usersDir() + "first-user/db/en_task.db");
+    QCOMPARE(first->password, DBManager::databasePasswordFor("first-user"));
+    QCOMPARE(db->storesOpenedFor(), QString("first-user"));
+    QCOMPARE(*db->groupsStore(), usersDir() + "first-user/db/groups.xml");
+    // While the first user is signed in a changed request id does not move the open store.
     setApiUserId("second-user");
-    ProbeStore* again = DBManager::instance()->perUserStore<ProbeStore>(DBFile::Task);
-    QCOMPARE(again, s);
-    QVERIFY(again->path.contains("/first-user/db/"));
+    QCOMPARE(db->perUserStore<ProbeStore>(DBFile::Task), first);
+
+    // Sign-out closes each kind once, however often it was asked for.
+    const int closesBefore = ProbeStore::closes;
+    db->closeUserStores();
+    QCOMPARE(ProbeStore::closes, closesBefore + 1);
+    QVERIFY(!db->hasOpenUserStores());
+    QCOMPARE(db->storesOpenedFor(), QString());
+
+    ProbeStore* second = db->perUserStore<ProbeStore>(DBFile::Task);
+    QCOMPARE(second->path, usersDir() + "second-user/db/en_task.db");
+    QCOMPARE(second->password, DBManager::databasePasswordFor("second-user"));
+    QCOMPARE(db->storesOpenedFor(), QString("second-user"));
+    QCOMPARE(*db->groupsStore(), usersDir() + "second-user/db/groups.xml");
+    db->closeUserStores();
+    QCOMPARE(ProbeStore::closes, closesBefore + 2);
     setApiUserId(QString());
 }
 

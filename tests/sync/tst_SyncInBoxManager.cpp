@@ -12,6 +12,7 @@
 #include "app/CommonTypes.h"
 #include "app/FileLogger.h"
 #include "app/Qv_PublicSignal.h"
+#include "app/ScopedInstall.h"
 #include "app/SessionValues.h"
 #include "im/sync/SyncHooks.h"
 #include "sync/MailSyncHooks.h"
@@ -261,10 +262,16 @@ private slots:
         SyncHooks::instance() = SyncHooks();
         SyncStartup::install();
         QVERIFY(SyncHooks::instance().syncInBox);
+        // Outside a session there is no manager, and the push asks nothing.
+        QVERIFY(!SyncInBoxManager::instance());
         SyncHooks::instance().syncInBox();
+        QCOMPARE(m_requests.size(), 0);
+        {
+            const ScopedInstall<SyncInBoxManager> installed(m_mgr.get());
+            SyncHooks::instance().syncInBox();
+        }
         QCOMPARE(m_requests.size(), 1);
-        QCOMPARE(m_requests.at(0).userData, static_cast<void*>(SyncInBoxManager::instance()));
-        // Finish the process manager's page so that no job outlives the test.
+        QCOMPARE(m_requests.at(0).userData, static_cast<void*>(m_mgr.get()));
         reply(inboxPage({}));
         QCOMPARE(m_end->size(), 1);
         SyncHooks::instance() = SyncHooks();

@@ -115,14 +115,16 @@ private slots:
         int statuses = 0;
         const QMetaObject::Connection counting = connect(&m_hub, &Qv_PublicSignal::sigSyncStatusChange, this,
                                                          [&statuses] { ++statuses; }, Qt::DirectConnection);
+        auto* session = new SyncManager;
+        SyncManager::install(session);
         SyncManager::instance()->startSync(false, false);
         QVERIFY(m_server.waitForRequests(1));
-        SyncManager::release();
+        delete session;
+        QVERIFY(!SyncManager::instance());
         const int atRelease = statuses;
         QTest::qWait(500); // the late page arrives at nobody
         QCOMPARE(statuses, atRelease);
         disconnect(counting);
-        SyncManager::release(); // nothing left to release
         m_mgr.reset(new SyncManager);
         m_mgr->setSyncFinishCallback(&recordReport);
     }

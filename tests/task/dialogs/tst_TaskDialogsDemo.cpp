@@ -10,6 +10,7 @@
 #include <QTemporaryDir>
 #include <QWebFrame>
 
+#include "app/ScopedInstall.h"
 #include "app/SessionValues.h"
 #include "im/actions/ActIMSyncPrivateAllMsg.h"
 #include "im/chatview/MsgContentMenu.h"
@@ -82,6 +83,9 @@ class tst_TaskDialogsDemo : public QObject {
     LocalDemoService m_service;
     std::unique_ptr<HubFixture> m_hub;
     std::unique_ptr<Qv_PublicSignal> m_signals;
+    // The signed-in user's task sync; it ends before the hub does.
+    SyncManager m_sync;
+    ScopedInstall<SyncManager> m_syncInstalled{&m_sync};
     DBTask* m_store = nullptr;
     QList<CreateTaskResultInfo> m_created;
 

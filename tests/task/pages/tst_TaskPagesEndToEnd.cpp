@@ -12,6 +12,7 @@
 
 #include "api/ApiUrls.h"
 #include "api/MyHttp.h"
+#include "app/ScopedInstall.h"
 #include "diagram/DragDropModel.h"
 #include "diagram/TreeItem.h"
 #include "login/ActUserGetAllMgr.h"
@@ -63,6 +64,9 @@ QString pageText(QWebView* view)
 // that wrote the store tells the task views which tasks changed. Undone, with the manager, when
 // the test ends, before the signal hub goes.
 struct TaskSyncWiring {
+    SyncManager sync;
+    ScopedInstall<SyncManager> installed{&sync};
+
     TaskSyncWiring()
     {
         PagesFactory::instance().startTaskSync = [](bool comments, bool unread) {
@@ -81,7 +85,6 @@ struct TaskSyncWiring {
     }
     ~TaskSyncWiring()
     {
-        SyncManager::release();
         PagesFactory::instance().startTaskSync = nullptr;
     }
 };

@@ -12,6 +12,7 @@
 
 #include "api/ApiUrls.h"
 #include "api/MyHttp.h"
+#include "app/ScopedInstall.h"
 #include "app/UserPaths.h"
 #include "diagram/DragDropModel.h"
 #include "diagram/QuorEditor.h"
@@ -41,6 +42,9 @@ QVariant listEval(QWebView* view, const QString& script) { return view->page()->
 // What the main window wires around the task sync: each step that wrote the store tells the
 // task lists. Undone, with the manager, when the test ends, before the signal hub goes.
 struct QuickSyncWiring {
+    SyncManager sync;
+    ScopedInstall<SyncManager> installed{&sync};
+
     QuickSyncWiring()
     {
         PagesFactory::instance().startTaskSync = [](bool comments, bool unread) {
@@ -57,7 +61,6 @@ struct QuickSyncWiring {
     }
     ~QuickSyncWiring()
     {
-        SyncManager::release();
         PagesFactory::instance().startTaskSync = nullptr;
     }
 };

@@ -1,0 +1,69 @@
+#include "workplace/UserSession.h"
+
+#include "app/SessionValues.h"
+#include "storage/DBManager.h"
+#include "sync/SyncInBoxManager.h"
+#include "sync/SyncManager.h"
+#include "transfer/FileTransferManager.h"
+
+namespace {
+UserSession* g_current = nullptr;
+} // namespace
+
+UserSession::Values UserSession::signedInValues() { return {apiUserId(), apiCompanyId(), apiToken()}; }
+
+UserSession* UserSession::current() { return g_current; }
+
+UserSession::UserSession(const Values& values, Transfers transfers)
+    : m_values(values)
+{
+    g_current = this;
+    setApiUserId(values.userId);
+    setUserId(values.userId);
+    setApiCompanyId(values.companyId);
+    setCompanyId(values.companyId);
+    setApiToken(values.token);
+    openStores();
+    m_taskSync = std::make_unique<SyncManager>();
+    m_previousTaskSync = SyncManager::install(m_taskSync.get());
+    m_mailSync = std::make_unique<SyncInBoxManager>();
+    m_previousMailSync = SyncInBoxManager::install(m_mailSync.get());
+    if (transfers == Transfers::Start) {
+        m_transfers = new FileTransferManager(nullptr);
+        m_transfers->startTransport();
+    }
+}
+
+UserSession::~UserSession()
+{
+    // The transfers first: their transport's threads call back into the chat windows.
+    delete m_transfers.data();
+    SyncInBoxManager::install(m_previousMailSync);
+    m_mailSync.reset();
+    SyncManager::install(m_previousTaskSync);
+    m_taskSync.reset();
+    DBManager::instance()->closeUserStores();
+    if (g_current == this)
+        g_current = nullptr;
+}
+
+FileTransferManager* UserSession::transfers() const { return m_transfers.data(); }
+
+void UserSession::openStores()
+{
+    DBManager* db = DBManager::instance();
+    // Stores opened before this session for another user (or before sign-in, in no folder)
+    // would keep their files; those of this very user stay, with whatever holds them.
+    if (db->hasOpenUserStores() && db->storesOpenedFor() != m_values.userId)
+        db->closeUserStores();
+    db->orgDb();
+    db->taskDb();
+    db->taskDraftDb();
+    db->chatRecordDb();
+    db->chatContactDb();
+    db->inboxDb();
+    db->inboxContactDb();
+    db->mailDraftDb();
+    db->settingDb();
+    db->groupsStore();
+}

@@ -1,0 +1,58 @@
+#pragma once
+// What belongs to one signed-in user, from sign-in to sign-out: the user's request values, the
+// per-user stores (in the user's own folder, with the user's password) and the managers that
+// keep them in step with the server or move the user's files: the task and mail
+// synchronisations and the file transfers. Made after the login succeeded, destroyed at
+// sign-out; a second session in the same process opens the second user's files.
+//
+// While a session lives, SyncManager::instance() and SyncInBoxManager::instance() return its
+// managers; before and after, they return null. Main thread.
+
+#include <QPointer>
+#include <QString>
+
+#include <memory>
+
+class FileTransferManager;
+class SyncInBoxManager;
+class SyncManager;
+
+class UserSession {
+public:
+    struct Values {
+        QString userId;
+        QString companyId;
+        QString token;
+    };
+    // The values the login left in the process's session values.
+    static Values signedInValues();
+
+    // Which parts a session starts. The file transfers need the relay of a signed-in engine.
+    enum class Transfers { Start, None };
+
+    explicit UserSession(const Values& values, Transfers transfers = Transfers::Start);
+    // Stops the transfers and the synchronisations (their threads have ended on return), then
+    // closes the user's stores.
+    ~UserSession();
+    UserSession(const UserSession&) = delete;
+    UserSession& operator=(const UserSession&) = delete;
+
+    // The session alive now, or null.
+    static UserSession* current();
+
+    const Values& values() const { return m_values; }
+    SyncManager* taskSync() const { return m_taskSync.get(); }
+    SyncInBoxManager* mailSync() const { return m_mailSync.get(); }
+    // Null once the file transfers were stopped (the release stops them first).
+    FileTransferManager* transfers() const;
+
+private:
+    void openStores();
+
+    Values m_values;
+    std::unique_ptr<SyncManager> m_taskSync;
+    std::unique_ptr<SyncInBoxManager> m_mailSync;
+    SyncManager* m_previousTaskSync = nullptr;
+    SyncInBoxManager* m_previousMailSync = nullptr;
+    QPointer<FileTransferManager> m_transfers;
+};
