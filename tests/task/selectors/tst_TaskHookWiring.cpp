@@ -6,9 +6,8 @@
 #include "im/chatview/ChatMenuHooks.h"
 #include "im/chatwin/ChatWinHooks.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/NeighbourHooks.h"
+#include "workplace/NeighbourHooks.h"
 #include "pages/PagesFactory.h"
-#include "pages/PanelHooks.h"
 #include "ui/frame/FrameHooks.h"
 
 class tst_TaskHookWiring : public QObject {
@@ -42,7 +41,6 @@ private slots:
         QTest::newRow("diagram page") << bool(f.quorDiagram);
         QTest::newRow("attachment opening") << bool(f.taskAttachmentOperation);
         QTest::newRow("turnover") << bool(f.separationMgr);
-        QTest::newRow("subordinate popup") << bool(PanelHooks::instance().makeSubordinatePopup);
     }
     void hooksOfTheTaskFolderAreFilled()
     {
