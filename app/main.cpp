@@ -1,12 +1,12 @@
 #include "app/AppEntry.h"
 #include "app/CrashReport.h"
-#include "mainwindow/MainWindow.h"
-#include "mainwindow/NeighbourHooks.h"
+#include "workplace/Workplace.h"
 
 #include <QApplication>
 
-// Start-up: scheme switch and environment, application, style sheet, translators, the hidden main
-// window (which decides what is shown first), then the event loop until something quits.
+// Start-up: scheme switch and environment, application, style sheet, translators, the workplace
+// (its managers and the hidden main window, which decides what is shown first), then the event
+// loop until something quits.
 int main(int argc, char** argv)
 {
     prepareProcess(argc, argv);
@@ -15,10 +15,7 @@ int main(int argc, char** argv)
     setUpApplication(app);
     int rc = 0;
     {
-        // Before the window builds its managers, which look for these hooks.
-        installNeighbourHooks();
-        MainWindow w;
-        w.setStyleSheet(QStringLiteral("QFrame{border: none;}"));
+        Workplace workplace;
         rc = app.exec();
     }
     return rc;

@@ -10,6 +10,8 @@
 #include "app/FileLogger.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/UserPaths.h"
+#include "contacts/Im_UserListManager.h"
+#include "im/chatmgr/MsgChatManager.h"
 #include "im/store/DbMsgSetting.h"
 #include "im/sync/ZulInterfaceLayer.h"
 #include "im/sync/pushMsgManager.h"
@@ -20,12 +22,12 @@
 #include "mainwindow/ExitPaths.h"
 #include "mainwindow/HotKeyManager.h"
 #include "mainwindow/LegacyUserDb.h"
+#include "mainwindow/ManagerOwner.h"
 #include "mainwindow/MainHead.h"
 #include "mainwindow/MainIM.h"
 #include "mainwindow/MainMenu.h"
 #include "mainwindow/MainWork.h"
 #include "mainwindow/OnlineStateAutoChange.h"
-#include "mainwindow/StandaloneWindowMakers.h"
 #include "mainwindow/StartRules.h"
 #include "mainwindow/Trayicon.h"
 #include "mainwindow/UpdaterProcesses.h"
@@ -44,7 +46,7 @@
 #include "ui/frame/WinStyleTitleBarWidget.h"
 #include "zul/ZulHubEngineLink.h"
 #include "zul/ZulMsgManager.h"
-#include "workplace/UserSession.h"
+#include "mainwindow/UserSession.h"
 
 #include <QApplication>
 #include <QCloseEvent>
@@ -84,12 +86,8 @@ QString settingsPath() { return userFilePath(1); }
 MainWindow* MainWindow::instance() { return g_instance; }
 void MainWindow::setProcessStarter(ProcessStarter starter) { g_starter = std::move(starter); }
 
-MainWindow::MainWindow(QWidget* parent)
-    : WinMainWidget(parent)
+void MainWindow::prepareStart()
 {
-    m_sharedMemory1 = new QSharedMemory(this);
-    m_sharedMemory2 = new QSharedMemory(this);
-    g_instance = this;
     // Every server action moves itself to this thread.
     *mainThreadHolder() = QThread::currentThread();
 
@@ -111,6 +109,39 @@ MainWindow::MainWindow(QWidget* parent)
     qRegisterMetaType<DBUserInfo>("DBUserInfo");
     registerHubMetaTypes();
 
+    // The build number precedes the endpoint table and the engine: every request carries it,
+    // and the engine sends it as its version at log-in.
+    setApiBuild(StartRules::buildNumberText(readConfigXmlElement(QStringLiteral("buildId"))));
+    initApiUrls();
+
+    setDepartedAccountDelete([](const QString& userId) {
+        DBUsers* db = DBManager::instance()->userDb();
+        return db && db->deleteUser(userId);
+    });
+}
+
+void MainWindow::installStartHooks()
+{
+    VerifyCodeGetFetcher::install();
+    OrgStoreHooks::install();
+    // The org store's groups for the engine layer, the task sync for the pushes.
+    SyncStartup::install();
+    installFrameHooks();
+}
+
+MainWindow::MainWindow(const MainWindowParts& parts, QWidget* parent)
+    : WinMainWidget(parent)
+    , m_owner(parts.owner)
+{
+    m_sharedMemory1 = new QSharedMemory(this);
+    m_sharedMemory2 = new QSharedMemory(this);
+    g_instance = this;
+    // The owner prepared the process before it made the managers.
+    if (!m_owner) {
+        prepareStart();
+        installStartHooks();
+    }
+
     QWidget* content = centralWidget();
     if (content->objectName().isEmpty())
         content->setObjectName(QStringLiteral("MainWindow"));
@@ -129,50 +160,36 @@ MainWindow::MainWindow(QWidget* parent)
     setWindowTitle(QStringLiteral("阔文科技"));
     setStyleSheet(readTextFile(QStringLiteral(":/qss/qss/desktop.qss")));
 
-    // The build number precedes the endpoint table and the engine: every request carries it,
-    // and the engine sends it as its version at log-in.
-    setApiBuild(StartRules::buildNumberText(readConfigXmlElement(QStringLiteral("buildId"))));
-    initApiUrls();
-
-    setDepartedAccountDelete([](const QString& userId) {
-        DBUsers* db = DBManager::instance()->userDb();
-        return db && db->deleteUser(userId);
-    });
-    VerifyCodeGetFetcher::install();
-    OrgStoreHooks::install();
-    // The org store's groups for the engine layer, the task sync for the pushes.
-    SyncStartup::install();
-    installFrameHooks();
-
-    const MainWindowHooks& hooks = MainWindowHooks::instance();
-    m_msgManager = new ZulMsgManager(apiBuild(), this);
-    m_publicSignal = new Qv_PublicSignal(this);
-    m_hubLink = std::make_unique<ZulHubEngineLink>(m_msgManager);
-    installHubEngineLink(m_hubLink.get());
-    m_eventManager = new EventHandlingManager(this);
-    if (hooks.makeAlonePageManager)
-        m_alonePageManager = hooks.makeAlonePageManager(this);
-    if (auto* pages = qobject_cast<AlonePageManager*>(m_alonePageManager))
-        registerStandaloneWindowMakers(pages->windows());
-    if (hooks.makeAuthorityManager)
-        m_authorityManager = hooks.makeAuthorityManager(this);
-    if (hooks.makeContactsHub)
-        m_userListManager = hooks.makeContactsHub(this);
-
-    m_operatePanel = hooks.makeOperatePanel ? hooks.makeOperatePanel(this) : nullptr;
-    if (!m_operatePanel) {
-        // Until the operate panel is installed, the recent chats are the panel.
+    if (m_owner) {
+        m_msgManager = parts.msgManager;
+        m_publicSignal = parts.publicSignal;
+        m_eventManager = parts.eventManager;
+        m_alonePageManager = parts.alonePages;
+        m_authorityManager = parts.authorities;
+        m_userListManager = parts.contactsHub;
+        m_operatePanel = parts.operatePanel;
+        m_collapsePanel = parts.collapsePanel;
+        m_mainWork = parts.mainWork;
+        m_msgChatManager = parts.chatManager;
+        m_pushMsgManager = parts.pushManager;
+        m_autoShowPageManager = parts.autoShowPages;
+    } else {
+        m_msgManager = new ZulMsgManager(apiBuild(), this);
+        m_publicSignal = new Qv_PublicSignal(this);
+        m_hubLink = std::make_unique<ZulHubEngineLink>(m_msgManager);
+        installHubEngineLink(m_hubLink.get());
+        m_eventManager = new EventHandlingManager(this);
+        // Without the operate panel the recent chats are the panel.
         m_operatePanel = new QWidget(this);
         m_operatePanel->setObjectName(QStringLiteral("operatePanel"));
         auto* panelLayout = new QVBoxLayout(m_operatePanel);
         panelLayout->setContentsMargins(0, 0, 0, 0);
         panelLayout->addWidget(new MainIM(m_operatePanel));
+        m_collapsePanel = new QWidget(this);
+        m_mainWork = new MainWork(this);
     }
     m_operatePanel->setMinimumWidth(53);
     m_operatePanel->setMaximumWidth(300);
-    m_collapsePanel = hooks.makeCollapsePanel ? hooks.makeCollapsePanel(this) : nullptr;
-    if (!m_collapsePanel)
-        m_collapsePanel = new QWidget(this);
     m_collapsePanel->hide();
     m_splitter = new QSplitter(this);
     m_splitter->setHandleWidth(0);
@@ -182,7 +199,6 @@ MainWindow::MainWindow(QWidget* parent)
     m_collapseButton->setFixedSize(10, 31);
     m_collapseButton->setFocusPolicy(Qt::StrongFocus);
     m_collapseButton->setMouseTracking(true);
-    m_mainWork = new MainWork(this);
     m_titleStrip = new WinStyleTitleBarWidget(this);
     vbox->insertWidget(0, m_titleStrip);
     m_splitter->addWidget(m_operatePanel);
@@ -198,13 +214,13 @@ MainWindow::MainWindow(QWidget* parent)
     connect(m_publicSignal, &Qv_PublicSignal::sigChangeUserLogin, this, &MainWindow::on_changeUserLogin);
     connect(m_publicSignal, &Qv_PublicSignal::sigUserInfoUpdate, this, &MainWindow::on_UserInfoUpdate);
 
-    if (hooks.makeChatManager)
-        m_msgChatManager = hooks.makeChatManager(this);
-    // Group answers and pushes are taken off the engine's queues from the start.
-    ZulInterfaceLayer::instance();
-    m_pushMsgManager = new pushMsgManager(this, m_msgManager);
+    if (!m_owner) {
+        // Group answers and pushes are taken off the engine's queues from the start.
+        ZulInterfaceLayer::instance();
+        m_pushMsgManager = new pushMsgManager(this, m_msgManager);
+        m_autoShowPageManager = new AutoShowPageManager(this);
+    }
     m_msgManager->startService();
-    m_autoShowPageManager = new AutoShowPageManager(this);
     m_autoShowPageManager->setMainWork(m_mainWork);
     // There is no user guide to wait for: the culture wish follows the authorities.
     if (auto* auth = qobject_cast<AuthorityManager*>(m_authorityManager))
@@ -215,8 +231,6 @@ MainWindow::MainWindow(QWidget* parent)
             [this](const QString&, int) { startSessionSettingRequest(); });
     connect(m_pushMsgManager, &pushMsgManager::sigAdditionalReportContent, m_autoShowPageManager,
             &AutoShowPageManager::slotAdditionalReportContent);
-    if (hooks.connectPanel)
-        hooks.connectPanel(m_operatePanel, m_mainWork);
 
     m_exit = new ExitPaths(this, this);
 
@@ -695,6 +709,20 @@ void MainWindow::releaseManagers()
     m_trayIcon = nullptr;
     // Its signal may be what brought us here: the engine goes once control is back in the loop.
     stopEngine(false);
+    if (m_login) {
+        m_login->hide();
+        m_login->deleteLater();
+        m_login = nullptr;
+    }
+    if (m_owner) {
+        SyncManager::release();
+        m_msgChatManager = m_alonePageManager = m_eventManager = m_userListManager = m_authorityManager = nullptr;
+        m_publicSignal = nullptr;
+        m_pushMsgManager = nullptr;
+        m_autoShowPageManager = nullptr;
+        m_owner->releaseManagers();
+        return;
+    }
     for (QObject** manager : {&m_msgChatManager, &m_alonePageManager}) {
         if (*manager)
             (*manager)->deleteLater();
@@ -710,11 +738,6 @@ void MainWindow::releaseManagers()
             (*manager)->deleteLater();
         *manager = nullptr;
     }
-    if (m_login) {
-        m_login->hide();
-        m_login->deleteLater();
-        m_login = nullptr;
-    }
     if (m_pushMsgManager)
         m_pushMsgManager->deleteLater();
     m_pushMsgManager = nullptr;
@@ -726,9 +749,10 @@ void MainWindow::stopEngine(bool deleteNow)
     if (m_msgManager) {
         // The stop waits a bounded time for the engine's threads.
         m_msgManager->stop();
-        if (deleteNow)
+        // A given engine is its owner's to delete.
+        if (!m_owner && deleteNow)
             delete m_msgManager;
-        else
+        else if (!m_owner)
             m_msgManager->deleteLater();
         m_msgManager = nullptr;
     }

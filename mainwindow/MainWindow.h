@@ -1,7 +1,6 @@
 #pragma once
-// The client's one top-level window and the owner of the long-lived managers. It is built
-// hidden before the event loop, records the GUI thread, reads the build number, builds the
-// endpoint table, creates the managers in a fixed order, lays out the workplace (title strip,
+// The client's one top-level window. It is built hidden before the event loop, last of the
+// long-lived managers it is given (see MainWindowParts), lays out the workplace (title strip,
 // operate panel, work area) and opens the login window. After a successful login it starts the
 // per-login services and shows itself maximised. Every way out ends in one release sequence.
 
@@ -9,6 +8,7 @@
 #include "login/Login.h"
 #include "mainwindow/ExitHost.h"
 #include "mainwindow/MainWindowHooks.h"
+#include "mainwindow/MainWindowParts.h"
 #include "ui/frame/WinMainWidget.h"
 
 #include <QHash>
@@ -40,7 +40,7 @@ class MainWindow : public WinMainWidget, private ExitHost {
 public:
     using ProcessStarter = std::function<bool(const QString& program, const QStringList& args)>;
 
-    explicit MainWindow(QWidget* parent = nullptr);
+    explicit MainWindow(const MainWindowParts& parts = MainWindowParts(), QWidget* parent = nullptr);
     ~MainWindow() override;
 
     static MainWindow* instance();
@@ -64,8 +64,13 @@ public:
     ExitPaths* exitPaths() const { return m_exit; }
     AutoShowPageManager* autoShowPageManager() const { return m_autoShowPageManager; }
 
-    // The head, the main menu, the updater start and the user menu's windows; the start-up
-    // install and the constructor both call it, each member only when still empty.
+    // What the process needs before any manager is made: the GUI thread of the server actions,
+    // the font, the queued signals' types, the build number and the endpoint table.
+    static void prepareStart();
+    // The verify-code fetcher, the org store's and the synchronisation's hooks and the frame's.
+    static void installStartHooks();
+    // The head, the main menu, the updater start and the user menu's windows, each member only
+    // when still empty.
     static void installFrameHooks();
 
 signals:
@@ -132,6 +137,8 @@ private:
     WinStyleTitleBarWidget* m_titleStrip = nullptr;
     QPushButton* m_collapseButton = nullptr;
     bool m_collapsed = false;
+    // Empty for a bare window, which then owns what it made.
+    ManagerOwner* m_owner = nullptr;
     ZulMsgManager* m_msgManager = nullptr;
     QObject* m_eventManager = nullptr;
     QObject* m_alonePageManager = nullptr;

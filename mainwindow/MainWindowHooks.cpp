@@ -11,10 +11,6 @@ MainWindowHooks& MainWindowHooks::instance()
 QStringList MainWindowHooks::emptyHooks() const
 {
     const HookSlot members[] = {
-        QV_HOOK(makeAlonePageManager),
-        QV_HOOK(makeAuthorityManager),
-        QV_HOOK(makeContactsHub),
-        QV_HOOK(makeChatManager),
         QV_HOOK(createListViews),
         QV_HOOK(loadInitialData),
         QV_HOOK(deptOpenStates),
@@ -24,11 +20,8 @@ QStringList MainWindowHooks::emptyHooks() const
         QV_HOOK(latelyListView),
         QV_HOOK(isDataLoaded),
         QV_HOOK(onInitFinish),
-        QV_HOOK(makeOperatePanel),
-        QV_HOOK(makeCollapsePanel),
         QV_HOOK(startPanels),
         QV_HOOK(setUnreadFlagVisible),
-        QV_HOOK(connectPanel),
         QV_HOOK(makeTaskPage),
         QV_HOOK(makeMailPage),
         QV_HOOK(makeAppPage),

@@ -25,13 +25,6 @@ struct HopeWord {
 };
 
 struct MainWindowHooks {
-    // Long-lived managers made by the constructor in this order, with the window as parent; the
-    // release sequence deletes them in its own order. Empty hook: no manager.
-    std::function<QObject*(QObject* parent)> makeAlonePageManager;
-    std::function<QObject*(QObject* parent)> makeAuthorityManager;
-    std::function<QObject*(QObject* parent)> makeContactsHub;
-    std::function<QObject*(QObject* parent)> makeChatManager;
-
     // Contacts hub.
     std::function<void()> createListViews;
     std::function<void()> loadInitialData;
@@ -44,13 +37,9 @@ struct MainWindowHooks {
     // Calls `fn` (in `context`'s thread) each time the hub finished its first load.
     std::function<void(QObject* context, std::function<void()> fn)> onInitFinish;
 
-    // Operate panel: the full and the collapsed panel, their content after login, reminder flags.
-    std::function<QWidget*(QWidget* parent)> makeOperatePanel;
-    std::function<QWidget*(QWidget* parent)> makeCollapsePanel;
+    // Operate panel: the content of the full and the collapsed panel after login, reminder flags.
     std::function<void()> startPanels;
     std::function<void(int checkType, bool visible)> setUnreadFlagVisible;
-    // Wires the panel's commands to the work area (new task, sort, read all, page choice...).
-    std::function<void(QWidget* panel, QObject* mainWork)> connectPanel;
 
     // Work area pages. Kinds of the web-application pages are the server's page kinds.
     std::function<QWidget*(QWidget* parent)> makeTaskPage;

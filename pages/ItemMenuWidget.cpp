@@ -9,7 +9,6 @@
 #include "pages/AlonePageManager.h"
 #include "pages/AuthorityManager.h"
 #include "pages/OperatePanelWidget.h"
-#include "pages/PanelHooks.h"
 
 namespace {
 ItemMenuWidget* g_instance = nullptr;
@@ -102,6 +101,7 @@ ItemMenuWidget::ItemMenuWidget(QWidget* parent)
         connect(this, &ItemMenuWidget::sigSetTaskRead, panel, &OperatePanelWidget::sigSetTaskRead);
         connect(this, &ItemMenuWidget::sigViewDocCenterLog, panel, &OperatePanelWidget::sigViewDocCenterLog);
         connect(this, &ItemMenuWidget::sigNavigationItemRefresh, panel, &OperatePanelWidget::sigNavigationItemRefresh);
+        connect(this, &ItemMenuWidget::sigMailCommand, panel, &OperatePanelWidget::runMailCommand);
     }
     if (auth)
         connect(auth, &AuthorityManager::sigHaveDocManagerAuth, this, &ItemMenuWidget::slotHaveDocManagerAuth);
@@ -183,11 +183,7 @@ void ItemMenuWidget::slotMailSelet(QAction* action)
     }
     if (d < 1 || d > 6)
         return;
-    const auto& mail = PanelHooks::instance().mailCommand;
-    if (mail)
-        mail(d);
-    else
-        qvLog()->print(3, "[ItemMenuWidget] no mail controller for command %d", d);
+    emit sigMailCommand(d);
 }
 
 void ItemMenuWidget::slotTiebaSelet(QAction* action)

@@ -31,6 +31,8 @@ signals:
     void sigSetTaskRead();
     void sigViewDocCenterLog();
     void sigNavigationItemRefresh(CheckType type);
+    // A mail box command of the mail menu (see PanelOps::mailCommand).
+    void sigMailCommand(int command);
 
 public slots:
     void slotTaskSelectSortWay(QAction* action);

@@ -29,7 +29,7 @@
 #include "pages/FunctionTreeWidget.h"
 #include "pages/MainSplitLine.h"
 #include "pages/OperatePanelSplitLines.h"
-#include "pages/PanelHooks.h"
+#include "pages/PanelOps.h"
 
 namespace {
 OperatePanelWidget* g_operatePanelWidgetInstance = nullptr;
@@ -44,8 +44,9 @@ void setCollapsedVisible(CheckType type, bool visible)
 }
 } // namespace
 
-OperatePanelWidget::OperatePanelWidget(QWidget* parent)
+OperatePanelWidget::OperatePanelWidget(PanelOps* ops, QWidget* parent)
     : QWidget(parent)
+    , m_ops(ops)
 {
     if (objectName().isEmpty())
         setObjectName(QStringLiteral("OperatePanelWidget"));
@@ -420,6 +421,14 @@ void OperatePanelWidget::setSubordinatesButtons(bool visible)
 
 void OperatePanelWidget::slotSetShowSubordinatesPushButton() { setSubordinatesButtons(hasSubordinates()); }
 
+void OperatePanelWidget::runMailCommand(int command)
+{
+    if (m_ops)
+        m_ops->mailCommand(command);
+    else
+        qvLog()->print(3, "[OperatePanelWidget] no mail controller for command %d", command);
+}
+
 void OperatePanelWidget::showSubordinateMenu(QPoint pt)
 {
     if (m_popup) {
@@ -428,13 +437,12 @@ void OperatePanelWidget::showSubordinateMenu(QPoint pt)
     }
     if (!hasSubordinates())
         return;
-    const auto& make = PanelHooks::instance().makeSubordinatePopup;
-    if (!make) {
+    if (!m_ops) {
         qvLog()->print(3, "[OperatePanelWidget] no subordinate selector");
         return;
     }
     QPointer<OperatePanelWidget> self(this);
-    m_popup = make(this, [self](const QString& name, const QString& uid) {
+    m_popup = m_ops->makeSubordinatePopup(this, [self](const QString& name, const QString& uid) {
         if (self)
             self->slotSelectSubordinateSelect(name, uid);
     });

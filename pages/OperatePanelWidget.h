@@ -19,6 +19,7 @@ class FunctionTreeWidget;
 class FunctionDelegate;
 class Im_DirItem;
 class MainIM;
+class PanelOps;
 class QFrame;
 class QPushButton;
 class QSettings;
@@ -26,7 +27,8 @@ class QSettings;
 class OperatePanelWidget : public QWidget {
     Q_OBJECT
 public:
-    explicit OperatePanelWidget(QWidget* parent = nullptr);
+    // Without `ops` the mail commands and the subordinate selector are logged and skipped.
+    explicit OperatePanelWidget(PanelOps* ops = nullptr, QWidget* parent = nullptr);
     ~OperatePanelWidget() override;
 
     static OperatePanelWidget* instance();
@@ -37,6 +39,8 @@ public:
     void selectModule(CheckType type);
     void setUnreadFlagVisible(CheckType type, bool visible);
     void setNotFinishTaskNum(CheckType type, QString str, int num);
+    // A mail box command of the item menu, carried out by the mail controller.
+    void runMailCommand(int command);
 
     FunctionTreeWidget* ownList() const { return m_ownView; }
     FunctionTreeWidget* subordinateList() const { return m_subView; }
@@ -99,4 +103,5 @@ private:
     QString m_settingsUser; // whose settings file m_settings is
     QPointer<QWidget> m_popup;
     QList<CheckType> m_unselectable;
+    PanelOps* m_ops = nullptr;
 };

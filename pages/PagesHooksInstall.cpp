@@ -3,7 +3,6 @@
 #include <QObject>
 #include <QSet>
 
-#include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "contacts/ContactsHubHooks.h"
 #include "contacts/GroupManager.h"
@@ -146,12 +145,6 @@ void installFactory()
 void installManagerHooks()
 {
     MainWindowHooks& m = MainWindowHooks::instance();
-    m.makeAlonePageManager = [](QObject* parent) -> QObject* {
-        auto* manager = new AlonePageManager(parent);
-        if (Qv_PublicSignal* hub = Qv_PublicSignal::instance())
-            QObject::connect(hub, &Qv_PublicSignal::sigGuideHelpClicked, manager, &AlonePageManager::openGuidePlat);
-        return manager;
-    };
     m.showProinfoPage = [] { if (pages()) pages()->showProinfoPage(); };
     m.showProinfoPageSetOption = [](int page) { if (pages()) pages()->showProinfoPageSetOption(page); };
     m.showSetHeadImgWidget = [] { if (pages()) pages()->showSetHeadImgWidget(); };

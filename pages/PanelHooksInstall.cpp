@@ -11,7 +11,6 @@
 void installPanelHooks()
 {
     MainWindowHooks& h = MainWindowHooks::instance();
-    h.makeAuthorityManager = [](QObject* parent) -> QObject* { return new AuthorityManager(parent); };
     h.startAuthorityLoad = [] {
         AuthorityManager* auth = AuthorityManager::instance();
         if (!auth)
@@ -25,8 +24,6 @@ void installPanelHooks()
         const AuthorityManager* auth = AuthorityManager::instance();
         return auth && auth->hasAuthorityType(code);
     };
-    h.makeOperatePanel = [](QWidget* parent) -> QWidget* { return new OperatePanelWidget(parent); };
-    h.makeCollapsePanel = [](QWidget* parent) -> QWidget* { return new CollapseOperatePanelWidget(parent); };
     h.startPanels = [] {
         if (CollapseOperatePanelWidget* collapsed = CollapseOperatePanelWidget::instance())
             collapsed->initDragDropWidget();

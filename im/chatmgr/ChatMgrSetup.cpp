@@ -7,8 +7,7 @@
 #include "ui/frame/FrameHooks.h"
 #include "zul/ZulMsgManager.h"
 
-void installChatManagerHooks(std::function<QObject*(QObject* parent)>& makeChatManager,
-                             std::function<ChatNoticePopup*()> makeNoticePopup)
+void installChatManagerHooks(std::function<ChatNoticePopup*()> makeNoticePopup)
 {
     ChatMgrHooks& h = ChatMgrHooks::instance();
     h.makeNoticePopup = std::move(makeNoticePopup);
@@ -44,7 +43,6 @@ void installChatManagerHooks(std::function<QObject*(QObject* parent)>& makeChatM
             e->sendMessageReaded(id, kind, version);
     };
 
-    makeChatManager = [](QObject* parent) -> QObject* { return new MsgChatManager(parent); };
     FrameHooks::instance().closeChatItem = [](const QString& id, UserChatWidgetType type) {
         MsgChatManager* mgr = MsgChatManager::instance();
         return mgr ? mgr->closeChatItem(id, type, 0) : 1;

@@ -1,7 +1,6 @@
 #pragma once
 // Installs, once at start-up, what the chat manager needs of the landed subsystems (contacts hub,
-// messaging engine, notice pop-ups) and what others need of it: the main window's factory of the
-// manager and the frame's closeChatItem. The pop-up factory comes from the main window's side,
+// messaging engine, notice pop-ups) and what others need of it: the frame's closeChatItem. The pop-up factory comes from the main window's side,
 // which owns the pop-up widget (see ChatNoticePopupOf.h).
 
 #include <QObject>
@@ -10,5 +9,4 @@
 
 class ChatNoticePopup;
 
-void installChatManagerHooks(std::function<QObject*(QObject* parent)>& makeChatManager,
-                             std::function<ChatNoticePopup*()> makeNoticePopup);
+void installChatManagerHooks(std::function<ChatNoticePopup*()> makeNoticePopup);

@@ -7,7 +7,6 @@
 #include "mail/storage/DBInbox.h"
 #include "mail/storage/DBMailDraft.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "pages/PanelHooks.h"
 #include "storage/DBManager.h"
 #include "sync/SyncInBoxManager.h"
 #include "ui/frame/MessageBoxes.h"
@@ -30,6 +29,39 @@ bool userConfirmsEmptying(const QString& title, const QString& boxName, int coun
 
 } // namespace
 
+void runMailBoxCommand(int command)
+{
+    EmailCtrlModel* ctrl = EmailCtrlModel::instance();
+    switch (command) {
+    case 1:
+        ctrl->slotSetEmailAllReaded();
+        break;
+    case 2:
+        ctrl->slotClearInBoxList();
+        break;
+    case 3:
+        ctrl->slotClearSendList();
+        break;
+    case 4:
+        if (userConfirmsEmptying(QStringLiteral("清空草稿箱"), QStringLiteral("草稿箱"),
+                                 DBManager::instance()->mailDraftDb()->getDraftCount()))
+            ctrl->slotClearDraftList();
+        break;
+    case 5:
+        ctrl->clearRubbishBox();
+        break;
+    case 6: {
+        QStringList ids;
+        DBManager::instance()->inboxDb()->getMailIds(ids, MailBoxDelete);
+        if (userConfirmsEmptying(QStringLiteral("清空已删除"), QStringLiteral("已删除"), ids.size()))
+            ctrl->clearDeletedBox();
+        break;
+    }
+    default:
+        break;
+    }
+}
+
 void installMailClientHooks()
 {
     MainWindowHooks& main = MainWindowHooks::instance();
@@ -50,40 +82,6 @@ void installMailClientHooks()
         main.syncInBox = [] {
             if (SyncInBoxManager* sync = SyncInBoxManager::instance())
                 sync->syncInBox();
-        };
-
-    PanelHooks& panel = PanelHooks::instance();
-    if (!panel.mailCommand)
-        panel.mailCommand = [](int command) {
-            EmailCtrlModel* ctrl = EmailCtrlModel::instance();
-            switch (command) {
-            case 1:
-                ctrl->slotSetEmailAllReaded();
-                break;
-            case 2:
-                ctrl->slotClearInBoxList();
-                break;
-            case 3:
-                ctrl->slotClearSendList();
-                break;
-            case 4:
-                if (userConfirmsEmptying(QStringLiteral("清空草稿箱"), QStringLiteral("草稿箱"),
-                                         DBManager::instance()->mailDraftDb()->getDraftCount()))
-                    ctrl->slotClearDraftList();
-                break;
-            case 5:
-                ctrl->clearRubbishBox();
-                break;
-            case 6: {
-                QStringList ids;
-                DBManager::instance()->inboxDb()->getMailIds(ids, MailBoxDelete);
-                if (userConfirmsEmptying(QStringLiteral("清空已删除"), QStringLiteral("已删除"), ids.size()))
-                    ctrl->clearDeletedBox();
-                break;
-            }
-            default:
-                break;
-            }
         };
 
     SyncHooks& push = SyncHooks::instance();

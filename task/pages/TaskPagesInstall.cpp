@@ -5,7 +5,6 @@
 
 #include "mainwindow/MainWindowHooks.h"
 #include "pages/PagesFactory.h"
-#include "pages/PanelHooks.h"
 #include "task/dialogs/CycleRule.h"
 #include "task/pages/TaskAttachmentOperation.h"
 #include "task/pages/TaskDetailJson.h"
@@ -13,7 +12,6 @@
 #include "task/pages/TaskWorkSearchPage.h"
 #include "task/selectors/TaskSearchRelay.h"
 #include "task/pages/TaskDetailSubPage.h"
-#include "task/pages/TaskMorePersonList.h"
 #include "task/pages/TaskWorkForm.h"
 #include "task/pages/diagram/QuorLoadWorker.h"
 
@@ -123,17 +121,6 @@ void installTaskPagesHooks(std::function<bool()> isQuitting)
     QObject::connect(relay, &TaskSearchRelay::sigOpenFullTaskSearch, relay, &openFullSearch, Qt::UniqueConnection);
     QObject::connect(relay, &TaskSearchRelay::sigMakePreviewJson, relay, &fillPreview,
                      Qt::ConnectionType(Qt::DirectConnection | Qt::UniqueConnection));
-
-    PanelHooks::instance().makeSubordinatePopup =
-        [](QWidget* parent, std::function<void(const QString&, const QString&)> chosen) -> QWidget* {
-        auto* popup = new TaskMorePersonList(parent);
-        QObject::connect(popup, &TaskMorePersonList::sigGetSubordinateSelect, popup,
-                         [chosen](const QString& name, const QString& uid) {
-                             if (chosen)
-                                 chosen(name, uid);
-                         });
-        return popup;
-    };
 
     // A diagram loader still writing its file is waited for before the program goes.
     if (QCoreApplication* app = QCoreApplication::instance())

@@ -16,11 +16,12 @@
 #include "im/chatwin/page/MsgChatBaseControl.h"
 #include "im/chatwin/page/MsgContentWidget.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/NeighbourHooks.h"
+#include "workplace/NeighbourHooks.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoClient.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/support/msg/ZulTestServer.h"
+#include "workplace/Workplace.h"
 
 namespace {
 int openFiles() { return QDir(QStringLiteral("/proc/self/fd")).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size(); }
@@ -35,7 +36,8 @@ class tst_ManyPicturesEndToEnd : public QObject {
     QTemporaryDir m_dir;
     LocalDemoService m_service;
     HttpTestServer m_slow;
-    std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<Workplace> m_workplace;
+    MainWindow* m_main = nullptr;
 
 private slots:
     void initTestCase()
@@ -45,7 +47,8 @@ private slots:
         demoUseService(m_service.settingsPath());
         qApp->setQuitOnLastWindowClosed(false);
         installNeighbourHooks();
-        m_main = std::make_unique<MainWindow>();
+        m_workplace = std::make_unique<Workplace>();
+        m_main = &m_workplace->mainWindow();
         QString missing;
         QVERIFY2(demoChatSignIn(*m_main, QStringLiteral("lina"), &missing), qPrintable(missing));
         // A picture is given up after this long without a byte (20 s in use): 100 rounds of
@@ -57,7 +60,8 @@ private slots:
         if (m_main)
             m_main->on_MainQuit();
         QTest::qWait(200);
-        m_main.reset();
+        m_main = nullptr;
+        m_workplace.reset();
     }
 
     void messageOfManySlowPicturesOpens()

@@ -17,12 +17,13 @@
 #include "im/chatwin/page/MsgEditorWidget.h"
 #include "im/chatwin/page/MsgTextEdit.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/NeighbourHooks.h"
+#include "workplace/NeighbourHooks.h"
 #include "tests/support/localservice/DemoChatApi.h"
 #include "tests/support/localservice/DemoClient.h"
 #include "tests/support/localservice/LocalDemoService.h"
 #include "zul/ZulMsgManager.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
+#include "workplace/Workplace.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -54,7 +55,8 @@ MsgChatBaseControl* openChat(int type, const QString& id)
 // "DRAWN <marker> <ms since the epoch>" for each bench block that reaches his transcript.
 int receiver()
 {
-    MainWindow main;
+    Workplace workplace;
+    MainWindow& main = workplace.mainWindow();
     if (!signIn(main, QStringLiteral("zhangwei"))) {
         std::printf("FAILED sign-in\n");
         std::fflush(stdout);
@@ -167,7 +169,8 @@ int sender(int count)
         std::fprintf(stderr, "bench: zhangwei's client did not sign in\n");
         return 1;
     }
-    MainWindow main;
+    Workplace workplace;
+    MainWindow& main = workplace.mainWindow();
     if (!signIn(main, QStringLiteral("lina"))) {
         std::fprintf(stderr, "bench: lina's client did not sign in\n");
         return 1;

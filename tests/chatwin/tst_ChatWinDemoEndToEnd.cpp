@@ -21,7 +21,7 @@
 #include "im/chatwin/page/MsgTextEdit.h"
 #include "app/Qv_PublicSignal.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/NeighbourHooks.h"
+#include "workplace/NeighbourHooks.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "tests/support/localservice/DemoClient.h"
 #include "tests/support/localservice/DemoChatApi.h"
@@ -30,6 +30,7 @@
 #include "tests/support/msg/ZulTestServer.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
 #include "zul/ZulMsgManager.h"
+#include "workplace/Workplace.h"
 
 #include <QDir>
 #include <QImage>
@@ -69,7 +70,8 @@ class tst_ChatWinDemoEndToEnd : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     LocalDemoService m_service;
-    std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<Workplace> m_workplace;
+    MainWindow* m_main = nullptr;
     QString m_lina;
     QString m_zhangwei;
 
@@ -107,7 +109,8 @@ private slots:
         ChatMgrHooks::instance().okBox = [](const QString& title, const QString& text) {
             qWarning("box: %s %s", qPrintable(title), qPrintable(text));
         };
-        m_main = std::make_unique<MainWindow>();
+        m_workplace = std::make_unique<Workplace>();
+        m_main = &m_workplace->mainWindow();
         QString missing;
         QVERIFY2(demoChatSignIn(*m_main, QStringLiteral("lina"), &missing), qPrintable(missing));
     }
@@ -116,7 +119,8 @@ private slots:
         if (m_main)
             m_main->on_MainQuit();
         QTest::qWait(200);
-        m_main.reset();
+        m_main = nullptr;
+        m_workplace.reset();
     }
 
     void privateTextIsAcknowledgedAndAnswered()

@@ -13,7 +13,7 @@
 #include "mail/client/EMailDetailSubPage.h"
 #include "mail/client/EmailCtrlModel.h"
 #include "mainwindow/MessageNoticeWidget.h"
-#include "mainwindow/NeighbourHooks.h"
+#include "workplace/NeighbourHooks.h"
 #include "pages/PagesPrompts.h"
 #include "mail/storage/DBInbox.h"
 #include "storage/DBManager.h"
@@ -21,6 +21,7 @@
 #include "im/sync/SyncHooks.h"
 #include "tests/mail/MailEndToEnd.h"
 #include "web/WebOrigin.h"
+#include "workplace/Workplace.h"
 
 namespace {
 
@@ -99,7 +100,8 @@ int main(int argc, char** argv)
     WebOrigin::setProgramDirForTest(QCoreApplication::applicationDirPath() + QStringLiteral("/../bin/"));
     demoUseService(qEnvironmentVariable("QV_E2E_SETTINGS"));
     QTemporaryDir folder;
-    MainWindow main;
+    Workplace workplace;
+    MainWindow& main = workplace.mainWindow();
     if (!demoSignIn(main, QStringLiteral("wangfang"), 30000)) {
         say("FAILED sign-in");
         return 1;

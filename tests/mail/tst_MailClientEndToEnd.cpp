@@ -33,7 +33,7 @@
 #include "ui/frame/FlowLayout.h"
 #include "mail/storage/DBInbox.h"
 #include "mail/storage/DBMailDraft.h"
-#include "mainwindow/NeighbourHooks.h"
+#include "workplace/NeighbourHooks.h"
 #include "pages/PagesPrompts.h"
 #include "storage/DBManager.h"
 #include "tests/mail/MailEndToEnd.h"
@@ -41,6 +41,7 @@
 #include "tests/support/localservice/DemoMailApi.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
 #include "web/KindEditorView.h"
+#include "workplace/Workplace.h"
 
 namespace {
 
@@ -118,7 +119,8 @@ class tst_MailClientEndToEnd : public QObject {
     QTemporaryDir m_dir;
     DemoServiceProcess m_service;
     Peer m_peer;
-    std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<Workplace> m_workplace;
+    MainWindow* m_main = nullptr;
 
 private slots:
     void initTestCase()
@@ -138,7 +140,8 @@ private slots:
         m_peer.process.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         m_peer.process.start(QCoreApplication::applicationDirPath() + QStringLiteral("/mail_e2e_peer"), QStringList());
         QVERIFY2(m_peer.waitLine("SIGNED", 40000), qPrintable(m_peer.lines.join('/')));
-        m_main = std::make_unique<MainWindow>();
+        m_workplace = std::make_unique<Workplace>();
+        m_main = &m_workplace->mainWindow();
         QVERIFY(demoSignIn(*m_main, QStringLiteral("lina"), 30000));
         QCOMPARE(getUserEmail(), QStringLiteral("lina@") + DemoMailApi::mailDomain());
     }

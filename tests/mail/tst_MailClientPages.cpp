@@ -33,7 +33,7 @@
 #include "mainwindow/MainWindowHooks.h"
 #include "pages/AlonePageManager.h"
 #include "pages/NewTaskWindow.h"
-#include "pages/PanelHooks.h"
+#include "pages/PagesFactory.h"
 #include "task/selectors/MailAddrEditBox.h"
 #include "mail/client/MailBodyCuts.h"
 #include "tests/app/HostileHtml.h"
@@ -668,7 +668,7 @@ private slots:
         installMailClientHooks();
         QSignalSpy reload(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
         BoxAnswerer boxes(QStringLiteral("确定"));
-        PanelHooks::instance().mailCommand(command);
+        runMailBoxCommand(command);
         // Only the deleted box's emptying cannot be undone: it alone asks.
         QCOMPARE(boxes.count(), command == 6 ? 1 : 0);
         if (command == 6)
@@ -716,7 +716,7 @@ private slots:
         storeMails({g1, g2});
         installMailClientHooks();
         BoxAnswerer boxes(accepted ? QStringLiteral("确定") : QStringLiteral("取消"));
-        PanelHooks::instance().mailCommand(command);
+        runMailBoxCommand(command);
         QCOMPARE(boxes.count(), 1);
         QVERIFY2(boxes.lastHas(question), qPrintable(boxes.seen().first()));
         const QString path = kMailApi + "v2/inbox/mail/change_status.json";
@@ -851,7 +851,7 @@ private slots:
         if (!resetResidentPeak())
             QSKIP("the peak of resident memory cannot be reset here");
         const qint64 before = residentKb("VmRSS:");
-        PanelHooks::instance().mailCommand(5);
+        runMailBoxCommand(5);
         const qint64 grown = residentKb("VmHWM:") - before;
         QVERIFY2(grown < 8 * 1024, qPrintable(QString::number(grown) + " kB"));
         QTRY_COMPARE_WITH_TIMEOUT(m_world.server.requestsTo(kMailApi + "v2/inbox/mail/change_status.json").size(), 1, 3000);
@@ -860,8 +860,8 @@ private slots:
     void emptyingAnEmptyBoxAsksNothing()
     {
         installMailClientHooks();
-        PanelHooks::instance().mailCommand(5);
-        PanelHooks::instance().mailCommand(6);
+        runMailBoxCommand(5);
+        runMailBoxCommand(6);
         QTest::qWait(200);
         QCOMPARE(m_world.server.requestsTo(kMailApi + "v2/inbox/mail/change_status.json").size(), 0);
     }
@@ -874,7 +874,7 @@ private slots:
         m_world.server.script(kMailApi + "v2/inbox/mail/change_status.json", HttpTestReply::json("{\"result\":4,\"msg\":\"稍后再试\"}"));
         BoxAnswerer boxes;
         installMailClientHooks();
-        PanelHooks::instance().mailCommand(5);
+        runMailBoxCommand(5);
         QTRY_VERIFY_WITH_TIMEOUT(!boxes.seen().isEmpty(), 5000);
         QVERIFY(boxes.seen().first().contains(QStringLiteral("清空垃圾箱")));
         QVERIFY(boxes.seen().first().contains(QStringLiteral("稍后再试")));
@@ -1378,14 +1378,13 @@ private slots:
         installMailClientHooks();
         MainWindowHooks& main = MainWindowHooks::instance();
         QVERIFY(main.makeMailPage && main.initMailPage && main.startMailLogin && main.syncInBox);
-        QVERIFY(PanelHooks::instance().mailCommand);
         QVERIFY(SyncHooks::instance().openMailDetail);
         QVERIFY(ChatPageHooks::instance().composeMail);
         std::unique_ptr<QWidget> page(main.makeMailPage(nullptr));
         QVERIFY(qobject_cast<EmailBoxForm*>(page.get()));
         storeMails({received("r1", 1, false)});
         QSignalSpy reload(m_world.signalHub.get(), &Qv_PublicSignal::sigInBoxSyncEnd);
-        PanelHooks::instance().mailCommand(1);
+        runMailBoxCommand(1);
         InboxMailPage after;
         m_world.inbox->getMailPage(after, MailBoxReceive, 1, 50, 0);
         QCOMPARE(after.unreadCount, 0);

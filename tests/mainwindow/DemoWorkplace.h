@@ -10,7 +10,7 @@
 #include "login/LoginPrompts.h"
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/NeighbourHooks.h"
+#include "workplace/NeighbourHooks.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
 
 #include <QDir>

@@ -29,10 +29,11 @@
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWork.h"
-#include "mainwindow/NeighbourHooks.h"
 #include "pages/AlonePageManager.h"
+#include "workplace/NeighbourHooks.h"
 #include "storage/SqlCipherDriver.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
+#include "workplace/Workplace.h"
 
 namespace {
 // The first paint of the main window after the sign-in.
@@ -84,7 +85,8 @@ int main(int argc, char** argv)
     paint.clock = &clock;
     qint64 initAt = -1;
     {
-        MainWindow main;
+        Workplace workplace;
+        MainWindow& main = workplace.mainWindow();
         main.installEventFilter(&paint);
         Im_UserListManager* hub = Im_UserListManager::instance();
         if (!hub) {

@@ -10,9 +10,10 @@
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/NeighbourHooks.h"
+#include "workplace/NeighbourHooks.h"
 #include "tests/mainwindow/DemoWorkplace.h"
 #include "zul/ZulMsgManager.h"
+#include "workplace/Workplace.h"
 
 #include <QDir>
 #include <QLineEdit>
@@ -56,7 +57,8 @@ private slots:
         ZulMsgManager wangfang(QStringLiteral("1.0.7"));
         QVERIFY(signIn(wangfang, QStringLiteral("wangfang"), QStringLiteral("u-0003")));
 
-        MainWindow main;
+        Workplace workplace;
+        MainWindow& main = workplace.mainWindow();
         QVERIFY(DemoWorkplace::signIn(main, QStringLiteral("liuyang")));
         Im_UserListManager* hub = Im_UserListManager::instance();
         QVERIFY(hub);

@@ -4,10 +4,11 @@
 #include "app/InstallSettings.h"
 #include "app/SessionValues.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/NeighbourHooks.h"
+#include "workplace/NeighbourHooks.h"
 #include "tests/support/msg/ZulTestServer.h"
 #include "zul/ZulCommands.h"
 #include "zul/ZulMsgManager.h"
+#include "workplace/Workplace.h"
 
 #include <QFile>
 #include <QSettings>
@@ -53,7 +54,8 @@ private slots:
         setApiUserId(QStringLiteral("u-0002"));
         setApiCompanyId(QStringLiteral("c-1"));
 
-        MainWindow main;
+        Workplace workplace;
+        MainWindow& main = workplace.mainWindow();
         main.msgManager()->login(QStringLiteral("lina"), QStringLiteral("Demo@2026"), QStringLiteral("u-0002"), ONLINE);
         QTRY_VERIFY_WITH_TIMEOUT(server.countReceived(ZulCmd::EOnlineReq) > 0, 5000);
         QCOMPARE(server.receivedOf(ZulCmd::EOnlineReq).first().record.value("app_version").toString(), sent);

@@ -1,7 +1,8 @@
-// The start-up install the program runs, run here the same way: afterwards no hook of any table
-// may be empty, except the few that a subsystem still under construction fills (named with the
-// issue that fills each; a pending hook that got filled must leave the list). The table helper
-// itself: empty members are named, defaulted ones are not, filled ones are not.
+// The program's own root, built here against test servers: afterwards no hook of any table may be
+// empty, except the few that a subsystem still under construction fills (named with the issue
+// that fills each; a pending hook that got filled must leave the list), and the managers' global
+// accessors name the root's members. The table helper itself: empty members are named, defaulted
+// ones are not, filled ones are not.
 #include <QApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -16,16 +17,20 @@
 #include "app/AudioPlayManager.h"
 #include "app/InstallSettings.h"
 #include "app/FileLogger.h"
+#include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
 #include "im/chatwin/ChatWinHooks.h"
 #include "contacts/ContactsHubHooks.h"
 #include "contacts/GroupManager.h"
 #include "contacts/Im_UserListManager.h"
-#include "mainwindow/MainWindowHooks.h"
+#include "im/chatmgr/MsgChatManager.h"
+#include "mainwindow/MainWindow.h"
+#include "pages/AuthorityManager.h"
+#include "zul/ZulMsgManager.h"
 #include "transfer/Downloader.h"
 #include "im/history/Message_manager.h"
 #include "personal/OtherPersonInformation.h"
-#include "mainwindow/StandaloneWindowMakers.h"
+#include "workplace/StandaloneWindowMakers.h"
 #include "task/pages/diagram/QuorTargetWidget.h"
 #include "pages/AlonePageManager.h"
 #include "pages/UrlOpener.h"
@@ -33,8 +38,15 @@
 #include "ui/frame/StandaloneWindow.h"
 #include "web/SourceImageOpener.h"
 #include "app/HookSlots.h"
-#include "mainwindow/NeighbourHooks.h"
+#include "workplace/NeighbourHooks.h"
 #include "tests/support/http/HttpTestServer.h"
+#include "tests/support/msg/ZulTestServer.h"
+#include "workplace/Workplace.h"
+
+#include <QSettings>
+#include <QSplitter>
+
+#include <memory>
 
 namespace {
 
@@ -65,7 +77,9 @@ const QMap<QString, QString> kPending = {};
 class tst_ProgramWiring : public QObject {
     Q_OBJECT
 private slots:
-    void initTestCase() { installNeighbourHooks(); }
+    void initTestCase();
+    void cleanupTestCase();
+    void accessorsNameTheRootsManagers();
     void tableNamesOnlyItsEmptyMembers();
     void startUpLeavesNoHookEmpty();
     void startUpLogsOneLinePerTable();
@@ -78,7 +92,55 @@ private slots:
     void historyChatButtonOpensTheConversation();
     void targetsWindowIsShownAndGoesOnClose();
     void appIconDownloadReachesTheHubOnce();
+    void quitHandsTheManagersBackToTheRoot();
+
+private:
+    QTemporaryDir m_dir;
+    HttpTestServer m_api;
+    ZulTestServer m_msg;
+    int m_iconReceiversBeforeRoot = 0;
+    std::unique_ptr<Workplace> m_workplace;
 };
+
+void tst_ProgramWiring::initTestCase()
+{
+    QVERIFY(m_api.start());
+    QVERIFY(m_msg.start());
+    const QString ini = m_dir.filePath(QStringLiteral("install.ini"));
+    {
+        QSettings s(ini, QSettings::IniFormat);
+        s.setValue(QStringLiteral("server/apiHost"), m_api.hostAndPort());
+        s.setValue(QStringLiteral("server/msgApiHost"), m_api.hostAndPort());
+        s.setValue(QStringLiteral("server/msgHost"), m_msg.host());
+        s.setValue(QStringLiteral("server/msgPort"), m_msg.port());
+    }
+    InstallSettings::setFilePath(ini);
+    setUseHttpsScheme(false);
+    m_iconReceiversBeforeRoot =
+        ConnectionCount::of(Downloader::instance(), SIGNAL(OAAppIconDlFinish(QString, DownloadRsp)));
+    m_workplace = std::make_unique<Workplace>();
+}
+
+void tst_ProgramWiring::cleanupTestCase()
+{
+    m_workplace.reset();
+    InstallSettings::setFilePath(QString());
+}
+
+void tst_ProgramWiring::accessorsNameTheRootsManagers()
+{
+    MainWindow& main = m_workplace->mainWindow();
+    QCOMPARE(MainWindow::instance(), &main);
+    QVERIFY(main.msgManager());
+    QCOMPARE(ZulMsgManager::instance(), main.msgManager());
+    QVERIFY(AlonePageManager::instance());
+    QVERIFY(AuthorityManager::instance());
+    QVERIFY(Im_UserListManager::instance());
+    QVERIFY(MsgChatManager::instance());
+    // The panels and the work area are laid out in the window.
+    QCOMPARE(main.splitter()->widget(1), main.mainWork());
+    QVERIFY(main.operatePanel()->inherits("OperatePanelWidget"));
+}
 
 void tst_ProgramWiring::tableNamesOnlyItsEmptyMembers()
 {
@@ -311,12 +373,27 @@ void tst_ProgramWiring::targetsWindowIsShownAndGoesOnClose()
 void tst_ProgramWiring::appIconDownloadReachesTheHubOnce()
 {
     const char* finished = SIGNAL(OAAppIconDlFinish(QString, DownloadRsp));
-    const int before = ConnectionCount::of(Downloader::instance(), finished);
-    std::unique_ptr<QObject> hub(MainWindowHooks::instance().makeContactsHub(nullptr));
-    QVERIFY(qobject_cast<Im_UserListManager*>(hub.get()));
     QObject* request = ContactsHubHooks::instance().requestAppList([](const QList<HubAppEntry>&) {});
-    QCOMPARE(ConnectionCount::of(Downloader::instance(), finished), before + 1);
+    QCOMPARE(ConnectionCount::of(Downloader::instance(), finished), m_iconReceiversBeforeRoot + 1);
     delete request;
+}
+
+// Quitting before anyone signed in: the window stops the engine and its owner deletes every
+// manager once control is back in the event loop; the window itself stays until the root goes.
+void tst_ProgramWiring::quitHandsTheManagersBackToTheRoot()
+{
+    MainWindow& main = m_workplace->mainWindow();
+    setUserStatus(OFFLINE);
+    main.on_MainQuit();
+    QVERIFY(main.isQuitting());
+    QVERIFY(!ZulMsgManager::instance());
+    QTRY_VERIFY(!Im_UserListManager::instance());
+    QVERIFY(!AuthorityManager::instance());
+    QVERIFY(!MsgChatManager::instance());
+    QVERIFY(!Qv_PublicSignal::instance());
+    QCOMPARE(MainWindow::instance(), &main);
+    m_workplace.reset();
+    QVERIFY(!MainWindow::instance());
 }
 
 QTEST_MAIN(tst_ProgramWiring)

@@ -7,7 +7,7 @@
 #include "im/sync/PushNotice.h"
 #include "im/sync/SyncHooks.h"
 #include "mainwindow/MessageNoticeWidget.h"
-#include "mainwindow/NeighbourHooks.h"
+#include "workplace/NeighbourHooks.h"
 #include "sync/MailSyncHooks.h"
 #include "tests/contacts/HubFixture.h"
 #include "ui/frame/RoundImageWidget.h"

@@ -10,6 +10,7 @@
 #include "tests/support/msg/ZulTestPhone.h"
 #include "zul/ZulCommands.h"
 #include "zul/ZulMsgManager.h"
+#include "workplace/Workplace.h"
 
 #include <QtTest>
 
@@ -38,7 +39,8 @@ private slots:
 
     void noDisturbFromHerPhoneReachesTheDesktopAtOnce()
     {
-        MainWindow main;
+        Workplace workplace;
+        MainWindow& main = workplace.mainWindow();
         QVERIFY(DemoWorkplace::signIn(main, QStringLiteral("lina")));
         QTRY_VERIFY_WITH_TIMEOUT(MainWindowHooks::instance().isDataLoaded(), 10000);
         QTRY_VERIFY_WITH_TIMEOUT(main.msgManager()->isOnline(), 5000);

@@ -23,12 +23,13 @@
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "mainwindow/MainWork.h"
-#include "mainwindow/NeighbourHooks.h"
+#include "workplace/NeighbourHooks.h"
 #include "mainwindow/MessageNoticeWidget.h"
 #include "mainwindow/Trayicon.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
 #include "zul/ZulMsgManager.h"
 #include "tests/mainwindow/DemoWorkplace.h"
+#include "workplace/Workplace.h"
 
 #include <QDirIterator>
 #include <QElapsedTimer>
@@ -84,7 +85,8 @@ private slots:
         QString settingsFile;
         const DemoWorkplace::NoiseCatcher catcher;
         {
-            MainWindow main;
+            Workplace workplace;
+            MainWindow& main = workplace.mainWindow();
             // The login window comes without the web engine: no web view is made before sign-in.
             const auto webViews = [] {
                 int n = 0;

@@ -27,6 +27,7 @@
 #include "web/WebAppModule.h"
 #include "web/WebOrigin.h"
 #include "zul/ZulMsgManager.h"
+#include "workplace/Workplace.h"
 
 #include <QAction>
 #include <QApplication>
@@ -92,7 +93,8 @@ private slots:
     void everyModuleShowsItsPage()
     {
         const DemoWorkplace::NoiseCatcher catcher;
-        MainWindow main;
+        Workplace workplace;
+        MainWindow& main = workplace.mainWindow();
         QVERIFY(DemoWorkplace::signIn(main, QStringLiteral("lina")));
         QVERIFY(QTest::qWaitForWindowExposed(&main));
         QTRY_VERIFY_WITH_TIMEOUT(MainWindowHooks::instance().isDataLoaded(), 10000);

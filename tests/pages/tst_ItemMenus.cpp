@@ -10,7 +10,8 @@
 
 #include "pages/AuthorityManager.h"
 #include "pages/ItemMenuWidget.h"
-#include "pages/PanelHooks.h"
+#include "pages/OperatePanelWidget.h"
+#include "tests/support/FakePanelOps.h"
 
 namespace {
 QAction* entry(QMenu* menu, int data)
@@ -186,16 +187,25 @@ void tst_ItemMenus::refreshAndCommands()
     QCOMPARE(read.count(), type == 2 && data == 0 ? 1 : 0);
 }
 
+// The mail menu's entries reach the mail controller the panel was given, each once; the refresh
+// entry is no command.
 void tst_ItemMenus::mailCommands()
 {
-    QList<int> commands;
-    PanelHooks::instance().mailCommand = [&commands](int c) { commands << c; };
-    QMenu* mail = ItemMenuWidget::instance()->getMenu(CheckEmailBox);
-    for (int d = 0; d <= 6; ++d)
-        entry(mail, d)->trigger();
-    PanelHooks::instance().mailCommand = nullptr;
-    QCOMPARE(commands, (QList<int>{1, 2, 3, 4, 5, 6}));
-    entry(mail, 3)->trigger(); // without a controller: nothing, and no crash
+    FakePanelOps ops;
+    {
+        OperatePanelWidget panel(&ops);
+        // The menus join the panel that is there when they are made.
+        delete ItemMenuWidget::instance();
+        QMenu* mail = ItemMenuWidget::instance()->getMenu(CheckEmailBox);
+        for (int d = 0; d <= 6; ++d)
+            entry(mail, d)->trigger();
+        QCOMPARE(ops.mailCommands, (QList<int>{1, 2, 3, 4, 5, 6}));
+        delete ItemMenuWidget::instance();
+    }
+    OperatePanelWidget bare;
+    entry(ItemMenuWidget::instance()->getMenu(CheckEmailBox), 3)->trigger(); // without a controller: nothing, and no crash
+    QCOMPARE(ops.mailCommands.size(), 6);
+    delete ItemMenuWidget::instance();
 }
 
 QTEST_MAIN(tst_ItemMenus)

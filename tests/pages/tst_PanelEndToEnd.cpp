@@ -17,7 +17,7 @@
 #include "login/Userframe.h"
 #include "mainwindow/IndexWidgetItem.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/NeighbourHooks.h"
+#include "workplace/NeighbourHooks.h"
 #include "pages/AuthorityManager.h"
 #include "pages/CollapseOperatePanelWidget.h"
 #include "pages/DragDropWidget.h"
@@ -27,6 +27,7 @@
 #include "pages/OperatePanelWidget.h"
 #include "pages/PushButtonItem.h"
 #include "tests/support/localservice/DemoServiceProcess.h"
+#include "workplace/Workplace.h"
 
 namespace {
 QString shotDir() { return QStringLiteral(QV_BUILD_DIR "/screenshots/pages/"); }
@@ -55,7 +56,8 @@ private slots:
 
     void administratorSeesSystemManagement()
     {
-        MainWindow main;
+        Workplace workplace;
+        MainWindow& main = workplace.mainWindow();
         Login* login = main.loginWindow();
         QVERIFY(QTest::qWaitForWindowExposed(login));
         QLineEdit* account = login->form().login_account->box()->lineEdit();

@@ -11,8 +11,9 @@
 
 #include "contacts/Im_UserItemData.h"
 #include "contacts/Im_UserListManager.h"
-#include "mainwindow/NeighbourHooks.h"
+#include "workplace/NeighbourHooks.h"
 #include "tests/support/localservice/DemoClient.h"
+#include "workplace/Workplace.h"
 
 namespace {
 
@@ -45,7 +46,8 @@ int main(int argc, char** argv)
     app.setQuitOnLastWindowClosed(false);
     installNeighbourHooks();
     demoUseService(qEnvironmentVariable("QV_E2E_SETTINGS"));
-    MainWindow main;
+    Workplace workplace;
+    MainWindow& main = workplace.mainWindow();
     if (!demoSignIn(main, QStringLiteral("zhangwei"), 30000)) {
         say("FAILED sign-in");
         return 1;

@@ -28,7 +28,7 @@
 #include "im/chatwin/page/MsgTextEdit.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/NeighbourHooks.h"
+#include "workplace/NeighbourHooks.h"
 #include "pages/AlonePageManager.h"
 #include "personal/ModifyUserPwdWidget.h"
 #include "personal/OtherPersonInformation.h"
@@ -46,6 +46,7 @@
 #include "tools/ScreenshotWidget.h"
 #include "tools/SelectRect.h"
 #include "zul/ZulMsgManager.h"
+#include "workplace/Workplace.h"
 
 namespace {
 class PatternWindow : public QWidget {
@@ -91,7 +92,8 @@ class tst_PersonalDemoEndToEnd : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     LocalDemoService m_service;
-    std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<Workplace> m_workplace;
+    MainWindow* m_main = nullptr;
     std::unique_ptr<PromptRecorder> m_prompts;
     QString m_lina;
     QString m_zhangwei;
@@ -200,7 +202,8 @@ private slots:
         installNeighbourHooks();
         ChatMgrHooks::instance().okBox = [](const QString&, const QString& text) { qWarning("box: %s", qPrintable(text)); };
         m_prompts = std::make_unique<PromptRecorder>();
-        m_main = std::make_unique<MainWindow>();
+        m_workplace = std::make_unique<Workplace>();
+        m_main = &m_workplace->mainWindow();
         QString missing;
         QVERIFY2(demoChatSignIn(*m_main, QStringLiteral("lina"), &missing), qPrintable(missing));
     }
@@ -209,7 +212,8 @@ private slots:
         if (m_main)
             m_main->on_MainQuit();
         QTest::qWait(200);
-        m_main.reset();
+        m_main = nullptr;
+        m_workplace.reset();
         m_prompts.reset();
     }
 

@@ -27,7 +27,7 @@
 #include "login/UserRecords.h"
 #include "mainwindow/MainHead.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/NeighbourHooks.h"
+#include "workplace/NeighbourHooks.h"
 #include "pages/AlonePageManager.h"
 #include "personal/PersonalInformation.h"
 #include "personal/SetHeadImageWidget.h"
@@ -40,6 +40,7 @@
 #include "tools/HeadImageCache.h"
 #include "ui/frame/RoundImageWidget.h"
 #include "ui/frame/WinStyleTitleBarWidget.h"
+#include "workplace/Workplace.h"
 
 namespace {
 
@@ -83,7 +84,8 @@ class tst_VoiceAndHeadEndToEnd : public QObject {
     QTemporaryDir m_dir;
     LocalDemoService m_service;
     HeadE2ePeer m_peer;
-    std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<Workplace> m_workplace;
+    MainWindow* m_main = nullptr;
     QString m_lina;
     QString m_zhangwei;
     QString m_playerLog;
@@ -171,7 +173,8 @@ private slots:
 
         qApp->setQuitOnLastWindowClosed(false);
         installNeighbourHooks();
-        m_main = std::make_unique<MainWindow>();
+        m_workplace = std::make_unique<Workplace>();
+        m_main = &m_workplace->mainWindow();
         QString missing;
         QVERIFY2(demoChatSignIn(*m_main, QStringLiteral("lina"), &missing), qPrintable(missing));
     }
@@ -184,7 +187,8 @@ private slots:
         if (m_main)
             m_main->on_MainQuit();
         QTest::qWait(200);
-        m_main.reset();
+        m_main = nullptr;
+        m_workplace.reset();
     }
 
     void voiceMessageOfTheChatIsFetchedAndPlays()

@@ -30,7 +30,8 @@
 #include "login/LoginPrompts.h"
 #include "login/Userframe.h"
 #include "mainwindow/MainWindow.h"
-#include "mainwindow/NeighbourHooks.h"
+#include "pages/PagesFactory.h"
+#include "workplace/NeighbourHooks.h"
 #include "posts/CreateColleagueCircle.h"
 #include "posts/CreateNewPost.h"
 #include "posts/PostEditorSupport.h"
@@ -38,6 +39,7 @@
 #include "tests/support/localservice/DemoServiceProcess.h"
 #include "web/KindEditorView.h"
 #include "web/WebOrigin.h"
+#include "workplace/Workplace.h"
 
 namespace {
 double median(std::vector<double> v)
@@ -157,7 +159,8 @@ int main(int argc, char** argv)
 
     // Signed in as user00000 of the top-level department everyone is below.
     {
-        MainWindow main;
+        Workplace workplace;
+        MainWindow& main = workplace.mainWindow();
         Login* login = main.loginWindow();
         if (!QTest::qWaitForWindowExposed(login))
             return 1;

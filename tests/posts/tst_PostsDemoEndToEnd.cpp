@@ -28,7 +28,7 @@
 #include "mainwindow/IndexWidgetItem.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/NeighbourHooks.h"
+#include "workplace/NeighbourHooks.h"
 #include "pages/PagesFactory.h"
 #include "pages/PagesPrompts.h"
 #include "pages/WorkHtmlJS.h"
@@ -43,6 +43,7 @@
 #include "web/AppWebview.h"
 #include "web/AppWorkForm.h"
 #include "web/EWebAppType.h"
+#include "workplace/Workplace.h"
 
 namespace {
 QString postsShotDir() { return QStringLiteral(QV_BUILD_DIR "/screenshots/posts/"); }
@@ -69,7 +70,8 @@ class tst_PostsDemoEndToEnd : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     LocalDemoService m_service;
-    std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<Workplace> m_workplace;
+    MainWindow* m_main = nullptr;
 
     // The posts another person's list gives, by title.
     QStringList titlesSeenBy(const QString& account)
@@ -112,14 +114,15 @@ private slots:
         PostsHooks::instance().notice = [](QWidget*, const QString& title, const QString& text, const QString&) {
             qWarning("notice: %s %s", qPrintable(title), qPrintable(text));
         };
-        m_main = std::make_unique<MainWindow>();
+        m_workplace = std::make_unique<Workplace>();
+        m_main = &m_workplace->mainWindow();
         Login* login = m_main->loginWindow();
         QVERIFY(QTest::qWaitForWindowExposed(login));
         QLineEdit* account = login->form().login_account->box()->lineEdit();
         QTest::mouseClick(account, Qt::LeftButton);
         QTest::keyClicks(account, QStringLiteral("lina"));
         QTest::keyClicks(login->form().login_passwd, QStringLiteral("Demo@2026"));
-        QSignalSpy signedIn(m_main.get(), &MainWindow::sigSignedIn);
+        QSignalSpy signedIn(m_main, &MainWindow::sigSignedIn);
         QTest::keyClick(login, Qt::Key_Return);
         QVERIFY(signedIn.wait(15000));
         QTRY_VERIFY_WITH_TIMEOUT(MainWindowHooks::instance().isDataLoaded(), 15000);
@@ -129,7 +132,8 @@ private slots:
         if (m_main)
             m_main->on_MainQuit();
         QTest::qWait(200);
-        m_main.reset();
+        m_main = nullptr;
+        m_workplace.reset();
         WebOrigin::setProgramDirForTest(QString());
     }
 

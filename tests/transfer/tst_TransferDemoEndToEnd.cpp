@@ -19,7 +19,7 @@
 #include "login/LoginPrompts.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/NeighbourHooks.h"
+#include "workplace/NeighbourHooks.h"
 #include "pages/PagesPrompts.h"
 #include "tests/support/localservice/DemoClient.h"
 #include "tests/support/localservice/DemoFileTransfer.h"
@@ -34,6 +34,7 @@
 #include "transfer/udp/UdpTransport.h"
 #include "web/WebHooks.h"
 #include "zul/ZulMsgManager.h"
+#include "workplace/Workplace.h"
 
 #include <QCryptographicHash>
 #include <QInputMethodEvent>
@@ -134,7 +135,8 @@ void quietPrompts(const QString& saveFolder)
 // wangfang: signs in, then does what she is told on stdin and reports on stdout.
 int peerMain()
 {
-    MainWindow main;
+    Workplace workplace;
+    MainWindow& main = workplace.mainWindow();
     const QString saveFolder = qEnvironmentVariable("QV_TRANSFER_PEER_SAVE");
     quietPrompts(saveFolder);
     if (!signIn(main, QStringLiteral("wangfang"))) {
@@ -279,7 +281,8 @@ class tst_TransferDemoEndToEnd : public QObject {
     QString m_settings;
     LocalDemoService m_directory; // the demo people, not started
     Peer m_peer;
-    std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<Workplace> m_workplace;
+    MainWindow* m_main = nullptr;
     QString m_lina, m_wangfang, m_zhangwei;
     QList<Outcome> m_online;
     QList<Outcome> m_offline;
@@ -349,7 +352,8 @@ private slots:
         QVERIFY(!m_peer.take(QStringLiteral("SIGNED"), 60000).startsWith(QLatin1String("FAILED")));
 
         quietPrompts(m_dir.filePath(QStringLiteral("lina-saved")));
-        m_main = std::make_unique<MainWindow>();
+        m_workplace = std::make_unique<Workplace>();
+        m_main = &m_workplace->mainWindow();
         QVERIFY(signIn(*m_main, QStringLiteral("lina")));
         Qv_PublicSignal* hub = Qv_PublicSignal::instance();
         connect(hub, &Qv_PublicSignal::sigFileOnlineTransfer, this, [this](int stat, QString, QString path, QString) {
@@ -371,7 +375,8 @@ private slots:
         if (m_main)
             m_main->on_MainQuit();
         demoWaitFor([] { return false; }, 300);
-        m_main.reset();
+        m_main = nullptr;
+        m_workplace.reset();
         m_service.stop();
     }
 

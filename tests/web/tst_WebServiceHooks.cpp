@@ -14,7 +14,7 @@
 #include "app/CommonHelpers.h"
 #include "app/MediaCache.h"
 #include "im/chatview/ChatViewHooks.h"
-#include "mainwindow/NeighbourHooks.h"
+#include "workplace/NeighbourHooks.h"
 #include "pages/UrlOpener.h"
 #include "web/BaseWebView.h"
 #include "web/SourceImageOpener.h"

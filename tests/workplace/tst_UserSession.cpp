@@ -5,7 +5,7 @@
 #include "sync/SyncManager.h"
 #include "task/store/DBTaskDraft.h"
 #include "transfer/FileTransferManager.h"
-#include "workplace/UserSession.h"
+#include "mainwindow/UserSession.h"
 
 #include <QFile>
 #include <QPointer>

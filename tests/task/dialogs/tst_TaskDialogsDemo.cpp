@@ -16,7 +16,7 @@
 #include "im/chatview/MsgContentMenu.h"
 #include "im/chatview/MsgContentWebView.h"
 #include "im/store/DBChatRecord.h"
-#include "mainwindow/StandaloneWindowMakers.h"
+#include "workplace/StandaloneWindowMakers.h"
 #include "pages/AlonePageManager.h"
 #include "storage/DBManager.h"
 #include "sync/SyncManager.h"

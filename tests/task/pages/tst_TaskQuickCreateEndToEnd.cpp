@@ -26,7 +26,7 @@
 #include "task/dialogs/TimeSelectWid.h"
 #include "task/pages/TaskWorkForm.h"
 #include "task/pages/diagram/QuorTargetWidget.h"
-#include "mainwindow/StandaloneWindowMakers.h"
+#include "workplace/StandaloneWindowMakers.h"
 #include "pages/AlonePageManager.h"
 #include "pages/PagesFactory.h"
 #include "sync/SyncManager.h"

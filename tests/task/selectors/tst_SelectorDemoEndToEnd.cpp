@@ -13,7 +13,7 @@
 #include "im/chatwin/page/MsgContentWidget.h"
 #include "mainwindow/MainWindow.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/NeighbourHooks.h"
+#include "workplace/NeighbourHooks.h"
 #include "task/selectors/AdvancedSearchWidget.h"
 #include "task/selectors/ES_AlreadyChosen.h"
 #include "task/selectors/ES_EmployeeSelect.h"
@@ -29,6 +29,7 @@
 #include "tests/support/localservice/LocalDemoService.h"
 #include "tests/support/msg/ZulTestServer.h"
 #include "zul/ZulMsgManager.h"
+#include "workplace/Workplace.h"
 
 #include <QAction>
 #include <QJsonArray>
@@ -77,7 +78,8 @@ class tst_SelectorDemoEndToEnd : public QObject {
     Q_OBJECT
     QTemporaryDir m_dir;
     LocalDemoService m_service;
-    std::unique_ptr<MainWindow> m_main;
+    std::unique_ptr<Workplace> m_workplace;
+    MainWindow* m_main = nullptr;
     const DemoPerson* m_lina = nullptr;
     const DemoPerson* m_wangfang = nullptr;
     const DemoPerson* m_zhangwei = nullptr;
@@ -130,7 +132,8 @@ private slots:
         ChatMgrHooks::instance().okBox = [](const QString& title, const QString& text) {
             qWarning("box: %s %s", qPrintable(title), qPrintable(text));
         };
-        m_main = std::make_unique<MainWindow>();
+        m_workplace = std::make_unique<Workplace>();
+        m_main = &m_workplace->mainWindow();
         QString missing;
         QVERIFY2(demoChatSignIn(*m_main, QStringLiteral("lina"), &missing), qPrintable(missing));
     }
@@ -142,7 +145,8 @@ private slots:
         if (m_main)
             m_main->on_MainQuit();
         QTest::qWait(200);
-        m_main.reset();
+        m_main = nullptr;
+        m_workplace.reset();
     }
 
     void titleStripFindsTheBudgetTask()

@@ -6,10 +6,9 @@
 #include "im/chatview/ChatMenuHooks.h"
 #include "im/chatwin/ChatWinHooks.h"
 #include "mainwindow/MainWindowHooks.h"
-#include "mainwindow/NeighbourHooks.h"
-#include "mainwindow/StandaloneWindowMakers.h"
+#include "workplace/NeighbourHooks.h"
+#include "workplace/StandaloneWindowMakers.h"
 #include "pages/PagesFactory.h"
-#include "pages/PanelHooks.h"
 #include "ui/frame/FrameHooks.h"
 #include "ui/frame/StandaloneWindowRegistry.h"
 
@@ -47,7 +46,6 @@ private slots:
         QTest::newRow("diagram page") << bool(makers.hasMaker(K::TaskDiagram));
         QTest::newRow("attachment opening") << bool(f.openTaskResource);
         QTest::newRow("turnover") << bool(makers.hasMaker(K::SeparationManager));
-        QTest::newRow("subordinate popup") << bool(PanelHooks::instance().makeSubordinatePopup);
     }
     void hooksOfTheTaskFolderAreFilled()
     {

@@ -1,4 +1,4 @@
-#include "mainwindow/NeighbourHooks.h"
+#include "workplace/NeighbourHooks.h"
 
 #include "app/ChatStoreHooks.h"
 #include "app/ContactsHooks.h"
@@ -50,7 +50,6 @@
 #include "pages/OperatePanelWidget.h"
 #include "pages/PagesHooksInstall.h"
 #include "pages/PagesPrompts.h"
-#include "pages/PanelHooks.h"
 #include "pages/PanelHooksInstall.h"
 #include "personal/PersonalHooksInstall.h"
 #include "org/OrgStoreHooks.h"
@@ -240,21 +239,6 @@ void installPushHooks()
 void installWorkAreaHooks()
 {
     MainWindowHooks& h = MainWindowHooks::instance();
-    // The operate panel's commands reach the work area as typed calls.
-    h.connectPanel = [](QWidget* widget, QObject* target) {
-        auto* panel = qobject_cast<OperatePanelWidget*>(widget);
-        auto* work = qobject_cast<MainWork*>(target);
-        if (!panel || !work)
-            return;
-        QObject::connect(panel, &OperatePanelWidget::sigCurTabChanged, work, &MainWork::setCurWidget);
-        QObject::connect(panel, &OperatePanelWidget::sigShowOtherPersonTask, work, &MainWork::setViewOtherTask);
-        QObject::connect(panel, &OperatePanelWidget::sigCreateNewTask, work, &MainWork::slotCreateNewTask);
-        QObject::connect(panel, &OperatePanelWidget::sigSortString, work, &MainWork::slotSortString);
-        QObject::connect(panel, &OperatePanelWidget::sigSetTaskRead, work, &MainWork::slotAllReadTask);
-        QObject::connect(panel, &OperatePanelWidget::sigViewDocCenterLog, work, &MainWork::slotViewDocCenterLog);
-        QObject::connect(panel, &OperatePanelWidget::sigNavigationItemRefresh, work,
-                         [work](CheckType type) { work->slotNavigationItemRefresh(int(type)); });
-    };
     if (!h.makeAppPage)
         h.makeAppPage = [](int kind, QWidget* parent) -> QWidget* { return new AppWorkForm(kind, parent); };
     if (!h.loadAppPage)
@@ -322,11 +306,16 @@ void installSessionHooks()
 
 } // namespace
 
+namespace {
+bool g_installed = false;
+} // namespace
+
+bool neighbourHooksInstalled() { return g_installed; }
+
 void installNeighbourHooks()
 {
-    OrgStoreHooks::install();
-    SyncStartup::install();
-    MainWindow::installFrameHooks();
+    g_installed = true;
+    MainWindow::installStartHooks();
     installContactsHooks();
     installGroupActionHooks();
     installWebHooks();
@@ -339,8 +328,7 @@ void installNeighbourHooks()
     // After the pages: the contacts' "历史记录" opens the history window of im/history.
     installHistoryHooks();
     installForwardAndDeleteHooks();
-    installChatManagerHooks(MainWindowHooks::instance().makeChatManager,
-                            makeChatNoticePopup<MessageNoticeWidget, MessageNoticeInfo>);
+    installChatManagerHooks(makeChatNoticePopup<MessageNoticeWidget, MessageNoticeInfo>);
     installChatWindowHooks();
     installSelectorHooks();
     installTaskDialogsHooks();
@@ -361,29 +349,6 @@ void installNeighbourHooks()
     installSessionHooks();
 
     MainWindowHooks& h = MainWindowHooks::instance();
-    // Head pictures and logos queued while the organisation loads are fetched once it is in; each
-    // one downloaded replaces the default picture of its item. The synchronisation's read counts
-    // reach the recent chats.
-    h.makeContactsHub = [](QObject* parent) -> QObject* {
-        auto* hub = new Im_UserListManager(parent);
-        Downloader* downloads = Downloader::instance();
-        QObject::connect(hub, &Im_UserListManager::sigInitFinish, downloads, &Downloader::start);
-        const auto fileOf = [](const DownloadRsp& rsp) { return rsp.realPath.isEmpty() ? rsp.savePath : rsp.realPath; };
-        QObject::connect(downloads, &Downloader::userHeadicoDlFinish, hub, [hub, fileOf](const QString& id, const DownloadRsp& rsp) {
-            if (rsp.isSucceed)
-                hub->on_HeadImgUpdate(id, fileOf(rsp));
-        });
-        QObject::connect(downloads, &Downloader::companyLogoDlFinish, hub, [hub, fileOf](const QString& id, const DownloadRsp& rsp) {
-            if (rsp.isSucceed)
-                hub->on_CompanyImgUpdate(id, fileOf(rsp));
-        });
-        QObject::connect(downloads, &Downloader::OAAppIconDlFinish, hub, [hub, fileOf](const QString& id, const DownloadRsp& rsp) {
-            hub->slotUpdateAppHeadImgLocalPath(id, rsp.isSucceed, fileOf(rsp));
-        });
-        if (ImSyncMngr* sync = ImSyncMngr::instance())
-            QObject::connect(sync, &ImSyncMngr::sigRecvContactInfo, hub, &Im_UserListManager::slotRecvContactInfo);
-        return hub;
-    };
     h.createListViews = [] {
         if (Im_UserListManager* hub = Im_UserListManager::instance())
             hub->createListViews();
@@ -451,7 +416,6 @@ QList<HookTableGaps> emptyHooksByTable()
         {QStringLiteral("SelectorHooks"), SelectorHooks::instance().emptyHooks()},
         {QStringLiteral("PagesFactory"), PagesFactory::instance().emptyHooks()},
         {QStringLiteral("PagesPrompts"), PagesPrompts::instance().emptyHooks()},
-        {QStringLiteral("PanelHooks"), PanelHooks::instance().emptyHooks()},
         {QStringLiteral("PostsHooks"), PostsHooks::instance().emptyHooks()},
         {QStringLiteral("FrameHooks"), FrameHooks::instance().emptyHooks()},
         {QStringLiteral("GroupOpActions"), GroupOpActions::instance().emptyHooks()},

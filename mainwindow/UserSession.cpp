@@ -1,4 +1,4 @@
-#include "workplace/UserSession.h"
+#include "mainwindow/UserSession.h"
 
 #include "app/SessionValues.h"
 #include "storage/DBManager.h"

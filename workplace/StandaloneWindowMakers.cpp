@@ -1,4 +1,4 @@
-#include "mainwindow/StandaloneWindowMakers.h"
+#include "workplace/StandaloneWindowMakers.h"
 
 #include <QGuiApplication>
 #include <QScreen>

@@ -1,0 +1,35 @@
+#pragma once
+// The long-lived managers a main window is given, made in this order by their owner. The window
+// lays out the panels and the work area (which become its children) and connects to the rest; it
+// does not delete the others, it asks the owner to. A window given no owner (a test's bare window)
+// makes the engine, the signal hub, the event manager, the work area, the push manager and the
+// auto-show pages itself and has no standalone windows, authorities, contacts hub or chat manager.
+
+class AlonePageManager;
+class AuthorityManager;
+class AutoShowPageManager;
+class EventHandlingManager;
+class Im_UserListManager;
+class MainWork;
+class ManagerOwner;
+class MsgChatManager;
+class QWidget;
+class Qv_PublicSignal;
+class ZulMsgManager;
+class pushMsgManager;
+
+struct MainWindowParts {
+    ManagerOwner* owner = nullptr;
+    ZulMsgManager* msgManager = nullptr;
+    Qv_PublicSignal* publicSignal = nullptr;
+    EventHandlingManager* eventManager = nullptr;
+    AlonePageManager* alonePages = nullptr;
+    AuthorityManager* authorities = nullptr;
+    Im_UserListManager* contactsHub = nullptr;
+    QWidget* operatePanel = nullptr;
+    QWidget* collapsePanel = nullptr;
+    MainWork* mainWork = nullptr;
+    MsgChatManager* chatManager = nullptr;
+    pushMsgManager* pushManager = nullptr;
+    AutoShowPageManager* autoShowPages = nullptr;
+};

@@ -1,0 +1,137 @@
+#include "workplace/Workplace.h"
+
+#include "app/HubEngineLink.h"
+#include "app/Qv_PublicSignal.h"
+#include "app/SessionValues.h"
+#include "contacts/Im_UserListManager.h"
+#include "im/chatmgr/MsgChatManager.h"
+#include "im/sync/ZulInterfaceLayer.h"
+#include "im/sync/pushMsgManager.h"
+#include "mainwindow/AutoShowPageManager.h"
+#include "mainwindow/MainWindow.h"
+#include "mainwindow/MainWork.h"
+#include "pages/AlonePageManager.h"
+#include "workplace/StandaloneWindowMakers.h"
+#include "pages/AuthorityManager.h"
+#include "pages/CollapseOperatePanelWidget.h"
+#include "pages/OperatePanelWidget.h"
+#include "sync/ImSyncMngr.h"
+#include "transfer/Downloader.h"
+#include "ui/frame/EventHandlingManager.h"
+#include "workplace/NeighbourHooks.h"
+#include "workplace/WorkplacePanelOps.h"
+#include "zul/ZulHubEngineLink.h"
+#include "zul/ZulMsgManager.h"
+
+namespace {
+
+// The operate panel's commands reach the work area as typed calls.
+void connectPanel(OperatePanelWidget* panel, MainWork* work)
+{
+    QObject::connect(panel, &OperatePanelWidget::sigCurTabChanged, work, &MainWork::setCurWidget);
+    QObject::connect(panel, &OperatePanelWidget::sigShowOtherPersonTask, work, &MainWork::setViewOtherTask);
+    QObject::connect(panel, &OperatePanelWidget::sigCreateNewTask, work, &MainWork::slotCreateNewTask);
+    QObject::connect(panel, &OperatePanelWidget::sigSortString, work, &MainWork::slotSortString);
+    QObject::connect(panel, &OperatePanelWidget::sigSetTaskRead, work, &MainWork::slotAllReadTask);
+    QObject::connect(panel, &OperatePanelWidget::sigViewDocCenterLog, work, &MainWork::slotViewDocCenterLog);
+    QObject::connect(panel, &OperatePanelWidget::sigNavigationItemRefresh, work,
+                     [work](CheckType type) { work->slotNavigationItemRefresh(int(type)); });
+}
+
+// Head pictures, logos and application icons downloaded after the hub's first load replace its
+// default pictures; the synchronisation's read counts reach it.
+void connectContactsHub(Im_UserListManager* hub)
+{
+    Downloader* downloads = Downloader::instance();
+    QObject::connect(hub, &Im_UserListManager::sigInitFinish, downloads, &Downloader::start);
+    const auto fileOf = [](const DownloadRsp& rsp) { return rsp.realPath.isEmpty() ? rsp.savePath : rsp.realPath; };
+    QObject::connect(downloads, &Downloader::userHeadicoDlFinish, hub, [hub, fileOf](const QString& id, const DownloadRsp& rsp) {
+        if (rsp.isSucceed)
+            hub->on_HeadImgUpdate(id, fileOf(rsp));
+    });
+    QObject::connect(downloads, &Downloader::companyLogoDlFinish, hub, [hub, fileOf](const QString& id, const DownloadRsp& rsp) {
+        if (rsp.isSucceed)
+            hub->on_CompanyImgUpdate(id, fileOf(rsp));
+    });
+    QObject::connect(downloads, &Downloader::OAAppIconDlFinish, hub, [hub, fileOf](const QString& id, const DownloadRsp& rsp) {
+        hub->slotUpdateAppHeadImgLocalPath(id, rsp.isSucceed, fileOf(rsp));
+    });
+    if (ImSyncMngr* sync = ImSyncMngr::instance())
+        QObject::connect(sync, &ImSyncMngr::sigRecvContactInfo, hub, &Im_UserListManager::slotRecvContactInfo);
+}
+
+} // namespace
+
+Workplace::Workplace()
+{
+    MainWindow::prepareStart();
+    if (!neighbourHooksInstalled())
+        installNeighbourHooks();
+
+    m_msgManager = std::make_unique<ZulMsgManager>(apiBuild());
+    m_publicSignal = std::make_unique<Qv_PublicSignal>();
+    m_hubLink = std::make_unique<ZulHubEngineLink>(m_msgManager.get());
+    installHubEngineLink(m_hubLink.get());
+    m_eventManager = std::make_unique<EventHandlingManager>();
+    m_alonePages = std::make_unique<AlonePageManager>();
+    registerStandaloneWindowMakers(m_alonePages->windows());
+    QObject::connect(m_publicSignal.get(), &Qv_PublicSignal::sigGuideHelpClicked, m_alonePages.get(),
+                     &AlonePageManager::openGuidePlat);
+    m_authorities = std::make_unique<AuthorityManager>();
+    m_contactsHub = std::make_unique<Im_UserListManager>();
+    connectContactsHub(m_contactsHub.get());
+    m_panelOps = std::make_unique<WorkplacePanelOps>();
+    m_operatePanel = new OperatePanelWidget(m_panelOps.get());
+    m_collapsePanel = new CollapseOperatePanelWidget;
+    m_mainWork = new MainWork;
+    connectPanel(m_operatePanel, m_mainWork);
+    m_chatManager = std::make_unique<MsgChatManager>();
+    // Group answers and pushes are taken off the engine's queues from the start.
+    ZulInterfaceLayer::instance();
+    m_pushManager = std::make_unique<pushMsgManager>(nullptr, m_msgManager.get());
+    m_autoShowPages = std::make_unique<AutoShowPageManager>();
+
+    MainWindowParts parts;
+    parts.owner = this;
+    parts.msgManager = m_msgManager.get();
+    parts.publicSignal = m_publicSignal.get();
+    parts.eventManager = m_eventManager.get();
+    parts.alonePages = m_alonePages.get();
+    parts.authorities = m_authorities.get();
+    parts.contactsHub = m_contactsHub.get();
+    parts.operatePanel = m_operatePanel;
+    parts.collapsePanel = m_collapsePanel;
+    parts.mainWork = m_mainWork;
+    parts.chatManager = m_chatManager.get();
+    parts.pushManager = m_pushManager.get();
+    parts.autoShowPages = m_autoShowPages.get();
+    m_mainWindow = std::make_unique<MainWindow>(parts);
+    m_mainWindow->setStyleSheet(QStringLiteral("QFrame{border: none;}"));
+}
+
+Workplace::~Workplace()
+{
+    // The window first: it stops the engine and unhooks it.
+    m_mainWindow.reset();
+    destroyManagers();
+}
+
+void Workplace::releaseManagers()
+{
+    // Queued rather than now: a manager's own signal may be what started the release.
+    QMetaObject::invokeMethod(&m_context, [this] { destroyManagers(); }, Qt::QueuedConnection);
+}
+
+void Workplace::destroyManagers()
+{
+    m_autoShowPages.reset();
+    m_pushManager.reset();
+    m_chatManager.reset();
+    m_contactsHub.reset();
+    m_authorities.reset();
+    m_alonePages.reset();
+    m_eventManager.reset();
+    m_hubLink.reset();
+    m_publicSignal.reset();
+    m_msgManager.reset();
+}

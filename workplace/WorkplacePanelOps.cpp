@@ -1,0 +1,18 @@
+#include "workplace/WorkplacePanelOps.h"
+
+#include "mail/client/MailClientHooks.h"
+#include "task/pages/TaskMorePersonList.h"
+
+void WorkplacePanelOps::mailCommand(int command) { runMailBoxCommand(command); }
+
+QWidget* WorkplacePanelOps::makeSubordinatePopup(QWidget* parent,
+                                                 std::function<void(const QString& name, const QString& uid)> chosen)
+{
+    auto* popup = new TaskMorePersonList(parent);
+    QObject::connect(popup, &TaskMorePersonList::sigGetSubordinateSelect, popup,
+                     [chosen](const QString& name, const QString& uid) {
+                         if (chosen)
+                             chosen(name, uid);
+                     });
+    return popup;
+}
