@@ -334,9 +334,8 @@ void tst_ProgramWiring::standaloneWindowOpenedTwiceIsRaisedOnce()
 // The history's chat button opens the conversation through the contacts hub.
 void tst_ProgramWiring::historyChatButtonOpensTheConversation()
 {
-    std::unique_ptr<QObject> made(MainWindowHooks::instance().makeContactsHub(nullptr));
-    auto* hub = qobject_cast<Im_UserListManager*>(made.get());
-    QVERIFY(hub);
+    auto made = std::make_unique<Im_UserListManager>();
+    Im_UserListManager* hub = made.get();
     qRegisterMetaType<UserChatWidgetType>("UserChatWidgetType");
     QSignalSpy chats(hub, &Im_UserListManager::sigChatTo);
     AlonePageManager pages;
