@@ -7,7 +7,7 @@
 #include "api/ActBase.h"
 #include "app/Qv_PublicSignal.h"
 #include "app/SessionValues.h"
-#include "pages/ChatHistoryWindow.h"
+#include "ui/frame/ChatHistoryWindow.h"
 #include "pages/PagesFactory.h"
 #include "pages/PagesPrompts.h"
 

@@ -7,7 +7,7 @@
 #include <QWidget>
 
 #include "app/SessionValues.h"
-#include "pages/NewTaskWindow.h"
+#include "ui/frame/NewTaskWindow.h"
 #include "pages/PagesFactory.h"
 #include "pages/PagesPrompts.h"
 #include "ui/frame/StandaloneWindow.h"

@@ -16,7 +16,7 @@
 #include "personal/ViewPermissionsWidget.h"
 #include "transfer/TransferRecords.h"
 #include "ui/frame/ComWinWidget.h"
-#include "pages/ProfileWindow.h"
+#include "ui/frame/ProfileWindow.h"
 
 class ActFileDownload;
 class HotKeyEdit;

@@ -48,7 +48,7 @@ def upward_includes():
                     continue
                 rel = os.path.relpath(os.path.join(dirpath, name), ROOT)
                 src = folder_of(rel, folders)
-                if src != top:
+                if src != top and src != rel:
                     continue  # a nested folder of its own is walked under its own name
                 text = open(os.path.join(ROOT, rel), encoding="utf-8", errors="replace").read()
                 for inc in INCLUDE.findall(text):

@@ -10,7 +10,7 @@
 
 #include <QList>
 #include <QStringList>
-#include "pages/GroupReadListWindow.h"
+#include "ui/frame/GroupReadListWindow.h"
 
 class ActIMGetUnreadUser;
 class FlowLayout;

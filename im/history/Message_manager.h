@@ -10,7 +10,7 @@
 
 #include <QList>
 #include <QString>
-#include "pages/ChatHistoryWindow.h"
+#include "ui/frame/ChatHistoryWindow.h"
 
 class Change_page;
 class Message_show;

@@ -21,7 +21,7 @@
 #include <QList>
 #include <QPointer>
 #include <QUrl>
-#include "pages/NewTaskWindow.h"
+#include "ui/frame/NewTaskWindow.h"
 
 class CreateNewTaskTool;
 class KindEditorView;

@@ -32,7 +32,7 @@
 #include "im/sync/SyncHooks.h"
 #include "mainwindow/MainWindowHooks.h"
 #include "pages/AlonePageManager.h"
-#include "pages/NewTaskWindow.h"
+#include "ui/frame/NewTaskWindow.h"
 #include "pages/PagesFactory.h"
 #include "task/selectors/MailAddrEditBox.h"
 #include "mail/client/MailBodyCuts.h"

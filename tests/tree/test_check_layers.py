@@ -23,7 +23,7 @@ def run(root):
     return r.returncode, r.stdout
 
 
-LAYERS = "# bottom first\nlow\nmid/inner\nmid\nhigh\n"
+LAYERS = "# bottom first\nlow\nmid/inner\nmid\nhigh\nlow/entry.cpp\n"
 cases = [
     # (name, files, expected exit code, expected text in the output)
     ("downward includes pass", {"scripts/layers.txt": LAYERS, "high/H.cpp": '#include "low/L.h"\n#include "mid/M.h"\n',
@@ -37,6 +37,11 @@ cases = [
     ("a listed include that is gone fails", {"scripts/layers.txt": LAYERS, "low/L.h": "",
                                              "scripts/layer-exceptions.txt": "low/L.h -> high/H.h\n"}, 1,
      "no longer upward, remove from the list: low/L.h -> high/H.h"),
+    ("a file listed as a layer of its own may include what is below it",
+     {"scripts/layers.txt": LAYERS, "low/entry.cpp": '#include "high/H.h"\n'}, 0, "0 upward"),
+    ("a file listed as a layer of its own is still checked",
+     {"scripts/layers.txt": "low\nlow/entry.cpp\nhigh\n", "low/entry.cpp": '#include "high/H.h"\n'}, 1,
+     "upward include: low/entry.cpp -> high/H.h"),
     ("system includes are not layers", {"scripts/layers.txt": LAYERS, "low/L.h": "#include <high/H.h>\n"}, 0, "0 upward"),
 ]
 failed = 0
