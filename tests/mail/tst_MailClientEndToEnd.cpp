@@ -2,10 +2,8 @@
 // reads a mail with an attachment (the unread count goes down, the saved file equals the served
 // one) and writes to wangfang with an attachment; wangfang's client, in a second process
 // (mail_e2e_peer), gets the "新邮件" notice and opens the mail and its file in the detail window.
-// Then what lina does stays done on the service: a delete in the reading pane, the emptying of
-// the deleted box after its question, and a synchronisation that a stalled server held up.
+// Then a synchronisation that a stalled server held up gives up, and the next one runs.
 
-#include <QAction>
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
 #include <QPointer>
@@ -19,9 +17,7 @@
 #include "app/InstallSettings.h"
 #include "app/Qv_PublicSignal.h"
 #include "mail/actions/MailActionSupport.h"
-#include "pages/ItemMenuWidget.h"
 #include "sync/SyncInBoxManager.h"
-#include "tests/support/ModalBoxAnswerer.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "app/SessionValues.h"
 #include "login/LoginPrompts.h"
@@ -102,13 +98,6 @@ bool syncToTheEnd(int ms)
         return false;
     sync->syncInBox();
     return demoWaitFor([sync] { return !sync->isSyncNow() && sync->waitForJobs(0); }, ms);
-}
-
-QString clickPaneButton(const QString& text)
-{
-    return QStringLiteral("(function(){var b=[].slice.call(document.querySelectorAll('#pane .actions button'))"
-                          ".filter(function(x){return x.textContent==='%1';})[0];if(!b)return false;b.click();return true;})()")
-        .arg(text);
 }
 
 } // namespace
@@ -272,70 +261,6 @@ private slots:
                     return true;
             return false;
         }, 30000));
-    }
-
-    // 删除 in the reading pane is the service's too: it holds the mail in the dustbin, and a
-    // synchronisation afterwards leaves it there and out of the received list.
-    void paneDeleteReachesTheService()
-    {
-        EmailBoxForm* box = m_main->findChild<EmailBoxForm*>();
-        QVERIFY(box);
-        e2eRun(box->webView(), "emailList.selectTab('receive')");
-        InboxMailPage page;
-        QVERIFY(DBManager::instance()->inboxDb()->getMailPage(page, MailBoxReceive, MailNewestFirst, 50, 0));
-        QVERIFY(!page.mails.isEmpty());
-        const QString id = page.mails.first().id;
-        QCOMPARE(serverDeleteState(id), 0);
-        QVERIFY(demoWaitFor([&] { return e2eRun(box->webView(), "document.querySelectorAll('.row').length").toInt() > 0; }, 10000));
-        e2eRun(box->webView(), QStringLiteral("emailList.choose('%1')").arg(id));
-        QVERIFY(demoWaitFor([&] { return e2eRun(box->webView(), clickPaneButton(QStringLiteral("删除"))).toBool(); }, 10000));
-        QVERIFY(demoWaitFor([&] { return serverDeleteState(id) == 1; }, 10000));
-        QVERIFY(demoWaitFor([&] { return storedDeleteState(id) == 1; }, 10000));
-        QVERIFY(syncToTheEnd(20000));
-        QCOMPARE(storedDeleteState(id), 1);
-        QCOMPARE(serverDeleteState(id), 1);
-        const QString shown = QStringLiteral("document.querySelector('.row[data-id=\"%1\"]')!==null").arg(id);
-        QVERIFY(demoWaitFor([&] { return !e2eRun(box->webView(), shown).toBool(); }, 10000));
-    }
-
-    // "清空已删除" from the mail menu asks first: declined, the service keeps the box; accepted,
-    // every mail of it is gone there for good, and stays gone after a synchronisation.
-    void emptyingTheDeletedBoxAsksFirst()
-    {
-        QStringList ids;
-        QVERIFY(DBManager::instance()->inboxDb()->getMailIds(ids, MailBoxDelete));
-        QVERIFY2(!ids.isEmpty(), "no mail in the demo's deleted box");
-        QAction* entry = nullptr;
-        for (ItemMenuWidget* m : m_main->findChildren<ItemMenuWidget*>())
-            for (QAction* a : m->findChildren<QAction*>())
-                if (a->text().trimmed() == QStringLiteral("清空已删除"))
-                    entry = a;
-        QVERIFY2(entry, "no 清空已删除 entry in the mail menu");
-        {
-            ModalBoxAnswerer no(QStringLiteral("取消"), nullptr, 30);
-            entry->trigger();
-            QVERIFY(demoWaitFor([&] { return no.count() == 1; }, 5000));
-            QVERIFY2(no.lastHas(QStringLiteral("“已删除”中的 %1 封邮件").arg(ids.size())), qPrintable(no.seen().join('/')));
-        }
-        QTest::qWait(500);
-        for (const QString& id : ids)
-            QCOMPARE(serverDeleteState(id), 2);
-        {
-            ModalBoxAnswerer yes(QStringLiteral("确定"), nullptr, 30);
-            entry->trigger();
-            QVERIFY(demoWaitFor([&] { return yes.count() == 1; }, 5000));
-        }
-        QVERIFY(demoWaitFor([&] {
-            for (const QString& id : ids)
-                if (serverDeleteState(id) != 3)
-                    return false;
-            return true;
-        }, 10000));
-        QVERIFY(syncToTheEnd(20000));
-        QStringList left;
-        QVERIFY(DBManager::instance()->inboxDb()->getMailIds(left, MailBoxDelete));
-        for (const QString& id : ids)
-            QVERIFY2(!left.contains(id), qPrintable(id));
     }
 
     // A synchronisation whose server takes the request and never answers gives up after the

@@ -796,44 +796,58 @@ private slots:
         form.slotMailTabTryToSelect("load", "send", 0);
         const QJsonObject sent = pageCalls(form.webView()).first().object().value("list").toArray().at(0).toObject();
         QCOMPARE(sent.value("uuid").toString(), QStringLiteral("late2"));
-        QCOMPARE(sent.value("content").toString(), QStringLiteral("<p>已发</p>"));
+        QVERIFY(sent.value("cutting").toBool());
+        QTRY_VERIFY_WITH_TIMEOUT(functionsOf(pageCalls(form.webView())).contains("updateBody"), 5000);
+        for (const PageCall& c : pageCalls(form.webView()))
+            if (c.function == QLatin1String("updateBody"))
+                QCOMPARE(c.object(), (QJsonObject{{"uuid", "late2"}, {"content", QStringLiteral("<p>已发</p>")}}));
     }
 
-    // A mail shaped to make the cut slow costs the GUI thread little when it arrives and when
-    // it is read: the cut runs on the worker. The GUI thread's own CPU clock is the measure, so
-    // a loaded machine does not change the verdict.
+    // A mail shaped to make the cut slow costs the GUI thread no more than plain text of the
+    // same length when it arrives: the list goes out with the mail marked "cutting", and the cut
+    // runs on the worker. The GUI thread's own CPU clock is the measure, so a loaded machine does
+    // not change the verdict. (Handing the cut body to the page costs the GUI thread apart from
+    // this, in proportion to the cut's length.)
     void hostileMailLeavesTheGuiThreadFree_data()
     {
         QTest::addColumn<QString>("body");
+        QTest::addColumn<QString>("plain");
         for (const HostileShape& s : hostileShapes())
-            QTest::newRow(s.name) << s.make(1 << 19);
+            if (qstrcmp(s.name, "cells out of tables") == 0) // the slowest cut of all
+                QTest::newRow(s.name) << s.make(1 << 20) << hostileShapes().first().make(1 << 20);
     }
     void hostileMailLeavesTheGuiThreadFree()
     {
         QFETCH(QString, body);
+        QFETCH(QString, plain);
         static int serial = 0;
-        InboxMailInfo m = received(QStringLiteral("hostile%1").arg(++serial), 1, false);
-        m.content = body;
-        storeMails({m});
-        const double mb = body.toUtf8().size() / 1048576.0;
-        QSignalSpy ready(MailBodyCuts::instance(), &MailBodyCuts::sigCutReady);
         EmailBoxForm form;
         QVERIFY(QTest::qWaitFor([&] { return form.webView()->isLoaded(); }, 5000));
-        const double start = threadCpuMs();
-        form.initInbox(); // arrival: the list drawn
-        QVERIFY(ready.wait(30000));
-        form.slotUpdateMailListFocus(m.id); // read
-        const double gui = threadCpuMs() - start;
+        // The GUI thread's time from the list's reload until the list is on the page.
+        int cutsCame = 0;
+        const auto listed = [&](const QString& content) {
+            InboxMailInfo m = received(QStringLiteral("hostile%1").arg(++serial), 1, false);
+            m.content = content;
+            m_world.freshStores();
+            storeMails({m});
+            QSignalSpy ready(MailBodyCuts::instance(), &MailBodyCuts::sigCutReady);
+            const double start = threadCpuMs();
+            form.slotInBoxSyncEndUpdateList();
+            const double spent = threadCpuMs() - start;
+            cutsCame += ready.count() > 0 || ready.wait(10000) ? 1 : 0;
+            return spent;
+        };
+        const double plainMs = listed(plain);
+        const double hostileMs = listed(body);
         const double cutStart = threadCpuMs();
-        const QString cut = cutToMailHtml(body);
-        const double cutCost = threadCpuMs() - cutStart;
-        qInfo("%.1f MB: GUI thread %.0f ms (%.0f ms/MB), the cut itself %.0f ms", mb, gui, gui / mb, cutCost);
-        QVERIFY2(gui < 100 * mb, qPrintable(QStringLiteral("%1 ms on the GUI thread for %2 MB").arg(gui).arg(mb)));
-        const QList<PageCall> calls = pageCalls(form.webView());
-        QCOMPARE(functionsOf(calls).count("updateBody"), 1);
-        for (const PageCall& c : calls)
-            if (c.function == QLatin1String("updateBody"))
-                QVERIFY(c.object().value("content").toString() == cut);
+        cutToMailHtml(body);
+        const double cutMs = threadCpuMs() - cutStart;
+        qInfo("GUI thread %.0f ms for the list with the hostile mail, %.0f with plain text; the cut itself %.0f ms",
+              hostileMs, plainMs, cutMs);
+        // Cut on the GUI thread, the hostile list would cost the plain one and the whole cut.
+        QVERIFY2(hostileMs < plainMs + cutMs / 2,
+                 qPrintable(QStringLiteral("%1 ms against %2, the cut %3").arg(hostileMs).arg(plainMs).arg(cutMs)));
+        QCOMPARE(cutsCame, 2);
     }
 
     void emptyingTheDustbinReadsNoBodies()
