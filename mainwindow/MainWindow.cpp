@@ -715,7 +715,7 @@ void MainWindow::releaseManagers()
         m_login = nullptr;
     }
     if (m_owner) {
-        SyncManager::release();
+        m_session.reset();
         m_msgChatManager = m_alonePageManager = m_eventManager = m_userListManager = m_authorityManager = nullptr;
         m_publicSignal = nullptr;
         m_pushMsgManager = nullptr;

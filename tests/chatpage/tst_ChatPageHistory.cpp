@@ -18,9 +18,8 @@
 #include "im/chatwin/page/MsgWhisperWidget.h"
 #include "im/store/DBChatRecord.h"
 #include "storage/DBManager.h"
-#include "tests/fuzz/FuzzCpuTimer.h"
+#include "tests/support/WorstTurnMeter.h"
 
-#include <QAbstractEventDispatcher>
 #include <QTemporaryDir>
 #include <QWebFrame>
 #include <QWebPage>
@@ -315,23 +314,13 @@ void tst_ChatPageHistory::openingAPageOfLongBodiesIsCheapInEveryTurn()
         QVERIFY(recordToMsgInformation(r, USER_CHAT_WIDGET, m));
         page.queueRecord(m);
     }
-    FuzzCpuTimer turn;
-    qint64 worst = 0;
-    int turns = 0;
-    // A turn is one pass of the event loop, which starts with one of the two signals.
-    QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
-    const auto nextTurn = [&] {
-        worst = qMax(worst, turn.elapsed());
-        ++turns;
-        turn.restart();
-    };
-    const QMetaObject::Connection woke = connect(loop, &QAbstractEventDispatcher::awake, nextTurn);
-    const QMetaObject::Connection waits = connect(loop, &QAbstractEventDispatcher::aboutToBlock, nextTurn);
+    WorstTurnMeter meter;
     QVERIFY(waitForPageLoad(page));
     QTRY_COMPARE_WITH_TIMEOUT(page.contentWidget()->webView()->lazyBlockCount(), 0, 60000);
     QTest::qWait(50);
-    disconnect(woke);
-    disconnect(waits);
+    meter.stop();
+    const qint64 worst = meter.worst();
+    const int turns = meter.turns();
     qInfo("40 blocks: worst of %d turns %lld ms of CPU", turns, static_cast<long long>(worst));
     QCOMPARE(page.contentWidget()->records().size(), 40);
     QCOMPARE(page.contentWidget()->webView()->page()->mainFrame()->findAllElements("span.msg_showrest").count(), 40);

@@ -9,8 +9,8 @@
 #include "im/chatview/MsgContentWebView.h"
 #include "im/chatview/MsgLongBody.h"
 #include "tests/fuzz/FuzzCpuTimer.h"
+#include "tests/support/WorstTurnMeter.h"
 
-#include <QAbstractEventDispatcher>
 #include <QWebElement>
 #include <QWebFrame>
 #include <QWebPage>
@@ -141,24 +141,13 @@ private slots:
         view.endLazyBlocks();
         // This turn's layout and paint, which would otherwise fall in the next one.
         view.repaint();
-        qint64 worst = turn.elapsed();
-        const qint64 first = worst;
-        int turns = 1;
-        // Each later turn: one pass of the event loop, which starts with one of the two signals.
-        QAbstractEventDispatcher* loop = QAbstractEventDispatcher::instance();
-        turn.restart();
-        const auto nextTurn = [&] {
-            worst = qMax(worst, turn.elapsed());
-            ++turns;
-            turn.restart();
-        };
-        const QMetaObject::Connection woke = connect(loop, &QAbstractEventDispatcher::awake, nextTurn);
-        const QMetaObject::Connection waits = connect(loop, &QAbstractEventDispatcher::aboutToBlock, nextTurn);
+        const qint64 first = turn.elapsed();
+        WorstTurnMeter meter(first, 1);
         QTRY_COMPARE_WITH_TIMEOUT(view.lazyBlockCount(), 0, 60000);
         QTest::qWait(50);
-        disconnect(woke);
-        disconnect(waits);
-        worst = qMax(worst, turn.elapsed());
+        meter.stop();
+        const qint64 worst = meter.worst();
+        const int turns = meter.turns();
         const int height = view.page()->mainFrame()->evaluateJavaScript("document.body.offsetHeight").toInt();
         qInfo("%d blocks: first turn %lld ms, worst of %d turns %lld ms of CPU (height %d)", count,
               static_cast<long long>(first), turns, static_cast<long long>(worst), height);

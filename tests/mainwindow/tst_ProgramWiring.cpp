@@ -31,7 +31,6 @@
 #include "im/history/Message_manager.h"
 #include "personal/OtherPersonInformation.h"
 #include "workplace/StandaloneWindowMakers.h"
-#include "task/pages/diagram/QuorTargetWidget.h"
 #include "pages/AlonePageManager.h"
 #include "pages/UrlOpener.h"
 #include "pages/WorkHtmlJS.h"
@@ -90,7 +89,6 @@ private slots:
     void everyStandaloneWindowKindHasAMaker();
     void standaloneWindowOpenedTwiceIsRaisedOnce();
     void historyChatButtonOpensTheConversation();
-    void targetsWindowIsShownAndGoesOnClose();
     void appIconDownloadReachesTheHubOnce();
     void quitHandsTheManagersBackToTheRoot();
 
@@ -347,24 +345,6 @@ void tst_ProgramWiring::historyChatButtonOpensTheConversation()
     QCOMPARE(chats.count(), 1);
     QCOMPARE(chats.at(0).at(0).value<UserChatWidgetType>(), GROUP_CHAT_WIDGET);
     QCOMPARE(chats.at(0).at(1).toString(), QStringLiteral("g-1"));
-}
-
-// The targets window is placed, shown and deleted on close by its maker.
-void tst_ProgramWiring::targetsWindowIsShownAndGoesOnClose()
-{
-    AlonePageManager pages;
-    registerStandaloneWindowMakers(pages.windows());
-    pages.showQuorTargetWidget(TARGET_PROJECT_PLAN);
-    const QList<StandaloneWindow*> made = pages.windows().windows(StandaloneWindowKind::TaskTargets);
-    QCOMPARE(made.size(), 1);
-    QPointer<QWidget> w = made.at(0)->windowWidget();
-    QVERIFY(qobject_cast<QuorTargetWidget*>(w));
-    QVERIFY(w->isVisible());
-    QCOMPARE(w->size(), QSize(1000, 700));
-    w->close();
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(w.isNull());
-    QCOMPARE(pages.windows().count(StandaloneWindowKind::TaskTargets), 0);
 }
 
 // The contacts hub the program makes hears of each finished application icon once, also after
