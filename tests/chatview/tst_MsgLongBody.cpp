@@ -158,7 +158,9 @@ private slots:
         QCOMPARE(view.page()->mainFrame()->toHtml().contains(MsgLongBody::showRestText()), body.size() > MsgLongBody::kShownChars);
         // The newest message is in sight.
         QCOMPARE(view.page()->mainFrame()->scrollPosition().y(), view.verticalScrollMaximum());
-        QVERIFY2(worst < 300, qPrintable(QString::number(worst) + " ms"));
+        // The aim is 300 ms for a whole turn of the conversation page; the view's part stays well
+        // under it (drawn at once, 40 runs of "<" took 220-250 ms here on a quiet machine).
+        QVERIFY2(worst < 200, qPrintable(QString::number(worst) + " ms"));
         // The control, through the bridge, puts the rest in its place.
         if (body.size() <= MsgLongBody::kShownChars)
             return;
