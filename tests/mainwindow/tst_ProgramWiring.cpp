@@ -332,8 +332,8 @@ void tst_ProgramWiring::standaloneWindowOpenedTwiceIsRaisedOnce()
 // The history's chat button opens the conversation through the contacts hub.
 void tst_ProgramWiring::historyChatButtonOpensTheConversation()
 {
-    auto made = std::make_unique<Im_UserListManager>();
-    Im_UserListManager* hub = made.get();
+    Im_UserListManager* hub = Im_UserListManager::instance();
+    QVERIFY(hub);
     qRegisterMetaType<UserChatWidgetType>("UserChatWidgetType");
     QSignalSpy chats(hub, &Im_UserListManager::sigChatTo);
     AlonePageManager pages;

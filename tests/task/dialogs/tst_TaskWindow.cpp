@@ -8,12 +8,14 @@
 #include <QTemporaryDir>
 #include <QWebFrame>
 
+#include "app/ScopedInstall.h"
 #include "app/SessionValues.h"
 #include "task/dialogs/CreateNewTaskEx.h"
 #include "task/dialogs/CreateNewTaskTool.h"
 #include "task/dialogs/CreateTaskResultInfo.h"
 #include "task/dialogs/MgrThemeItem.h"
 #include "task/dialogs/TaskClock.h"
+#include "sync/SyncManager.h"
 #include "task/selectors/UserListEditBox.h"
 #include "tests/login/LoginTestEnv.h"
 #include "tests/support/http/HttpTestServer.h"
@@ -64,6 +66,10 @@ class tst_TaskWindow : public QObject {
     QTemporaryDir m_dir;
     HttpTestServer m_server;
     TaskPeopleWorld m_world;
+    // The signed-in user's task sync, which a created or changed task starts; it ends before the
+    // world's signal hub does.
+    SyncManager m_sync;
+    ScopedInstall<SyncManager> m_syncInstalled{&m_sync};
 
     std::unique_ptr<CreateNewTaskEx> newWindow(int mode = 0)
     {
