@@ -1,5 +1,9 @@
 #include "sync/SyncInBoxManager.h"
 
+#include <QPointer>
+
+#include <memory>
+
 #include <algorithm>
 
 #include <QJsonArray>
@@ -41,6 +45,13 @@ SyncInBoxManager::SyncInBoxManager()
         connect(app, &QObject::destroyed, this, [this] { m_jobs.waitForDone(); }, Qt::DirectConnection);
 }
 
+namespace {
+// What an inbox request carries to its answer.
+struct InboxRequestToken {
+    QPointer<SyncInBoxManager> manager;
+};
+} // namespace
+
 SyncInBoxManager::~SyncInBoxManager()
 {
     m_jobs.waitForDone();
@@ -67,11 +78,11 @@ void SyncInBoxManager::syncInBox()
     emitStatus(SYNC_MAIL_START);
     const auto& start = MailSyncHooks::instance().startInboxSync;
     if (start) {
-        start(&SyncInBoxManager::onInboxSyncReply, this);
+        start(&SyncInBoxManager::onInboxSyncReply, new InboxRequestToken{this});
     } else {
         // No mail service: the request answers with nothing, later, as a real one would.
         QMetaObject::invokeMethod(
-            this, [this] { onInboxSyncReply(QByteArray(), this); }, Qt::QueuedConnection);
+            this, [this] { onInboxSyncReply(QByteArray(), new InboxRequestToken{this}); }, Qt::QueuedConnection);
     }
 }
 
@@ -79,7 +90,10 @@ void SyncInBoxManager::onInboxSyncReply(const QByteArray& reply, void* userData)
 {
     qvLog(LogName::Info)->print(3, "[SyncInBoxManager] SyncInBoxCb");
     emitStatus(SYNC_MAIL_END);
-    auto* mgr = static_cast<SyncInBoxManager*>(userData);
+    // The session that asked may have ended since; its answer then goes nowhere, not to a
+    // manager made later at the same address.
+    const std::unique_ptr<InboxRequestToken> token(static_cast<InboxRequestToken*>(userData));
+    SyncInBoxManager* mgr = token ? token->manager.data() : nullptr;
     if (!mgr)
         return;
     const QByteArray copy = reply;

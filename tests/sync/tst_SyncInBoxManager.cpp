@@ -78,7 +78,7 @@ class tst_SyncInBoxManager : public QObject {
         const PendingInboxRequest r = m_requests.takeFirst();
         r.callback(body, r.userData);
         // The pool job has posted the end-of-page signal once it is done.
-        QVERIFY(static_cast<SyncInBoxManager*>(r.userData)->waitForJobs(5000));
+        QVERIFY(m_mgr->waitForJobs(5000));
         QCoreApplication::processEvents();
     }
 
@@ -271,10 +271,27 @@ private slots:
             SyncHooks::instance().syncInBox();
         }
         QCOMPARE(m_requests.size(), 1);
-        QCOMPARE(m_requests.at(0).userData, static_cast<void*>(m_mgr.get()));
         reply(inboxPage({}));
         QCOMPARE(m_end->size(), 1);
         SyncHooks::instance() = SyncHooks();
+    }
+
+    // A session that ended while its request ran: the answer reaches neither the old manager nor
+    // one made for the next session, which may sit at the same address.
+    void answerAfterTheManagerIsGoneIsDropped()
+    {
+        for (int round = 0; round < 8; ++round) {
+            m_mgr->syncInBox();
+            QCOMPARE(m_requests.size(), 1);
+            const PendingInboxRequest r = m_requests.takeFirst();
+            m_mgr.reset();
+            m_mgr.reset(new SyncInBoxManager);
+            r.callback(inboxPage({mailJson("stale", 9)}), r.userData);
+            QVERIFY(m_mgr->waitForJobs(5000));
+            QCoreApplication::processEvents();
+            QCOMPARE(m_stored.size(), 0);
+            QCOMPARE(m_requests.size(), 0);
+        }
     }
 
     void trimMailContacts_data()
