@@ -111,7 +111,10 @@ QString makeWordAvatar(const QString& headImagePath, const QString& name)
         : QColor(146, 234, 133);
     // JPEG has no alpha; flatten first so the background stays the chosen colour.
     const QImage img = renderWordAvatar(text, colour).convertToFormat(QImage::Format_RGB32);
-    return img.save(path) ? path : headImagePath;
+    if (!img.save(path))
+        return headImagePath;
+    makeOwnerOnly(path);
+    return path;
 }
 
 QString& appendHttpParam(HttpParamList& params, const QString& name)

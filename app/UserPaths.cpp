@@ -95,6 +95,16 @@ QString soundDir() { return underUser("sound/"); }
 QString headIcoHistoryDir() { return underUser("HeadIcoHistory/"); }
 QString jsonCacheDir() { return underUser("Json/"); }
 
+bool isInUsersData(const QString& path)
+{
+    if (path.isEmpty())
+        return false;
+    const QString root = QDir::cleanPath(QFileInfo(appDataRoot() + QStringLiteral("Users")).absoluteFilePath());
+    return QDir::cleanPath(QFileInfo(path).absoluteFilePath()).startsWith(root + QLatin1Char('/'));
+}
+
+bool makeOwnerOnly(const QString& path) { return QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner); }
+
 QString logDir()
 {
     const QString id = apiUserId();

@@ -27,6 +27,11 @@ QString logBeforeLoginDir();
 QString userDirFor(const QString& userId);
 QString headIcoHistoryDir();
 QString jsonCacheDir();
+// True when the path lies inside the users' data folder (appDataRoot()/Users), where every
+// file is its user's data and is kept owner-only.
+bool isInUsersData(const QString& path);
+// Makes a file readable and writable by its owner only.
+bool makeOwnerOnly(const QString& path);
 
 // Kind 1: the settings file "<user id>.ini"; any other kind "<user id>.qv".
 QString userFilePath(int kind = 1);

@@ -11,6 +11,7 @@
 #include "api/ApiUrls.h"
 #include "api/JsonReply.h"
 #include "app/FileLogger.h"
+#include "app/UserPaths.h"
 
 namespace {
 const char* const kRenameFailed = "文件重命名失败！";
@@ -116,6 +117,10 @@ bool ActFileDownload::startAsync()
     }
     m_file = new QFile(tempPath);
     m_file->open(QIODevice::WriteOnly);
+    // Head pictures, logos and task files fetched into a user's folder are that user's data;
+    // the rename keeps the mode.
+    if (isInUsersData(tempPath))
+        makeOwnerOnly(tempPath);
     m_writeFailed = false;
     m_tooLarge = false;
     m_received = 0;

@@ -63,6 +63,9 @@ void tst_CommonUtils::wordAvatarSharedAndColoured()
     setApiUserId("u-av");
     const QString woman = makeWordAvatar(":/defaultHeadImg/Woman.png", "ann bee");
     QCOMPARE(woman, userWordIcoDir() + "AB.jpg");
+    // A cache of the user's, kept as the rest of the user's data.
+    QCOMPARE(QFile(woman).permissions() & (QFile::ReadGroup | QFile::ReadOther | QFile::WriteGroup | QFile::WriteOther),
+             QFile::Permissions());
     QImage img(woman);
     QCOMPARE(img.size(), QSize(100, 100));
     const QColor corner = img.pixelColor(2, 2);

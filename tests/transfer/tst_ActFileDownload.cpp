@@ -8,6 +8,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+#include "app/SessionValues.h"
+#include "app/UserPaths.h"
 #include "tests/support/http/HttpTestServer.h"
 #include "transfer/ActFileDownload.h"
 #include "TransferTestEnv.h"
@@ -32,6 +34,15 @@ QStringList tempFilesIn(const QString& folder)
     return QDir(folder).entryList({QStringLiteral("*.temp")}, QDir::Files);
 }
 } // namespace
+
+// The mode a new file gets from the process's umask.
+QFile::Permissions defaultFileMode()
+{
+    QTemporaryDir dir;
+    QFile f(dir.filePath(QStringLiteral("probe")));
+    f.open(QIODevice::WriteOnly);
+    return f.permissions();
+}
 
 class tst_ActFileDownload : public QObject {
     Q_OBJECT
@@ -90,6 +101,34 @@ private slots:
         QVERIFY(!progress.isEmpty());
         QVERIFY(progress.last().at(0).toLongLong() <= qint64(body.size()));
         QCOMPARE(progress.last().at(1).toLongLong(), qint64(body.size()));
+    }
+
+    // A file fetched into a user's folder is that user's data and owner-only; one saved where
+    // the user chose keeps the usual mode.
+    void filesInAUsersFolderAreOwnerOnly_data()
+    {
+        QTest::addColumn<bool>("inUsersData");
+        QTest::newRow("head picture of the user") << true;
+        QTest::newRow("folder the user chose") << false;
+    }
+    void filesInAUsersFolderAreOwnerOnly()
+    {
+        QFETCH(bool, inUsersData);
+        setApiUserId(QStringLiteral("u-mode"));
+        HttpTestReply reply;
+        reply.body = "picture";
+        m_server.script(QLatin1String(kPath), reply);
+        ActFileDownloadReq req;
+        req.url = fileUrl();
+        req.savePath = (inUsersData ? userHeadIcoDir() : freshFolder() + QLatin1Char('/')) + QStringLiteral("p.png");
+        QCOMPARE(isInUsersData(req.savePath), inUsersData);
+        ActFileDownload act(req);
+        const ActFileDownloadRsp rsp = run(act);
+        QVERIFY2(rsp.isSucceed, qPrintable(rsp.msg));
+        const QFile::Permissions others = QFile::ReadGroup | QFile::WriteGroup | QFile::ReadOther | QFile::WriteOther;
+        const QFile::Permissions mode = QFile(req.savePath).permissions();
+        QVERIFY(mode & QFile::ReadOwner);
+        QCOMPARE(bool(mode & others), !inUsersData && bool(defaultFileMode() & others));
     }
 
     void temporaryFileLiesBesideTheTarget()
